@@ -1,0 +1,36 @@
+// Runs the actions of all nodes, one step per frame.
+#pragma once
+#include <vector>
+
+#include "eng/Action.h"
+
+namespace eng {
+
+class Node;
+
+class ActionManager {
+public:
+    void add(Action* action, Node* target, bool paused);
+    void removeAllFor(Node* target);
+    void remove(Action* action);
+    void removeByTag(int tag, Node* target);
+    Action* getByTag(int tag, const Node* target) const;
+    size_t countFor(const Node* target) const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+
+    void update(float dt);
+    size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        Node* target;
+        Ptr<Action> action;
+        bool paused = false, dead = false;
+    };
+    std::vector<Entry> entries_;
+    std::vector<Entry> added_; // added during update
+    bool running_ = false;
+};
+
+} // namespace eng
