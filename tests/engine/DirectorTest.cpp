@@ -22,7 +22,7 @@ public:
 };
 
 TEST(DirectorTest, FirstSceneGetsTransitionDidFinish) {
-    testing::Harness h;
+    test::Harness h;
     auto s = makeRef<FinishProbe>();
     s->init();
     h.run(s);
@@ -31,7 +31,7 @@ TEST(DirectorTest, FirstSceneGetsTransitionDidFinish) {
 }
 
 TEST(DirectorTest, FadeTransitionEntersTheNewSceneOnceAndFinishesIt) {
-    testing::Harness h;
+    test::Harness h;
     h.run(Scene::create());
     auto s = makeRef<FinishProbe>();
     s->init();
@@ -46,7 +46,7 @@ TEST(DirectorTest, FadeTransitionEntersTheNewSceneOnceAndFinishesIt) {
 }
 
 TEST(DirectorTest, StoppedAnimationRunsNothingNotEvenHooks) {
-    testing::Harness h;
+    test::Harness h;
     auto scene = Scene::create();
     h.run(scene);
     int ticks = 0, hooks = 0;
@@ -62,7 +62,7 @@ TEST(DirectorTest, StoppedAnimationRunsNothingNotEvenHooks) {
 }
 
 TEST(DirectorTest, ShowAllViewLetterboxesAndMapsPixelsToDesignPoints) {
-    testing::Harness h;
+    test::Harness h;
     director().setFrameSize({1280, 1136 * 2 + 200}); // taller than the design: bars top and bottom
     EXPECT_FLOAT_EQ(director().getViewScale(), 2);
     EXPECT_EQ(director().getViewOffset(), Vec2(0, 100));

@@ -53,7 +53,7 @@ class NodeTest : public ::testing::Test {
 protected:
     void SetUp() override { gLog = &log_; }
     void TearDown() override { gLog = nullptr; }
-    testing::Harness h_;
+    test::Harness h_;
     std::vector<std::string> log_;
 };
 

@@ -28,7 +28,7 @@ protected:
         }
         return at;
     }
-    testing::Harness h_;
+    test::Harness h_;
     Ptr<Scene> scene_;
     Ptr<Node> node_;
     bool fired_ = false;

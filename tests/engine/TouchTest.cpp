@@ -48,7 +48,7 @@ protected:
         h->registerTouch(priority, swallow);
         return h;
     }
-    testing::Harness h_;
+    test::Harness h_;
     Ptr<Scene> scene_;
 };
 

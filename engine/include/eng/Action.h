@@ -47,9 +47,10 @@ public:
     }
     void step(float dt) override {
         // The first step counts its dt too, so an action of d seconds ends after d seconds of frames.
+        // The completing step lands on t = 1 exactly: summed float frame times drift below the duration.
         started_ = true;
         elapsed_ += dt;
-        float t = duration_ > 0 ? elapsed_ / duration_ : 1.0f;
+        float t = isDone() || duration_ <= 0 ? 1.0f : elapsed_ / duration_;
         update(t > 1 ? 1 : (t < 0 ? 0 : t));
     }
     bool isDone() const override { return started_ && elapsed_ >= duration_ - kTimeEpsilon; }

@@ -69,6 +69,7 @@ public:
         return *this;
     }
     WeakPtr& operator=(T* p) { drop(); assign(p); return *this; }
+    WeakPtr& operator=(const Ptr<T>& p) { return *this = p.get(); }
     ~WeakPtr() { drop(); }
 
     // The object, or null when it has been destroyed.

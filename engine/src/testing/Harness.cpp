@@ -11,7 +11,7 @@
 #include "eng/FileUtils.h"
 #include "eng/Transition.h"
 
-namespace eng::testing {
+namespace eng::test {
 
 namespace {
 void collect(Node* n, std::vector<Node*>& out) {
@@ -175,4 +175,4 @@ std::string Harness::dump() const {
     return out;
 }
 
-} // namespace eng::testing
+} // namespace eng::test

@@ -16,7 +16,7 @@ class ManualClock;
 class Scene;
 }
 
-namespace eng::testing {
+namespace eng::test {
 
 class Harness {
 public:
@@ -76,4 +76,4 @@ private:
     int hook_ = 0;
 };
 
-} // namespace eng::testing
+} // namespace eng::test
