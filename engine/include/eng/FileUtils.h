@@ -14,6 +14,9 @@ public:
     // Drops every setting (tests make a fresh one).
     static void resetInstance();
 
+    // The folder that relative search paths start from (the app's assets); "" is the working folder.
+    void setResourceRoot(std::string root);
+    const std::string& getResourceRoot() const { return root_; }
     // Folders searched in order for a relative name; an absolute name is taken as it is.
     void setSearchPaths(std::vector<std::string> paths);
     void addSearchPath(std::string path, bool front = false);
@@ -44,7 +47,9 @@ public:
     size_t lookupCount() const { return lookups_; }
 
 private:
+    std::string resolve(std::string path) const;
     std::vector<std::string> searchPaths_;
+    std::string root_;
     std::string writable_;
     mutable size_t lookups_ = 0;
 };

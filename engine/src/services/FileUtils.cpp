@@ -31,13 +31,20 @@ FileUtils& FileUtils::getInstance() {
 
 void FileUtils::resetInstance() { gFiles = std::make_unique<FileUtils>(); }
 
+void FileUtils::setResourceRoot(std::string root) { root_ = root.empty() ? root : withSlash(std::move(root)); }
+
+std::string FileUtils::resolve(std::string path) const {
+    if (!path.empty() && path.front() != '/' && !root_.empty()) path = root_ + path;
+    return withSlash(std::move(path));
+}
+
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
     searchPaths_.clear();
-    for (auto& p : paths) searchPaths_.push_back(withSlash(std::move(p)));
+    for (auto& p : paths) searchPaths_.push_back(resolve(std::move(p)));
 }
 
 void FileUtils::addSearchPath(std::string path, bool front) {
-    path = withSlash(std::move(path));
+    path = resolve(std::move(path));
     if (front)
         searchPaths_.insert(searchPaths_.begin(), std::move(path));
     else
@@ -54,7 +61,10 @@ std::string FileUtils::fullPathForFilename(std::string_view name) const {
         if (isRegularFile(full)) return full;
     }
     // A relative name with no search path: relative to the working folder.
-    if (searchPaths_.empty() && isRegularFile(n)) return n;
+    if (searchPaths_.empty()) {
+        std::string full = root_ + n;
+        if (isRegularFile(full)) return full;
+    }
     return {};
 }
 

@@ -1,4 +1,5 @@
 #include "eng/testing/Harness.h"
+#include "eng/testing/SceneQuery.h"
 
 #include <stdlib.h>
 
@@ -6,34 +7,59 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "eng/AssetCatalog.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
+#if __has_include("eng/FakeHttpClient.h")
+#include "eng/FakeHttpClient.h"
+#define QV_HAVE_FAKE_HTTP 1
+#endif
 #include "eng/FileUtils.h"
+#include "eng/HttpClient.h"
+#include "eng/Random.h"
+#include "eng/RecordingAudio.h"
+#include "eng/RecordingJavaBridge.h"
+#include "eng/SpriteFrameCache.h"
 #include "eng/Transition.h"
+#include "eng/UserDefault.h"
 
 namespace eng::test {
 
-namespace {
-void collect(Node* n, std::vector<Node*>& out) {
-    if (!n->isVisible()) return;
-    if (n->getDisplayedOpacity() > 0) out.push_back(n);
-    for (Node* c : n->getChildren()) collect(c, out);
-}
-} // namespace
 
 Harness::Harness() {
     Director::resetInstance();
     FileUtils::resetInstance();
+    AssetCatalog::resetInstance();
+    SpriteFrameCache::resetInstance();
     char tmpl[] = "/tmp/qvtest-XXXXXX";
     if (char* d = mkdtemp(tmpl)) writable_ = std::string(d) + "/";
     FileUtils::getInstance().setWritablePath(writable_);
+    UserDefault::resetInstance();
     clock_ = std::make_shared<ManualClock>();
     Clock::set(clock_);
+    Random::set(std::make_shared<SeededRandom>());
+#ifdef QV_HAVE_FAKE_HTTP
+    http_ = std::make_shared<FakeHttpClient>();
+    HttpClient::set(http_);
+#endif
+    audio_ = std::make_shared<RecordingAudio>();
+    Audio::set(audio_);
+    java_ = std::make_shared<RecordingJavaBridge>();
+    JavaBridge::set(java_);
+    // Replies reach their handlers at the start of a frame, as on the phone.
+    director().addFrameStartHook([] { HttpClient::get().deliver(); });
 }
 
 Harness::~Harness() {
     Director::resetInstance();
+    HttpClient::set(nullptr);
+    Audio::set(nullptr);
+    JavaBridge::set(nullptr);
     Clock::set(nullptr);
+    Random::set(nullptr);
+    UserDefault::resetInstance();
+    AssetCatalog::resetInstance();
+    SpriteFrameCache::resetInstance();
     FileUtils::resetInstance();
     if (!writable_.empty()) {
         std::error_code ec;
@@ -66,11 +92,7 @@ void Harness::run(Scene* scene) {
     stepFrames(1);
 }
 
-Node* Harness::stage() const {
-    Scene* s = director().getRunningScene();
-    if (auto* t = dynamic_cast<TransitionScene*>(s)) return t->inScene();
-    return s;
-}
+Node* Harness::stage() const { return SceneQuery::stage(); }
 
 void Harness::touchDown(Vec2 p, int finger) { director().getTouchDispatcher().touchBegan(finger, p); }
 void Harness::touchMove(Vec2 p, int finger) { director().getTouchDispatcher().touchMoved(finger, p); }
@@ -94,54 +116,14 @@ void Harness::drag(Vec2 from, Vec2 to, float seconds) {
     stepFrames(1);
 }
 
-bool Harness::isShown(const Node* n) {
-    for (const Node* p = n; p; p = p->realParent())
-        if (!p->isVisible()) return false;
-    return n->getDisplayedOpacity() > 0;
-}
-
-std::vector<Node*> Harness::visibleNodes() const {
-    std::vector<Node*> out;
-    if (Node* s = stage()) collect(s, out);
-    return out;
-}
-
-std::vector<std::string> Harness::visibleTexts() const {
-    std::vector<std::string> out;
-    for (Node* n : visibleNodes())
-        if (!n->shownText().empty()) out.emplace_back(n->shownText());
-    return out;
-}
-
-Node* Harness::findText(std::string_view contains) const {
-    for (Node* n : visibleNodes()) {
-        std::string_view t = n->shownText();
-        if (!t.empty() && t.find(contains) != std::string_view::npos) return n;
-    }
-    return nullptr;
-}
-
-Node* Harness::findPicture(std::string_view name) const {
-    Node* found = nullptr;
-    // Drawing order: the last match is the topmost.
-    for (Node* n : visibleNodes())
-        if (n->shownPicture() == name) found = n;
-    return found;
-}
-
-Node* Harness::byTagPath(std::initializer_list<int> tags) const {
-    Node* n = stage();
-    for (int t : tags) {
-        if (!n) return nullptr;
-        n = n->getChildByTag(t);
-    }
-    return n;
-}
-
-Vec2 Harness::worldCenter(const Node* n) {
-    Size s = n->getContentSize();
-    return n->convertToWorldSpace({s.width / 2, s.height / 2});
-}
+bool Harness::isShown(const Node* n) { return SceneQuery::isShown(n); }
+std::vector<Node*> Harness::visibleNodes() const { return SceneQuery::visibleNodes(); }
+std::vector<std::string> Harness::visibleTexts() const { return SceneQuery::visibleTexts(); }
+Node* Harness::findText(std::string_view contains) const { return SceneQuery::findText(contains); }
+Node* Harness::findPicture(std::string_view name) const { return SceneQuery::findPicture(name); }
+Node* Harness::byTagPath(std::initializer_list<int> tags) const { return SceneQuery::byTagPath(tags); }
+Vec2 Harness::worldCenter(const Node* n) { return SceneQuery::worldCenter(n); }
+std::string Harness::dump() const { return SceneQuery::dump(); }
 
 bool Harness::tapText(std::string_view text) {
     Node* n = findText(text);
@@ -155,24 +137,6 @@ bool Harness::tapPicture(std::string_view name) {
     if (!n) return false;
     tap(worldCenter(n));
     return true;
-}
-
-std::string Harness::dump() const {
-    std::string out;
-    char line[256];
-    std::function<void(Node*, int)> walk = [&](Node* n, int depth) {
-        if (!n->isVisible()) return;
-        Vec2 w = n->convertToWorldSpace({0, 0});
-        std::snprintf(line, sizeof line, "%*s%s tag=%d z=%d pos=(%.0f,%.0f)", depth * 2, "", n->kindName(),
-                      n->getTag(), n->getZOrder(), w.x, w.y);
-        out += line;
-        if (!n->shownText().empty()) out += " text=\"" + std::string(n->shownText()) + "\"";
-        if (!n->shownPicture().empty()) out += " picture=" + std::string(n->shownPicture());
-        out += '\n';
-        for (Node* c : n->getChildren()) walk(c, depth + 1);
-    };
-    if (Node* s = stage()) walk(s, 0);
-    return out;
 }
 
 } // namespace eng::test

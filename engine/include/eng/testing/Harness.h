@@ -12,7 +12,10 @@
 #include "eng/Types.h"
 
 namespace eng {
+class FakeHttpClient;
 class ManualClock;
+class RecordingAudio;
+class RecordingJavaBridge;
 class Scene;
 }
 
@@ -34,6 +37,11 @@ public:
     // Steps until pred() holds; false after maxFrames without it.
     bool runUntil(const std::function<bool()>& pred, int maxFrames = 600);
     ManualClock& clock() { return *clock_; }
+
+    // --- the platform fakes, installed for the harness's lifetime ---
+    FakeHttpClient& http() { return *http_; }
+    RecordingAudio& audio() { return *audio_; }
+    RecordingJavaBridge& java() { return *java_; }
 
     // --- scenes ---
     // Runs the scene and steps one frame so that it is on stage.
@@ -72,8 +80,10 @@ public:
 
 private:
     std::shared_ptr<ManualClock> clock_;
+    std::shared_ptr<FakeHttpClient> http_;
+    std::shared_ptr<RecordingAudio> audio_;
+    std::shared_ptr<RecordingJavaBridge> java_;
     std::string writable_;
-    int hook_ = 0;
 };
 
 } // namespace eng::test

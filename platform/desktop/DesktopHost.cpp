@@ -1,0 +1,146 @@
+#include "DesktopHost.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+#include "DemoScene.h"
+#include "TracingHttpClient.h"
+#include "eng/Application.h"
+#include "eng/Audio.h"
+#include "eng/Clock.h"
+#include "eng/Director.h"
+#include "eng/FileUtils.h"
+#include "eng/HttpClient.h"
+#include "eng/RecordingJavaBridge.h"
+#include "eng/UserDefault.h"
+#if __has_include("startup/AppDelegate.h")
+#include "startup/AppDelegate.h"
+#define QV_HAVE_GAME 1
+#endif
+#if __has_include("core/QV.h")
+#include "core/QV.h"
+#endif
+
+namespace {
+
+std::string defaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/qvgame";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/qvgame";
+    return "qvgame-data";
+}
+
+int localUtcOffset() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return static_cast<int>(tm.tm_gmtoff);
+}
+
+std::string findFont(const std::string& assets) {
+    if (!assets.empty()) {
+        std::string own = assets + "/font/C4_Tantalum_H_04.ttf";
+        if (std::FILE* f = std::fopen(own.c_str(), "rb")) {
+            std::fclose(f);
+            return own;
+        }
+    }
+    return "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+}
+
+} // namespace
+
+DesktopHost::DesktopHost(HostOptions options) : options_(std::move(options)) {}
+
+DesktopHost::~DesktopHost() {
+    eng::director().end();
+    app_.reset();
+    eng::HttpClient::set(nullptr);
+    eng::Audio::get().end();
+}
+
+bool DesktopHost::start() {
+    auto& files = eng::FileUtils::getInstance();
+    if (!options_.assets.empty()) files.setResourceRoot(options_.assets);
+    files.setWritablePath(options_.data.empty() ? defaultDataFolder() : options_.data);
+
+    clock_ = std::make_shared<eng::ManualClock>(static_cast<double>(std::time(nullptr)), localUtcOffset());
+    eng::Clock::set(clock_);
+
+    std::shared_ptr<eng::HttpClient> http = eng::makeCurlHttpClient();
+    if (options_.trace) http = std::make_shared<TracingHttpClient>(http);
+    eng::HttpClient::set(http);
+    eng::director().addFrameStartHook([] { eng::HttpClient::get().deliver(); });
+
+    auto java = std::make_shared<eng::RecordingJavaBridge>();
+    java->setPrinter([this](std::string_view line) {
+        std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+        std::fflush(stdout);
+        // The store's purchase sheet covers the app: it goes to the background until the answer.
+        if (line.rfind("java: startPurchase", 0) == 0) goBackground();
+    });
+    eng::JavaBridge::set(java);
+
+    window_ = makeSdlWindow(options_.headless, options_.scale, findFont(options_.assets));
+    if (!window_ && !options_.headless) {
+        std::fprintf(stderr, "qvgame: no window could be opened; try --headless\n");
+        return false;
+    }
+    if (!options_.headless) {
+        if (auto audio = eng::makeSdlAudio()) eng::Audio::set(audio);
+    }
+
+#ifdef QV_HAVE_GAME
+    if (!options_.server.empty()) QV::setBaseURL(options_.server);
+    if (!options_.demo) {
+        app_ = std::make_unique<AppDelegate>();
+        return app_->applicationDidFinishLaunching();
+    }
+#endif
+    eng::director().setFrameSize({640, 1136});
+    eng::director().runWithScene(makeDemoScene());
+    return true;
+}
+
+void DesktopHost::stepFrame() {
+    auto begin = std::chrono::steady_clock::now();
+    // Lockstep: every request still out finishes before the frame that may deliver it.
+    if (options_.fast) eng::HttpClient::get().waitForIdle(30);
+    if (window_) {
+        window_->pollEvents();
+        if (window_->takeMinimised()) goBackground();
+        if (window_->takeRestored()) goForeground();
+    }
+    eng::director().mainLoop(static_cast<float>(kFrame));
+    clock_->advance(kFrame);
+    if (window_ && !options_.headless) window_->present();
+    if (!options_.fast) std::this_thread::sleep_until(begin + std::chrono::microseconds(16667));
+}
+
+void DesktopHost::wait(double seconds) {
+    int frames = static_cast<int>(seconds / kFrame + 0.5);
+    for (int i = 0; i < frames; ++i) stepFrame();
+}
+
+void DesktopHost::goBackground() {
+    if (background_) return;
+    background_ = true;
+    if (app_) app_->applicationDidEnterBackground();
+    else eng::director().stopAnimation();
+}
+
+void DesktopHost::goForeground() {
+    if (!background_) return;
+    background_ = false;
+    if (app_) app_->applicationWillEnterForeground();
+    else eng::director().startAnimation();
+}
+
+int DesktopHost::runInteractive() {
+    while (true) {
+        if (window_ && !window_->pollEvents()) return 0;
+        stepFrame();
+    }
+}

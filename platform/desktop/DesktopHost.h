@@ -1,0 +1,40 @@
+// Runs the library on the desktop: sets up the platform services, starts the application as the
+// phone's launch glue would, and steps frames in real time or, with --fast, as fast as possible
+// with the network in lockstep.
+#pragma once
+#include <memory>
+
+#include "HostOptions.h"
+#include "HostWindow.h"
+
+namespace eng {
+class Application;
+class ManualClock;
+} // namespace eng
+
+class DesktopHost {
+public:
+    explicit DesktopHost(HostOptions options);
+    ~DesktopHost();
+    bool start();
+    // Runs until the window closes (or forever headless without a script).
+    int runInteractive();
+
+    // One frame of 1/60 s.
+    void stepFrame();
+    void wait(double seconds);
+    void goBackground();
+    void goForeground();
+    bool inBackground() const { return background_; }
+    eng::ManualClock& clock() { return *clock_; }
+    HostWindow* window() { return window_.get(); }
+    const HostOptions& options() const { return options_; }
+    static constexpr double kFrame = 1.0 / 60;
+
+private:
+    HostOptions options_;
+    std::shared_ptr<eng::ManualClock> clock_;
+    std::unique_ptr<HostWindow> window_;
+    std::unique_ptr<eng::Application> app_;
+    bool background_ = false;
+};

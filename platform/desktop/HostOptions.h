@@ -1,0 +1,23 @@
+// Command line of the desktop host.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+struct HostOptions {
+    bool headless = false;
+    bool fast = false;
+    bool trace = false;
+    bool demo = false;              // a small built-in scene instead of the game (host tests)
+    std::optional<bool> placeholderArt; // default: on when no assets are given
+    std::string server;             // base URL override
+    std::string data;               // writable folder
+    std::string assets;             // the app's pictures, sounds and fonts
+    std::string script;
+    float scale = 0.5f;             // window size as a share of the design size
+    std::vector<std::string> errors;
+
+    bool usePlaceholderArt() const { return placeholderArt.value_or(assets.empty()); }
+    static HostOptions parse(int argc, char** argv);
+    static const char* usage();
+};
