@@ -53,7 +53,11 @@ public:
         float t = isDone() || duration_ <= 0 ? 1.0f : elapsed_ / duration_;
         update(t > 1 ? 1 : (t < 0 ? 0 : t));
     }
-    bool isDone() const override { return started_ && elapsed_ >= duration_ - kTimeEpsilon; }
+    // Summed frame times drift below the true time, more so for long actions.
+    bool isDone() const override {
+        float margin = duration_ * 1e-6f > kTimeEpsilon ? duration_ * 1e-6f : kTimeEpsilon;
+        return started_ && elapsed_ >= duration_ - margin;
+    }
     float getElapsed() const { return elapsed_; }
     static constexpr float kTimeEpsilon = 1e-5f;
 

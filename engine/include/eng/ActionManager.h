@@ -11,7 +11,9 @@ class Node;
 class ActionManager {
 public:
     void add(Action* action, Node* target, bool paused);
-    void removeAllFor(Node* target);
+    // Removed actions are told stop() (after the current step when one runs), except when the
+    // target is being destroyed: `targetAlive` false.
+    void removeAllFor(Node* target, bool targetAlive = true);
     void remove(Action* action);
     void removeByTag(int tag, Node* target);
     Action* getByTag(int tag, const Node* target) const;
@@ -26,8 +28,10 @@ private:
     struct Entry {
         Node* target;
         Ptr<Action> action;
-        bool paused = false, dead = false;
+        bool paused = false, dead = false, stopDue = false;
     };
+    void kill(Entry& e, bool callStop);
+    void flushStops();
     std::vector<Entry> entries_;
     std::vector<Entry> added_; // added during update
     bool running_ = false;

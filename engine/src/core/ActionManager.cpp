@@ -14,16 +14,35 @@ void ActionManager::add(Action* action, Node* target, bool paused) {
     (running_ ? added_ : entries_).push_back(std::move(e));
 }
 
-void ActionManager::removeAllFor(Node* target) {
+void ActionManager::kill(Entry& e, bool callStop) {
+    if (!e.dead) e.stopDue = callStop;
+    if (!callStop) e.stopDue = false;
+    e.dead = true;
+}
+
+void ActionManager::flushStops() {
+    // stop() may start or stop other actions; walk by index.
+    for (auto* list : {&entries_, &added_})
+        for (size_t i = 0; i < list->size(); ++i)
+            if ((*list)[i].stopDue) {
+                (*list)[i].stopDue = false;
+                Ptr<Action> a = (*list)[i].action;
+                a->stop();
+            }
+}
+
+void ActionManager::removeAllFor(Node* target, bool targetAlive) {
     for (auto* list : {&entries_, &added_})
         for (Entry& e : *list)
-            if (e.target == target) e.dead = true;
+            if (e.target == target) kill(e, targetAlive);
+    if (!running_) flushStops();
 }
 
 void ActionManager::remove(Action* action) {
     for (auto* list : {&entries_, &added_})
         for (Entry& e : *list)
-            if (e.action.get() == action) e.dead = true;
+            if (e.action.get() == action) kill(e, true);
+    if (!running_) flushStops();
 }
 
 void ActionManager::removeByTag(int tag, Node* target) {
@@ -31,7 +50,8 @@ void ActionManager::removeByTag(int tag, Node* target) {
     for (auto* list : {&entries_, &added_})
         for (Entry& e : *list)
             if (!e.dead && e.target == target && e.action->getTag() == tag) {
-                e.dead = true;
+                kill(e, true);
+                if (!running_) flushStops();
                 return;
             }
 }
@@ -76,6 +96,7 @@ void ActionManager::update(float dt) {
         }
     }
     running_ = false;
+    flushStops();
     std::erase_if(entries_, [](const Entry& e) { return e.dead; });
     if (!added_.empty()) {
         for (Entry& e : added_)

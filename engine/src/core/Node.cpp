@@ -31,7 +31,7 @@ Node::~Node() {
     children_.clear();
     if (Director* d = liveDirector()) {
         d->getScheduler().unscheduleAll(this);
-        d->getActionManager().removeAllFor(this);
+        d->getActionManager().removeAllFor(this, false);
         if (touchRegistered_) d->getTouchDispatcher().remove(this);
         d->getNotificationCenter().removeAllObservers(this);
     }
