@@ -58,6 +58,7 @@ int ScriptRunner::runFile(const std::string& path) {
 }
 
 int ScriptRunner::runLines(const std::vector<std::string>& lines) {
+    host_.stepFrame(); // puts the first scene on stage
     for (size_t n = 0; n < lines.size(); ++n) {
         std::string line = lines[n];
         if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -1,0 +1,55 @@
+// Which pictures exist and their pixel sizes. A picture exists when a PNG of that name is found
+// along the search paths (its size comes from the PNG header) or when a table entry names it.
+// Found pictures are cached: asking again does no file work. A miss is looked up again next
+// time, so a file that appears later (a downloaded package) is found.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "eng/Ref.h"
+#include "eng/Texture.h"
+#include "eng/Types.h"
+
+namespace eng {
+
+class AssetCatalog {
+  public:
+    static AssetCatalog& getInstance();
+    // Drops every entry (tests make a fresh one). Sprites keep the textures they hold.
+    static void resetInstance();
+
+    // Declares a picture without a file (tests, headless runs); replaces an earlier entry.
+    void addPicture(std::string name, int width, int height);
+    // The picture, or null when neither the table nor the search paths hold it. Names that are
+    // neither absolute nor safe relative paths (see FileUtils::isSafeRelativePath) never exist.
+    Ptr<Texture> getTexture(std::string_view name);
+    bool hasPicture(std::string_view name) { return getTexture(name) != nullptr; }
+    std::optional<Size> pictureSize(std::string_view name);
+    // The picture that a data file (a sheet or particle plist) names: beside that file, or as
+    // written when only that exists. "" for an empty or unsafe name.
+    std::string pictureBeside(std::string_view file, std::string_view name);
+    // Forgets pictures found on disk (after the search paths changed); table entries stay.
+    void clearFileCache();
+
+    // Width and height from a PNG's signature and IHDR chunk; nullopt for a short or broken header.
+    static std::optional<Size> readPngSize(const unsigned char* data, size_t size);
+    // The same for a file at an exact path; reads only the header.
+    static std::optional<Size> readPngFileSize(const std::string& path);
+
+  private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    struct Entry {
+        Ptr<Texture> texture;
+        bool fromTable = false;
+    };
+    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
+};
+
+} // namespace eng
