@@ -2,27 +2,14 @@
 // Heap allocations are counted per frame in the steady state (expected: none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 
 #include "eng/CompositeActions.h"
 #include "eng/Director.h"
 #include "eng/IntervalActions.h"
+#include "eng/testing/AllocationCounter.h"
 #include "eng/testing/Harness.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -58,13 +45,13 @@ void BM_HubFrame(benchmark::State& state) {
     auto scene = buildHub();
     h.run(scene);
     h.stepFrames(120); // settle: lists and pools reach their size
-    long before = gAllocations.load();
+    long before = eng::test::allocationCount();
     long frames = 0;
     for (auto _ : state) {
         director().mainLoop(1.0f / 60);
         ++frames;
     }
-    long allocs = gAllocations.load() - before;
+    long allocs = eng::test::allocationCount() - before;
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
 }
 BENCHMARK(BM_HubFrame);
@@ -79,9 +66,9 @@ int main(int argc, char** argv) {
     auto scene = buildHub();
     h.run(scene);
     h.stepFrames(120);
-    long before = gAllocations.load();
+    long before = eng::test::allocationCount();
     for (int i = 0; i < 600; ++i) director().mainLoop(1.0f / 60);
-    long allocs = gAllocations.load() - before;
+    long allocs = eng::test::allocationCount() - before;
     std::printf("steady-state heap allocations over 600 frames: %ld\n", allocs);
     return allocs == 0 ? 0 : 1;
 }

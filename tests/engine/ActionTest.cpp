@@ -20,21 +20,8 @@
 #include "eng/IntervalActions.h"
 #include "eng/Node.h"
 #include "eng/Scene.h"
+#include "eng/testing/AllocationCounter.h"
 
-// Counts heap allocations, for the rule that stepping running actions allocates nothing.
-namespace {
-std::atomic<long> gAllocations{0};
-}
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace eng {
 void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
@@ -446,9 +433,9 @@ TEST(ActionSteadyState, StepsWithoutAllocating) {
          CallFuncN::create([&](Node*) { ++calls; }), Blink::create(0.1f, 2), DelayTime::create(0.05f)}));
     tree->startWithTarget(n.get());
     tree->step(kFrame);
-    const long before = gAllocations.load();
+    const eng::test::AllocationScope allocations;
     for (int i = 0; i < 200; ++i) tree->step(kFrame);
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(allocations.count(), 0);
     EXPECT_GT(calls, 5);
 }
 

@@ -4,47 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "eng/Director.h"
 #include "eng/Scene.h"
 #include "eng/TableView.h"
+#include "eng/testing/AllocationCounter.h"
 #include "eng/testing/Harness.h"
 
 using namespace eng;
-
-// Counts allocations while armed: the frame loop of an idle table must make none.
-namespace {
-bool gCountAllocations = false;
-long gAllocations = 0;
-} // namespace
-
-namespace {
-void* countedAlloc(std::size_t n) noexcept {
-    if (gCountAllocations) ++gAllocations;
-    return std::malloc(n ? n : 1);
-}
-void* countedAllocOrThrow(std::size_t n) {
-    if (void* p = countedAlloc(n)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-// Every plain form is replaced, so that each pair meets malloc and free (the sanitizer checks it).
-void* operator new(std::size_t n) { return countedAllocOrThrow(n); }
-void* operator new[](std::size_t n) { return countedAllocOrThrow(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return countedAlloc(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return countedAlloc(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -389,11 +359,9 @@ TEST_F(TableViewTest, IdleFramesAllocateNothing) {
     open(Order::TopDown);
     h_.drag({300, 220}, {300, 400}, 0.1f);
     settle();
-    gAllocations = 0;
-    gCountAllocations = true;
+    eng::test::AllocationScope allocations;
     h_.stepFrames(60);
-    gCountAllocations = false;
-    EXPECT_EQ(gAllocations, 0);
+    EXPECT_EQ(allocations.count(), 0);
 }
 
 } // namespace

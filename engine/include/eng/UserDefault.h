@@ -1,5 +1,6 @@
 // Local settings: a small key-value store in the writable folder, written by flush().
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,12 @@ public:
     // Writes atomically (temporary file, fsync, rename) with owner-only permissions.
     bool flush();
     const std::string& path() const { return path_; }
+
+    // Test seam: called once the temporary file is written and synced, just before the rename;
+    // answering false makes the flush fail there, as a crash or a failed rename would.
+    // nullptr removes it.
+    using BeforeRename = std::function<bool(const std::string& tempPath)>;
+    static void setBeforeRenameForTesting(BeforeRename hook);
 
 private:
     std::string path_;
