@@ -1,0 +1,112 @@
+#include "core/QVHttp.h"
+
+#include "core/AlertView.h"
+#include "core/BuildConfig.h"
+#include "core/QV.h"
+#include "core/QVDM.h"
+#include "core/QVHub.h"
+#include "eng/HttpClient.h"
+#include "eng/Node.h"
+
+std::string QVHttp::signature() {
+    std::string input;
+    const std::string& token = QVDM::sharedDM()->token;
+    input.reserve(BuildConfig::kApiKey.size() + token.size() + BuildConfig::kSignSalt.size());
+    input.append(BuildConfig::kApiKey);
+    input.append(token);
+    input.append(BuildConfig::kSignSalt);
+    return QV::MD5(input);
+}
+
+std::string QVHttp::body(std::string_view form) {
+    std::string out = "key=" + signature() + "&";
+    out.append(form);
+    return out;
+}
+
+void QVHttp::post(const std::string& url, std::string_view form, eng::Ref* target, ResponseHandler handler) {
+    eng::HttpClient::get().post(url, body(form), kConnectTimeout,
+                                [keep = eng::Ptr<eng::Ref>(target), handler = std::move(handler)](
+                                    const eng::HttpResponse& response) { handler(response); });
+}
+
+bool QVHttp::request(eng::Node* layer, QVRequest request, ReplyHandler handler) {
+    // The busy flag belongs to the hub that runs when the request is sent; a later hub has its own.
+    eng::WeakPtr<eng::Node> busyHub;
+    if (request.hubBusy()) {
+        if (QVHub* hub = QVHub::running()) {
+            if (hub->isBusy()) return false;
+            hub->setBusy(true);
+            busyHub = hub->hubNode();
+        }
+    }
+    if (request.overlay() == QVRequest::Overlay::Large) QV::startLoading(layer);
+    if (request.overlay() == QVRequest::Overlay::Mini) QV::startLoadingMini(layer);
+
+    std::string form;
+    if (request.token()) {
+        form = "token=" + QVDM::sharedDM()->token;
+        if (!request.fields().empty()) form += "&";
+    }
+    form += request.fields();
+    std::string url = QV::getURL(request.path());
+    eng::Ptr<eng::Node> keep(layer);
+    post(url, form, layer,
+         [keep, busyHub, request = std::move(request), handler = std::move(handler)](const eng::HttpResponse& r) {
+             if (eng::Node* hubNode = busyHub.get())
+                 if (auto* hub = dynamic_cast<QVHub*>(hubNode)) hub->setBusy(false);
+             runFrame(keep.get(), request, r, handler);
+         });
+    return true;
+}
+
+void QVHttp::runFrame(eng::Node* layer, const QVRequest& request, const eng::HttpResponse& response,
+                      const ReplyHandler& handler) {
+    if (request.overlay() != QVRequest::Overlay::None) QV::finishLoading(layer);
+    QVReply reply(layer, request, response);
+
+    reply.hasBody_ = response.hasBody();
+    if (!reply.hasBody_) {
+        if (request.hasOwnFailures()) handler(reply);
+        else error(layer, kMsgConnection);
+        return;
+    }
+    reply.readable_ = reply.document_.parse(response.body);
+    if (!reply.readable_) {
+        if (request.hasOwnFailures()) handler(reply);
+        else error(layer, kMsgSystem);
+        return;
+    }
+
+    eng::JsonValue root = reply.root();
+    if (request.system() != QVRequest::SystemCheck::Skip) {
+        reply.system_ = QV::checkSystem(root["sys"]);
+        bool goOn = reply.system_ == QV::kSysOk;
+        switch (request.system()) {
+        case QVRequest::SystemCheck::OwnResults: goOn = reply.system_ != QV::kSysNone; break;
+        case QVRequest::SystemCheck::GoOnAtPackage: goOn = goOn || reply.system_ == QV::kSysNewPackage; break;
+        case QVRequest::SystemCheck::HandOn: goOn = true; break;
+        default: break;
+        }
+        if (!goOn) {
+            QV::goTitle();
+            return;
+        }
+    }
+
+    QVDM* dm = QVDM::sharedDM();
+    eng::JsonValue token = root["token"];
+    if (token.isString()) dm->token = token.asString();
+    eng::JsonValue ret = root["ret"];
+    if (ret.isString()) reply.ret_ = ret.asString();
+
+    if (!handler(reply)) error(layer, kMsgMismatch);
+}
+
+void QVHttp::error(eng::Node* layer, std::string_view message) { error(layer, message, nullptr); }
+
+void QVHttp::error(eng::Node* layer, std::string_view message, std::function<void()> onOk) {
+    if (!layer) return;
+    eng::Ptr<AlertView> alert = AlertView::create(message, std::move(onOk));
+    if (alert) layer->addChild(alert.get(), kDialogDepth);
+}

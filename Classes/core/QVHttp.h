@@ -1,0 +1,61 @@
+// Signed server requests and the standard reply frame. Every request is one POST of a form whose
+// first field "key" signs it (MD5 of API key + session token + salt); every reply handler runs
+// through the frame written here, so that a screen states only its result codes and effects:
+//
+//   QVHttp::request(this, QVRequest("%s/dung/go", "d=" + QV::toS(id)),
+//                   [this](QVReply& r) {
+//                       if (!r.is("GO_OK")) return false; // -> data-mismatch message
+//                       QVDM::sharedDM()->setMob(r["mob"]);
+//                       return true;
+//                   });
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/QVReply.h"
+#include "core/QVRequest.h"
+
+namespace eng {
+class Node;
+class Ref;
+struct HttpResponse;
+} // namespace eng
+
+class QVHttp {
+public:
+    QVHttp() = delete;
+
+    static constexpr int kConnectTimeout = 10; // seconds
+    static constexpr int kDialogDepth = 290;
+    static constexpr const char* kMsgConnection = "\n\n通信エラーが発生しました。\n通信状態をご確認ください。";
+    static constexpr const char* kMsgSystem = "\n\nシステムエラーが発生しました。\nアプリの再起動をお試しください。";
+    static constexpr const char* kMsgMismatch =
+        "\nエラーが発生しました。\nデータの整合性がとれていません。\n再発する場合にはアプリの再起動をお試しください。";
+
+    using ResponseHandler = std::function<void(const eng::HttpResponse&)>;
+    // Returns true for a code the request knows (its effects done); false shows the
+    // data-mismatch message.
+    using ReplyHandler = std::function<bool(QVReply&)>;
+
+    // The signature of the current session token: 32 lower-case hexadecimal characters.
+    static std::string signature();
+    // "key=" + signature + "&" + form.
+    static std::string body(std::string_view form);
+    // Signs and posts `form` to `url` and returns at once. `target` is kept alive until `handler`
+    // has run on the main thread with the reply (no body on a failed connection).
+    static void post(const std::string& url, std::string_view form, eng::Ref* target, ResponseHandler handler);
+
+    // The standard request and reply frame. From the hub, refuses (false) while the hub is busy.
+    // Shows the overlay on `layer`, posts, and on the reply runs the frame's steps before
+    // `handler`. `layer` is kept alive until then.
+    static bool request(eng::Node* layer, QVRequest request, ReplyHandler handler);
+
+    // An OK dialog with `message` on `layer` at depth 290; `onOk` runs when OK is tapped.
+    static void error(eng::Node* layer, std::string_view message);
+    static void error(eng::Node* layer, std::string_view message, std::function<void()> onOk);
+
+private:
+    static void runFrame(eng::Node* layer, const QVRequest& request, const eng::HttpResponse& response,
+                         const ReplyHandler& handler);
+};

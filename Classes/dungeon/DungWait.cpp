@@ -1,0 +1,6 @@
+#include "dungeon/DungWait.h"
+
+eng::Ptr<DungWait> DungWait::create() {
+    eng::Ptr<DungWait> layer(new DungWait());
+    return layer->init() ? layer : nullptr;
+}
