@@ -1,0 +1,20 @@
+// One player known to the development server, from its account order on.
+#pragma once
+#include <string>
+
+namespace qvdev {
+
+struct Account {
+    std::string code; // the account code the client keeps; its identity at every login
+    int playerId = 0;
+    bool registered = false; // a nickname was accepted: the player is signed up
+    std::string nickname;
+    bool hasMob = false;
+    std::string mobName;
+    bool bonusGiven = false; // the login bonus comes with the first login only
+    std::string handoverId;
+    std::string handoverPass; // empty: no hand-over pending
+    bool handoverExpired = false;
+};
+
+} // namespace qvdev

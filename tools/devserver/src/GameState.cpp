@@ -1,0 +1,281 @@
+#include "GameState.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace qvdev {
+
+namespace {
+
+constexpr std::string_view kDefaultMobName = "さなぎ";
+constexpr size_t kCodeChars = 20;
+constexpr size_t kTokenChars = 32;
+constexpr size_t kMkeyChars = 16;
+constexpr size_t kHandoverIdDigits = 10;
+constexpr size_t kHandoverPassDigits = 6;
+
+std::string fileName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+GameState::GameState(const ServerOptions& options)
+    : options_(options), signer_(options.apiKey, options.signSalt),
+      packageName_(fileName(options.packageFile)), random_(std::random_device{}()) {}
+
+const std::vector<std::string_view>& GameState::gamePaths() {
+    static const std::vector<std::string_view> kPaths = {
+        "auth/check",     "auth/getkey", "auth/order", "auth/regist", "auth/start",
+        "auth/change_v3", "mob/make",    "item/get",   "enemy/coin",
+    };
+    return kPaths;
+}
+
+bool GameState::isGamePath(std::string_view path) {
+    const auto& paths = gamePaths();
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
+bool GameState::isValidName(std::string_view name) {
+    size_t chars = 0;
+    for (size_t i = 0; i < name.size();) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        size_t length = 0;
+        uint32_t cp = 0;
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7f)
+                return false;
+            length = 1;
+            cp = c;
+        } else if ((c & 0xe0) == 0xc0) {
+            length = 2;
+            cp = c & 0x1f;
+        } else if ((c & 0xf0) == 0xe0) {
+            length = 3;
+            cp = c & 0x0f;
+        } else {
+            return false; // four-byte characters (emoji) and stray bytes
+        }
+        if (i + length > name.size())
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(name[i + k]);
+            if ((next & 0xc0) != 0x80)
+                return false;
+            cp = cp << 6 | (next & 0x3f);
+        }
+        // Overlong forms, surrogates and the C1 controls.
+        if ((length == 2 && cp < 0x80) || (length == 3 && cp < 0x800) || (cp >= 0xd800 && cp <= 0xdfff) ||
+            (cp >= 0x80 && cp < 0xa0))
+            return false;
+        i += length;
+        ++chars;
+    }
+    return chars >= 2 && chars <= 10;
+}
+
+void GameState::setBaseUrl(std::string url) {
+    std::lock_guard lock(mutex_);
+    baseUrl_ = std::move(url);
+}
+
+std::string GameState::randomHex(size_t chars) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(chars);
+    while (out.size() < chars)
+        out += kHex[random_() & 15];
+    return out;
+}
+
+std::string GameState::randomDigits(size_t chars) {
+    std::string out;
+    out.reserve(chars);
+    while (out.size() < chars)
+        out += static_cast<char>('0' + random_() % 10);
+    return out;
+}
+
+std::string GameState::newToken(const std::string& account) {
+    std::string token = randomHex(kTokenChars);
+    tokens_.push_back({token, account});
+    if (tokens_.size() > kTokenWindow)
+        tokens_.pop_front();
+    return token;
+}
+
+Account* GameState::account(std::string_view code) {
+    if (code.empty())
+        return nullptr;
+    const auto it = accounts_.find(code);
+    return it == accounts_.end() ? nullptr : &it->second;
+}
+
+std::optional<GameState::Issued> GameState::signer(const Form& form) const {
+    const std::string key = form.get("key");
+    // A request that names its session token must be signed with exactly that token.
+    if (const std::optional<std::string> token = form.find("token")) {
+        for (const Issued& issued : tokens_)
+            if (!token->empty() && issued.token == *token && signer_.matches(key, issued.token))
+                return issued;
+        return std::nullopt;
+    }
+    if (signer_.matches(key, ""))
+        return Issued{};
+    for (auto it = tokens_.rbegin(); it != tokens_.rend(); ++it)
+        if (signer_.matches(key, it->token))
+            return *it;
+    return std::nullopt;
+}
+
+GameReply GameState::handle(std::string_view path, const Form& form) {
+    std::lock_guard lock(mutex_);
+    const std::optional<Issued> by = signer(form);
+    if (!by)
+        return GameReply{403, "refused", {}};
+
+    std::string accountCode = by->account;
+    GameReply reply;
+    if (path == "auth/check") {
+        reply = check(form);
+    } else if (path == "auth/getkey") {
+        reply = getKey();
+    } else if (path == "auth/order") {
+        reply = order(form, accountCode);
+    } else if (path == "auth/change_v3") {
+        reply = change(form, accountCode);
+    } else if (path == "auth/regist" || path == "auth/start" || path == "mob/make") {
+        // These name their account by its code.
+        accountCode = form.get("code");
+        Account* acc = account(accountCode);
+        if (!acc)
+            accountCode.clear();
+        reply = path == "auth/regist"  ? regist(form, acc)
+                : path == "auth/start" ? start(acc)
+                                       : makeMob(form, acc);
+    } else if (path == "item/get" || path == "enemy/coin") {
+        reply.outcome = account(accountCode) ? "ok" : "error";
+    } else {
+        return GameReply{404, "", {}};
+    }
+    const bool offersPackage = !packageName_.empty();
+    reply.vars["token"] = newToken(accountCode);
+    reply.vars["vr"] = std::to_string(offersPackage ? options_.packageVersion : 0);
+    reply.vars["now"] = std::to_string(static_cast<long long>(std::time(nullptr)));
+    return reply;
+}
+
+GameReply GameState::check(const Form& form) {
+    GameReply reply;
+    // The client sends the version codes it holds; it is offered what it lacks.
+    const bool behind = !packageName_.empty() && form.getInt("ver", 0) < options_.packageVersion;
+    reply.outcome = behind ? "package" : "ok";
+    reply.vars["package_version"] = std::to_string(options_.packageVersion);
+    reply.vars["package_url"] = baseUrl_ + "/package/" + packageName_;
+    return reply;
+}
+
+GameReply GameState::getKey() {
+    GameReply reply{200, "ok", {}};
+    std::string mkey = randomHex(kMkeyChars);
+    mkeys_.push_back(mkey);
+    if (mkeys_.size() > kKeyWindow)
+        mkeys_.pop_front();
+    reply.vars["mkey"] = std::move(mkey);
+    return reply;
+}
+
+GameReply GameState::order(const Form& form, std::string& accountCode) {
+    const std::string skey = form.get("skey");
+    const auto it = std::find_if(mkeys_.begin(), mkeys_.end(),
+                                 [&](const std::string& m) { return skey == "Q" + m + "V"; });
+    if (it == mkeys_.end())
+        return GameReply{200, "ng", {}};
+    mkeys_.erase(it); // one account per key
+    Account acc;
+    do {
+        acc.code = randomHex(kCodeChars);
+    } while (accounts_.count(acc.code));
+    acc.playerId = nextPlayerId_++;
+    acc.handoverId = randomDigits(kHandoverIdDigits);
+    accountCode = acc.code;
+    GameReply reply{200, "ok", {}};
+    reply.vars["code"] = acc.code;
+    accounts_.emplace(acc.code, std::move(acc));
+    return reply;
+}
+
+GameReply GameState::regist(const Form& form, Account* acc) {
+    if (!acc)
+        return GameReply{200, "error", {}};
+    const std::string name = form.get("n");
+    if (!isValidName(name))
+        return GameReply{200, "ng", {}};
+    const std::string invitation = form.get("uk");
+    if (!invitation.empty()) {
+        const bool known = std::any_of(accounts_.begin(), accounts_.end(), [&](const auto& entry) {
+            return &entry.second != acc && entry.second.registered &&
+                   std::to_string(entry.second.playerId) == invitation;
+        });
+        if (!known)
+            return GameReply{200, "uk_ng", {}};
+    }
+    acc->registered = true;
+    acc->nickname = name;
+    return GameReply{200, "ok", {}};
+}
+
+GameReply GameState::makeMob(const Form& form, Account* acc) {
+    if (!acc || !acc->registered)
+        return GameReply{200, "error", {}};
+    const std::string name = form.get("mn");
+    if (!isValidName(name))
+        return GameReply{200, "ng", {}};
+    acc->hasMob = true;
+    acc->mobName = name;
+    return GameReply{200, "ok", {}};
+}
+
+GameReply GameState::start(Account* acc) {
+    if (!acc || !acc->registered)
+        return GameReply{200, "ng", {}};
+    GameReply reply{200, acc->bonusGiven ? "ok" : "ok_bonus", {}};
+    acc->bonusGiven = true;
+    reply.vars["player_id"] = std::to_string(acc->playerId);
+    reply.vars["nickname"] = acc->nickname;
+    reply.vars["handover_id"] = acc->handoverId;
+    reply.vars["mob_name"] = acc->hasMob ? acc->mobName : std::string(kDefaultMobName);
+    return reply;
+}
+
+GameReply GameState::change(const Form& form, std::string& accountCode) {
+    const std::string id = form.get("ckey");
+    const std::string pass = form.get("cpass");
+    for (auto& [code, acc] : accounts_) {
+        if (id.empty() || acc.handoverId != id || acc.handoverPass.empty() || acc.handoverPass != pass)
+            continue;
+        if (acc.handoverExpired)
+            return GameReply{200, "expired", {}};
+        acc.handoverPass.clear(); // one use
+        accountCode = code;
+        GameReply reply{200, "ok", {}};
+        reply.vars["code"] = code;
+        return reply;
+    }
+    return GameReply{200, "ng", {}};
+}
+
+std::optional<std::pair<std::string, std::string>> GameState::issueHandover(std::string_view code,
+                                                                            bool expired) {
+    std::lock_guard lock(mutex_);
+    Account* acc = account(code);
+    if (!acc)
+        return std::nullopt;
+    acc->handoverPass = randomDigits(kHandoverPassDigits);
+    acc->handoverExpired = expired;
+    return std::make_pair(acc->handoverId, acc->handoverPass);
+}
+
+} // namespace qvdev

@@ -1,0 +1,81 @@
+// The little state the start-up road needs, and the decision for each of its requests: which
+// fixture answers, with which values. Every request is signature-checked first; every answer
+// that passes carries a fresh session token. Safe to call from several server threads.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Account.h"
+#include "Form.h"
+#include "GameReply.h"
+#include "ServerOptions.h"
+#include "Signer.h"
+
+namespace qvdev {
+
+class GameState {
+  public:
+    // Tokens stay valid for this many later replies, so that the client's ignored pre-posts and
+    // requests sent side by side do not lock it out.
+    static constexpr size_t kTokenWindow = 64;
+    static constexpr size_t kKeyWindow = 16;
+
+    explicit GameState(const ServerOptions& options);
+
+    // Paths without the leading "/", such as "auth/check".
+    static const std::vector<std::string_view>& gamePaths();
+    static bool isGamePath(std::string_view path);
+    // A nickname or beast name the server accepts: valid UTF-8 of 2 to 10 characters, without
+    // control characters or characters beyond the basic plane (emoji).
+    static bool isValidName(std::string_view name);
+
+    // The address the package link starts with, such as "http://127.0.0.1:8931".
+    void setBaseUrl(std::string url);
+    // Decides the answer to a POST of `form` to a game path.
+    GameReply handle(std::string_view path, const Form& form);
+    // Gives the account a one-time hand-over password; {hand-over id, password}, or nullopt
+    // when the code is unknown. `expired` makes the password already out of date.
+    std::optional<std::pair<std::string, std::string>> issueHandover(std::string_view code, bool expired);
+
+  private:
+    struct Issued {
+        std::string token;
+        std::string account; // code, or "" before an account is known
+    };
+    // The token the request was signed with, or nullopt when no known token signs it.
+    std::optional<Issued> signer(const Form& form) const;
+    Account* account(std::string_view code);
+    std::string newToken(const std::string& account);
+    std::string randomHex(size_t chars);
+    std::string randomDigits(size_t chars);
+
+    GameReply check(const Form& form);
+    GameReply getKey();
+    GameReply order(const Form& form, std::string& accountCode);
+    GameReply regist(const Form& form, Account* acc);
+    GameReply makeMob(const Form& form, Account* acc);
+    GameReply start(Account* acc);
+    GameReply change(const Form& form, std::string& accountCode);
+
+    const ServerOptions options_;
+    const Signer signer_;
+    std::string baseUrl_;
+    std::string packageName_;
+
+    mutable std::mutex mutex_;
+    std::mt19937_64 random_;
+    std::map<std::string, Account, std::less<>> accounts_;
+    std::deque<Issued> tokens_;     // newest last
+    std::deque<std::string> mkeys_; // registration keys handed out, newest last
+    int nextPlayerId_ = 1001;
+};
+
+} // namespace qvdev

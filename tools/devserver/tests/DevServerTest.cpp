@@ -1,0 +1,424 @@
+#include "DevServer.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <minizip/unzip.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Signer.h"
+#include "eng/Json.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Test values, not the build's: the server takes its secrets from its options.
+constexpr const char* kApiKey = "abcde-fg1h";
+constexpr const char* kSalt = "0123456789abcdef";
+
+// The game's escaping of typed values: "%", then "&", then "+".
+std::string enURL(std::string text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '%')
+            out += "%25";
+        else if (c == '&')
+            out += "%26";
+        else if (c == '+')
+            out += "%2b";
+        else
+            out += c;
+    }
+    return out;
+}
+
+struct Reply {
+    int status = 0;
+    std::string body;
+    std::shared_ptr<eng::JsonDocument> doc = std::make_shared<eng::JsonDocument>();
+    eng::JsonValue root() const { return doc->root(); }
+    std::string ret() const { return root().getString("ret", "ERR"); }
+    std::string token() const { return root().getString("token"); }
+};
+
+class DevServerTest : public ::testing::Test {
+  protected:
+    static qvdev::ServerOptions options() {
+        qvdev::ServerOptions o;
+        o.port = 0;
+        o.fixturesDir = QV_DEVSERVER_FIXTURES;
+        o.packageFile = QV_DEVSERVER_PACKAGE;
+        o.packageVersion = 1;
+        o.apiKey = kApiKey;
+        o.signSalt = kSalt;
+        o.logRequests = false;
+        return o;
+    }
+    DevServerTest() : server_(options()), signer_(kApiKey, kSalt) {
+        port_ = server_.start();
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
+    }
+
+    // A raw post: "key=" + the signature made with `signToken` + "&" + form, as the game sends it.
+    Reply postSigned(const std::string& path, const std::string& form, const std::string& signToken) {
+        return postBody(path, "key=" + signer_.sign(signToken) + "&" + form);
+    }
+    Reply postBody(const std::string& path, const std::string& body) {
+        Reply r;
+        auto res = client_->Post(path, body, "application/x-www-form-urlencoded");
+        if (!res)
+            return r;
+        r.status = res->status;
+        r.body = res->body;
+        r.doc->parse(r.body);
+        return r;
+    }
+    // As the game does: signs with the token it holds and keeps the reply's token.
+    Reply send(const std::string& path, const std::string& form = "") {
+        Reply r = postSigned(path, form, token_);
+        if (r.root().has("token"))
+            token_ = r.token();
+        return r;
+    }
+    std::string withToken(const std::string& fields = "") {
+        return "token=" + token_ + (fields.empty() ? "" : "&" + fields);
+    }
+    // Key, order and registration: the account code of a registered player.
+    std::string registerPlayer(const std::string& nickname) {
+        const std::string mkey = send("/auth/getkey").root().getString("mkey");
+        const Reply order = send("/auth/order", "mkey=fixedappkey000000&skey=Q" + mkey + "V");
+        EXPECT_EQ(order.ret(), "ORDER_OK");
+        const std::string code = order.root().getString("code");
+        EXPECT_EQ(
+            send("/auth/regist", "code=" + code + "&n=" + enURL(nickname) + "&uk=&dtoken=&device=2").ret(),
+            "REG_OK");
+        return code;
+    }
+    bool control(const std::string& target) {
+        auto res = client_->Post(target, "", "text/plain");
+        return res && res->status == 200;
+    }
+    std::string fault(const std::string& path, const std::string& mode) {
+        return "/_control/fault?path=" + path + "&mode=" + mode;
+    }
+
+    qvdev::DevServer server_;
+    qvdev::Signer signer_;
+    int port_ = -1;
+    std::unique_ptr<httplib::Client> client_;
+    std::string token_; // the session token the "game" holds
+};
+
+TEST_F(DevServerTest, ASignedVersionCheckOffersThePackageUntilItIsApplied) {
+    ASSERT_GT(port_, 0);
+    const Reply behind = send("/auth/check", "device=2&ver=0&verbp=0");
+    ASSERT_EQ(behind.status, 200) << behind.body;
+    EXPECT_EQ(behind.ret(), "CHECK_OK");
+    EXPECT_EQ(behind.root()["sys"].getInt("m", 1), 0);
+    EXPECT_EQ(behind.root()["sys"].getInt("vr"), 1);
+    const eng::JsonValue url = behind.root()["url"];
+    ASSERT_EQ(url.size(), 1u);
+    EXPECT_EQ(url[0].getInt("v"), 1);
+    EXPECT_EQ(url[0].getString("p"), server_.baseUrl() + "/package/qv2-dev-package-1.zip");
+    EXPECT_EQ(behind.root()["urlbp"].size(), 0u);
+
+    const Reply current = send("/auth/check", "device=2&ver=1&verbp=0");
+    EXPECT_EQ(current.ret(), "CHECK_OK");
+    EXPECT_TRUE(current.root()["url"].isArray());
+    EXPECT_EQ(current.root()["url"].size(), 0u);
+}
+
+TEST_F(DevServerTest, AWrongSignatureIsRefused) {
+    const std::string issued = send("/auth/check", "device=2&ver=1&verbp=0").token();
+    const std::string older = send("/auth/check", "device=2&ver=1&verbp=0").token();
+    token_.clear();
+    struct Case {
+        const char* label;
+        std::string path;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"no key", "/auth/check", "device=2&ver=0"},
+        {"key of another salt", "/auth/check",
+         "key=" + qvdev::Signer(kApiKey, "fedcba9876543210").sign("") + "&device=2"},
+        {"key of a token never issued", "/auth/check",
+         "key=" + signer_.sign("feedfacefeedface") + "&device=2"},
+        {"upper-case hexadecimal", "/auth/check",
+         "key=" +
+             [&] {
+                 std::string k = signer_.sign("");
+                 for (char& c : k)
+                     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                 return k;
+             }() +
+             "&device=2"},
+        {"form token signed with another token", "/item/get",
+         "key=" + signer_.sign(older) + "&token=" + issued},
+        {"empty form token", "/item/get", "key=" + signer_.sign("") + "&token="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Reply r = postBody(c.path, c.body);
+        EXPECT_EQ(r.status, 403);
+        EXPECT_EQ(r.ret(), "SIGN_NG");
+        EXPECT_FALSE(r.root().has("token"));
+        EXPECT_FALSE(r.root().has("sys"));
+    }
+    // The same request signed properly passes.
+    EXPECT_EQ(postSigned("/auth/check", "device=2", "").ret(), "CHECK_OK");
+    EXPECT_EQ(postSigned("/auth/check", "device=2", issued).ret(), "CHECK_OK");
+}
+
+TEST_F(DevServerTest, TheTokenChangesWithEveryReplyAndOldOnesExpire) {
+    std::vector<std::string> tokens;
+    for (int i = 0; i < 3; ++i)
+        tokens.push_back(send("/auth/check", "device=2&ver=1").token());
+    EXPECT_EQ(tokens[0].size(), 32u);
+    EXPECT_NE(tokens[0], tokens[1]);
+    EXPECT_NE(tokens[1], tokens[2]);
+    // An earlier token still signs (the game's ignored pre-posts use it), until it falls out of
+    // the window.
+    EXPECT_EQ(postSigned("/auth/check", "device=2", tokens[0]).ret(), "CHECK_OK");
+    for (size_t i = 0; i < qvdev::GameState::kTokenWindow; ++i)
+        send("/auth/check", "device=2&ver=1");
+    EXPECT_EQ(postSigned("/auth/check", "device=2", tokens[0]).status, 403);
+    EXPECT_EQ(send("/auth/check", "device=2&ver=1").ret(), "CHECK_OK");
+}
+
+TEST_F(DevServerTest, SignUpThenLoginWithTheNamesAsTyped) {
+    const std::string nickname = "ぽん&す+け%";
+    const std::string mkey = send("/auth/getkey").root().getString("mkey");
+    ASSERT_FALSE(mkey.empty());
+    EXPECT_EQ(send("/auth/order", "mkey=x&skey=Q" + mkey + "X").ret(), "ORDER_NG");
+    const Reply order = send("/auth/order", "mkey=x&skey=Q" + mkey + "V");
+    ASSERT_EQ(order.ret(), "ORDER_OK");
+    const std::string code = order.root().getString("code");
+    ASSERT_FALSE(code.empty());
+    EXPECT_EQ(send("/auth/order", "mkey=x&skey=Q" + mkey + "V").ret(), "ORDER_NG"); // one account per key
+
+    EXPECT_EQ(send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1").ret(), "START_NG"); // not yet
+    EXPECT_EQ(send("/auth/regist", "code=" + code + "&n=" + enURL(nickname) + "&uk=&dtoken=&device=2").ret(),
+              "REG_OK");
+    EXPECT_EQ(send("/mob/make", withToken("code=" + code + "&mn=" + enURL("たま+ご"))).ret(), "MAKE_OK");
+
+    const Reply login = send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1");
+    ASSERT_EQ(login.ret(), "OK") << login.body;
+    EXPECT_EQ(login.root()["usr"].getString("n"), nickname);
+    EXPECT_GT(login.root()["usr"].getInt("x"), 0);
+    EXPECT_EQ(login.root()["prm"].getString("c").size(), 10u);
+    ASSERT_EQ(login.root()["mob"].size(), 1u);
+    EXPECT_EQ(login.root()["mob"][0].getString("n"), "たま+ご");
+    EXPECT_EQ(login.root().getInt("mp"), 1);
+    EXPECT_EQ(login.root().getInt("coin"), 5);
+    EXPECT_TRUE(login.root().has("bns")); // the first login only
+    EXPECT_FALSE(send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1").root().has("bns"));
+
+    const Reply items = send("/item/get", withToken());
+    EXPECT_EQ(items.ret(), "GET_OK");
+    EXPECT_TRUE(items.root()["ie"].isArray());
+    const Reply coins = send("/enemy/coin", withToken());
+    EXPECT_EQ(coins.root().getInt("coin"), 5);
+    EXPECT_EQ(coins.root().getInt("coin_interval"), 600);
+    // A session begun with the empty token, as each loading sequence begins, knows no player.
+    token_.clear();
+    send("/auth/check", "device=2&ver=1");
+    EXPECT_EQ(send("/item/get", withToken()).ret(), "ERR");
+}
+
+TEST_F(DevServerTest, RefusedNamesAndInvitations) {
+    const std::string code = registerPlayer("ぽんすけ");
+    const Reply bad = send("/auth/regist", "code=" + code + "&n=" + enURL("a😀b") + "&uk=&dtoken=&device=2");
+    EXPECT_EQ(bad.ret(), "REG_NG");
+    EXPECT_EQ(send("/auth/regist", "code=" + code + "&n=ok-name&uk=99999&dtoken=&device=2").ret(),
+              "REG_UK_NG");
+    EXPECT_EQ(send("/mob/make", withToken("code=" + code + "&mn=x")).ret(), "MAKE_NG");
+    EXPECT_EQ(send("/auth/regist", "code=unknown&n=name&uk=&dtoken=&device=2").ret(), "ERR");
+    // An invitation by a registered player's id is accepted.
+    const std::string other = registerPlayer("ともだち");
+    const int otherId =
+        send("/auth/start", "code=" + other + "&device=2&dtoken=&all=1").root()["usr"].getInt("x");
+    EXPECT_EQ(
+        send("/auth/regist", "code=" + code + "&n=name2&uk=" + std::to_string(otherId) + "&dtoken=&device=2")
+            .ret(),
+        "REG_OK");
+}
+
+TEST(DevServerNames, TheNameRule) {
+    struct Case {
+        const char* name;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"ab", true},           {"ぽんすけ", true},
+        {"a&b+c%d", true},      {"１２３４５６７８９０", true},
+        {"a", false},           {"", false},
+        {"abcdefghijk", false}, {"a😀", false},
+        {"a\tb", false},        {"ab\x7f", false},
+        {"\xc3\x28xx", false},  {"\xe3\x81", false},
+        {"\xc0\xafxx", false},  {"\xed\xa0\x80xy", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qvdev::GameState::isValidName(c.name), c.ok) << c.name;
+}
+
+TEST_F(DevServerTest, HandOverWithAOneTimePassword) {
+    const std::string code = registerPlayer("ぽんすけ");
+    const std::string handoverId =
+        send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1").root()["prm"].getString("c");
+
+    auto issue = [&](bool expired) {
+        auto res = client_->Post("/_control/handover?code=" + code + (expired ? "&expired=1" : ""), "",
+                                 "text/plain");
+        eng::JsonDocument doc;
+        EXPECT_TRUE(res && doc.parse(res->body));
+        EXPECT_EQ(doc.root().getString("id"), handoverId);
+        return doc.root().getString("pass");
+    };
+    const std::string pass = issue(false);
+    EXPECT_EQ(pass.size(), 6u);
+    token_.clear();
+    EXPECT_EQ(send("/auth/change_v3", "").ret(), "NG"); // the game's empty pre-post
+    EXPECT_EQ(send("/auth/change_v3", "ckey=" + handoverId + "&cpass=000000x").ret(), "NG");
+    const Reply ok = send("/auth/change_v3", "ckey=" + handoverId + "&cpass=" + pass);
+    EXPECT_EQ(ok.ret(), "CHANGE_OK");
+    EXPECT_EQ(ok.root().getString("code"), code);
+    EXPECT_EQ(send("/auth/change_v3", "ckey=" + handoverId + "&cpass=" + pass).ret(), "NG"); // used up
+
+    const std::string stale = issue(true);
+    EXPECT_EQ(send("/auth/change_v3", "ckey=" + handoverId + "&cpass=" + stale).ret(), "CHANGE_NG");
+    EXPECT_FALSE(control("/_control/handover?code=nobody"));
+}
+
+TEST_F(DevServerTest, EachFaultModeAnswersItsPathUntilCleared) {
+    struct Case {
+        const char* mode;
+        int status;
+        bool json;
+        bool empty;
+    };
+    const Case cases[] = {{"error", 500, false, true},
+                          {"nobody", 200, false, true},
+                          {"garbage", 200, false, false},
+                          {"maintenance", 200, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_TRUE(control(fault("/auth/check", c.mode)));
+        const Reply r = send("/auth/check", "device=2&ver=0");
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.doc->ok(), c.json) << r.body;
+        EXPECT_EQ(r.body.empty(), c.empty);
+        if (c.json) {
+            EXPECT_EQ(r.root()["sys"].getInt("m", 0), 1);
+        }
+        // Other paths answer as usual.
+        EXPECT_EQ(send("/auth/getkey").ret(), "OK");
+    }
+    ASSERT_TRUE(control(fault("auth/check", "none")));
+    EXPECT_EQ(send("/auth/check", "device=2&ver=0").ret(), "CHECK_OK");
+    // A fault answers even an unsigned request: it stands for the server, not the game logic.
+    ASSERT_TRUE(control(fault("/item/get", "maintenance")));
+    EXPECT_EQ(postBody("/item/get", "token=").root()["sys"].getInt("m"), 1);
+    EXPECT_FALSE(control(fault("/auth/check", "slow")));
+    EXPECT_FALSE(control(fault("/no/such/path", "error")));
+}
+
+TEST_F(DevServerTest, UnknownPathsAreNotFound) {
+    EXPECT_EQ(postSigned("/auth/nothing", "", "").status, 404);
+    EXPECT_EQ(postSigned("/../fixtures/auth/check/ok.json", "", "").status, 404);
+    EXPECT_EQ(client_->Get("/package/other.zip")->status, 404);
+}
+
+TEST_F(DevServerTest, ThePackageDownloadIsAValidZipOfThePackageFolder) {
+    auto res = client_->Get("/package/qv2-dev-package-1.zip");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    const fs::path file = fs::temp_directory_path() / ("qv-devserver-" + std::to_string(::getpid()) + ".zip");
+    std::ofstream(file, std::ios::binary) << res->body;
+
+    std::map<std::string, std::string> entries;
+    unzFile zip = unzOpen(file.string().c_str());
+    ASSERT_NE(zip, nullptr);
+    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
+        char name[512];
+        unz_file_info info{};
+        ASSERT_EQ(unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0), UNZ_OK);
+        std::string data;
+        ASSERT_EQ(unzOpenCurrentFile(zip), UNZ_OK);
+        char buf[4096];
+        for (int n; (n = unzReadCurrentFile(zip, buf, sizeof buf)) > 0;)
+            data.append(buf, static_cast<size_t>(n));
+        EXPECT_EQ(unzCloseCurrentFile(zip), UNZ_OK) << name; // the checksum holds
+        entries[name] = data;
+    }
+    unzClose(zip);
+    fs::remove(file);
+
+    // Every file of the folder is there under its relative name, each folder with its own entry.
+    size_t files = 0;
+    for (const auto& f : fs::recursive_directory_iterator(QV_DEVSERVER_PACKAGE_DIR)) {
+        const std::string rel = fs::relative(f.path(), QV_DEVSERVER_PACKAGE_DIR).generic_string();
+        if (f.is_directory()) {
+            EXPECT_TRUE(entries.count(rel + "/")) << rel;
+            continue;
+        }
+        ++files;
+        std::ifstream in(f.path(), std::ios::binary);
+        const std::string want((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(entries[rel], want) << rel;
+    }
+    EXPECT_GT(files, 0u);
+    for (const auto& [name, data] : entries) {
+        EXPECT_NE(name.front(), '/');
+        EXPECT_EQ(name.find(".."), std::string::npos);
+        EXPECT_NE(name.rfind("./", 0), 0u);
+    }
+}
+
+TEST(DevServerFixtures, EveryFixtureFillsToJsonWithItsEnvelope) {
+    // Values with quotes and a backslash check the escaping.
+    const qvdev::Fixtures::Vars vars = {
+        {"token", "t0k"},
+        {"vr", "1"},
+        {"now", "1700000000"},
+        {"package_version", "1"},
+        {"package_url", "http://127.0.0.1:1/p.zip"},
+        {"mkey", "m"},
+        {"code", "c"},
+        {"player_id", "1001"},
+        {"nickname", "a\"b\\c"},
+        {"handover_id", "0123456789"},
+        {"mob_name", "た\"ま"},
+    };
+    size_t count = 0;
+    for (const auto& f : fs::recursive_directory_iterator(QV_DEVSERVER_FIXTURES)) {
+        if (!f.is_regular_file() || f.path().extension() != ".json")
+            continue;
+        ++count;
+        SCOPED_TRACE(f.path().string());
+        std::ifstream in(f.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string out, error;
+        ASSERT_TRUE(qvdev::Fixtures::fill(text, vars, out, error)) << error;
+        eng::JsonDocument doc;
+        ASSERT_TRUE(doc.parse(out)) << out;
+        EXPECT_TRUE(doc.root().has("ret"));
+        const bool common = f.path().parent_path().filename() == "_common";
+        if (!common) {
+            EXPECT_TRUE(doc.root().has("token"));
+            EXPECT_EQ(doc.root()["sys"].getInt("m", 1), 0); // not maintenance
+        }
+        if (doc.root()["usr"].isObject()) {
+            EXPECT_EQ(doc.root()["usr"].getString("n"), "a\"b\\c");
+        }
+    }
+    EXPECT_GT(count, 15u);
+}
+
+} // namespace
