@@ -9,6 +9,7 @@
 #include "DemoScene.h"
 #include "TracingHttpClient.h"
 #include "eng/Application.h"
+#include "eng/AssetCatalog.h"
 #include "eng/Audio.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
@@ -65,6 +66,9 @@ bool DesktopHost::start() {
     auto& files = eng::FileUtils::getInstance();
     if (!options_.assets.empty()) files.setResourceRoot(options_.assets);
     files.setWritablePath(options_.data.empty() ? defaultDataFolder() : options_.data);
+    // Without the app's art every missing picture shows as a labelled box.
+    if (options_.usePlaceholderArt())
+        eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize);
 
     clock_ = std::make_shared<eng::ManualClock>(static_cast<double>(std::time(nullptr)), localUtcOffset());
     eng::Clock::set(clock_);

@@ -24,8 +24,9 @@ class AssetCatalog {
 
     // Declares a picture without a file (tests, headless runs); replaces an earlier entry.
     void addPicture(std::string name, int width, int height);
-    // The picture, or null when neither the table nor the search paths hold it. Names that are
-    // neither absolute nor safe relative paths (see FileUtils::isSafeRelativePath) never exist.
+    // The picture, or null when neither the table nor the search paths hold it (a placeholder
+    // then, when setPlaceholderSize is on). Names that are neither absolute nor safe relative
+    // paths (see FileUtils::isSafeRelativePath) never exist.
     Ptr<Texture> getTexture(std::string_view name);
     bool hasPicture(std::string_view name) { return getTexture(name) != nullptr; }
     std::optional<Size> pictureSize(std::string_view name);
@@ -34,6 +35,12 @@ class AssetCatalog {
     std::string pictureBeside(std::string_view file, std::string_view name);
     // Forgets pictures found on disk (after the search paths changed); table entries stay.
     void clearFileCache();
+    // With a size set, a missing picture with a safe name is answered by a placeholder texture
+    // of that size (Texture::isPlaceholder), so that screens without their art can be seen and
+    // used; the file is still looked for on each ask. nullopt (the default) turns this off.
+    void setPlaceholderSize(std::optional<Size> size);
+    std::optional<Size> getPlaceholderSize() const { return placeholderSize_; }
+    static constexpr Size kDefaultPlaceholderSize{120, 60}; // points
 
     // Width and height from a PNG's signature and IHDR chunk; nullopt for a short or broken header.
     static std::optional<Size> readPngSize(const unsigned char* data, size_t size);
@@ -50,6 +57,7 @@ class AssetCatalog {
         bool fromTable = false;
     };
     std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
+    std::optional<Size> placeholderSize_;
 };
 
 } // namespace eng

@@ -29,7 +29,8 @@ class SpriteFrameCache {
     bool addSpriteFramesWithDictionary(const PlistValue& sheet, std::string_view plist);
     // Adds one frame under `name` (replacing any); a frame without a name takes it.
     void addSpriteFrame(Ptr<SpriteFrame> frame, std::string_view name);
-    // The frame, or null when missing.
+    // The frame, or null when missing. With AssetCatalog's placeholder size set, a missing frame
+    // with a safe name is a whole placeholder picture of that name instead (not counted in size()).
     SpriteFrame* getSpriteFrame(std::string_view name) const;
     // Removes the frames that this sheet added (unless replaced since) and forgets the sheet.
     void removeSpriteFramesFromFile(std::string_view plist);
@@ -47,6 +48,7 @@ class SpriteFrameCache {
     };
     template <class V> using Map = std::unordered_map<std::string, V, Hash, std::equal_to<>>;
     Map<Ptr<SpriteFrame>> frames_;
+    mutable Map<Ptr<SpriteFrame>> placeholders_;
     // Sheet file name -> frames it added.
     Map<std::vector<Ptr<SpriteFrame>>> sheets_;
 };

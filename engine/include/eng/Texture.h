@@ -15,6 +15,12 @@ class Texture : public Ref {
     static Ptr<Texture> create(std::string name, Size pixels, std::string fullPath = {}) {
         return makeRef<Texture>(std::move(name), pixels, std::move(fullPath));
     }
+    // Stands in for a missing picture (placeholder art); it has no file.
+    static Ptr<Texture> createPlaceholder(std::string name, Size pixels) {
+        Ptr<Texture> t = create(std::move(name), pixels);
+        t->placeholder_ = true;
+        return t;
+    }
     Texture(std::string name, Size pixels, std::string fullPath)
         : name_(std::move(name)), fullPath_(std::move(fullPath)), pixels_(pixels) {}
 
@@ -22,10 +28,12 @@ class Texture : public Ref {
     const std::string& getFullPath() const { return fullPath_; }
     // Picture pixels; one pixel is one design point.
     Size getPixelSize() const { return pixels_; }
+    bool isPlaceholder() const { return placeholder_; }
 
   private:
     std::string name_, fullPath_;
     Size pixels_;
+    bool placeholder_ = false;
 };
 
 } // namespace eng

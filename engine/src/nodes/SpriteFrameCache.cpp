@@ -144,7 +144,19 @@ void SpriteFrameCache::addSpriteFrame(Ptr<SpriteFrame> frame, std::string_view n
 
 SpriteFrame* SpriteFrameCache::getSpriteFrame(std::string_view name) const {
     auto it = frames_.find(name);
-    return it == frames_.end() ? nullptr : it->second.get();
+    if (it != frames_.end())
+        return it->second.get();
+    if (!AssetCatalog::getInstance().getPlaceholderSize())
+        return nullptr;
+    if (auto p = placeholders_.find(name); p != placeholders_.end())
+        return p->second.get();
+    Ptr<Texture> tex = AssetCatalog::getInstance().getTexture(name);
+    if (!tex)
+        return nullptr; // an unsafe name
+    Size size = tex->getPixelSize();
+    Ptr<SpriteFrame> frame = SpriteFrame::create(std::string(name), std::string(name), tex,
+                                                 Rect(0, 0, size.width, size.height), false, Vec2(), size);
+    return placeholders_.emplace(std::string(name), std::move(frame)).first->second.get();
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(std::string_view plist) {
@@ -162,6 +174,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(std::string_view plist) {
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     sheets_.clear();
+    placeholders_.clear();
 }
 
 } // namespace eng

@@ -38,20 +38,28 @@ void AssetCatalog::addPicture(std::string name, int width, int height) {
 }
 
 Ptr<Texture> AssetCatalog::getTexture(std::string_view name) {
-    if (auto it = entries_.find(name); it != entries_.end())
+    auto it = entries_.find(name);
+    if (it != entries_.end() && !it->second.texture->isPlaceholder())
         return it->second.texture;
     if (name.empty())
         return nullptr;
     if (name.front() != '/' && !FileUtils::isSafeRelativePath(name))
         return nullptr;
     std::string path = FileUtils::getInstance().fullPathForFilename(name);
-    if (path.empty())
-        return nullptr;
-    std::optional<Size> size = readPngFileSize(path);
-    if (!size)
-        return nullptr;
+    std::optional<Size> size = path.empty() ? std::nullopt : readPngFileSize(path);
+    if (!size) {
+        if (!placeholderSize_)
+            return nullptr;
+        // One placeholder per name, so that sprites sharing a picture share its texture.
+        if (it == entries_.end())
+            it = entries_
+                     .emplace(std::string(name),
+                              Entry{Texture::createPlaceholder(std::string(name), *placeholderSize_), false})
+                     .first;
+        return it->second.texture;
+    }
     Ptr<Texture> tex = Texture::create(std::string(name), *size, std::move(path));
-    entries_.emplace(std::string(name), Entry{tex, false});
+    entries_.insert_or_assign(std::string(name), Entry{tex, false});
     return tex;
 }
 
@@ -71,6 +79,11 @@ std::string AssetCatalog::pictureBeside(std::string_view file, std::string_view 
     if (!hasPicture(beside) && hasPicture(name))
         return std::string(name);
     return beside;
+}
+
+void AssetCatalog::setPlaceholderSize(std::optional<Size> size) {
+    placeholderSize_ = size;
+    std::erase_if(entries_, [](const auto& kv) { return kv.second.texture->isPlaceholder(); });
 }
 
 void AssetCatalog::clearFileCache() {

@@ -1,0 +1,28 @@
+# Runs the host headless on a script that writes shot.png, then checks that the picture is a PNG
+# of the design size (640 x 1136) times SCALE.
+# cmake -DQVGAME=... -DSCRIPT=... -DWORK=... -DSCALE=... -DWIDTH=... -DHEIGHT=... -P check_shot.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${QVGAME} --headless --fast --demo --data ${WORK}/data --scale ${SCALE} --script ${SCRIPT}
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "qvgame exited with ${rc}")
+endif()
+set(shot ${WORK}/shot.png)
+if(NOT EXISTS ${shot})
+  message(FATAL_ERROR "no ${shot}")
+endif()
+file(READ ${shot} head LIMIT 24 HEX)
+string(SUBSTRING "${head}" 0 16 signature)
+string(SUBSTRING "${head}" 24 8 chunk)
+if(NOT signature STREQUAL "89504e470d0a1a0a" OR NOT chunk STREQUAL "49484452")
+  message(FATAL_ERROR "${shot} is not a PNG")
+endif()
+string(SUBSTRING "${head}" 32 8 w)
+string(SUBSTRING "${head}" 40 8 h)
+math(EXPR w "0x${w}")
+math(EXPR h "0x${h}")
+if(NOT w EQUAL ${WIDTH} OR NOT h EQUAL ${HEIGHT})
+  message(FATAL_ERROR "${shot} is ${w} x ${h}, not ${WIDTH} x ${HEIGHT}")
+endif()
+message(STATUS "shot ${w} x ${h}")
