@@ -1,5 +1,7 @@
 #include "core/QVDelegate.h"
 
+#include "eng/Director.h"
+
 #include <charconv>
 
 #include "core/QVHub.h"
@@ -56,6 +58,8 @@ void QVDelegate::finishPurchaseSuccess(const std::string& receipt, const std::st
 void QVDelegate::finishPurchaseFailed() {
     QVHub* hub = QVHub::running();
     if (!hub) return;
+    // The hub's lock stopped the frame loop; without this the failure would never show.
+    eng::director().startAnimation();
     hub->hubNode()->scheduleOnce(
         "purchaseFailed", [hub](float) { hub->finishPurchaseFailed(); }, kFailureDelay);
 }
@@ -68,6 +72,7 @@ void QVDelegate::finishPurchaseFailedWithMessage(std::string message) {
     QVHub* hub = QVHub::running();
     if (!hub) return;
     hub->setPurchaseFailureMessage(std::move(message));
+    eng::director().startAnimation();
     hub->hubNode()->scheduleOnce(
         "purchaseFailedWithMessage", [hub](float) { hub->finishPurchaseFailedWithMessage(); }, kFailureDelay);
 }

@@ -17,13 +17,9 @@
 #include "eng/HttpClient.h"
 #include "eng/RecordingJavaBridge.h"
 #include "eng/UserDefault.h"
-#if __has_include("startup/AppDelegate.h")
+#include "minigames/GameLibraries.h"
 #include "startup/AppDelegate.h"
-#define QV_HAVE_GAME 1
-#endif
-#if __has_include("core/QV.h")
 #include "core/QV.h"
-#endif
 
 namespace {
 
@@ -96,13 +92,12 @@ bool DesktopHost::start() {
         if (auto audio = eng::makeSdlAudio()) eng::Audio::set(audio);
     }
 
-#ifdef QV_HAVE_GAME
     if (!options_.server.empty()) QV::setBaseURL(options_.server);
     if (!options_.demo) {
+        GameLibraries::connect();
         app_ = std::make_unique<AppDelegate>();
         return app_->applicationDidFinishLaunching();
     }
-#endif
     eng::director().setFrameSize({640, 1136});
     eng::director().runWithScene(makeDemoScene());
     return true;

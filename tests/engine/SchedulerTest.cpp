@@ -143,3 +143,18 @@ TEST_F(SchedulerTest, NotificationsReachObserversUntilCleanup) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SchedulerTest, OneShotMayScheduleItsOwnKeyAgain) {
+    std::function<void(float)> again = [&](float) {
+        ++calls_;
+        if (calls_ < 3) node_->scheduleOnce("once", again, 0.1f);
+    };
+    node_->scheduleOnce("once", again, 0.1f);
+    h_.advance(1);
+    EXPECT_EQ(calls_, 3);
+    EXPECT_FALSE(node_->isScheduled("once"));
+}
+
+} // namespace

@@ -26,6 +26,9 @@ public:
         bool alive = true;
     };
     Life* life();
+    // Drops one weak reference to `life`, freeing it with the last one. Out of line: inlined, the
+    // count test hides from the compiler's use-after-free analysis and it warns falsely.
+    static void dropLife(Life* life);
 
 private:
     int32_t refs_ = 0;
@@ -85,7 +88,7 @@ private:
         if (life_) ++life_->weakRefs;
     }
     void drop() {
-        if (life_ && --life_->weakRefs == 0) delete life_;
+        if (life_) Ref::dropLife(life_);
         life_ = nullptr;
         p_ = nullptr;
     }

@@ -5,8 +5,12 @@ namespace eng {
 Ref::~Ref() {
     if (life_) {
         life_->alive = false;
-        if (--life_->weakRefs == 0) delete life_;
+        dropLife(life_);
     }
+}
+
+void Ref::dropLife(Life* life) {
+    if (--life->weakRefs == 0) delete life;
 }
 
 Ref::Life* Ref::life() {

@@ -117,12 +117,11 @@ void Scheduler::update(float dt) {
         // One call per frame: a long frame does not make a burst of calls.
         if (t.elapsed > t.interval) t.elapsed = 0;
         ++t.calls;
-        bool last = t.repeat != Node::kRepeatForever && t.calls > t.repeat;
+        // A last call retires its entry first, so the callback may schedule the same key afresh.
+        // The entry (and the callback running from it) stays in place until the sweep.
+        if (t.repeat != Node::kRepeatForever && t.calls > t.repeat) t.dead = true;
         Ptr<Node> keep(t.target);
-        // The callback may unschedule itself; the entry stays in place until the sweep.
         t.fn(static_cast<float>(step));
-        if (last) timers_[i].dead = true;
-        needsSweep_ = needsSweep_ || last;
     }
     running_ = false;
     needsSweep_ = true;

@@ -1,0 +1,9 @@
+#include "arena/ArenaScreens.h"
+
+#include "arena/PvpWaitLayer.h"
+#include "startup/HubScreens.h"
+
+void ArenaScreens::registerAll() {
+    HubScreens::set(HubScreens::Screen::PvpWaitLayer,
+                    [](int) -> eng::Ptr<QVMainLayers> { return PvpWaitLayer::create(); });
+}

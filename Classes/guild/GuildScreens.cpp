@@ -1,0 +1,9 @@
+#include "guild/GuildScreens.h"
+
+#include "guild/GvgDefense.h"
+#include "startup/HubScreens.h"
+
+void GuildScreens::registerAll() {
+    HubScreens::set(HubScreens::Screen::GvgDefense,
+                    [](int) -> eng::Ptr<QVMainLayers> { return GvgDefense::create(); });
+}

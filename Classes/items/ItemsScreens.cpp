@@ -1,0 +1,12 @@
+#include "items/ItemsScreens.h"
+
+#include "items/ItemLayer.h"
+#include "items/ShopLayer.h"
+#include "startup/HubScreens.h"
+
+void ItemsScreens::registerAll() {
+    HubScreens::set(HubScreens::Screen::ItemLayer,
+                    [](int) -> eng::Ptr<QVMainLayers> { return ItemLayer::create(); });
+    HubScreens::set(HubScreens::Screen::ShopLayer,
+                    [](int) -> eng::Ptr<QVMainLayers> { return ShopLayer::create(); });
+}

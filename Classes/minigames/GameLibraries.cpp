@@ -1,0 +1,18 @@
+#include "minigames/GameLibraries.h"
+
+#include "arena/ArenaScreens.h"
+#include "dungeon/DungeonScreens.h"
+#include "guild/GuildScreens.h"
+#include "items/ItemsScreens.h"
+#include "minigames/AdventureGame.h"
+#include "raid/RaidScreens.h"
+#include "startup/LoadScene.h"
+
+void GameLibraries::connect() {
+    DungeonScreens::registerAll();
+    RaidScreens::registerAll();
+    ArenaScreens::registerAll();
+    GuildScreens::registerAll();
+    ItemsScreens::registerAll();
+    LoadScene::setAdventureSceneFactory(&AdventureGame::scene);
+}

@@ -1,0 +1,138 @@
+#include "startup/ChangePopup.h"
+
+#include "core/QV.h"
+#include "core/QVHttp.h"
+#include "eng/UserDefault.h"
+
+namespace {
+
+constexpr eng::Color3B kTextColour{80, 80, 80};
+constexpr eng::Size kBoxSize{450, 80};
+constexpr float kCaptionRise = 100; // points above the box's origin
+constexpr const char* kBoxPicture = "gld/002.png";
+constexpr const char* kCodeKey = "QV_AUTH_CODE";
+// The escape-room game's progress mark; a hand-over sets it to 1.
+constexpr const char* kAprilFoolKey = "QV_AUTH_APRILFOOL";
+
+} // namespace
+
+eng::Ptr<ChangePopup> ChangePopup::create() {
+    eng::Ptr<ChangePopup> p(new ChangePopup());
+    return p->init() ? p : nullptr;
+}
+
+bool ChangePopup::init() {
+    if (!PopupView::init())
+        return false;
+    title = "データ引き継ぎ";
+    buttonType = 0;
+    popupHeight = 450;
+    touchPriority = -130;
+    return true;
+}
+
+void ChangePopup::onEnter() {
+    const bool first = !isRunning() && !idBox_;
+    PopupView::onEnter();
+    if (first)
+        scheduleOnce(
+            "content", [this](float) { buildContent(); }, kOpenSeconds);
+}
+
+void ChangePopup::buildContent() {
+    if (getChildByTag(kContentTag))
+        return;
+    eng::Ptr<eng::Layer> content = eng::Layer::create();
+    if (eng::Ptr<eng::LabelTTF> text =
+            QV::MakeLabel("データ引き継ぎIDと\n引き継ぎパスワードを\n入力してください。", 30, QV::cp(0, 160),
+                          kTextColour, 1))
+        content->addChild(text.get());
+    idBox_ = makeBox(QV::cp(0, 0), kMaxIdLength, eng::EditBox::InputMode::SingleLine, "データ引き継ぎID");
+    passwordBox_ = makeBox(QV::cp(0, -140), kMaxPasswordLength, eng::EditBox::InputMode::PhoneNumber,
+                           "引き継ぎパスワード");
+    content->addChild(idBox_.get());
+    content->addChild(passwordBox_.get());
+    addChild(content.get(), kContentDepth, kContentTag);
+}
+
+eng::Ptr<eng::EditBox> ChangePopup::makeBox(eng::Vec2 point, int maxLength, eng::EditBox::InputMode mode,
+                                            const char* caption) {
+    eng::Ptr<eng::EditBox> box = eng::EditBox::create(kBoxSize, kBoxPicture);
+    box->setPosition(point);
+    box->setFontColor(kTextColour);
+    box->setMaxLength(maxLength);
+    box->setTouchPriority(kBoxPriority);
+    box->setInputMode(mode);
+    box->setReturnType(eng::EditBox::ReturnType::Done);
+    if (eng::Ptr<eng::LabelTTF> label =
+            QV::MakeLabel(caption, 30, {kBoxSize.width / 2, kCaptionRise}, kTextColour, 1))
+        box->addChild(label.get());
+    return box;
+}
+
+void ChangePopup::onClose() {
+    if (sending_)
+        return;
+    if (!idBox_ || !passwordBox_)
+        return; // the content is not built yet
+    const std::string id = idBox_->getText();
+    const std::string password = passwordBox_->getText();
+    idBox_->setText(id);
+    passwordBox_->setText(password);
+    if (id.empty() || password.empty()) {
+        dismiss();
+        return;
+    }
+    // The first, empty post only wakes the server up; its reply is dropped.
+    QVHttp::post(QV::getURL(kPath), "", this, [](const eng::HttpResponse&) {});
+    // Typed text is escaped like every other typed form value, so that "&", "+" or "%" in an ID
+    // or password reaches the server as typed.
+    QVRequest request(kPath, "ckey=" + QV::enURL(id) + "&cpass=" + QV::enURL(password));
+    request.withoutToken().withoutHubBusy().system(QVRequest::SystemCheck::HandOn).ownFailures();
+    eng::WeakPtr<ChangePopup> self(this);
+    sending_ = QVHttp::request(this, std::move(request), [self](QVReply& r) {
+        ChangePopup* popup = self.get();
+        return popup ? popup->compRequest(r) : true;
+    });
+}
+
+bool ChangePopup::compRequest(QVReply& r) {
+    sending_ = false;
+    eng::WeakPtr<ChangePopup> self(this);
+    auto close = [self] {
+        if (ChangePopup* p = self.get())
+            p->dismiss();
+    };
+    if (!r.hasBody()) {
+        r.alert(QVHttp::kMsgConnection, close);
+        return true;
+    }
+    if (!r.readable()) {
+        r.alert(QVHttp::kMsgSystem, close);
+        return true;
+    }
+    // Whatever the system check said, the result code decides.
+    eng::JsonValue code = r["code"];
+    if (r.is("CHANGE_OK") && code.isString() && !code.asString().empty()) {
+        eng::UserDefault& settings = eng::UserDefault::getInstance();
+        settings.setStringForKey(kCodeKey, code.asString());
+        settings.setIntegerForKey(kAprilFoolKey, 1);
+        settings.flush();
+        r.alert(kMsgDone, [self] {
+            if (ChangePopup* p = self.get())
+                p->goTitle();
+        });
+        return true;
+    }
+    r.alert(r.is("CHANGE_NG") ? kMsgExpired : kMsgWrong, close);
+    return true;
+}
+
+void ChangePopup::dismiss() {
+    removeChildByTag(kContentTag);
+    PopupView::onClose();
+}
+
+void ChangePopup::goTitle() {
+    QV::goTitle();
+}

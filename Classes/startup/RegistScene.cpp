@@ -1,0 +1,355 @@
+#include "startup/RegistScene.h"
+
+#include "core/QV.h"
+#include "core/QVDM.h"
+#include "core/QVHttp.h"
+#include "core/QVSM.h"
+#include "core/SmokeObject.h"
+#include "eng/CompositeActions.h"
+#include "eng/Director.h"
+#include "eng/InstantActions.h"
+#include "eng/IntervalActions.h"
+#include "eng/SpriteFrameCache.h"
+#include "eng/Transition.h"
+#include "eng/UserDefault.h"
+#include "core/BuildConfig.h"
+#include "startup/LoadScene.h"
+#include "startup/MobPopup.h"
+#include "startup/RegistPopup.h"
+
+namespace {
+
+constexpr const char* kMusic = "BG04.m4a";
+constexpr int kMusicGroup = 4;
+constexpr const char* kCodeKey = "QV_AUTH_CODE";
+constexpr const char* kDeviceTokenKey = "QV_AUTH_DTOKEN";
+constexpr int kDeviceAndroid = 2;
+
+struct Talk {
+    int step;
+    const char* text;
+    int next;
+};
+// The guide's lines; the steps missing here are actions (see nextTalk).
+constexpr Talk kTalks[] = {
+    {1, "ああ、きたわね。\n待っていたわ。", 2},
+    {2, "まずは、あなたのなまえを\n聞いてみようかしら。", 3},
+    {4, "そう…\n「ぽんすけ」さんね", 5},
+    {5, "え？ちがう？\n\nどうでもいいわ", 6},
+    {6, "それより\nいいものをあげる…", 7},
+    {8, "この子は生まれたての幻獣\n「さなぎ」よ。\nかわいいでしょう。", 9},
+    {9, "大切に育てなさいよ。\nうふふ…", 10},
+    {10, "とりあえず、なまえを\nつけてあげなさい。", 11},
+    {12, "……。 そう。", 13},
+    {13, "じゃあ、この世界を\n案内するわ。", 14},
+    {14, "準備はいい？", 15},
+    {91, "あなたの名前に使えない\n文字が含まれていたわ。\n\nもう一度教えて。", 3},
+    {92, "招待IDが間違っているわ。\n\nもう一度教えて。", 3},
+    {93, "幻獣の名前に使えない\n文字が含まれていたわ。\n\nもう一度考えて。", 11},
+};
+
+const Talk* findTalk(int step) {
+    for (const Talk& t : kTalks)
+        if (t.step == step)
+            return &t;
+    return nullptr;
+}
+
+eng::Ptr<eng::FiniteTimeAction> eased(eng::EaseKind kind, eng::Ptr<eng::ActionInterval> a) {
+    return eng::EaseAction::create(kind, std::move(a));
+}
+
+eng::Ptr<eng::ActionInterval> hop(float seconds, float height) {
+    return eng::JumpBy::create(seconds, {0, 0}, height, 1);
+}
+
+} // namespace
+
+eng::Ptr<eng::Scene> RegistScene::scene(int talkStep) {
+    eng::Ptr<eng::Scene> scene = eng::Scene::create();
+    eng::Ptr<RegistScene> layer(new RegistScene());
+    if (!scene || !layer->initWithStep(talkStep))
+        return nullptr;
+    scene->addChild(layer.get());
+    return scene;
+}
+
+bool RegistScene::initWithStep(int talkStep) {
+    if (!eng::Layer::init())
+        return false;
+    QVDM::sharedDM()->sceneKind = QVDM::kSceneStartup;
+    talkStep_ = talkStep;
+    if (eng::Ptr<eng::Sprite> back = eng::Sprite::create("sys/003.png")) {
+        back->setAnchorPoint({0, 0});
+        back->setPosition({0, 0});
+        back->setColor({150, 150, 150});
+        addChild(back.get(), 0);
+    }
+    QVSM::preloadBackgroundMusic(kMusic);
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("sys/001.plist");
+    return true;
+}
+
+void RegistScene::onEnter() {
+    eng::Layer::onEnter();
+    if (shown_)
+        return;
+    shown_ = true;
+    QVSM::playBackgroundMusic(kMusic, kMusicGroup);
+    if (eng::Ptr<eng::Sprite> guide = eng::Sprite::create("tlk/001.png")) {
+        guide->setPosition(QV::cpT(300, 390));
+        guide->setOpacity(0);
+        guide->runAction(
+            eng::Spawn::create({eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.3f, {-150, 0})),
+                                eng::FadeIn::create(0.3f)}));
+        addChild(guide.get(), kGuideDepth);
+    }
+    eng::Ptr<TalkLayer> talk = TalkLayer::create();
+    talk->delegate = this;
+    talk->touchPriority = 0; // popups and dialogs take their touches first
+    talk->dimAlpha = 0;
+    addChild(talk.get(), kTalkDepth, kTalkTag);
+    eng::WeakPtr<TalkLayer> weakTalk(talk.get());
+    scheduleOnce(
+        "talk",
+        [weakTalk](float) {
+            if (TalkLayer* t = weakTalk.get())
+                t->start();
+        },
+        kTalkStartDelay);
+}
+
+void RegistScene::onExit() {
+    QVSM::stopBackgroundMusic();
+    eng::Layer::onExit();
+}
+
+void RegistScene::nextTalk(TalkLayer* talk) {
+    const int step = talkStep_;
+    if (const Talk* line = findTalk(step)) {
+        talkStep_ = line->next;
+        if (talk)
+            talk->setTalk(line->text);
+        return;
+    }
+    switch (step) {
+    case 0:
+        talkStep_ = 1;
+        goKey();
+        return;
+    case kStepNickname:
+        talkStep_ = 4;
+        openPopup(RegistPopup::create(this).get());
+        return;
+    case 7:
+        talkStep_ = 8;
+        showReveal();
+        return;
+    case kStepBeastName:
+        talkStep_ = 12;
+        openPopup(MobPopup::create(this).get());
+        return;
+    case 15:
+        talkStep_ = 16;
+        goLoad();
+        return;
+    default:
+        talkStep_ = step + 1;
+        goTitle();
+        return;
+    }
+}
+
+void RegistScene::goTalk() {
+    nextTalk(dynamic_cast<TalkLayer*>(getChildByTag(kTalkTag)));
+}
+
+void RegistScene::openPopup(eng::Node* popup) {
+    if (popup)
+        addChild(popup, kPopupDepth);
+}
+
+// --- requests ---
+
+void RegistScene::send(const char* path, std::string fields, bool withToken) {
+    QVRequest request(path, std::move(fields));
+    if (!withToken)
+        request.withoutToken();
+    request.withoutHubBusy().system(QVRequest::SystemCheck::OwnResults).ownFailures();
+    eng::WeakPtr<RegistScene> self(this);
+    QVHttp::request(this, std::move(request), [self](QVReply& r) {
+        RegistScene* scene = self.get();
+        // A reply reaching a sign-up that has left the stage changes nothing.
+        if (!scene || !scene->isRunning())
+            return true;
+        return scene->compRequest(r);
+    });
+}
+
+void RegistScene::goKey() {
+    // The first, empty post only wakes the server up; its reply is dropped.
+    QVHttp::post(QV::getURL("%s/auth/getkey"), "", this, [](const eng::HttpResponse&) {});
+    send("%s/auth/getkey", {}, false);
+}
+
+void RegistScene::goOrder(const std::string& mkey) {
+    send("%s/auth/order", std::string("mkey=") + std::string(BuildConfig::kOrderKey) + "&skey=Q" + mkey + "V", false);
+}
+
+void RegistScene::goMake(const std::string& nickname, const std::string& invitation) {
+    eng::UserDefault& settings = eng::UserDefault::getInstance();
+    std::string fields = "code=" + settings.getStringForKey(kCodeKey);
+    fields += "&n=" + QV::enURL(nickname);
+    fields += "&uk=" + QV::enURL(invitation);
+    fields += "&dtoken=" + QV::enURL(settings.getStringForKey(kDeviceTokenKey));
+    fields += "&device=" + QV::toS(kDeviceAndroid);
+    send("%s/auth/regist", std::move(fields), false);
+}
+
+void RegistScene::goMakeMob(const std::string& name) {
+    std::string fields = "code=" + eng::UserDefault::getInstance().getStringForKey(kCodeKey);
+    fields += "&mn=" + QV::enURL(name);
+    send("%s/mob/make", std::move(fields), true);
+}
+
+bool RegistScene::compRequest(QVReply& r) {
+    eng::WeakPtr<RegistScene> self(this);
+    auto toTitle = [self] {
+        if (RegistScene* s = self.get())
+            s->goTitle();
+    };
+    if (!r.hasBody()) {
+        r.alert(QVHttp::kMsgConnection, toTitle);
+        return true;
+    }
+    // The sign-up cannot go on after an unreadable reply either: its OK returns to the title.
+    if (!r.readable()) {
+        r.alert(QVHttp::kMsgSystem, toTitle);
+        return true;
+    }
+    if (r.system() == QV::kSysMaintenance) {
+        r.alert(kMsgMaintenance, toTitle);
+        return true;
+    }
+
+    QVDM* dm = QVDM::sharedDM();
+    if (r.is("OK")) {
+        if (dm->myTrial == 1) {
+            goTalk();
+        } else if (dm->myTrial == 2) {
+            talkStep_ = kStepAfterRegist;
+            goTalk();
+        } else if (eng::JsonValue mkey = r["mkey"]; mkey.isString()) {
+            goOrder(mkey.asString());
+        } else {
+            goTitle();
+        }
+        return true;
+    }
+    if (r.is("ORDER_OK")) {
+        eng::JsonValue code = r["code"];
+        if (!code.isString() || code.asString().empty()) {
+            goTitle();
+            return true;
+        }
+        dm->setMyTrial(1);
+        eng::UserDefault& settings = eng::UserDefault::getInstance();
+        settings.setStringForKey(kCodeKey, code.asString());
+        // The code is the player's identity from now on: keep it even if the app dies next.
+        settings.flush();
+        talkStep_ = kStepWelcome;
+        goTalk();
+        return true;
+    }
+
+    struct Outcome {
+        const char* code;
+        int trial; // -1: unchanged
+        int step;
+    };
+    static constexpr Outcome kOutcomes[] = {
+        {"REG_OK", 2, kStepAfterRegist},       {"REG_NG", -1, kStepBadNickname},
+        {"REG_UK_NG", -1, kStepBadInvitation}, {"MAKE_OK", 3, kStepAfterMake},
+        {"MAKE_NG", -1, kStepBadBeastName},
+    };
+    for (const Outcome& o : kOutcomes) {
+        if (!r.is(o.code))
+            continue;
+        if (o.trial >= 0)
+            dm->setMyTrial(o.trial);
+        talkStep_ = o.step;
+        goTalk();
+        return true;
+    }
+    r.alert(QVHttp::kMsgMismatch, toTitle);
+    return true;
+}
+
+// --- presentation and navigation ---
+
+void RegistScene::showReveal() {
+    QVSM::playEffect("SE042.caf");
+    eng::Ptr<eng::Layer> reveal = eng::Layer::create();
+    addChild(reveal.get(), kRevealDepth, kRevealTag);
+
+    if (eng::Ptr<eng::Sprite> beast = QV::spriteMob(1)) {
+        beast->setPosition(QV::cp(-150, 150));
+        beast->setScale(0);
+        reveal->addChild(beast.get(), 30);
+        eng::WeakPtr<eng::Sprite> weakBeast(beast.get());
+        beast->runAction(eng::Sequence::create({
+            eased(eng::EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1)),
+            eng::CallFunc::create([weakBeast] {
+                if (eng::Sprite* b = weakBeast.get())
+                    b->runAction(
+                        eng::RepeatForever::create(eng::Sequence::create({hop(7, -50), hop(2, 10)})));
+            }),
+        }));
+        if (eng::Ptr<eng::Sprite> echo = eng::Sprite::createWithTexture(beast->getTexture())) {
+            echo->setPosition(QV::cp(-150, 80));
+            echo->setOpacity(80);
+            echo->setScale(0.5f, 1.1f);
+            reveal->addChild(echo.get(), 31);
+            echo->runAction(
+                eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}));
+        }
+    }
+    reveal->addChild(SmokeObject::create(QV::cp(-150, 30), 5, 0.1f, {200, 200}).get(), 60);
+    reveal->addChild(SmokeObject::create(QV::cp(-100, 80), 7, 0.1f, {350, 350}).get(), 10);
+
+    eng::Ptr<eng::Node> glow = eng::Node::create();
+    glow->setPosition(QV::cp(-150, -50));
+    reveal->addChild(glow.get(), 10);
+    if (eng::Ptr<eng::Sprite> light = eng::Sprite::create("sys/020.png")) {
+        light->setPosition({0, 20});
+        light->setColor(QV::getMobTypeColor(0));
+        light->setBlendMode(eng::BlendMode::Additive);
+        light->setOpacity(230);
+        light->setScale(0);
+        light->runAction(eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1)));
+        light->runAction(eng::RepeatForever::create(eng::RotateBy::create(17, 360)));
+        glow->addChild(light.get(), 1);
+    }
+    if (eng::Ptr<eng::Sprite> ring = eng::Sprite::create("sys/021.png")) {
+        ring->setColor({80, 80, 80});
+        ring->setBlendMode(eng::BlendMode::Additive);
+        ring->setScale(0);
+        ring->runAction(eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.5f, 1)));
+        ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(22, -360)));
+        glow->addChild(ring.get(), 0);
+    }
+    // The scene's own timer, so that a missing beast picture cannot stop the dialogue.
+    scheduleOnce(
+        "reveal", [this](float) { goTalk(); }, kRevealSeconds);
+}
+
+void RegistScene::goLoad() {
+    eng::Ptr<eng::Scene> load = LoadScene::scene();
+    if (!load)
+        return;
+    eng::director().replaceScene(eng::TransitionFade::create(kLoadFadeSeconds, load.get()).get());
+}
+
+void RegistScene::goTitle() {
+    QV::goTitle();
+}
