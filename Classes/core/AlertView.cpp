@@ -1,44 +1,145 @@
 #include "core/AlertView.h"
 
 #include "core/QV.h"
-#include "eng/Touch.h"
+#include "core/QVSM.h"
+#include "core/SpriteMenuAtlas.h"
+#include "eng/CompositeActions.h"
+#include "eng/InstantActions.h"
+#include "eng/IntervalActions.h"
+#include "eng/LayerColor.h"
 
-eng::Ptr<AlertView> AlertView::create(std::string_view message, std::function<void()> onOk) {
-    eng::Ptr<AlertView> view(new AlertView());
-    return view->init(message, std::move(onOk)) ? view : nullptr;
+namespace {
+
+constexpr eng::Color3B kTextColour{80, 80, 80};
+constexpr eng::Size kPanelFallback{540, 400}; // used only when the panel's frame is missing
+
+struct ButtonSpec {
+    const char* normal;
+    const char* pressed;
+    eng::Vec2 at; // panel coordinates
+};
+constexpr ButtonSpec kOk{"sys.010.png", "sys.010_o.png", {270, 55}};
+constexpr ButtonSpec kYes{"sys.011.png", "sys.011_o.png", {405, 55}};
+constexpr ButtonSpec kNo{"sys.012.png", "sys.012_o.png", {135.5f, 55}};
+
+} // namespace
+
+AlertView::Callback AlertView::fromPlain(std::function<void()> fn) {
+    if (!fn) return nullptr;
+    return [fn = std::move(fn)](eng::Node*) { fn(); };
 }
 
-bool AlertView::init(std::string_view message, std::function<void()> onOk) {
-    onOk_ = std::move(onOk);
-    eng::Ptr<eng::LabelTTF> text = QV::MakeLabel(message, 26, QV::cp(0, 40), {80, 80, 80}, 1);
-    ok_ = QV::MakeLabel("OK", 30, QV::cp(0, -90), {80, 80, 80}, 1);
-    if (!text || !ok_) return false;
-    addChild(text.get(), 1);
-    addChild(ok_.get(), 2);
-    return true;
+eng::Ptr<AlertView> AlertView::make(std::string_view message, bool yesNo, Callback callback) {
+    eng::Ptr<AlertView> view(new AlertView());
+    if (!view->init()) return nullptr;
+    view->message_ = message;
+    view->yesNo_ = yesNo;
+    view->callback_ = std::move(callback);
+    return view;
+}
+
+eng::Ptr<AlertView> AlertView::create(std::string_view message) { return make(message, false, nullptr); }
+
+eng::Ptr<AlertView> AlertView::create(std::string_view message, std::function<void()> onOk) {
+    return make(message, false, fromPlain(std::move(onOk)));
+}
+
+eng::Ptr<AlertView> AlertView::createYN(std::string_view message, std::function<void()> onYes) {
+    return make(message, true, fromPlain(std::move(onYes)));
 }
 
 void AlertView::onEnter() {
-    eng::Node::onEnter();
+    eng::Layer::onEnter();
     registerTouch(kTouchPriority, true);
+    if (built_) return;
+    built_ = true;
+    QVSM::playEffect("window_open.caf");
+    build();
+}
+
+void AlertView::build() {
+    eng::Ptr<eng::LayerColor> dim = eng::LayerColor::create({0, 0, 0, 70});
+    addChild(dim.get(), 1);
+
+    panel_ = eng::Sprite::createWithSpriteFrameName("sys.009.png");
+    if (!panel_) { // a dialog without its picture must still be closable
+        panel_ = eng::Sprite::create();
+        panel_->setContentSize(kPanelFallback);
+    }
+    panel_->setPosition(QV::cp(0, 0));
+    addChild(panel_.get(), 50);
+
+    auto addButton = [this](const ButtonSpec& spec, void (AlertView::*action)(eng::Node*)) {
+        eng::Ptr<SpriteMenuAtlas> button =
+            SpriteMenuAtlas::create(spec.normal, spec.pressed, this, action, kButtonPriority);
+        if (!button) return;
+        button->setPosition(spec.at);
+        panel_->addChild(button.get(), 2);
+        button->innerPosition();
+    };
+    if (yesNo_) {
+        addButton(kYes, &AlertView::setOK);
+        addButton(kNo, &AlertView::setCancel);
+    } else {
+        addButton(kOk, &AlertView::setOK);
+    }
+
+    if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(message_, 30, {270, 240}, kTextColour, 1)) {
+        label->setDimensions({480, 220});
+        panel_->addChild(label.get(), 1);
+    }
+
+    panel_->setScale(0.7f);
+    eng::WeakPtr<AlertView> self(this);
+    panel_->runAction(eng::Sequence::create({
+        eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)),
+        eng::CallFunc::create([self] {
+            if (AlertView* view = self.get()) view->setEnable();
+        }),
+    }).get());
 }
 
 void AlertView::onExit() {
+    if (eng::Node* target = exitCallback.target.get(); target && exitCallback.callback) {
+        std::function<void(eng::Node*)> callback = exitCallback.callback;
+        target->runAction(eng::Sequence::create({
+            eng::DelayTime::create(0.1f),
+            eng::CallFuncN::create([callback](eng::Node* n) { callback(n); }),
+        }).get());
+    }
     unregisterTouch();
-    eng::Node::onExit();
+    eng::Layer::onExit();
 }
 
 bool AlertView::onTouchBegan(eng::Touch&) { return true; }
 
-void AlertView::onTouchEnded(eng::Touch& touch) {
-    if (ok_ && ok_->boundingBox().contains(convertToNodeSpace(touch.getLocation()))) pressOk();
+void AlertView::setOK(eng::Node*) {
+    if (!enabled_) return;
+    enabled_ = false;
+    QVSM::playEffect("window_close.caf");
+    QVSM::playEffect(yesNo_ ? "SE008.caf" : "SE009.caf");
+    close(callback_);
 }
 
-void AlertView::pressOk() {
-    if (closed_) return;
-    closed_ = true;
-    std::function<void()> onOk = std::move(onOk_);
-    eng::Ptr<AlertView> keep(this);
-    removeFromParent();
-    if (onOk) onOk();
+void AlertView::setCancel(eng::Node*) {
+    if (!enabled_) return;
+    enabled_ = false;
+    QVSM::playEffect("SE010.caf");
+    QVSM::playEffect("window_close.caf");
+    close(nullptr);
+}
+
+void AlertView::close(const Callback& callback) {
+    // A dialog that the callback opens on the same parent at the usual depth lies above this one.
+    setZOrder(getZOrder() - 2);
+    eng::WeakPtr<AlertView> self(this);
+    eng::Ptr<eng::FiniteTimeAction> run;
+    if (callback) run = eng::CallFuncN::create([callback](eng::Node* panel) { callback(panel); });
+    panel_->runAction(eng::Sequence::create({
+        run,
+        eng::EaseAction::create(eng::EaseKind::BackIn, eng::ScaleTo::create(0.1f, 0)),
+        eng::CallFunc::create([self] {
+            if (AlertView* view = self.get()) view->removeFromParent();
+        }),
+    }).get());
 }

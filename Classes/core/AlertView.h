@@ -1,30 +1,85 @@
-// The OK dialog: the message and one OK button; swallows every touch while shown.
+// The one modal message dialog: a dimmed screen and a panel with a message and either an OK
+// button or Yes and No. Callers add it above their screen, as a rule at depth 290, and forget it;
+// it closes and removes itself. While on stage it claims every touch. Its buttons count only once
+// the 0.3 s opening has ended, and only the first accepted tap of either button counts.
 #pragma once
 #include <functional>
+#include <string>
 #include <string_view>
 
-#include "eng/LabelTTF.h"
-#include "eng/Node.h"
+#include "eng/Scene.h"
+#include "eng/Sprite.h"
 
-class AlertView : public eng::Node {
+class AlertView : public eng::Layer {
 public:
     static constexpr int kTouchPriority = -160;
+    static constexpr int kButtonPriority = -161;
+    static constexpr int kDialogDepth = 290;
 
-    // `onOk` (may be empty) runs when OK is tapped; the dialog then closes.
-    static eng::Ptr<AlertView> create(std::string_view message, std::function<void()> onOk = nullptr);
+    // Runs with the panel as its argument.
+    using Callback = std::function<void(eng::Node*)>;
 
-    // Runs the OK callback once and closes the dialog.
-    void pressOk();
+    // An OK dialog; OK only closes.
+    static eng::Ptr<AlertView> create(std::string_view message);
+    // An OK dialog whose OK runs `onOk` (may be empty) as the dialog starts closing.
+    static eng::Ptr<AlertView> create(std::string_view message, std::function<void()> onOk);
+    template <class T>
+    static eng::Ptr<AlertView> create(std::string_view message, T* target, void (T::*method)(eng::Node*)) {
+        return make(message, false, bind(target, method));
+    }
+    // A Yes/No dialog whose Yes runs `onYes`; No only closes.
+    static eng::Ptr<AlertView> createYN(std::string_view message, std::function<void()> onYes);
+    template <class T>
+    static eng::Ptr<AlertView> createYN(std::string_view message, T* target, void (T::*method)(eng::Node*)) {
+        return make(message, true, bind(target, method));
+    }
+
+    // Run on `target` 0.1 s after the dialog has left the stage, whichever way it left, with the
+    // target as the argument. Set after creation; empty by default.
+    struct ExitCallback {
+        eng::WeakPtr<eng::Node> target;
+        std::function<void(eng::Node*)> callback;
+    };
+    ExitCallback exitCallback;
+    template <class T> void setExitCallback(T* target, void (T::*method)(eng::Node*)) {
+        exitCallback.target = target;
+        exitCallback.callback = [method](eng::Node* n) { (static_cast<T*>(n)->*method)(n); };
+    }
+
+    bool isYesNo() const { return yesNo_; }
+    bool isEnabled() const { return enabled_; }
+    const std::string& message() const { return message_; }
+    eng::Sprite* panel() const { return panel_.get(); }
 
     void onEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;
-    void onTouchEnded(eng::Touch& touch) override;
     const char* kindName() const override { return "AlertView"; }
 
 private:
-    bool init(std::string_view message, std::function<void()> onOk);
-    std::function<void()> onOk_;
-    eng::Ptr<eng::LabelTTF> ok_;
-    bool closed_ = false;
+    template <class T> static Callback bind(T* target, void (T::*method)(eng::Node*)) {
+        if (!target || !method) return nullptr;
+        eng::WeakPtr<T> weak(target);
+        return [weak, method](eng::Node* panel) {
+            if (T* t = weak.get()) (t->*method)(panel);
+        };
+    }
+    static Callback fromPlain(std::function<void()> fn);
+    static eng::Ptr<AlertView> make(std::string_view message, bool yesNo, Callback callback);
+
+    void build();
+    // OK or Yes.
+    void setOK(eng::Node*);
+    // No.
+    void setCancel(eng::Node*);
+    void setEnable() { enabled_ = true; }
+    // Lowers the depth, then shrinks the panel away after `callback` (when set) and leaves.
+    void close(const Callback& callback);
+
+    bool yesNo_ = false;
+    bool enabled_ = false;
+    bool built_ = false;
+    Callback callback_;
+    std::string message_;
+    eng::Ptr<eng::Sprite> panel_;
 };
