@@ -2,6 +2,7 @@
 
 #include "items/ItemLayer.h"
 #include "items/ShopLayer.h"
+#include "items/ZptLayer.h"
 #include "startup/HubScreens.h"
 
 void ItemsScreens::registerAll() {
@@ -9,4 +10,6 @@ void ItemsScreens::registerAll() {
                     [](int) -> eng::Ptr<QVMainLayers> { return ItemLayer::create(); });
     HubScreens::set(HubScreens::Screen::ShopLayer,
                     [](int) -> eng::Ptr<QVMainLayers> { return ShopLayer::create(); });
+    HubScreens::set(HubScreens::Screen::ZptLayer,
+                    [](int) -> eng::Ptr<QVMainLayers> { return ZptLayer::create(); });
 }

@@ -26,6 +26,7 @@ class HubScreens {
         GuildLayer,   // guild
         ItemLayer,    // item box
         ShopLayer,    // shop top
+        ZptLayer,     // premium-points shop
         PboxLayer,    // present box
         MissionLayer, // missions
         FootLayer,    // footprints (added above the hub, not switched in)

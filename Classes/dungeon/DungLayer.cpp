@@ -1,0 +1,101 @@
+#include "dungeon/DungLayer.h"
+
+#include "core/QV.h"
+#include "core/QVDM.h"
+#include "core/QVHttp.h"
+#include "core/QVSM.h"
+#include "core/TutorialLayer.h"
+#include "dungeon/DungCell.h"
+#include "dungeon/DungDetail.h"
+#include "startup/MainScene.h"
+
+namespace {
+
+constexpr int kListTalkStep = 5;  // the tutorial talk after the first result
+constexpr int kNoChoiceStep = 6;  // the tutorial sends the player home: rows do nothing
+
+} // namespace
+
+eng::Ptr<DungLayer> DungLayer::create() {
+    eng::Ptr<DungLayer> layer(new DungLayer());
+    return layer->init() ? layer : nullptr;
+}
+
+bool DungLayer::init() {
+    if (!QVMainLayers::init()) return false;
+    setLayerID(kDungId);
+    setTitle("ダンジョン");
+    return true;
+}
+
+void DungLayer::onEnter() {
+    QVMainLayers::onEnter();
+    MainScene* hub = getHub();
+    QVRequest request("%s/dung/get");
+    request.overlay(QVRequest::Overlay::Mini);
+    eng::Ptr<DungLayer> self(this);
+    QVHttp::request(hub ? static_cast<eng::Node*>(hub) : this, std::move(request),
+                    [self](QVReply& reply) { return self->compRequest(reply); });
+}
+
+void DungLayer::onExit() {
+    removeChildByTag(kTableTag);
+    dungs_.clear();
+    QVMainLayers::onExit();
+}
+
+bool DungLayer::compRequest(QVReply& reply) {
+    if (!reply.is("OK")) return false;
+    QVDM::sharedDM()->setUser(reply["usr"]);
+    if (isRunning()) setDung(reply["dun"]);
+    return true;
+}
+
+void DungLayer::setDung(const eng::JsonValue& dun) {
+    if (!dun.isArray() || dun.size() == 0) return;
+    removeChildByTag(kTableTag);
+    dungs_.clear();
+    for (size_t k = 0; k < dun.size(); ++k) dungs_.push_back(QVDung::create(dun[k]));
+    if (dungs_.empty()) return;
+
+    const float height = QVDM::sharedDM()->isTall ? 930 : 754;
+    if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, height}, {0, 105})) {
+        table->setDelegate(this);
+        addChild(table.get(), 3, kTableTag);
+        table->reloadData();
+    }
+    MainScene* hub = getHub();
+    if (hub && QVDM::sharedDM()->myTrial == kListTalkStep && !hub->getChildByTag(kTutorialTag)) {
+        if (eng::Ptr<TutorialLayer> tutorial = TutorialLayer::create()) {
+            tutorial->hubScene = hub;
+            hub->addChild(tutorial.get(), MainScene::kTutorialDepth, kTutorialTag);
+        }
+    }
+}
+
+eng::Size DungLayer::tableCellSizeForIndex(eng::TableView*, int) { return {DungCell::kWidth, DungCell::kHeight}; }
+
+eng::Ptr<eng::TableViewCell> DungLayer::tableCellAtIndex(eng::TableView*, int idx) {
+    // Rows differ in their parts: each is built afresh rather than taken from the free list.
+    if (idx < 0 || static_cast<size_t>(idx) >= dungs_.size()) return nullptr;
+    eng::Ptr<DungCell> cell = DungCell::create(*dungs_[static_cast<size_t>(idx)]);
+    return cell;
+}
+
+void DungLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
+    if (auto* row = dynamic_cast<DungCell*>(cell)) row->setPressed(true);
+}
+
+void DungLayer::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
+    if (auto* row = dynamic_cast<DungCell*>(cell)) row->setPressed(false);
+}
+
+void DungLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+    const int idx = cell ? cell->getIdx() : -1;
+    if (idx < 0 || static_cast<size_t>(idx) >= dungs_.size()) return;
+    QVDung* dung = dungs_[static_cast<size_t>(idx)].get();
+    MainScene* hub = getHub();
+    if (!hub || QVDM::sharedDM()->myTrial == kNoChoiceStep || dung->pr == QVDung::kInProgress) return;
+    QVSM::playEffect("SE008.caf");
+    if (eng::Ptr<DungDetail> detail = DungDetail::create(hub, dung)) hub->addChild(detail.get(), MainScene::kDetailDepth);
+}

@@ -1,0 +1,339 @@
+#include "dungeon/DungResult.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/AlertView.h"
+#include "core/QV.h"
+#include "core/QVDM.h"
+#include "core/QVHttp.h"
+#include "core/QVSM.h"
+#include "core/SpriteMenu_v3.h"
+#include "dungeon/DungLayer.h"
+#include "dungeon/DungSettings.h"
+#include "dungeon/DungWait.h"
+#include "eng/CompositeActions.h"
+#include "eng/Ease.h"
+#include "eng/InstantActions.h"
+#include "eng/IntervalActions.h"
+#include "eng/LayerColor.h"
+#include "eng/Director.h"
+#include "startup/MainScene.h"
+
+namespace {
+
+constexpr eng::Color3B kButtonColor{161, 66, 87};
+constexpr eng::Color3B kBackAloneColor{125, 56, 74};
+constexpr float kItemsHeaderDelay = 1.85f; // seconds
+constexpr float kFirstItemDelay = 2.1f;
+constexpr float kItemStep = 0.1f;
+
+struct Title {
+    const char* frame;
+    float x, y, delay, turn;
+};
+constexpr Title kTitles[] = {{"dun.102.png", -190, 360, 0.65f, 350},
+                             {"dun.103.png", -50, 380, 0.8f, 355},
+                             {"dun.104.png", 90, 380, 0.95f, 365},
+                             {"dun.105.png", 210, 360, 1.1f, 380}};
+
+eng::Ptr<eng::FiniteTimeAction> delay(float seconds) { return eng::DelayTime::create(seconds); }
+eng::Ptr<eng::FiniteTimeAction> backOut(eng::Ptr<eng::ActionInterval> a) {
+    return eng::EaseAction::create(eng::EaseKind::BackOut, std::move(a));
+}
+eng::Ptr<eng::FiniteTimeAction> sound(const char* name) {
+    return eng::CallFunc::create([name] { QVSM::playEffect(name); });
+}
+
+} // namespace
+
+eng::Ptr<DungResult> DungResult::create() {
+    eng::Ptr<DungResult> layer(new DungResult());
+    return layer->init() ? layer : nullptr;
+}
+
+void DungResult::onEnter() {
+    eng::Layer::onEnter();
+    registerTouch(kTouchPriority, true);
+    QVDM::sharedDM()->lvupSound = false;
+    const eng::Size size = eng::director().getVisibleSize();
+    if (eng::Ptr<eng::LayerColor> dim = eng::LayerColor::create({0, 0, 0, 0}, size.width, size.height)) {
+        addChild(dim.get(), 1);
+        dim->runAction(eng::FadeTo::create(0.5f, 224).get());
+    }
+    hub_ = dynamic_cast<MainScene*>(getParent());
+}
+
+void DungResult::onExit() {
+    unregisterTouch();
+    eng::Layer::onExit();
+}
+
+void DungResult::setHeader(const char* picture, eng::Vec2 point, float after) {
+    eng::Ptr<eng::Sprite> header = eng::Sprite::create(picture);
+    if (!header) return;
+    header->setPosition(point);
+    header->setOpacity(0);
+    header->runAction(eng::Sequence::create({delay(after), eng::FadeIn::create(0.2f)}).get());
+    addChild(header.get(), 15);
+}
+
+void DungResult::setDung_v2(const eng::JsonValue& reply) {
+    const eng::JsonValue dun = reply["dun"];
+    if (!dun.isObject() || dung_) return;
+    dung_ = QVDung::create(dun);
+    const QVDung& d = *dung_;
+    const eng::Vec2 top = QV::cpT(-190, 220);
+
+    if (eng::Ptr<eng::Sprite> rays = eng::Sprite::createWithSpriteFrameName("dun.106.png")) {
+        rays->setPosition(top);
+        rays->setScale(0);
+        rays->runAction(eng::Sequence::create({delay(0.4f), backOut(eng::ScaleTo::create(0.3f, 0.8f))}).get());
+        rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(20, 360)).get());
+        addChild(rays.get(), 10);
+    }
+    if (eng::Ptr<eng::Sprite> picture = d.createPicture()) {
+        picture->setPosition(top);
+        picture->setScale(0);
+        picture->runAction(eng::Sequence::create({delay(0.4f), backOut(eng::ScaleTo::create(0.3f, 1))}).get());
+        addChild(picture.get(), 11);
+    }
+    if (eng::Ptr<eng::Sprite> plate = eng::Sprite::create("dun/010.png")) {
+        plate->setAnchorPoint({0, 0.5f});
+        plate->setPosition(QV::cpT(-110, 220));
+        plate->setScaleX(0);
+        plate->runAction(eng::Sequence::create({delay(0.55f), backOut(eng::ScaleTo::create(0.3f, 1, 1))}).get());
+        const eng::Size s = plate->getContentSize();
+        if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(d.n, 32, {s.width / 2, s.height / 2}, d.nameColor(), 1))
+            plate->addChild(name.get());
+        addChild(plate.get(), 9);
+    }
+    for (const Title& t : kTitles) {
+        eng::Ptr<eng::Sprite> title = eng::Sprite::createWithSpriteFrameName(t.frame);
+        if (!title) continue;
+        title->setPosition(QV::cpT(t.x, t.y));
+        title->setOpacity(0);
+        title->setScale(3);
+        title->runAction(eng::Sequence::create(
+                             {delay(t.delay), sound("mozi.caf"),
+                              eng::Spawn::create({eng::FadeIn::create(0.3f), eng::RotateBy::create(0.3f, t.turn),
+                                                  eng::ScaleTo::create(0.3f, 0.4f)}),
+                              eng::EaseAction::create(eng::EaseKind::BounceIn, eng::ScaleTo::create(0.2f, 0.7f))})
+                             .get());
+        addChild(title.get(), 50);
+    }
+
+    float a = kItemsHeaderDelay;
+    const eng::JsonValue get = reply["get"];
+    if (get.isArray() && get.size() >= 1) {
+        setHeader("res/001.png", QV::cp(0, 205), kItemsHeaderDelay);
+        a = addItems(get);
+    }
+    setHeader("res/002.png", QV::cp(0, -130), a);
+    a += 0.25f;
+    addBeastPanel(reply["mob"], a);
+    QVDM::sharedDM()->setMob(reply["mob"]);
+
+    buttonsDelay_ = a + 2.75f;
+    const bool outsideTutorial = QVDM::sharedDM()->myTrial == 0;
+    addButton("戻る", outsideTutorial ? QV::cpB(-140, -400) : eng::Vec2(QV::cpB(0, 0).x, QV::cpB(-140, -400).y),
+              &DungResult::goBack, kBackTag, buttonsDelay_);
+    if (outsideTutorial) {
+        addButton("再探索", QV::cpB(140, -400), &DungResult::goCheck, kAgainTag, buttonsDelay_);
+        if (auto* back = dynamic_cast<SpriteMenu_v3*>(getChildByTag(kBackTag))) back->setBaseColor(kBackAloneColor);
+    }
+}
+
+float DungResult::addItems(const eng::JsonValue& get) {
+    // The elements that name both a kind and an id are shown and applied; the rest are skipped.
+    std::vector<eng::JsonValue> shown;
+    for (size_t k = 0; k < get.size(); ++k) {
+        const eng::JsonValue e = get[k];
+        if (e.getInt("t", -1) != -1 && e.getInt("i", -1) != -1) shown.push_back(e);
+    }
+    eng::Ptr<eng::Sprite> probe = eng::Sprite::create("itm/002.png");
+    const eng::Size frame = probe ? probe->getContentSize() : eng::Size{};
+    const float stepX = frame.width + 30, stepY = frame.height + 30;
+    const int n = static_cast<int>(shown.size());
+    for (int j = 0; j < n; ++j) {
+        const eng::JsonValue& e = shown[static_cast<size_t>(j)];
+        const int t = e.getInt("t", -1), id = e.getInt("i", -1);
+        if (eng::Ptr<eng::Sprite> box = eng::Sprite::create("itm/002.png")) {
+            const int inRow = std::min(3, n - (j / 3) * 3);
+            const int rowWidth = static_cast<int>(stepX * static_cast<float>(inRow - 1));
+            const int shift = rowWidth / 2;
+            eng::Vec2 at = QV::cpB(stepX * static_cast<float>(j % 3), 195 - stepY * static_cast<float>(j / 3));
+            at.x -= static_cast<float>(shift);
+            box->setPosition(at);
+            box->setScale(0);
+            box->runAction(eng::Sequence::create({delay(kFirstItemDelay + kItemStep * static_cast<float>(j)),
+                                                  sound("SE022.caf"), eng::ScaleTo::create(0.1f, 1.15f),
+                                                  eng::ScaleTo::create(0.05f, 1)})
+                               .get());
+            if (eng::Ptr<eng::Sprite> icon = QV::spriteItem(t, id)) {
+                icon->setPosition(frame.width / 2, frame.height / 2);
+                box->addChild(icon.get(), 5);
+                if (eng::Ptr<eng::Sprite> badge = eng::Sprite::create("res/010." + std::to_string(t) + ".png")) {
+                    badge->setPosition(10, 100);
+                    box->addChild(badge.get(), 10);
+                }
+            }
+            addChild(box.get(), 100);
+        }
+        QVDM::sharedDM()->setItemCount(e);
+    }
+    shownItems_ = n;
+    return kFirstItemDelay + kItemStep * static_cast<float>(n) + 0.25f;
+}
+
+void DungResult::addBeastPanel(const eng::JsonValue& mob, float a) {
+    panelDelay_ = a + 0.1f;
+    eng::Ptr<QVMob> after = QVMob::make(mob);
+    eng::Ptr<QVMob> before = after ? QVDM::sharedDM()->getMobWithPrio(after->x) : nullptr;
+    eng::Ptr<eng::Sprite> panel = eng::Sprite::createWithSpriteFrameName("emy.026.png");
+    if (!after || !before || !panel) return;
+    // The party record changes in place when "mob" is applied: keep what the bar starts from.
+    const int oldLevel = before->l, oldRebirth = before->r, oldXp = before->xp;
+    const eng::Size s = panel->getContentSize();
+    const float x = s.width / 2 - 1;
+    panel->setPosition(QV::cpB(0, -230));
+    panel->setVisible(false);
+    panel->runAction(
+        eng::Sequence::create({delay(panelDelay_), eng::Show::create(), eng::OrbitTurn::create(0.1f, -90, 90)}).get());
+    addChild(panel.get(), 100, kPanelTag);
+
+    if (eng::Ptr<eng::Sprite> icon = QV::spriteMobI(after->i)) {
+        icon->setPosition(x, 126);
+        panel->addChild(icon.get(), 5);
+    }
+    const float gained = static_cast<float>(dung_->e);
+    experience_ = CountUpLabelTTF::create("+%s", CountUpValue::kMoney, 28, 0, gained, 0.5f, {x, s.height + 30},
+                                          eng::colors::kWhite);
+    if (experience_) {
+        experience_->setAnchorPoint({0.5f, 0.5f});
+        experience_->setOpacity(0);
+        eng::WeakPtr<CountUpLabelTTF> label(experience_.get());
+        experience_->runAction(eng::Sequence::create({delay(a + 0.75f), eng::FadeIn::create(0.1f),
+                                                      eng::CallFunc::create([label] {
+                                                          if (CountUpLabelTTF* l = label.get()) l->start();
+                                                      })})
+                                   .get());
+        panel->addChild(experience_.get(), 5);
+    }
+    level_ = CountUpLabelTTF::create("Lv%d", CountUpValue::kPlain, 22, static_cast<float>(oldLevel),
+                                     static_cast<float>(after->l), 1, {x, 50}, eng::colors::kWhite);
+    if (level_) {
+        level_->setAnchorPoint({0.5f, 0.5f});
+        level_->externalStep = 1;
+        panel->addChild(level_.get(), 5);
+    }
+    if (eng::Ptr<eng::Sprite> back = eng::Sprite::create("res/060b.png")) {
+        back->setColor({110, 110, 110});
+        back->setPosition(x, 28);
+        panel->addChild(back.get(), 0);
+    }
+    eng::Ptr<eng::Sprite> fill = eng::Sprite::create("res/060.png");
+    bar_ = fill ? ExpBar::create(fill.get(), 1, {190, 250, 100}, oldLevel, oldRebirth, static_cast<float>(oldXp),
+                                 gained, 1.0f)
+                : nullptr;
+    if (bar_) {
+        bar_->setMidpoint({0, 0.5f});
+        bar_->setBarChangeRate({1, 0});
+        const float percent = static_cast<float>(oldXp) / static_cast<float>(ExpBar::needFor(oldLevel, oldRebirth)) * 100;
+        bar_->setPercentage(std::clamp(percent, 0.0f, 100.0f));
+        bar_->levelLabel = level_.get();
+        bar_->setPosition(x, 28);
+        eng::WeakPtr<ExpBar> bar(bar_.get());
+        bar_->runAction(eng::Sequence::create({delay(a + 1.5f), eng::CallFunc::create([bar] {
+                                                   if (ExpBar* b = bar.get()) b->start();
+                                               })})
+                            .get());
+        panel->addChild(bar_.get(), 5);
+    }
+}
+
+void DungResult::addButton(const char* text, eng::Vec2 at, void (DungResult::*go)(eng::Node*), int tag, float after) {
+    eng::Ptr<SpriteMenu_v3> button = SpriteMenu_v3::create("sys/300.png", this, go);
+    if (!button) return;
+    const eng::Size s = button->getContentSize();
+    if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(text, 32, {s.width / 2, s.height / 2}, eng::colors::kWhite, 1))
+        button->addChild(label.get());
+    button->setBaseColor(kButtonColor);
+    button->setCascadeOpacityEnabled(true);
+    button->setEnable(false);
+    button->setTouchPriority(kButtonPriority);
+    button->setOpacity(0);
+    button->setPosition(at);
+    eng::WeakPtr<SpriteMenu_v3> weak(button.get());
+    button->runAction(eng::Sequence::create({delay(after), eng::FadeIn::create(0.1f), eng::CallFunc::create([weak] {
+                                                 if (SpriteMenu_v3* b = weak.get()) b->setEnable(true);
+                                             })})
+                          .get());
+    addChild(button.get(), 100, tag);
+}
+
+void DungResult::goBack(eng::Node*) {
+    QVSM::playEffect("SE009.caf");
+    eng::Ptr<DungResult> keep(this);
+    if (MainScene* hub = hub_.get())
+        if (eng::Ptr<DungLayer> list = DungLayer::create()) hub->changeLayerR(list.get());
+    removeFromParent();
+}
+
+void DungResult::goCheck(eng::Node*) {
+    MainScene* hub = hub_.get();
+    if (!dung_ || !hub || hub->isBusy()) return;
+    QVSM::playEffect("SE008.caf");
+    const std::string name = dung_->hasNonTextEn() ? DungSettings::name(DungSettings::currentSlot()) : dung_->n;
+    eng::WeakPtr<DungResult> weak(this);
+    eng::Ptr<AlertView> dialog = AlertView::createYN(QV::formatCs(kMsgDepart, name), [weak] {
+        if (DungResult* r = weak.get()) r->goAgain();
+    });
+    if (dialog) addChild(dialog.get(), MainScene::kDialogDepth);
+}
+
+void DungResult::goAgain() {
+    MainScene* hub = hub_.get();
+    if (!dung_ || QVDM::sharedDM()->myTrial != 0) {
+        goBack();
+        return;
+    }
+    if (!hub || hub->isBusy()) return;
+    const int slot = DungSettings::currentSlot();
+    std::string fields = "i=" + std::to_string(DungSettings::dungeonId(slot)) +
+                         "&pi=" + std::to_string(DungSettings::departureId(slot));
+    if (dung_->gd != 0) {
+        const QVUser* user = QVDM::sharedDM()->user.get();
+        fields += "&g=" + std::to_string(user ? user->gx : 0);
+    }
+    eng::Ptr<DungResult> self(this);
+    QVHttp::request(hub, QVRequest("%s/dung/go", std::move(fields)),
+                    [self](QVReply& reply) { return self->compRequest(reply); });
+}
+
+bool DungResult::compRequest(QVReply& reply) {
+    if (reply.is("GO_OK")) {
+        QVDM::sharedDM()->setMob(reply["mob"]);
+        MainScene* hub = hub_.get();
+        if (!isRunning() || !hub) return true;
+        eng::Ptr<DungResult> keep(this);
+        removeFromParent();
+        if (eng::Ptr<DungWait> wait = DungWait::create()) {
+            wait->setDung(reply["dun"]);
+            wait->setDlog(reply["dog"]);
+            hub->changeLayerL(wait.get());
+        }
+        return true;
+    }
+    if (reply.is("GO_NG")) {
+        if (MainScene* hub = hub_.get()) {
+            eng::WeakPtr<DungResult> weak(this);
+            if (eng::Ptr<AlertView> alert = AlertView::create(kMsgEnded, [weak] {
+                    if (DungResult* r = weak.get()) r->goBack();
+                }))
+                hub->addChild(alert.get(), MainScene::kDialogDepth);
+        }
+        return true;
+    }
+    return false;
+}

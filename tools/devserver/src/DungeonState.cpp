@@ -1,0 +1,111 @@
+#include "DungeonState.h"
+
+#include <algorithm>
+
+namespace qvdev {
+
+namespace {
+
+// Experience for the next level of a beast that was never reborn.
+int needFor(int level) { return std::max(level * 11 - 3, 1); }
+
+} // namespace
+
+const std::vector<DungeonState::Dungeon>& DungeonState::dungeons() {
+    static const std::vector<Dungeon> kDungeons = {
+        {1, 101, "はじまりの森", 1, 30},
+        {2, 102, "古城", 60, 200},
+    };
+    return kDungeons;
+}
+
+const std::vector<std::string_view>& DungeonState::paths() {
+    static const std::vector<std::string_view> kPaths = {"dung/get", "dung/go", "dung/result"};
+    return kPaths;
+}
+
+bool DungeonState::handles(std::string_view path) {
+    const auto& p = paths();
+    return std::find(p.begin(), p.end(), path) != p.end();
+}
+
+GameReply DungeonState::handle(std::string_view path, const Form& form, const Account* acc, int64_t now) {
+    if (!acc)
+        return GameReply{200, "error", {}};
+    Beast& beast = beasts_[acc->code];
+    GameReply reply;
+    if (path == "dung/get") {
+        reply.outcome = "ok";
+    } else if (path == "dung/go") {
+        reply = go(form, beast, now);
+    } else {
+        reply = result(form, beast, now);
+    }
+    if (reply.outcome != "error")
+        fillBeast(reply, *acc, beast);
+    return reply;
+}
+
+GameReply DungeonState::go(const Form& form, Beast& beast, int64_t now) {
+    const int id = form.getInt("i", -1);
+    const int departure = form.getInt("pi", -1);
+    const auto& all = dungeons();
+    const auto it = std::find_if(all.begin(), all.end(),
+                                 [&](const Dungeon& d) { return d.id == id && d.departureId == departure; });
+    if (it == all.end() || beast.exploring)
+        return GameReply{200, "ng", {}};
+    beast.exploring = true;
+    beast.dungeon = &*it;
+    beast.endsAt = now + int64_t{it->minutes} * 60;
+    GameReply reply{200, "ok", {}};
+    reply.vars["wait"] = std::to_string(beast.endsAt - now);
+    return reply;
+}
+
+GameReply DungeonState::result(const Form& form, Beast& beast, int64_t now) {
+    if (!beast.exploring || !beast.dungeon)
+        return GameReply{200, "error", {}};
+    // The tutorial's request names no departure; every other one names the running one.
+    const bool tutorial = form.get("tuto") == "true";
+    if (!tutorial && form.getInt("pi", -1) != beast.dungeon->departureId)
+        return GameReply{200, "error", {}};
+    const int hourglass = tutorial ? 2 : form.getInt("is", 0);
+    if (hourglass == 1)
+        beast.endsAt -= kSandT1Seconds;
+    if (hourglass == 2)
+        beast.endsAt = now;
+    GameReply reply;
+    if (beast.endsAt > now) {
+        reply.outcome = "wait";
+        reply.vars["wait"] = std::to_string(beast.endsAt - now);
+    } else {
+        reply.outcome = "back";
+        reply.vars["wait"] = "0";
+        beast.exploring = false;
+        beast.xp += beast.dungeon->experience;
+        while (beast.xp >= needFor(beast.level)) {
+            beast.xp -= needFor(beast.level);
+            ++beast.level;
+        }
+    }
+    return reply;
+}
+
+void DungeonState::fillBeast(GameReply& reply, const Account& acc, const Beast& beast) {
+    const Dungeon& d = beast.dungeon ? *beast.dungeon : dungeons().front();
+    reply.vars["player_id"] = std::to_string(acc.playerId);
+    reply.vars["nickname"] = acc.nickname;
+    reply.vars["mob_name"] = acc.hasMob ? acc.mobName : std::string("さなぎ");
+    reply.vars["mob_state"] = beast.exploring ? "1" : "0";
+    reply.vars["mob_level"] = std::to_string(beast.level);
+    reply.vars["mob_xp"] = std::to_string(beast.xp);
+    reply.vars["dungeon_id"] = std::to_string(d.id);
+    reply.vars["departure_id"] = std::to_string(d.departureId);
+    reply.vars["dungeon_name"] = d.name;
+    reply.vars["minutes"] = std::to_string(d.minutes);
+    reply.vars["exp"] = std::to_string(d.experience);
+    if (!reply.vars.count("wait"))
+        reply.vars["wait"] = "0";
+}
+
+} // namespace qvdev

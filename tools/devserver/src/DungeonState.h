@@ -1,0 +1,53 @@
+// The dungeon explorations of the development server: the dungeon list, the departure and the
+// result requests. Each account explores one dungeon at a time; its remaining time runs on the
+// wall clock from the departure, an hourglass shortens (1) or ends (2) it, and the result raises
+// the beast's experience and level. The caller holds the server's lock.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Account.h"
+#include "Form.h"
+#include "GameReply.h"
+
+namespace qvdev {
+
+class DungeonState {
+  public:
+    static constexpr int kSandT1Seconds = 1800; // what the first hourglass takes off
+
+    struct Dungeon {
+        int id;
+        int departureId;
+        const char* name;
+        int minutes;
+        int experience;
+    };
+    // The dungeons every player is offered; fixtures/dung/get/ok.json lists the same ones.
+    static const std::vector<Dungeon>& dungeons();
+    // "dung/get", "dung/go", "dung/result".
+    static const std::vector<std::string_view>& paths();
+    static bool handles(std::string_view path);
+
+    // The decision for a dungeon request of `acc` (null: unknown account); `now` in epoch seconds.
+    GameReply handle(std::string_view path, const Form& form, const Account* acc, int64_t now);
+
+  private:
+    struct Beast {
+        int level = 1;
+        int xp = 0;
+        bool exploring = false;
+        const Dungeon* dungeon = nullptr;
+        int64_t endsAt = 0;
+    };
+    GameReply go(const Form& form, Beast& beast, int64_t now);
+    GameReply result(const Form& form, Beast& beast, int64_t now);
+    static void fillBeast(GameReply& reply, const Account& acc, const Beast& beast);
+
+    std::map<std::string, Beast, std::less<>> beasts_; // by account code
+};
+
+} // namespace qvdev
