@@ -1,0 +1,176 @@
+#include "startup/MlistView.h"
+
+#include "core/QV.h"
+#include "core/QVDM.h"
+#include "core/QVSM.h"
+#include "eng/DrawNode.h"
+#include "eng/Sprite.h"
+
+namespace {
+
+constexpr int kTouchPriority = -125; // its table and buttons take -126
+constexpr float kPopupHeight = 440;
+const eng::Size kTableSize{500, 420};
+const eng::Size kCellSize{500, 140};
+constexpr eng::Color3B kSelectedColour{255, 215, 140};
+constexpr eng::Color3B kBusyColour{160, 160, 160};
+constexpr float kDotRadius = 60;
+
+const char* stateText(int state) {
+    switch (state) {
+    case 1: return "ダンジョン探索中";
+    case 2: return "幻獣討伐参加中";
+    case 3: return "闘技場参加中";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+eng::Ptr<MlistView> MlistView::create() {
+    eng::Ptr<MlistView> view(new MlistView());
+    return view->init() ? view : nullptr;
+}
+
+bool MlistView::init() {
+    if (!PopupView::init())
+        return false;
+    buttonType = 2;
+    touchPriority = kTouchPriority;
+    popupHeight = kPopupHeight;
+    title = kDefaultTitle;
+    return true;
+}
+
+QVMob* MlistView::selectedMob() const {
+    if (selected_ < 0 || static_cast<size_t>(selected_) >= rows_.size())
+        return nullptr;
+    return rows_[static_cast<size_t>(selected_)].get();
+}
+
+void MlistView::onEnter() {
+    PopupView::onEnter();
+    if (entered_)
+        return;
+    entered_ = true;
+    if (!owner || !receiver)
+        return;
+    changeTitle(titleText);
+    if (const auto& party = QVDM::sharedDM()->party) {
+        for (const eng::Ptr<QVMob>& mob : *party)
+            if (mob && isFree(*mob))
+                rows_.push_back(mob);
+        for (const eng::Ptr<QVMob>& mob : *party)
+            if (mob && !isFree(*mob))
+                rows_.push_back(mob);
+    }
+    scheduleOnce(
+        "onView", [this](float) { onView(); }, kViewDelay);
+}
+
+void MlistView::onExit() {
+    rows_.clear();
+    PopupView::onExit();
+}
+
+void MlistView::onView() {
+    removeChildByTag(kTableTag);
+    eng::Ptr<eng::TableView> table = eng::TableView::create(this, kTableSize);
+    if (!table)
+        return;
+    table->setDelegate(this);
+    table->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TopDown);
+    table->setPosition(QV::cp(-250, -210));
+    addChild(table.get(), PopupView::kContentDepth, kTableTag);
+    table->setTouchPriority(kTouchPriority - 1);
+    table->reloadData();
+}
+
+int MlistView::numberOfCellsInTableView(eng::TableView*) {
+    return static_cast<int>(rows_.size());
+}
+
+eng::Size MlistView::tableCellSizeForIndex(eng::TableView*, int) {
+    return kCellSize;
+}
+
+eng::Ptr<eng::TableViewCell> MlistView::tableCellAtIndex(eng::TableView* table, int idx) {
+    eng::Ptr<eng::TableViewCell> cell = table->dequeueCell();
+    if (!cell)
+        cell = eng::TableViewCell::create();
+    cell->removeAllChildren();
+    if (idx < 0 || static_cast<size_t>(idx) >= rows_.size())
+        return cell;
+    const QVMob& mob = *rows_[static_cast<size_t>(idx)];
+
+    if (eng::Ptr<eng::Sprite> frame = eng::Sprite::createWithSpriteFrameName("shp.091.png")) {
+        frame->setPosition(250, 70);
+        cell->addChild(frame.get(), 0, kFrameTag);
+    }
+    eng::Ptr<eng::Node> holder = eng::Node::create();
+    holder->setPosition(70, 70);
+    cell->addChild(holder.get(), 5, kHolderTag);
+    if (eng::Ptr<eng::Sprite> icon = QV::spriteMobI(mob.i))
+        holder->addChild(icon.get(), 1);
+
+    if (const char* text = stateText(mob.s)) {
+        if (auto label = QV::MakeLabel(text, 36, {145, 70}, eng::colors::kWhite, 0))
+            cell->addChild(label.get(), 1);
+    } else {
+        if (auto level = QV::MakeLabel("Lv." + QV::toS(mob.l), 26, {145, 110}, {140, 140, 140}, 0)) {
+            level->setAnchorPoint({0, 1});
+            cell->addChild(level.get(), 1);
+        }
+        if (auto name = QV::MakeLabel(mob.n, 34, {145, 40}, {80, 80, 80}, 0)) {
+            name->setAnchorPoint({0, 0});
+            cell->addChild(name.get(), 1);
+        }
+    }
+    if (!isFree(mob)) {
+        if (eng::Node* frame = cell->getChildByTag(kFrameTag))
+            frame->setColor(kBusyColour);
+    } else if (idx == selected_) {
+        mark(cell.get(), true);
+    }
+    return cell;
+}
+
+void MlistView::mark(eng::TableViewCell* cell, bool selected) {
+    if (eng::Node* frame = cell->getChildByTag(kFrameTag))
+        frame->setColor(selected ? kSelectedColour : eng::colors::kWhite);
+    eng::Node* holder = cell->getChildByTag(kHolderTag);
+    if (!holder)
+        return;
+    holder->removeChildByTag(kDotTag);
+    if (selected) {
+        eng::Ptr<eng::DrawNode> dot = eng::DrawNode::create();
+        dot->drawDot({0, 0}, kDotRadius, {255, 255, 255, 255});
+        holder->addChild(dot.get(), 0, kDotTag);
+    }
+}
+
+void MlistView::tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) {
+    const int idx = cell->getIdx();
+    if (idx < 0 || static_cast<size_t>(idx) >= rows_.size() || !isFree(*rows_[static_cast<size_t>(idx)]))
+        return;
+    if (selected_ >= 0 && selected_ != idx)
+        if (eng::TableViewCell* previous = table->cellAtIndex(selected_))
+            mark(previous, false);
+    mark(cell, true);
+    selected_ = idx;
+    QVSM::playEffect("SE009.caf");
+}
+
+void MlistView::onOk() {
+    // Ignored until the popup has opened, and after the first accepted button.
+    if (!isEnabled() || selected_ < 0)
+        return;
+    if (owner && receiver)
+        receiver->onViewAction();
+    onClose();
+}
+
+void MlistView::onClose() {
+    removeChildByTag(kTableTag);
+    PopupView::onClose();
+}
