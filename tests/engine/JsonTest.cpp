@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "eng/Json.h"
@@ -271,6 +272,144 @@ TEST(JsonTest, HandlesSurviveAMoveAndGoQuietAfterAFailedParse) {
     expectAllDefaults(none);
     JsonDocument fresh;
     expectAllDefaults(fresh.root());
+}
+
+// Reads every element of a long array in orders a cached walk position could get wrong: across
+// documents of the same shape, more arrays than positions kept, backwards, and after a re-parse
+// that moves every element.
+TEST(JsonTest, ElementsReadRightInAnyOrder) {
+    const int arrays = 6, length = 100;
+    auto text = [&](int base, bool padded) {
+        std::string s = "[";
+        for (int a = 0; a < arrays; ++a) {
+            s += a ? ",[" : "[";
+            for (int i = 0; i < length; ++i) {
+                if (i) s += ',';
+                if (padded) s += '[';
+                s += std::to_string(base + a * length + i);
+                if (padded) s += ']';
+            }
+            s += "]";
+        }
+        return s + "]";
+    };
+    JsonDocument a, b;
+    ASSERT_TRUE(a.parse(text(0, false)));
+    ASSERT_TRUE(b.parse(text(1000, false)));
+    auto expectAll = [&](const std::vector<int>& order) {
+        for (int i : order)
+            for (int k = 0; k < arrays; ++k) {
+                ASSERT_EQ(a.root()[k][i].asInt(-1), k * length + i) << k << "," << i;
+                ASSERT_EQ(b.root()[k][i].asInt(-1), 1000 + k * length + i) << k << "," << i;
+            }
+    };
+    std::vector<int> forward, backward, strided;
+    for (int i = 0; i < length; ++i) {
+        forward.push_back(i);
+        backward.push_back(length - 1 - i);
+        strided.push_back(i * 37 % length);
+    }
+    expectAll(forward);
+    expectAll(backward);
+    expectAll(strided);
+
+    // Same arrays, but every element is now a nested array, so every position moved.
+    ASSERT_TRUE(a.parse(text(0, true)));
+    for (int i : forward) ASSERT_EQ(a.root()[5][i][0].asInt(-1), 5 * length + i) << i;
+    EXPECT_TRUE(a.root()[5][length].isMissing());
+    EXPECT_EQ(b.root()[5][length - 1].asInt(-1), 1000 + 5 * length + length - 1);
+}
+
+// A handle taken before a re-parse points at some word of the new document, maybe the second word
+// of a number, whose bits then read as a type and a payload. These numbers have the bits of
+// texts, arrays and objects that point far outside the buffers, backwards, or into a text's middle.
+TEST(JsonTest, StaleHandlesAfterAReparseStayInBounds) {
+    const std::vector<std::string> words = {
+        "2522015791327477744", // text, offset far past the buffer
+        "2449958201584517104", // text, offset past the buffer
+        "2449958197289549825", // text, offset inside the first text: a huge length
+        "6557241083221245951", // array ending past the tape
+        "6557241078926278658", // array ending before it starts
+        "8863084092434939903", // object ending past the tape
+        "8863084088139972611", // object ending before it starts
+        "8863084070960103428", // object whose "key" is a number
+        "7782220156096217088", // int64 whose value word is the next tag
+        "7205759403792793600", // double likewise
+        "8430738502437568512", // uint64 likewise
+        "8358680908399640576", // true
+        "7926335344172072960", // null
+        "8214565720323784704", // root word
+        "6701356245527298049", // closing word
+    };
+    // The old document's elements sit one word off the new one's, so each old handle past the
+    // first lands on a number's value word.
+    std::string before = "[\"a\"", after = "[";
+    for (size_t i = 0; i < words.size(); ++i) {
+        before += ",1";
+        if (i) after += ',';
+        after += words[i];
+    }
+    before += "]";
+    after += ",\"tail\",{\"k\":[1,2]}]";
+    JsonDocument doc;
+    ASSERT_TRUE(doc.parse(before));
+    std::vector<JsonValue> old;
+    for (size_t i = 0; i < doc.root().size(); ++i) old.push_back(doc.root()[i]);
+    ASSERT_TRUE(doc.parse(after));
+    for (size_t i = 0; i < old.size(); ++i) {
+        SCOPED_TRACE(i);
+        const JsonValue& v = old[i];
+        EXPECT_LE(v.asString().size(), after.size());
+        EXPECT_LE(v.size(), after.size());
+        for (size_t k = 0; k < v.size(); ++k) EXPECT_LE(v[k].asString().size(), after.size());
+        for (const char* key : {"", "a", "k"})
+            EXPECT_LE(v[key].size() + v[key].asString().size(), after.size());
+        (void)v.asInt64();
+        (void)v.asDouble();
+        (void)v.asDoubleText();
+        (void)v.asBool();
+    }
+    EXPECT_EQ(doc.root()[words.size()].asString(), "tail");
+    EXPECT_EQ(doc.root()[words.size() + 1]["k"][1].asInt(), 2);
+
+    // Past the end of a shorter document a handle is missing.
+    JsonValue last = doc.root()[words.size() + 1]["k"][1];
+    ASSERT_TRUE(doc.parse("[1]"));
+    EXPECT_TRUE(last.isMissing());
+    EXPECT_EQ(last.asInt(-1), -1);
+}
+
+// One document reused through sizes: its buffers shrink after a large text and a failed parse
+// leaves nothing behind.
+TEST(JsonTest, OneDocumentReparsedThroughSizes) {
+    std::string big = "{\"pad\":\"" + std::string(3 << 20, 'x') + "\",\"n\":[";
+    for (int i = 0; i < 50000; ++i) big += std::to_string(i) + ",";
+    big += "-1]}";
+    struct Step {
+        std::string text;
+        size_t size; // of "n"; 0: the parse fails
+        int last;
+    };
+    const std::vector<Step> steps = {
+        {big, 50001, -1}, {R"({"n":[7,8]})", 2, 8}, {big, 50001, -1},
+        {"{\"n\":[", 0, 0}, {R"({"n":[5]})", 1, 5}, {big, 50001, -1},
+    };
+    JsonDocument doc;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Step& step = steps[i];
+        ASSERT_EQ(doc.parse(step.text), step.size > 0);
+        if (step.size == 0) {
+            expectAllDefaults(doc.root());
+            continue;
+        }
+        JsonValue n = doc.root()["n"];
+        ASSERT_EQ(n.size(), step.size);
+        EXPECT_EQ(n[step.size - 1].asInt(), step.last);
+        if (step.size > 2) {
+            EXPECT_EQ(n[12345].asInt(), 12345);
+        }
+    }
 }
 
 } // namespace

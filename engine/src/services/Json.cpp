@@ -2,94 +2,102 @@
 
 #include <simdjson.h>
 
+#include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
-#include <vector>
 
 namespace eng {
 
-// The parsed document as a flat table of nodes in document order, converted once from the
-// simdjson DOM. A container's children are a run of `slots_` (for an object, with the member
-// names), so an array element is one lookup and a JsonValue is just (document, node index).
-// Every text lives in `text_`. Reads check every index, so even a stale handle (after a
-// re-parse) stays inside the tables and reads as some value or a default, never out of bounds.
+// The parsed document is simdjson's own tape, kept as the parser wrote it; a JsonValue is
+// (document, tape position). The tape is a run of 64-bit words, the top byte a type tag and the
+// low 56 bits a payload:
+//   [0] 'r' -> position of the closing 'r' word; the root value starts at [1].
+//   '"'  -> offset in string_buf of a 32-bit little-endian length, the bytes, then a NUL.
+//   'l' / 'u' / 'd' -> int64 / uint64 / double in the next word.
+//   't' 'f' 'n' -> true, false, null.
+//   '[' / '{' -> low 32 bits: position just past the matching ']' / '}'; bits 32..55: the number
+//   of elements or members, saturated at 0xFFFFFF. Object members are a key string then a value.
+// A position may be stale (taken before a re-parse) and so land anywhere, even on the second word
+// of a number, so every read checks the position against the tape length and every string
+// against the string buffer: a stale handle reads as some value or a default, never out of bounds.
 class JsonDocumentImpl {
 public:
-    enum class Kind : uint8_t { Null, Bool, Int, Uint, Double, String, Array, Object };
+    static constexpr uint32_t kNone = 0; // never a value: [0] is the root word
 
-    struct Node {
-        Kind kind = Kind::Null;
-        bool flag = false;  // Bool
-        uint32_t count = 0; // String: length in bytes; Array/Object: children
-        union {
-            int64_t i;
-            uint64_t u;
-            double d;
-            uint32_t first; // String: offset in text_; Array/Object: first slot
-        };
-        Node() : i(0) {}
-    };
-    struct Slot {
-        uint32_t node;
-        uint32_t keyOffset, keyLength; // objects only
-    };
+    bool parse(std::string_view text);
 
-    bool build(std::string_view text);
-    void clear();
-
-    const Node* node(uint32_t index) const { return index < nodes_.size() ? &nodes_[index] : nullptr; }
-    std::string_view string(const Node& n) const { return view(n.first, n.count); }
-    // Child `k` of a container node, or nullptr.
-    const Slot* child(const Node& c, size_t k) const {
-        if (k >= c.count || c.first + k >= slots_.size()) return nullptr;
-        return &slots_[c.first + k];
+    // The type tag at `p`, or 0 outside the tape (and after a failed parse).
+    uint8_t tag(uint32_t p) const { return p < tapeLength_ ? static_cast<uint8_t>(tape()[p] >> 56) : 0; }
+    // The word after `p` (a number's value), or 0 outside the tape.
+    uint64_t nextWord(uint32_t p) const { return p + 1 < tapeLength_ ? tape()[p + 1] : 0; }
+    bool string(uint32_t p, std::string_view& out) const {
+        return p < tapeLength_ && stringOf(tape()[p], out);
     }
-    // The first member of an object named `key`, or nullptr.
-    const Slot* member(const Node& c, std::string_view key) const {
-        if (c.first + static_cast<size_t>(c.count) > slots_.size()) return nullptr;
-        const char* text = text_.data();
-        for (const Slot *s = slots_.data() + c.first, *end = s + c.count; s != end; ++s)
-            if (s->keyLength == key.size() && sameBytes(text + s->keyOffset, key)) return s;
-        return nullptr;
-    }
+    size_t count(uint32_t p) const;
+    // Element `k` of the array at `p`, or kNone.
+    uint32_t element(uint32_t p, size_t k) const;
+    // The first member named `key` of the object at `p`, or kNone.
+    uint32_t member(uint32_t p, std::string_view key) const;
 
 private:
-    // Member names are short: a plain loop beats a call to memcmp.
-    static bool sameBytes(const char* a, std::string_view b) {
-        for (size_t i = 0; i < b.size(); ++i)
-            if (a[i] != b[i]) return false;
-        return true;
+    const uint64_t* tape() const { return document_.tape.get(); }
+    inline bool stringOf(uint64_t word, std::string_view& out) const;
+    // Position past the value at `q`, where q < limit <= tapeLength_ and a container must close
+    // by `limit`; kNone when `q` does not start a value.
+    inline uint32_t after(uint32_t q, uint32_t limit) const;
+    // Position of the closing word of the container at `p` (checked to be a container), or kNone.
+    uint32_t closing(uint32_t p) const {
+        uint32_t end = static_cast<uint32_t>(tape()[p]);
+        return end > p + 1 && end <= tapeLength_ ? end - 1 : kNone;
     }
-    std::string_view view(uint32_t offset, uint32_t length) const {
-        return offset + static_cast<size_t>(length) <= text_.size() ? std::string_view(text_.data() + offset, length)
-                                                                   : std::string_view();
-    }
-    uint32_t add(simdjson::dom::element e);
-    void addArray(uint32_t index, simdjson::dom::array array);
-    void addObject(uint32_t index, simdjson::dom::object object);
-    bool addText(std::string_view s, uint32_t& offset, uint32_t& length);
-    void closeContainer(uint32_t index, Kind kind, size_t mark);
+    void release();
 
-    std::vector<Node> nodes_;
-    std::vector<Slot> slots_;
-    std::vector<Slot> pending_; // children of the containers being converted, innermost last
-    std::string text_;
-    bool overflow_ = false;
+    simdjson::dom::document document_;
+    uint32_t tapeLength_ = 0; // words of the current tape; 0 when there is none
+    size_t stringBytes_ = 0;  // bytes of string_buf that every string lies within
+    uint64_t generation_ = 0; // unique per successful parse, keys the element hints
 };
 
 namespace {
 
-using Kind = JsonDocumentImpl::Kind;
-
-// One parser per thread, reused: its buffers (about 14 bytes per byte of text) grow to the
+// One parser per thread, reused: its buffers (about 5 bytes per byte of text) grow to the
 // largest document seen, so they are dropped after a document above kKeepParserBytes.
 constexpr size_t kKeepParserBytes = 1 << 20;
+// A document's own buffers are sized for the longest text it parsed (about 10 bytes per byte of
+// text, of which only what the tape uses is touched) and kept for its next parse; but buffers for
+// more than kKeepDocumentBytes of text are dropped after a failed parse or before a text of under
+// a quarter of that, so a long-lived document does not pin one big reply's memory.
+constexpr size_t kKeepDocumentBytes = 64 << 10;
+
+// Bytes of string_buf simdjson allocates for a document of `capacity` bytes (document::allocate,
+// before its rounding up): within the allocation, and enough for any valid text of that size
+// (the worst is all empty strings, 5 bytes each for 3 of text).
+static_assert(simdjson::SIMDJSON_VERSION_MAJOR == 3,
+              "check the string buffer size against document::allocate");
+size_t stringBufferBytes(size_t capacity) { return 5 * capacity / 3 + simdjson::SIMDJSON_PADDING; }
+
+std::atomic<uint64_t> gGeneration{0};
 
 simdjson::dom::parser& threadParser() {
     thread_local simdjson::dom::parser parser;
     return parser;
 }
+
+// Array elements are found by walking the tape; a loop over a long array would make that
+// quadratic, so the last few elements reached (per thread, keyed by the parse they belong to)
+// let the next walk start there. Short arrays are walked from the start.
+struct ElementHint {
+    uint64_t generation = 0; // 0: unused
+    uint32_t array = 0;
+    uint32_t position = 0;
+    size_t index = 0;
+};
+constexpr size_t kHintFromIndex = 8;
+thread_local std::array<ElementHint, 4> tHints;
+thread_local size_t tNextHint = 0;
 
 // A double that holds a whole number inside [lo, hiExclusive); the bounds must be exact doubles.
 bool wholeInRange(double d, double lo, double hiExclusive) {
@@ -102,240 +110,277 @@ template <typename T> bool parseWhole(std::string_view s, T& out) {
     return ec == std::errc() && end == s.data() + s.size();
 }
 
+// Member names are short: a plain loop beats a call to memcmp.
+bool sameBytes(const uint8_t* a, std::string_view b) {
+    for (size_t i = 0; i < b.size(); ++i)
+        if (a[i] != static_cast<uint8_t>(b[i])) return false;
+    return true;
+}
+
 } // namespace
 
-void JsonDocumentImpl::clear() {
-    nodes_.clear();
-    slots_.clear();
-    pending_.clear();
-    text_.clear();
-    overflow_ = false;
-}
+void JsonDocumentImpl::release() { document_ = simdjson::dom::document(); }
 
-bool JsonDocumentImpl::build(std::string_view text) {
-    clear();
-    if (text.empty() || text.size() >= std::numeric_limits<uint32_t>::max() / 2) return false;
+bool JsonDocumentImpl::parse(std::string_view text) {
+    tapeLength_ = 0;
+    stringBytes_ = 0;
+    generation_ = 0;
+    if (text.empty() || text.size() >= std::numeric_limits<uint32_t>::max() / 2) {
+        if (document_.capacity() > kKeepDocumentBytes) release();
+        return false;
+    }
+    if (document_.capacity() > kKeepDocumentBytes && document_.capacity() / 4 > text.size()) release();
     simdjson::dom::parser& parser = threadParser();
     simdjson::dom::element root;
-    bool parsed = parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS;
-    if (parsed) {
-        // Texts never exceed the source.
-        text_.reserve(text.size());
-        nodes_.reserve(text.size() / 8 + 1);
-        add(root);
-    }
+    bool parsed =
+        parser.parse_into_document(document_, text.data(), text.size()).get(root) == simdjson::SUCCESS;
     if (text.size() > kKeepParserBytes) parser = simdjson::dom::parser();
-    if (!parsed || overflow_) {
-        clear();
+    if (!parsed) {
+        if (document_.capacity() > kKeepDocumentBytes) release();
         return false;
     }
+    uint64_t first = document_.tape[0];
+    uint64_t last = first & simdjson::internal::JSON_VALUE_MASK;
+    // A parse that succeeded wrote at least 'r', a value, 'r'.
+    if ((first >> 56) != 'r' || last < 2 || last >= std::numeric_limits<uint32_t>::max()) return false;
+    tapeLength_ = static_cast<uint32_t>(last + 1);
+    stringBytes_ = stringBufferBytes(document_.capacity());
+    generation_ = gGeneration.fetch_add(1, std::memory_order_relaxed) + 1;
     return true;
 }
 
-bool JsonDocumentImpl::addText(std::string_view s, uint32_t& offset, uint32_t& length) {
-    if (text_.size() + s.size() >= std::numeric_limits<uint32_t>::max()) {
-        overflow_ = true;
-        return false;
-    }
-    offset = static_cast<uint32_t>(text_.size());
-    length = static_cast<uint32_t>(s.size());
-    text_.append(s);
+inline bool JsonDocumentImpl::stringOf(uint64_t word, std::string_view& out) const {
+    if ((word >> 56) != '"') return false;
+    // The offset has 56 bits and the length 32: the sums cannot overflow.
+    uint64_t offset = word & simdjson::internal::JSON_VALUE_MASK;
+    if (offset + sizeof(uint32_t) > stringBytes_) return false;
+    const uint8_t* at = document_.string_buf.get() + offset;
+    uint32_t length = 0;
+    std::memcpy(&length, at, sizeof length);
+    if (offset + sizeof(uint32_t) + length > stringBytes_) return false;
+    out = std::string_view(reinterpret_cast<const char*>(at + sizeof(uint32_t)), length);
     return true;
 }
 
-// Moves the children gathered since `mark` into one run of slots.
-void JsonDocumentImpl::closeContainer(uint32_t index, Kind kind, size_t mark) {
-    Node& n = nodes_[index];
-    n.kind = kind;
-    n.first = static_cast<uint32_t>(slots_.size());
-    n.count = static_cast<uint32_t>(pending_.size() - mark);
-    slots_.insert(slots_.end(), pending_.begin() + static_cast<ptrdiff_t>(mark), pending_.end());
-    pending_.resize(mark);
+inline uint32_t JsonDocumentImpl::after(uint32_t q, uint32_t limit) const {
+    uint64_t word = tape()[q];
+    switch (word >> 56) {
+    case '"':
+    case 't':
+    case 'f':
+    case 'n':
+        return q + 1;
+    case 'l':
+    case 'u':
+    case 'd':
+        return q + 2;
+    case '[':
+    case '{': {
+        uint32_t end = static_cast<uint32_t>(word);
+        return end > q + 1 && end <= limit ? end : kNone;
+    }
+    default:
+        return kNone;
+    }
 }
 
-// Scalars are filled in place; containers recurse, and the parser bounds the depth (simdjson
-// refuses documents nested deeper than 1024).
-inline uint32_t JsonDocumentImpl::add(simdjson::dom::element e) {
-    using simdjson::dom::element_type;
-    uint32_t index = static_cast<uint32_t>(nodes_.size());
-    Node& n = nodes_.emplace_back();
-    switch (e.type()) {
-    case element_type::NULL_VALUE:
-        break;
-    case element_type::BOOL:
-        n.kind = Kind::Bool;
-        n.flag = e.get_bool().value_unsafe();
-        break;
-    case element_type::INT64:
-        n.kind = Kind::Int;
-        n.i = e.get_int64().value_unsafe();
-        break;
-    case element_type::UINT64:
-        n.kind = Kind::Uint;
-        n.u = e.get_uint64().value_unsafe();
-        break;
-    case element_type::DOUBLE:
-        n.kind = Kind::Double;
-        n.d = e.get_double().value_unsafe();
-        break;
-    case element_type::STRING: {
-        uint32_t off = 0, len = 0;
-        addText(e.get_string().value_unsafe(), off, len);
-        n.kind = Kind::String;
-        n.first = off;
-        n.count = len;
-        break;
-    }
-    // `n` is not used past this point: adding the children moves the nodes.
-    case element_type::ARRAY:
-        addArray(index, e.get_array().value_unsafe());
-        break;
-    case element_type::OBJECT:
-        addObject(index, e.get_object().value_unsafe());
-        break;
-    }
-    return index;
+size_t JsonDocumentImpl::count(uint32_t p) const {
+    uint8_t t = tag(p);
+    if (t != '[' && t != '{') return 0;
+    size_t n = static_cast<size_t>((tape()[p] >> 32) & simdjson::internal::JSON_COUNT_MASK);
+    if (n < simdjson::internal::JSON_COUNT_MASK) return n;
+    // Saturated: count by walking.
+    uint32_t end = closing(p);
+    uint32_t step = t == '{' ? 1 : 0; // a member's key comes first
+    n = 0;
+    for (uint32_t q = p + 1; q != kNone && q + step < end; ++n) q = after(q + step, end);
+    return n;
 }
 
-void JsonDocumentImpl::addArray(uint32_t index, simdjson::dom::array array) {
-    size_t mark = pending_.size();
-    for (simdjson::dom::element child : array) {
-        uint32_t c = add(child);
-        pending_.push_back({c, 0, 0});
+uint32_t JsonDocumentImpl::element(uint32_t p, size_t k) const {
+    if (tag(p) != '[') return kNone;
+    size_t n = static_cast<size_t>((tape()[p] >> 32) & simdjson::internal::JSON_COUNT_MASK);
+    if (n < simdjson::internal::JSON_COUNT_MASK && k >= n) return kNone;
+    uint32_t end = closing(p);
+    uint32_t q = p + 1;
+    size_t i = 0;
+    ElementHint* hint = nullptr;
+    if (k >= kHintFromIndex) {
+        for (ElementHint& h : tHints)
+            if (h.generation == generation_ && h.array == p && h.index <= k &&
+                (!hint || h.index > hint->index))
+                hint = &h;
+        if (hint) {
+            q = hint->position;
+            i = hint->index;
+        }
     }
-    closeContainer(index, Kind::Array, mark);
+    for (; i < k && q != kNone && q < end; ++i) q = after(q, end);
+    if (q == kNone || q >= end) return kNone;
+    if (k >= kHintFromIndex) {
+        if (!hint) {
+            hint = &tHints[tNextHint];
+            tNextHint = (tNextHint + 1) % tHints.size();
+        }
+        *hint = {generation_, p, q, k};
+    }
+    return q;
 }
 
-void JsonDocumentImpl::addObject(uint32_t index, simdjson::dom::object object) {
-    size_t mark = pending_.size();
-    for (simdjson::dom::key_value_pair member : object) {
-        Slot slot{0, 0, 0};
-        addText(member.key, slot.keyOffset, slot.keyLength);
-        slot.node = add(member.value);
-        pending_.push_back(slot);
+// The hot read: every member lookup walks the keys from the first (so the first of repeated
+// keys wins), and most keys are told apart by their length alone.
+uint32_t JsonDocumentImpl::member(uint32_t p, std::string_view key) const {
+    if (tag(p) != '{') return kNone;
+    uint32_t end = closing(p);
+    const uint64_t* words = tape();
+    const uint8_t* strings = document_.string_buf.get();
+    // A member is a key word and a value, both before the closing word.
+    for (uint32_t q = p + 1; q != kNone && q + 1 < end; q = after(q + 1, end)) {
+        uint64_t word = words[q];
+        if ((word >> 56) != '"') return kNone;
+        // 56-bit offset, 32-bit length: the sums cannot overflow.
+        uint64_t offset = word & simdjson::internal::JSON_VALUE_MASK;
+        if (offset + sizeof(uint32_t) > stringBytes_) return kNone;
+        uint32_t length = 0;
+        std::memcpy(&length, strings + offset, sizeof length);
+        if (length == key.size() && offset + sizeof length + length <= stringBytes_ &&
+            sameBytes(strings + offset + sizeof length, key))
+            return q + 1;
     }
-    closeContainer(index, Kind::Object, mark);
+    return kNone;
 }
 
 // ---- JsonValue ----
 
 namespace {
-const JsonDocumentImpl::Node* nodeOf(const JsonDocumentImpl* doc, uint32_t index) {
-    return doc ? doc->node(index) : nullptr;
-}
 
-// A number node that holds a whole number representable as int64.
-bool toInt64(const JsonDocumentImpl::Node* n, int64_t& out) {
-    if (!n) return false;
-    switch (n->kind) {
-    case Kind::Int:
-        out = n->i;
-        return true;
-    case Kind::Uint:
-        if (n->u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
-        out = static_cast<int64_t>(n->u);
-        return true;
-    case Kind::Double:
-        // [-2^63, 2^63): both bounds are exact doubles.
-        if (!wholeInRange(n->d, -9223372036854775808.0, 9223372036854775808.0)) return false;
-        out = static_cast<int64_t>(n->d);
+uint8_t tagOf(const JsonDocumentImpl* doc, uint32_t p) { return doc ? doc->tag(p) : 0; }
+
+bool isValueTag(uint8_t t) {
+    switch (t) {
+    case '"':
+    case 'l':
+    case 'u':
+    case 'd':
+    case 't':
+    case 'f':
+    case 'n':
+    case '[':
+    case '{':
         return true;
     default:
         return false;
     }
 }
+
+bool isNumberTag(uint8_t t) { return t == 'l' || t == 'u' || t == 'd'; }
+
+double doubleOf(uint64_t word) {
+    double d = 0;
+    std::memcpy(&d, &word, sizeof d);
+    return d;
+}
+
+// A number that holds a whole number representable as int64.
+bool toInt64(const JsonDocumentImpl* doc, uint32_t p, int64_t& out) {
+    switch (tagOf(doc, p)) {
+    case 'l':
+        out = static_cast<int64_t>(doc->nextWord(p));
+        return true;
+    case 'u': {
+        uint64_t u = doc->nextWord(p);
+        if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+        out = static_cast<int64_t>(u);
+        return true;
+    }
+    case 'd': {
+        double d = doubleOf(doc->nextWord(p));
+        // [-2^63, 2^63): both bounds are exact doubles.
+        if (!wholeInRange(d, -9223372036854775808.0, 9223372036854775808.0)) return false;
+        out = static_cast<int64_t>(d);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
-bool JsonValue::isMissing() const { return nodeOf(doc_, index_) == nullptr; }
+bool JsonValue::isMissing() const { return !isValueTag(tagOf(doc_, index_)); }
 
 bool JsonValue::isNull() const {
-    const auto* n = nodeOf(doc_, index_);
-    return !n || n->kind == Kind::Null;
+    uint8_t t = tagOf(doc_, index_);
+    return t == 'n' || !isValueTag(t);
 }
 
-bool JsonValue::isObject() const {
-    const auto* n = nodeOf(doc_, index_);
-    return n && n->kind == Kind::Object;
-}
-
-bool JsonValue::isArray() const {
-    const auto* n = nodeOf(doc_, index_);
-    return n && n->kind == Kind::Array;
-}
-
-bool JsonValue::isString() const {
-    const auto* n = nodeOf(doc_, index_);
-    return n && n->kind == Kind::String;
-}
-
-bool JsonValue::isNumber() const {
-    const auto* n = nodeOf(doc_, index_);
-    return n && (n->kind == Kind::Int || n->kind == Kind::Uint || n->kind == Kind::Double);
-}
+bool JsonValue::isObject() const { return tagOf(doc_, index_) == '{'; }
+bool JsonValue::isArray() const { return tagOf(doc_, index_) == '['; }
+bool JsonValue::isString() const { return tagOf(doc_, index_) == '"'; }
+bool JsonValue::isNumber() const { return isNumberTag(tagOf(doc_, index_)); }
 
 bool JsonValue::isBool() const {
-    const auto* n = nodeOf(doc_, index_);
-    return n && n->kind == Kind::Bool;
+    uint8_t t = tagOf(doc_, index_);
+    return t == 't' || t == 'f';
 }
 
 // With repeated keys the first one wins.
 JsonValue JsonValue::operator[](std::string_view key) const {
-    const auto* n = nodeOf(doc_, index_);
-    if (!n || n->kind != Kind::Object) return {};
-    const auto* slot = doc_->member(*n, key);
-    return slot ? JsonValue(doc_, slot->node) : JsonValue();
+    if (!doc_) return {};
+    uint32_t p = doc_->member(index_, key);
+    return p == JsonDocumentImpl::kNone ? JsonValue() : JsonValue(doc_, p);
 }
 
 JsonValue JsonValue::operator[](size_t index) const {
-    const auto* n = nodeOf(doc_, index_);
-    if (!n || n->kind != Kind::Array) return {};
-    const auto* slot = doc_->child(*n, index);
-    return slot ? JsonValue(doc_, slot->node) : JsonValue();
+    if (!doc_) return {};
+    uint32_t p = doc_->element(index_, index);
+    return p == JsonDocumentImpl::kNone ? JsonValue() : JsonValue(doc_, p);
 }
 
 bool JsonValue::has(std::string_view key) const { return !(*this)[key].isMissing(); }
 
-size_t JsonValue::size() const {
-    const auto* n = nodeOf(doc_, index_);
-    return n && (n->kind == Kind::Array || n->kind == Kind::Object) ? n->count : 0;
-}
+size_t JsonValue::size() const { return doc_ ? doc_->count(index_) : 0; }
 
 // Whole numbers only: a number with a fraction or outside the range reads as the default.
 int64_t JsonValue::asInt64(int64_t def) const {
     int64_t v = 0;
-    return toInt64(nodeOf(doc_, index_), v) ? v : def;
+    return toInt64(doc_, index_, v) ? v : def;
 }
 
 int JsonValue::asInt(int def) const {
     int64_t v = 0;
-    if (!toInt64(nodeOf(doc_, index_), v)) return def;
+    if (!toInt64(doc_, index_, v)) return def;
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return def;
     return static_cast<int>(v);
 }
 
 double JsonValue::asDouble(double def) const {
-    const auto* n = nodeOf(doc_, index_);
-    if (!n) return def;
-    switch (n->kind) {
-    case Kind::Int:
-        return static_cast<double>(n->i);
-    case Kind::Uint:
-        return static_cast<double>(n->u);
-    case Kind::Double:
-        return n->d;
+    switch (tagOf(doc_, index_)) {
+    case 'l':
+        return static_cast<double>(static_cast<int64_t>(doc_->nextWord(index_)));
+    case 'u':
+        return static_cast<double>(doc_->nextWord(index_));
+    case 'd':
+        return doubleOf(doc_->nextWord(index_));
     default:
         return def;
     }
 }
 
 bool JsonValue::asBool(bool def) const {
-    const auto* n = nodeOf(doc_, index_);
-    return n && n->kind == Kind::Bool ? n->flag : def;
+    switch (tagOf(doc_, index_)) {
+    case 't':
+        return true;
+    case 'f':
+        return false;
+    default:
+        return def;
+    }
 }
 
 std::string_view JsonValue::asStringView(std::string_view def) const {
-    const auto* n = nodeOf(doc_, index_);
-    return n && n->kind == Kind::String ? doc_->string(*n) : def;
+    std::string_view s;
+    return doc_ && doc_->string(index_, s) ? s : def;
 }
 
 std::string JsonValue::asString(std::string_view def) const { return std::string(asStringView(def)); }
@@ -381,10 +426,11 @@ JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
 bool JsonDocument::parse(std::string_view text) {
     if (!impl_) impl_ = std::make_unique<JsonDocumentImpl>();
-    ok_ = impl_->build(text);
+    ok_ = impl_->parse(text);
     return ok_;
 }
 
-JsonValue JsonDocument::root() const { return ok_ && impl_ ? JsonValue(impl_.get(), 0) : JsonValue(); }
+// The root value starts right after the tape's opening word.
+JsonValue JsonDocument::root() const { return ok_ && impl_ ? JsonValue(impl_.get(), 1) : JsonValue(); }
 
 } // namespace eng
