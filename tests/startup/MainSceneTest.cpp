@@ -270,8 +270,9 @@ TEST_F(MainSceneTest, SwitchReturnsTheBackgroundAndClosesMenuAndPopup) {
     hub->showPopup();
     ASSERT_NE(scene->getChildByTag(MainScene::kMenuTag), nullptr);
     ASSERT_NE(scene->getChildByTag(MainScene::kPopupTag), nullptr);
+    h.advance(0.35f); // the menu cannot close in its first 0.3 s
     hub->changeLayerL(plainScreen(5).get());
-    h.advance(0.3f);
+    h.advance(0.5f);  // the menu keeps its tag through its 0.45 s exit
     EXPECT_EQ(hub->backgroundName(), MainScene::kBackground);
     EXPECT_EQ(scene->getChildByTag(MainScene::kBackgroundTag)->shownPicture(), MainScene::kBackground);
     EXPECT_EQ(scene->getChildByTag(MainScene::kMenuTag), nullptr);
@@ -463,7 +464,9 @@ TEST_F(MainSceneTest, FiveFailedRefreshesLeadToTheTitle) {
             ASSERT_NE(pending("/enemy/coin"), nullptr);
         }
     }
-    EXPECT_EQ(h.http().requests().size(), 6u);
+    size_t refreshes = 0;
+    for (const auto& r : h.http().requests()) refreshes += r.url.ends_with("/enemy/coin");
+    EXPECT_EQ(refreshes, 6u);
     AlertView* alert = lastDialog();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->message(), MainScene::kMsgResumeFailed);
@@ -521,7 +524,7 @@ TEST_F(MainSceneTest, RefreshWaitsWhileTheHubIsBusy) {
     hub->setBusy(true);
     hub->fetchCoin();
     h.advance(1);
-    EXPECT_TRUE(h.http().requests().empty());
+    EXPECT_EQ(pending("/enemy/coin"), nullptr);
     EXPECT_TRUE(hub->isBusy());
     hub->setBusy(false);
     h.advance(0.5f);

@@ -73,12 +73,15 @@ class HubFixture {
         QV::setTitleSceneFactory(nullptr);
         QVDM::resetInstance();
     }
-    // Runs a hub showing `layer` (home when null) and lets its entry finish.
-    MainScene* start(QVMainLayers* layer = nullptr) {
+    // Runs a hub showing `layer` (home when null) and lets its entry finish; the home screen's
+    // mission request is answered empty unless `answerMissions` is false.
+    MainScene* start(QVMainLayers* layer = nullptr, bool answerMissions = true) {
         eng::Ptr<eng::Scene> scene = MainScene::scene(layer);
         h.run(scene.get());
         h.stepFrames(1);
         hub = MainScene::current();
+        // The home screen asks for the missions as it enters; the hub is busy until it is answered.
+        if (answerMissions && pending("/Mission/get")) answer("/Mission/get", okBody("\"ret\":\"OK\""));
         return hub;
     }
     // The oldest pending request to `pathSuffix` ("/enemy/coin"); null when none.

@@ -1,0 +1,56 @@
+#include "startup/AdPopup.h"
+
+#include "core/QV.h"
+#include "eng/CompositeActions.h"
+#include "eng/InstantActions.h"
+#include "eng/IntervalActions.h"
+#include "eng/ScrollView.h"
+#include "eng/Sprite.h"
+
+eng::Ptr<AdPopup> AdPopup::create() {
+    eng::Ptr<AdPopup> popup(new AdPopup());
+    return popup->init() ? popup : nullptr;
+}
+
+bool AdPopup::init() {
+    if (!PopupView::init())
+        return false;
+    title = "最新情報";
+    popupHeight = kViewHeight;
+    return true;
+}
+
+void AdPopup::onEnter() {
+    PopupView::onEnter();
+    if (contentQueued_)
+        return;
+    contentQueued_ = true;
+    runAction(eng::Sequence::create(
+                  {eng::DelayTime::create(kOpenSeconds), eng::CallFunc::create([this] { addContent(); })})
+                  .get());
+}
+
+void AdPopup::addContent() {
+    eng::Ptr<eng::Sprite> picture = eng::Sprite::create(kPicture);
+    if (!picture)
+        return;
+    const eng::Size size = picture->getContentSize();
+    picture->setAnchorPoint({0, 0});
+    picture->setPosition(0, 0);
+    eng::Ptr<eng::ScrollView> view = eng::ScrollView::create({kViewWidth, kViewHeight});
+    if (!view)
+        return;
+    view->setDirection(eng::ScrollView::Direction::Vertical);
+    view->setTouchPriority(kScrollPriority);
+    view->getContainer()->addChild(picture.get());
+    view->setContentSize(size);
+    view->setPosition(QV::cp(-kViewWidth / 2, -kViewHeight / 2));
+    // The top of the picture first.
+    view->setContentOffset({0, kViewHeight - size.height});
+    addChild(view.get(), kContentDepth, kScrollTag);
+}
+
+void AdPopup::onClose() {
+    removeChildByTag(kScrollTag);
+    PopupView::onClose();
+}
