@@ -20,6 +20,8 @@
 #include "minigames/GameLibraries.h"
 #include "startup/AppDelegate.h"
 #include "core/QV.h"
+#include "core/QVNatives.h"
+#include "eng/JavaNatives.h"
 
 namespace {
 
@@ -79,7 +81,10 @@ bool DesktopHost::start() {
         std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
         std::fflush(stdout);
         // The store's purchase sheet covers the app: it goes to the background until the answer.
-        if (line.rfind("java: startPurchase", 0) == 0) goBackground();
+        if (line.rfind("java: startPurchase", 0) == 0) {
+            purchaseSheet_ = true;
+            goBackground();
+        }
     });
     eng::JavaBridge::set(java);
 
@@ -135,6 +140,17 @@ void DesktopHost::goForeground() {
     background_ = false;
     if (app_) app_->applicationWillEnterForeground();
     else eng::director().startAnimation();
+}
+
+bool DesktopHost::deliverJava(const std::string& name, const std::vector<std::string>& args) {
+    if (!eng::JavaNatives::deliver(name, args)) return false;
+    const bool answer = name == QVNatives::kPurchaseSuccess || name == QVNatives::kPurchaseFailed ||
+                        name == QVNatives::kPurchaseFailedWithMessage;
+    if (answer && purchaseSheet_) {
+        purchaseSheet_ = false;
+        goForeground();
+    }
+    return true;
 }
 
 int DesktopHost::runInteractive() {

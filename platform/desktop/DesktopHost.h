@@ -3,6 +3,8 @@
 // with the network in lockstep.
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "HostOptions.h"
 #include "HostWindow.h"
@@ -25,6 +27,10 @@ public:
     void wait(double seconds);
     void goBackground();
     void goForeground();
+    // Delivers a callback from the Java side; false when no native has that name. An answer to
+    // the store's purchase sheet (opened by startPurchase) closes it: the app returns to the
+    // foreground once the answer is in, as on the phone.
+    bool deliverJava(const std::string& name, const std::vector<std::string>& args);
     bool inBackground() const { return background_; }
     eng::ManualClock& clock() { return *clock_; }
     HostWindow* window() { return window_.get(); }
@@ -37,4 +43,5 @@ private:
     std::unique_ptr<HostWindow> window_;
     std::unique_ptr<eng::Application> app_;
     bool background_ = false;
+    bool purchaseSheet_ = false; // the store's sheet covers the app until its answer
 };

@@ -8,7 +8,6 @@
 #include "DesktopHost.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
-#include "eng/JavaNatives.h"
 #include "eng/testing/SceneQuery.h"
 #if __has_include("eng/EditBox.h")
 #include "eng/EditBox.h"
@@ -168,7 +167,7 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w, const std::
     if (cmd == "java") {
         if (!need(1)) return "java takes NAME ARG...";
         std::vector<std::string> args(w.begin() + 2, w.end());
-        if (!eng::JavaNatives::deliver(w[1], args)) return "no native named " + w[1];
+        if (!host_.deliverJava(w[1], args)) return "no native named " + w[1];
         host_.stepFrame();
         return {};
     }

@@ -1,7 +1,8 @@
 // qvdevserver: the development game server on loopback.
-//   qvdevserver [--port N] [--fixtures DIR] [--package FILE] [--package-version N] [--quiet]
-// --port 0 picks a free port. Prints "listening on PORT" once it accepts connections; stops on
-// SIGINT or SIGTERM.
+//   qvdevserver [--port N] [--fixtures DIR] [--package FILE] [--package-version N] [--state FILE]
+//               [--quiet]
+// --port 0 picks a free port. --state keeps the accounts in FILE across restarts. Prints
+// "listening on PORT" once it accepts connections; stops on SIGINT or SIGTERM.
 #include <pthread.h>
 #include <signal.h>
 
@@ -16,7 +17,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: qvdevserver [--port N] [--fixtures DIR] [--package FILE] [--package-version N] [--quiet]\n";
+    "usage: qvdevserver [--port N] [--fixtures DIR] [--package FILE] [--package-version N]\n"
+    "                   [--state FILE] [--quiet]\n";
 
 bool parseInt(const char* text, int& out) {
     char* end = nullptr;
@@ -46,6 +48,8 @@ int main(int argc, char** argv) {
             options.packageFile = argv[++i];
         } else if (arg == "--package-version" && hasValue && parseInt(argv[i + 1], options.packageVersion)) {
             ++i;
+        } else if (arg == "--state" && hasValue) {
+            options.stateFile = argv[++i];
         } else if (arg == "--quiet") {
             options.logRequests = false;
         } else {
@@ -62,6 +66,10 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     qvdev::DevServer server(options);
+    if (std::string error; !server.state().restore(error)) {
+        std::fprintf(stderr, "qvdevserver: %s\n", error.c_str());
+        return 1;
+    }
     const int port = server.start();
     if (port < 0) {
         std::fprintf(stderr, "qvdevserver: can not listen on 127.0.0.1:%d\n", options.port);

@@ -1,6 +1,7 @@
 #include "GameState.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 
 namespace qvdev {
@@ -19,17 +20,59 @@ std::string fileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A screen whose request needs no decision of its own gets one line here and its fixture.
+struct SimplePath {
+    std::string_view path;
+    // A form field that the reply repeats, as a whole number under the same name ("": none).
+    std::string_view echo;
+};
+constexpr SimplePath kSimplePaths[] = {
+    {"item/get", ""},
+    {"enemy/coin", ""},
+    {"Mission/get", ""},
+    {"mob/change", "mp"},
+    {"mob/status", ""},
+    {"mob/ulist", ""},
+    {"mob/unlimit", ""},
+    {"mob/tlist", ""},
+    {"mob/trans", ""},
+    {"inn/get", ""},
+    {"inn/swap", ""},
+    {"inn/buyslot", ""},
+};
+
+const SimplePath* findSimplePath(std::string_view path) {
+    for (const SimplePath& p : kSimplePaths)
+        if (p.path == path)
+            return &p;
+    return nullptr;
+}
+
 } // namespace
 
 GameState::GameState(const ServerOptions& options)
     : options_(options), signer_(options.apiKey, options.signSalt),
       packageName_(fileName(options.packageFile)), random_(std::random_device{}()) {}
 
+const std::vector<std::string_view>& GameState::simplePaths() {
+    static const std::vector<std::string_view> kPaths = [] {
+        std::vector<std::string_view> paths;
+        for (const SimplePath& p : kSimplePaths)
+            paths.push_back(p.path);
+        return paths;
+    }();
+    return kPaths;
+}
+
 const std::vector<std::string_view>& GameState::gamePaths() {
-    static const std::vector<std::string_view> kPaths = {
-        "auth/check",     "auth/getkey", "auth/order", "auth/regist", "auth/start",
-        "auth/change_v3", "mob/make",    "item/get",   "enemy/coin",
-    };
+    static const std::vector<std::string_view> kPaths = [] {
+        std::vector<std::string_view> paths = {
+            "auth/check", "auth/getkey", "auth/order",  "auth/regist",
+            "auth/start", "auth/change_v3", "mob/make", "zpt/android",
+        };
+        paths.insert(paths.end(), simplePaths().begin(), simplePaths().end());
+        return paths;
+    }();
     return kPaths;
 }
 
@@ -74,6 +117,39 @@ bool GameState::isValidName(std::string_view name) {
         ++chars;
     }
     return chars >= 2 && chars <= 10;
+}
+
+bool GameState::restore(std::string& error) {
+    if (options_.stateFile.empty())
+        return true;
+    std::optional<SavedState> saved = StateFile(options_.stateFile).load(error);
+    if (!saved)
+        return false;
+    std::lock_guard lock(mutex_);
+    accounts_.clear();
+    for (Account& acc : saved->accounts) {
+        std::string code = acc.code;
+        accounts_.emplace(std::move(code), std::move(acc));
+    }
+    nextPlayerId_ = saved->nextPlayerId;
+    changed_ = false;
+    return true;
+}
+
+void GameState::persist() {
+    if (!changed_ || options_.stateFile.empty())
+        return;
+    SavedState saved;
+    saved.nextPlayerId = nextPlayerId_;
+    for (const auto& [code, acc] : accounts_)
+        saved.accounts.push_back(acc);
+    std::string error;
+    if (!StateFile(options_.stateFile).save(saved, error)) {
+        // The answer still goes out; the account then lives until this server stops.
+        std::fprintf(stderr, "devserver: state not saved: %s\n", error.c_str());
+        return;
+    }
+    changed_ = false;
 }
 
 void GameState::setBaseUrl(std::string url) {
@@ -155,11 +231,19 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         reply = path == "auth/regist"  ? regist(form, acc)
                 : path == "auth/start" ? start(acc)
                                        : makeMob(form, acc);
-    } else if (path == "item/get" || path == "enemy/coin") {
-        reply.outcome = account(accountCode) ? "ok" : "error";
+    } else if (path == "zpt/android") {
+        // The receipt names its account by code, like the sign-up requests.
+        accountCode = form.get("code");
+        Account* acc = account(accountCode);
+        if (!acc)
+            accountCode.clear();
+        reply = purchase(form, acc);
+    } else if (const SimplePath* simplePath = findSimplePath(path)) {
+        reply = simple(form, simplePath->echo, account(accountCode));
     } else {
         return GameReply{404, "", {}};
     }
+    persist();
     const bool offersPackage = !packageName_.empty();
     reply.vars["token"] = newToken(accountCode);
     reply.vars["vr"] = std::to_string(offersPackage ? options_.packageVersion : 0);
@@ -204,6 +288,7 @@ GameReply GameState::order(const Form& form, std::string& accountCode) {
     GameReply reply{200, "ok", {}};
     reply.vars["code"] = acc.code;
     accounts_.emplace(acc.code, std::move(acc));
+    changed_ = true;
     return reply;
 }
 
@@ -224,6 +309,7 @@ GameReply GameState::regist(const Form& form, Account* acc) {
     }
     acc->registered = true;
     acc->nickname = name;
+    changed_ = true;
     return GameReply{200, "ok", {}};
 }
 
@@ -235,6 +321,7 @@ GameReply GameState::makeMob(const Form& form, Account* acc) {
         return GameReply{200, "ng", {}};
     acc->hasMob = true;
     acc->mobName = name;
+    changed_ = true;
     return GameReply{200, "ok", {}};
 }
 
@@ -242,11 +329,43 @@ GameReply GameState::start(Account* acc) {
     if (!acc || !acc->registered)
         return GameReply{200, "ng", {}};
     GameReply reply{200, acc->bonusGiven ? "ok" : "ok_bonus", {}};
+    changed_ = changed_ || !acc->bonusGiven;
     acc->bonusGiven = true;
-    reply.vars["player_id"] = std::to_string(acc->playerId);
-    reply.vars["nickname"] = acc->nickname;
-    reply.vars["handover_id"] = acc->handoverId;
-    reply.vars["mob_name"] = acc->hasMob ? acc->mobName : std::string(kDefaultMobName);
+    addPlayerVars(*acc, reply);
+    return reply;
+}
+
+void GameState::addPlayerVars(const Account& acc, GameReply& reply) {
+    reply.vars["player_id"] = std::to_string(acc.playerId);
+    reply.vars["nickname"] = acc.nickname;
+    reply.vars["handover_id"] = acc.handoverId;
+    reply.vars["mob_name"] = acc.hasMob ? acc.mobName : std::string(kDefaultMobName);
+}
+
+GameReply GameState::simple(const Form& form, std::string_view echo, Account* acc) {
+    if (!acc || !acc->registered)
+        return GameReply{200, "error", {}};
+    GameReply reply{200, "ok", {}};
+    addPlayerVars(*acc, reply);
+    if (!echo.empty()) {
+        // Only a number goes back: the fixture may hold it outside quotes.
+        const std::optional<std::string> value = form.find(echo);
+        const int number = form.getInt(echo, -1);
+        if (!value || number < 0 || *value != std::to_string(number))
+            return GameReply{200, "error", {}};
+        reply.vars[std::string(echo)] = *value;
+    }
+    return reply;
+}
+
+GameReply GameState::purchase(const Form& form, Account* acc) {
+    if (!acc || !acc->registered)
+        return GameReply{200, "error", {}};
+    // No store to ask here: any receipt with a signature is taken as paid.
+    if (form.get("receipt").empty() || form.get("sign").empty())
+        return GameReply{200, "ng", {}};
+    GameReply reply{200, "ok", {}};
+    addPlayerVars(*acc, reply);
     return reply;
 }
 

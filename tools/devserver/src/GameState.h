@@ -1,6 +1,7 @@
-// The little state the start-up road needs, and the decision for each of its requests: which
-// fixture answers, with which values. Every request is signature-checked first; every answer
-// that passes carries a fresh session token. Safe to call from several server threads.
+// The little state the start-up road and the hub need, and the decision for each of their
+// requests: which fixture answers, with which values. Every request is signature-checked first;
+// every answer that passes carries a fresh session token. With a state file, each change to an
+// account is saved before its answer leaves. Safe to call from several server threads.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -18,6 +19,7 @@
 #include "GameReply.h"
 #include "ServerOptions.h"
 #include "Signer.h"
+#include "StateFile.h"
 
 namespace qvdev {
 
@@ -32,11 +34,18 @@ class GameState {
 
     // Paths without the leading "/", such as "auth/check".
     static const std::vector<std::string_view>& gamePaths();
+    // The paths answered from their "ok" fixture for a signed-up player, and "error" otherwise;
+    // the fixture may use the player's values (player_id, nickname, handover_id, mob_name) and,
+    // for some paths, a number of the request's form under its field name (such as "mp").
+    static const std::vector<std::string_view>& simplePaths();
     static bool isGamePath(std::string_view path);
     // A nickname or beast name the server accepts: valid UTF-8 of 2 to 10 characters, without
     // control characters or characters beyond the basic plane (emoji).
     static bool isValidName(std::string_view name);
 
+    // Reads the accounts of the options' state file, if one is given; false with `error` set
+    // when the file exists but is unreadable (it is then left as it is).
+    bool restore(std::string& error);
     // The address the package link starts with, such as "http://127.0.0.1:8931".
     void setBaseUrl(std::string url);
     // Decides the answer to a POST of `form` to a game path.
@@ -64,6 +73,11 @@ class GameState {
     GameReply makeMob(const Form& form, Account* acc);
     GameReply start(Account* acc);
     GameReply change(const Form& form, std::string& accountCode);
+    GameReply purchase(const Form& form, Account* acc);
+    GameReply simple(const Form& form, std::string_view echo, Account* acc);
+    static void addPlayerVars(const Account& acc, GameReply& reply);
+    // Writes the accounts to the state file when one is given and they changed.
+    void persist();
 
     const ServerOptions options_;
     const Signer signer_;
@@ -76,6 +90,7 @@ class GameState {
     std::deque<Issued> tokens_;     // newest last
     std::deque<std::string> mkeys_; // registration keys handed out, newest last
     int nextPlayerId_ = 1001;
+    bool changed_ = false; // an account changed since the last save
 };
 
 } // namespace qvdev

@@ -61,9 +61,20 @@ class DevServerTest : public ::testing::Test {
         o.logRequests = false;
         return o;
     }
-    DevServerTest() : server_(options()), signer_(kApiKey, kSalt) {
-        port_ = server_.start();
+    DevServerTest() : DevServerTest(options()) {}
+    explicit DevServerTest(qvdev::ServerOptions o) : options_(std::move(o)), signer_(kApiKey, kSalt) { restart(); }
+
+    // A new server on the same options, as a second launch of the program: what it knows comes
+    // from the state file alone. The "game" starts over with no token, as each launch does.
+    void restart() {
+        client_.reset();
+        server_.reset();
+        server_ = std::make_unique<qvdev::DevServer>(options_);
+        std::string error;
+        ASSERT_TRUE(server_->state().restore(error)) << error;
+        port_ = server_->start();
         client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
+        token_.clear();
     }
 
     // A raw post: "key=" + the signature made with `signToken` + "&" + form, as the game sends it.
@@ -109,7 +120,8 @@ class DevServerTest : public ::testing::Test {
         return "/_control/fault?path=" + path + "&mode=" + mode;
     }
 
-    qvdev::DevServer server_;
+    qvdev::ServerOptions options_;
+    std::unique_ptr<qvdev::DevServer> server_;
     qvdev::Signer signer_;
     int port_ = -1;
     std::unique_ptr<httplib::Client> client_;
@@ -126,7 +138,7 @@ TEST_F(DevServerTest, ASignedVersionCheckOffersThePackageUntilItIsApplied) {
     const eng::JsonValue url = behind.root()["url"];
     ASSERT_EQ(url.size(), 1u);
     EXPECT_EQ(url[0].getInt("v"), 1);
-    EXPECT_EQ(url[0].getString("p"), server_.baseUrl() + "/package/qv2-dev-package-1.zip");
+    EXPECT_EQ(url[0].getString("p"), server_->baseUrl() + "/package/qv2-dev-package-1.zip");
     EXPECT_EQ(behind.root()["urlbp"].size(), 0u);
 
     const Reply current = send("/auth/check", "device=2&ver=1&verbp=0");
@@ -395,6 +407,17 @@ TEST(DevServerFixtures, EveryFixtureFillsToJsonWithItsEnvelope) {
         {"nickname", "a\"b\\c"},
         {"handover_id", "0123456789"},
         {"mob_name", "た\"ま"},
+        {"mp", "1"},
+        // The dungeon requests' values.
+        {"mob_state", "1"},
+        {"mob_level", "2"},
+        {"mob_xp", "10"},
+        {"dungeon_id", "1"},
+        {"dungeon_name", "は\"じまり"},
+        {"minutes", "1"},
+        {"exp", "30"},
+        {"wait", "60"},
+        {"departure_id", "101"},
     };
     size_t count = 0;
     for (const auto& f : fs::recursive_directory_iterator(QV_DEVSERVER_FIXTURES)) {
@@ -414,11 +437,172 @@ TEST(DevServerFixtures, EveryFixtureFillsToJsonWithItsEnvelope) {
             EXPECT_TRUE(doc.root().has("token"));
             EXPECT_EQ(doc.root()["sys"].getInt("m", 1), 0); // not maintenance
         }
-        if (doc.root()["usr"].isObject()) {
+        if (doc.root()["usr"].has("n")) {
             EXPECT_EQ(doc.root()["usr"].getString("n"), "a\"b\\c");
         }
     }
     EXPECT_GT(count, 15u);
+}
+
+TEST_F(DevServerTest, APurchaseReceiptCreditsASignedUpPlayer) {
+    const std::string code = registerPlayer("ぽんすけ");
+    const int playerId = send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1").root()["usr"].getInt("x");
+    // The form as the hub writes it: the token second, store values unescaped.
+    auto receipt = [&](const std::string& account, const std::string& receipt, const std::string& sign) {
+        return send("/zpt/android", "code=" + account + "&token=" + token_ + "&receipt=" + receipt + "&sign=" + sign);
+    };
+    const Reply ok = receipt(code, "GPA.1234-5678", "c2lnbmVk");
+    ASSERT_EQ(ok.ret(), "ZPT_OK") << ok.body;
+    EXPECT_EQ(ok.root()["usr"].getInt("x"), playerId);
+    EXPECT_EQ(ok.root()["usr"].getString("n"), "ぽんすけ");
+    EXPECT_GT(ok.root()["usr"].getInt("p"), 50);
+    EXPECT_EQ(receipt(code, "", "c2lnbmVk").ret(), "ZPT_NG");
+    EXPECT_EQ(receipt(code, "GPA.1234-5678", "").ret(), "ZPT_NG");
+    EXPECT_EQ(receipt("unknown", "GPA.1234-5678", "c2lnbmVk").ret(), "ERR");
+}
+
+TEST_F(DevServerTest, EverySimplePathAnswersItsFixtureForASignedUpPlayerOnly) {
+    const std::string code = registerPlayer("ぽんすけ");
+    send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1");
+    // Fields a path does not read are ignored, so every path gets those that some path echoes.
+    for (const std::string_view path : qvdev::GameState::simplePaths()) {
+        SCOPED_TRACE(std::string(path));
+        const Reply r = send("/" + std::string(path), withToken("mp=1"));
+        EXPECT_EQ(r.status, 200) << r.body;
+        EXPECT_NE(r.ret(), "ERR") << r.body;
+        EXPECT_TRUE(r.root().has("token"));
+    }
+    // An echoed field goes back as the number it is, and anything else is refused.
+    EXPECT_EQ(send("/mob/change", withToken("mp=2")).root().getInt("mp"), 2);
+    for (const char* bad : {"", "mp=", "mp=x", "mp=1%7d", "mp=-1", "mp=01"})
+        EXPECT_EQ(send("/mob/change", withToken(bad)).ret(), "ERR") << bad;
+    // A new launch's session knows no player until it logs in.
+    token_.clear();
+    send("/auth/check", "device=2&ver=1");
+    for (const std::string_view path : qvdev::GameState::simplePaths())
+        EXPECT_EQ(send("/" + std::string(path), withToken("mp=1")).ret(), "ERR") << path;
+}
+
+class DevServerStateTest : public DevServerTest {
+  protected:
+    static std::string stateFile() {
+        static const fs::path dir =
+            fs::temp_directory_path() / ("qv-devserver-state-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        return (dir / "state.json").string();
+    }
+    static qvdev::ServerOptions withState() {
+        fs::remove(stateFile());
+        qvdev::ServerOptions o = options();
+        o.stateFile = stateFile();
+        return o;
+    }
+    DevServerStateTest() : DevServerTest(withState()) {}
+    ~DevServerStateTest() override { fs::remove_all(fs::path(stateFile()).parent_path()); }
+};
+
+TEST_F(DevServerStateTest, AccountsOutliveARestartButTokensAndPasswordsDoNot) {
+    const std::string code = registerPlayer("ぽん&すけ");
+    ASSERT_EQ(send("/mob/make", withToken("code=" + code + "&mn=" + enURL("たま+ご"))).ret(), "MAKE_OK");
+    const Reply first = send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1");
+    ASSERT_TRUE(first.root().has("bns"));
+    const std::string oldToken = token_;
+    auto res = client_->Post("/_control/handover?code=" + code, "", "text/plain");
+    ASSERT_TRUE(res && res->status == 200);
+    eng::JsonDocument handover;
+    ASSERT_TRUE(handover.parse(res->body));
+
+    EXPECT_FALSE(fs::exists(stateFile() + ".tmp"));
+    EXPECT_EQ(fs::status(stateFile()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    restart();
+
+    const Reply again = send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1");
+    ASSERT_EQ(again.ret(), "OK") << again.body;
+    EXPECT_EQ(again.root()["usr"].getInt("x"), first.root()["usr"].getInt("x"));
+    EXPECT_EQ(again.root()["usr"].getString("n"), "ぽん&すけ");
+    EXPECT_EQ(again.root()["mob"][0].getString("n"), "たま+ご");
+    EXPECT_EQ(again.root()["prm"].getString("c"), first.root()["prm"].getString("c"));
+    EXPECT_FALSE(again.root().has("bns")); // the first-login bonus is not given twice
+    // A new account does not repeat a kept player id.
+    const std::string other = registerPlayer("ともだち");
+    EXPECT_NE(send("/auth/start", "code=" + other + "&device=2&dtoken=&all=1").root()["usr"].getInt("x"),
+              first.root()["usr"].getInt("x"));
+    // The old session and the pending hand-over ended with the old server.
+    EXPECT_EQ(postSigned("/item/get", "token=" + oldToken, oldToken).status, 403);
+    token_.clear();
+    EXPECT_EQ(send("/auth/change_v3", "ckey=" + handover.root().getString("id") +
+                                          "&cpass=" + handover.root().getString("pass"))
+                  .ret(),
+              "NG");
+    std::ifstream in(stateFile());
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(saved.find(handover.root().getString("pass")), std::string::npos);
+}
+
+TEST(DevServerStateFile, AnUnreadableStateIsRefusedAndLeftAsItIs) {
+    const fs::path file = fs::temp_directory_path() / ("qv-devserver-bad-" + std::to_string(::getpid()) + ".json");
+    const char* account = R"({"code": "c1", "player_id": 1001})";
+    const std::vector<std::string> cases = {
+        "",
+        "{\"version\": 1, \"accounts\": [",
+        "[]",
+        R"({"accounts": []})",
+        R"({"version": 2, "accounts": []})",
+        R"({"version": 1})",
+        R"({"version": 1, "accounts": [{"player_id": 1001}]})",
+        R"({"version": 1, "accounts": [{"code": "c1", "player_id": -4}]})",
+        R"({"version": 1, "accounts": [{"code": "c1", "player_id": 1001, "registered": "yes"}]})",
+        std::string(R"({"version": 1, "accounts": [)") + account + ", " + account + "]}",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        qvdev::ServerOptions o;
+        o.stateFile = file.string();
+        qvdev::GameState state(o);
+        std::string error;
+        EXPECT_FALSE(state.restore(error));
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), text);
+    }
+    fs::remove(file);
+    // No file yet is an empty state.
+    qvdev::ServerOptions o;
+    o.stateFile = file.string();
+    qvdev::GameState fresh(o);
+    std::string error;
+    EXPECT_TRUE(fresh.restore(error)) << error;
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(DevServerStateFile, WrittenStateReadsBackWithTheCounterAboveEveryId) {
+    qvdev::SavedState state;
+    state.nextPlayerId = 1001; // behind the kept ids, as a hand-edited file might be
+    qvdev::Account a;
+    a.code = "c\"1";
+    a.playerId = 1007;
+    a.registered = true;
+    a.nickname = "ぽん\\すけ";
+    a.hasMob = true;
+    a.mobName = "たま";
+    a.bonusGiven = true;
+    a.handoverId = "0123456789";
+    a.handoverPass = "654321";
+    state.accounts.push_back(a);
+    std::string error;
+    const std::optional<qvdev::SavedState> back = qvdev::StateFile::fromJson(qvdev::StateFile::toJson(state), error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->accounts.size(), 1u);
+    const qvdev::Account& b = back->accounts[0];
+    EXPECT_EQ(b.code, a.code);
+    EXPECT_EQ(b.playerId, 1007);
+    EXPECT_TRUE(b.registered && b.hasMob && b.bonusGiven);
+    EXPECT_EQ(b.nickname, a.nickname);
+    EXPECT_EQ(b.mobName, "たま");
+    EXPECT_EQ(b.handoverId, "0123456789");
+    EXPECT_EQ(b.handoverPass, ""); // a one-time secret is never written
+    EXPECT_EQ(back->nextPlayerId, 1008);
 }
 
 } // namespace
