@@ -71,6 +71,7 @@ const std::vector<std::string_view>& GameState::gamePaths() {
             "auth/start", "auth/change_v3", "mob/make", "zpt/android",
         };
         paths.insert(paths.end(), simplePaths().begin(), simplePaths().end());
+        paths.insert(paths.end(), DungeonState::paths().begin(), DungeonState::paths().end());
         return paths;
     }();
     return kPaths;
@@ -240,6 +241,8 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         reply = purchase(form, acc);
     } else if (const SimplePath* simplePath = findSimplePath(path)) {
         reply = simple(form, simplePath->echo, account(accountCode));
+    } else if (DungeonState::handles(path)) {
+        reply = dungeons_.handle(path, form, account(accountCode), static_cast<int64_t>(std::time(nullptr)));
     } else {
         return GameReply{404, "", {}};
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Account.h"
+#include "DungeonState.h"
 #include "Form.h"
 #include "GameReply.h"
 #include "ServerOptions.h"
@@ -90,6 +91,7 @@ class GameState {
     std::deque<Issued> tokens_;     // newest last
     std::deque<std::string> mkeys_; // registration keys handed out, newest last
     int nextPlayerId_ = 1001;
+    DungeonState dungeons_;
     bool changed_ = false; // an account changed since the last save
 };
 
