@@ -225,7 +225,8 @@ TEST_F(DevServerTest, SignUpThenLoginWithTheNamesAsTyped) {
     EXPECT_EQ(login.root()["usr"].getString("n"), nickname);
     EXPECT_GT(login.root()["usr"].getInt("x"), 0);
     EXPECT_EQ(login.root()["prm"].getString("c").size(), 10u);
-    ASSERT_EQ(login.root()["mob"].size(), 1u);
+    // A party of three (the inn opens from three), the named beast first and current.
+    ASSERT_EQ(login.root()["mob"].size(), 3u);
     EXPECT_EQ(login.root()["mob"][0].getString("n"), "たま+ご");
     EXPECT_EQ(login.root().getInt("mp"), 1);
     EXPECT_EQ(login.root().getInt("coin"), 5);
