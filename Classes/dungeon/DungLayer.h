@@ -28,8 +28,6 @@ class DungLayer : public QVMainLayers, public eng::TableViewDataSource, public e
     void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void scrollViewDidScroll(eng::ScrollView*) override {}
-    void scrollViewDidZoom(eng::ScrollView*) override {}
 
     void onEnter() override;
     void onExit() override;

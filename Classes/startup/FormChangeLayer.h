@@ -81,8 +81,6 @@ class FormChangeLayer : public eng::Layer,
     eng::Size tableCellSizeForIndex(eng::TableView* table, int idx) override;
     eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
     void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void scrollViewDidScroll(eng::ScrollView*) override {}
-    void scrollViewDidZoom(eng::ScrollView*) override {}
     void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 

@@ -9,7 +9,6 @@
 #include "core/QVSM.h"
 #include "core/SpriteMenu.h"
 #include "core/TutorialLayer.h"
-#include "eng/DrawNode.h"
 #include "eng/SpriteFrameCache.h"
 #include "eng/UserDefault.h"
 #include "startup/HomeLayer.h"
@@ -21,10 +20,8 @@ constexpr int kButtonPriority = -110;
 const eng::Size kCellSize{640, 150};
 constexpr float kTallTableHeight = 450;
 constexpr float kShortTableHeight = 274;
-constexpr eng::Color3B kSelectedColour{255, 215, 140};
 constexpr eng::Color3B kRentColour{176, 176, 176};
 constexpr eng::Color3B kClosedColour{64, 64, 64};
-constexpr float kDotRadius = 60;
 constexpr size_t kFewBeasts = 3;        // the inn talk shows up to this many beasts held
 constexpr size_t kFirstRentalBeasts = 4; // a rental up to this many beasts tells the whole story
 
@@ -308,7 +305,7 @@ eng::Ptr<eng::TableViewCell> InnLayer::tableCellAtIndex(eng::TableView* table, i
             cell->addChild(name.get(), 20);
         }
         if (idx == selected_)
-            mark(cell.get(), true);
+            BeastRowMark::set(cell.get(), true);
         return cell;
     }
     if (kind == Row::ToRent) {
@@ -328,20 +325,6 @@ eng::Ptr<eng::TableViewCell> InnLayer::tableCellAtIndex(eng::TableView* table, i
     if (frame)
         frame->setColor(kClosedColour);
     return cell;
-}
-
-void InnLayer::mark(eng::TableViewCell* cell, bool selected) {
-    if (eng::Node* frame = cell->getChildByTag(kFrameTag))
-        frame->setColor(selected ? kSelectedColour : eng::colors::kWhite);
-    eng::Node* holder = cell->getChildByTag(kHolderTag);
-    if (!holder)
-        return;
-    holder->removeChildByTag(kDotTag);
-    if (selected) {
-        eng::Ptr<eng::DrawNode> dot = eng::DrawNode::create();
-        dot->drawDot({0, 0}, kDotRadius, {255, 255, 255, 255});
-        holder->addChild(dot.get(), 0, kDotTag);
-    }
 }
 
 void InnLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
@@ -384,10 +367,7 @@ void InnLayer::tableCellTouched(eng::TableView* table, eng::TableViewCell* cell)
         return;
     }
     case Row::Guest:
-        if (selected_ >= 0)
-            if (eng::TableViewCell* previous = table->cellAtIndex(selected_))
-                mark(previous, false);
-        mark(cell, true);
+        BeastRowMark::move(table, selected_, cell);
         selected_ = row;
         QVSM::playEffect("SE009.caf");
         return;

@@ -8,6 +8,7 @@
 #include "core/QVMob.h"
 #include "core/ZptUpdateDelegate.h"
 #include "eng/TableView.h"
+#include "startup/BeastRowMark.h"
 #include "startup/MlistView.h"
 #include "startup/MlistViewDelegate.h"
 #include "startup/QVMainLayers.h"
@@ -29,9 +30,10 @@ class InnLayer : public QVMainLayers,
     static constexpr int kTalkPreset = 150;
     static constexpr int kMaxRows = 999;      // a larger "ms" is taken as this
     static constexpr int kTableDepth = 3;
-    static constexpr int kFrameTag = 1;  // in a cell
-    static constexpr int kHolderTag = 2; // in a cell
-    static constexpr int kDotTag = 3;    // in the holder
+    // A row's frame and icon holder, and the selection dot in the holder.
+    static constexpr int kFrameTag = BeastRowMark::kFrameTag;
+    static constexpr int kHolderTag = BeastRowMark::kHolderTag;
+    static constexpr int kDotTag = BeastRowMark::kDotTag;
 
     static constexpr const char* kMsgSwapped = "\n\n\n幻獣の入れ替えが完了しました！";
     static constexpr const char* kMsgSwapFailed = "\n\n\n幻獣の入れ替えに失敗しました。";
@@ -79,8 +81,6 @@ class InnLayer : public QVMainLayers,
     void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void scrollViewDidScroll(eng::ScrollView*) override {}
-    void scrollViewDidZoom(eng::ScrollView*) override {}
 
   private:
     InnLayer() = default;
@@ -88,7 +88,6 @@ class InnLayer : public QVMainLayers,
     // Posts to `path` with the small overlay on the hub; false when the hub is busy or missing.
     bool send(const char* path, std::string fields);
     bool compRequest(QVReply& reply);
-    void mark(eng::TableViewCell* cell, bool selected);
     void dialog(const char* message);
 
     std::vector<eng::Ptr<QVMob>> guests_;

@@ -3,7 +3,6 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
-#include "eng/DrawNode.h"
 #include "eng/Sprite.h"
 
 namespace {
@@ -12,9 +11,7 @@ constexpr int kTouchPriority = -125; // its table and buttons take -126
 constexpr float kPopupHeight = 440;
 const eng::Size kTableSize{500, 420};
 const eng::Size kCellSize{500, 140};
-constexpr eng::Color3B kSelectedColour{255, 215, 140};
 constexpr eng::Color3B kBusyColour{160, 160, 160};
-constexpr float kDotRadius = 60;
 
 const char* stateText(int state) {
     switch (state) {
@@ -130,33 +127,16 @@ eng::Ptr<eng::TableViewCell> MlistView::tableCellAtIndex(eng::TableView* table, 
         if (eng::Node* frame = cell->getChildByTag(kFrameTag))
             frame->setColor(kBusyColour);
     } else if (idx == selected_) {
-        mark(cell.get(), true);
+        BeastRowMark::set(cell.get(), true);
     }
     return cell;
-}
-
-void MlistView::mark(eng::TableViewCell* cell, bool selected) {
-    if (eng::Node* frame = cell->getChildByTag(kFrameTag))
-        frame->setColor(selected ? kSelectedColour : eng::colors::kWhite);
-    eng::Node* holder = cell->getChildByTag(kHolderTag);
-    if (!holder)
-        return;
-    holder->removeChildByTag(kDotTag);
-    if (selected) {
-        eng::Ptr<eng::DrawNode> dot = eng::DrawNode::create();
-        dot->drawDot({0, 0}, kDotRadius, {255, 255, 255, 255});
-        holder->addChild(dot.get(), 0, kDotTag);
-    }
 }
 
 void MlistView::tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) {
     const int idx = cell->getIdx();
     if (idx < 0 || static_cast<size_t>(idx) >= rows_.size() || !isFree(*rows_[static_cast<size_t>(idx)]))
         return;
-    if (selected_ >= 0 && selected_ != idx)
-        if (eng::TableViewCell* previous = table->cellAtIndex(selected_))
-            mark(previous, false);
-    mark(cell, true);
+    BeastRowMark::move(table, selected_, cell);
     selected_ = idx;
     QVSM::playEffect("SE009.caf");
 }

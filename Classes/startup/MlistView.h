@@ -9,6 +9,7 @@
 #include "core/PopupView.h"
 #include "core/QVMob.h"
 #include "eng/TableView.h"
+#include "startup/BeastRowMark.h"
 #include "startup/MlistViewDelegate.h"
 
 class MlistView : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
@@ -16,9 +17,10 @@ class MlistView : public PopupView, public eng::TableViewDataSource, public eng:
     static constexpr int kDepth = 89; // on the hub overlay
     static constexpr int kTag = 89;
     static constexpr int kTableTag = PopupView::kContentTag;
-    static constexpr int kFrameTag = 1;  // in a cell
-    static constexpr int kHolderTag = 2; // in a cell
-    static constexpr int kDotTag = 3;    // in the holder
+    // A row's frame and icon holder, and the selection dot in the holder.
+    static constexpr int kFrameTag = BeastRowMark::kFrameTag;
+    static constexpr int kHolderTag = BeastRowMark::kHolderTag;
+    static constexpr int kDotTag = BeastRowMark::kDotTag;
     static constexpr float kViewDelay = 0.3f; // seconds from entry to the list
     static constexpr const char* kDefaultTitle = "リスト";
 
@@ -53,13 +55,10 @@ class MlistView : public PopupView, public eng::TableViewDataSource, public eng:
     eng::Size tableCellSizeForIndex(eng::TableView* table, int idx) override;
     eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
     void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void scrollViewDidScroll(eng::ScrollView*) override {}
-    void scrollViewDidZoom(eng::ScrollView*) override {}
 
   private:
     MlistView() = default;
     bool init() override;
-    void mark(eng::TableViewCell* cell, bool selected);
 
     std::vector<eng::Ptr<QVMob>> rows_;
     int selected_ = -1;

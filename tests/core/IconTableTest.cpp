@@ -18,7 +18,6 @@ using widgettest::TouchCatcher;
 class FakeIcons : public IconTableDelegate {
 public:
     void scrollViewDidScroll(eng::ScrollView*) override { ++scrolls; }
-    void scrollViewDidZoom(eng::ScrollView*) override {}
     void tableIconTouched(IconTable*, int i) override { calls.push_back("touched " + std::to_string(i)); }
     void tableIconHighlight(IconTable*, int i) override { calls.push_back("highlight " + std::to_string(i)); }
     void tableIconUnhighlight(IconTable*, int i) override { calls.push_back("unhighlight " + std::to_string(i)); }

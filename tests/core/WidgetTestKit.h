@@ -3,22 +3,14 @@
 #pragma once
 #include <string>
 
-#include "eng/AssetCatalog.h"
 #include "eng/Node.h"
-#include "eng/SpriteFrameCache.h"
-#include "eng/Texture.h"
 #include "eng/Touch.h"
+#include "support/TestArt.h"
 
 namespace widgettest {
 
-inline void addPicture(const std::string& name, int w, int h) { eng::AssetCatalog::getInstance().addPicture(name, w, h); }
-
-inline void addFrame(const std::string& name, int w, int h) {
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    eng::Ptr<eng::Texture> sheet = eng::Texture::create("sheet/" + name, {fw, fh});
-    eng::SpriteFrameCache::getInstance().addSpriteFrame(
-        eng::SpriteFrame::create(name, sheet->getName(), sheet, {0, 0, fw, fh}, false, {}, {fw, fh}), name);
-}
+using testsupport::addFrame;
+using testsupport::addPicture;
 
 // Claims every touch that reaches it; register it at a priority after the widgets under test.
 class TouchCatcher : public eng::Node {

@@ -15,7 +15,6 @@ class Counting : public ScrollViewDelegate {
 public:
     int scrolls = 0;
     void scrollViewDidScroll(ScrollView*) override { ++scrolls; }
-    void scrollViewDidZoom(ScrollView*) override {}
 };
 
 // A 500 x 600 view at (70, 268), the size of the news popup's picture view.

@@ -48,8 +48,6 @@ public:
         }
         return cell;
     }
-    void scrollViewDidScroll(ScrollView*) override {}
-    void scrollViewDidZoom(ScrollView*) override {}
     void tableCellTouched(TableView* t, TableViewCell* c) override {
         log.push_back("touch:" + std::to_string(c->getIdx()));
         if (onTouched) onTouched(t);

@@ -16,6 +16,7 @@
 #include "startup/LoadScene.h"
 #include "startup/StartupTestKit.h"
 #include "startup/TitleScene.h"
+#include "support/AnswerKind.h"
 
 namespace {
 
@@ -125,12 +126,7 @@ TEST_P(ChangeOutcomeTest, EachReplyEndsInItsMessage) {
     send("123456789", "654321");
     ASSERT_NE(handOver(), nullptr);
     const uint64_t id = handOver()->id;
-    if (!c.body)
-        h.http().answerNoBody(id);
-    else if (std::string(c.body) == "garbage")
-        h.http().answerGarbage(id);
-    else
-        h.http().answer(id, c.body);
+    testsupport::answerAs(h.http(), id, c.body);
     h.stepFrames(2);
     EXPECT_TRUE(h.hasText(c.message)) << c.name;
     EXPECT_EQ(storedCode(), c.codeAfter);

@@ -9,6 +9,7 @@
 #include "eng/Transition.h"
 #include "startup/TransScene.h"
 #include "startup/UnlimitScene.h"
+#include "support/AnswerKind.h"
 
 namespace {
 
@@ -192,27 +193,22 @@ TEST_F(FormChangeLayerTest, CloseWithNothingOutReturnsToTheHub) {
 }
 
 TEST_F(FormChangeLayerTest, FailedRepliesLeadToTheTitleOrBackToTheHub) {
-    enum class Answer { NoBody, Garbage, Refused };
+    using enum testsupport::AnswerKind;
     struct Case {
-        Answer answer;
+        testsupport::AnswerKind answer; // a body is the refusal
         const char* message;
         bool title;
     } cases[] = {
-        {Answer::NoBody, QVHttp::kMsgConnection, true},
-        {Answer::Garbage, QVHttp::kMsgSystem, false},
-        {Answer::Refused, QVHttp::kMsgMismatch, false},
+        {NoBody, QVHttp::kMsgConnection, true},
+        {Garbage, QVHttp::kMsgSystem, false},
+        {Body, QVHttp::kMsgMismatch, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         open(Twin::Unlimit);
         const auto* request = pending("/mob/ulist");
         ASSERT_NE(request, nullptr);
-        if (c.answer == Answer::NoBody)
-            h.http().answerNoBody(request->id);
-        else if (c.answer == Answer::Garbage)
-            h.http().answerGarbage(request->id);
-        else
-            h.http().answer(request->id, reply("ULIST_NG"));
+        testsupport::answerAs(h.http(), request->id, c.answer, reply("ULIST_NG"));
         h.stepFrames(1);
         EXPECT_EQ(beasttest::lastMessage(layer), c.message);
         ASSERT_TRUE(confirm());

@@ -11,6 +11,7 @@
 #include "startup/AdPopup.h"
 #include "startup/HomeTestKit.h"
 #include "startup/StartupTestKit.h"
+#include "support/AnswerKind.h"
 
 namespace {
 
@@ -150,19 +151,20 @@ TEST_F(HomeLayerTest, ChangeOkMakesTheAnsweredSlotCurrent) {
 
 // Every failed change keeps the beast and puts the pictures back, so the screen stays usable.
 TEST_F(HomeLayerTest, FailedChangeKeepsTheBeastAndPutsThePicturesBack) {
+    using enum testsupport::AnswerKind;
     struct {
         const char* name;
-        int kind; // 0 no body, 1 garbage, 2 a body
+        testsupport::AnswerKind kind;
         std::string body;
         const char* message; // on the home screen; null: none
         int titlesAfter;
     } cases[] = {
-        {"no body", 0, "", QVHttp::kMsgConnection, 0},
-        {"garbage", 1, "", QVHttp::kMsgSystem, 0},
-        {"other code", 2, okBody("\"ret\":\"CHANGE_NG\",\"mp\":2"), QVHttp::kMsgMismatch, 0},
-        {"no slot", 2, okBody("\"ret\":\"CHANGE_OK\""), QVHttp::kMsgMismatch, 0},
-        {"slot outside the party", 2, okBody("\"ret\":\"CHANGE_OK\",\"mp\":9"), QVHttp::kMsgMismatch, 0},
-        {"maintenance", 2, kFailedSys, nullptr, 1},
+        {"no body", NoBody, "", QVHttp::kMsgConnection, 0},
+        {"garbage", Garbage, "", QVHttp::kMsgSystem, 0},
+        {"other code", Body, okBody("\"ret\":\"CHANGE_NG\",\"mp\":2"), QVHttp::kMsgMismatch, 0},
+        {"no slot", Body, okBody("\"ret\":\"CHANGE_OK\""), QVHttp::kMsgMismatch, 0},
+        {"slot outside the party", Body, okBody("\"ret\":\"CHANGE_OK\",\"mp\":9"), QVHttp::kMsgMismatch, 0},
+        {"maintenance", Body, kFailedSys, nullptr, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,12 +176,7 @@ TEST_F(HomeLayerTest, FailedChangeKeepsTheBeastAndPutsThePicturesBack) {
         h.advance(0.25f);
         const eng::FakeHttpClient::Request* r = pending("/mob/change");
         ASSERT_NE(r, nullptr);
-        if (c.kind == 0)
-            h.http().answerNoBody(r->id);
-        if (c.kind == 1)
-            h.http().answerGarbage(r->id);
-        if (c.kind == 2)
-            h.http().answer(r->id, c.body);
+        testsupport::answerAs(h.http(), r->id, c.kind, c.body);
         h.stepFrames(1);
         EXPECT_EQ(QVDM::sharedDM()->mob->x, 1);
         EXPECT_FALSE(hub->isBusy());
@@ -407,17 +404,18 @@ TEST_F(HomeLayerTest, BadgesCountMissionsPresentsAndFootprints) {
 }
 
 TEST_F(HomeLayerTest, MissionReplyFailuresShowOnTheScreen) {
+    using enum testsupport::AnswerKind;
     struct {
         const char* name;
-        int kind; // 0 no body, 1 garbage, 2 a body
+        testsupport::AnswerKind kind;
         std::string body;
         const char* message;
         int titlesAfter;
     } cases[] = {
-        {"no body", 0, "", QVHttp::kMsgConnection, 0},
-        {"garbage", 1, "", QVHttp::kMsgSystem, 0},
-        {"other code", 2, okBody("\"ret\":\"NG\""), QVHttp::kMsgMismatch, 0},
-        {"maintenance", 2, kFailedSys, nullptr, 1},
+        {"no body", NoBody, "", QVHttp::kMsgConnection, 0},
+        {"garbage", Garbage, "", QVHttp::kMsgSystem, 0},
+        {"other code", Body, okBody("\"ret\":\"NG\""), QVHttp::kMsgMismatch, 0},
+        {"maintenance", Body, kFailedSys, nullptr, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -428,12 +426,7 @@ TEST_F(HomeLayerTest, MissionReplyFailuresShowOnTheScreen) {
         ASSERT_NE(hub->getChildByTag(QV::kLoadingTag), nullptr); // the small overlay on the hub
         const eng::FakeHttpClient::Request* r = pending("/Mission/get");
         ASSERT_NE(r, nullptr);
-        if (c.kind == 0)
-            h.http().answerNoBody(r->id);
-        if (c.kind == 1)
-            h.http().answerGarbage(r->id);
-        if (c.kind == 2)
-            h.http().answer(r->id, c.body);
+        testsupport::answerAs(h.http(), r->id, c.kind, c.body);
         h.stepFrames(1);
         EXPECT_FALSE(hub->isBusy());
         AlertView* alert = lastDialog(home());

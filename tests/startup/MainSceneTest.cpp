@@ -16,6 +16,7 @@
 #include "raid/EnemyEntry.h"
 #include "startup/AppDelegate.h"
 #include "startup/HomeLayer.h"
+#include "support/AnswerKind.h"
 #include "support/HubTestKit.h"
 
 namespace {
@@ -684,28 +685,24 @@ TEST_F(PurchaseTest, ReceiptIsSentAgainUntilTheServerTakesIt) {
     buy();
     storeAnswers(QVNatives::kPurchaseSuccess, {"rcpt", "sig"});
     const std::string first = pending("/zpt/android")->body;
+    using enum testsupport::AnswerKind;
     struct {
         const char* name;
-        int kind; // 0 no body, 1 garbage, 2 a body
+        testsupport::AnswerKind kind;
         const char* body;
         const char* message;
     } failures[] = {
-        {"no body", 0, "", MainScene::kMsgReceiptNoReply},
-        {"garbage", 1, "", MainScene::kMsgReceiptNoReply},
-        {"wrong code", 2, "{\"ret\":\"ZPT_NG\"}", MainScene::kMsgReceiptRefused},
-        {"no code", 2, "{}", MainScene::kMsgReceiptRefused},
+        {"no body", NoBody, "", MainScene::kMsgReceiptNoReply},
+        {"garbage", Garbage, "", MainScene::kMsgReceiptNoReply},
+        {"wrong code", Body, "{\"ret\":\"ZPT_NG\"}", MainScene::kMsgReceiptRefused},
+        {"no code", Body, "{}", MainScene::kMsgReceiptRefused},
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.name);
         const eng::FakeHttpClient::Request* r = pending("/zpt/android");
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->body, first);
-        if (f.kind == 0)
-            h.http().answerNoBody(r->id);
-        if (f.kind == 1)
-            h.http().answerGarbage(r->id);
-        if (f.kind == 2)
-            h.http().answer(r->id, f.body);
+        testsupport::answerAs(h.http(), r->id, f.kind, f.body);
         h.stepFrames(1);
         ASSERT_NE(lastDialog(), nullptr);
         EXPECT_EQ(lastDialog()->message(), f.message);

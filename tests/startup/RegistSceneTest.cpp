@@ -23,6 +23,7 @@
 #include "startup/MobPopup.h"
 #include "startup/RegistPopup.h"
 #include "startup/StartupTestKit.h"
+#include "support/AnswerKind.h"
 
 namespace {
 
@@ -291,12 +292,7 @@ TEST_P(RegistFailureTest, EndsOnTheTitle) {
     open(0);
     ASSERT_EQ(h.http().pending().size(), 2u);
     const uint64_t id = h.http().pending().back().id; // the key request after the wake-up post
-    if (!c.body)
-        h.http().answerNoBody(id);
-    else if (std::string(c.body) == "garbage")
-        h.http().answerGarbage(id);
-    else
-        h.http().answer(id, c.body);
+    testsupport::answerAs(h.http(), id, c.body);
     h.stepFrames(2);
     if (*c.message) {
         EXPECT_FALSE(onTitle());

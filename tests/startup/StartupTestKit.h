@@ -3,16 +3,15 @@
 // server would decode them.
 #pragma once
 #include <string>
-#include <utility>
-#include <vector>
+#include <string_view>
 
 #include "core/QV.h"
 #include "eng/AssetCatalog.h"
 #include "eng/Director.h"
 #include "eng/Scene.h"
-#include "eng/SpriteFrameCache.h"
-#include "eng/Texture.h"
 #include "eng/Transition.h"
+#include "support/PostedForm.h"
+#include "support/TestArt.h"
 
 namespace startuptest {
 
@@ -24,16 +23,8 @@ inline eng::Ptr<eng::Scene> titleStandIn() {
     return scene;
 }
 
-inline void addPicture(const std::string& name, int w, int h) {
-    eng::AssetCatalog::getInstance().addPicture(name, w, h);
-}
-
-inline void addFrame(const std::string& name, int w, int h) {
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    eng::Ptr<eng::Texture> sheet = eng::Texture::create("sheet/" + name, {fw, fh});
-    eng::SpriteFrameCache::getInstance().addSpriteFrame(
-        eng::SpriteFrame::create(name, sheet->getName(), sheet, {0, 0, fw, fh}, false, {}, {fw, fh}), name);
-}
+using testsupport::addFrame;
+using testsupport::addPicture;
 
 // Screens find every picture they ask for (call after the harness is made): the dialogs, popups
 // and buttons that tests tap at their real sizes, everything else as a placeholder.
@@ -73,65 +64,10 @@ template <class T> T* arrivingLayer() {
     return dynamic_cast<T*>(s->getChildren()[0]);
 }
 
-inline int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Standard form decoding: "&" splits fields, "=" splits name from value, "+" is a blank and
-// "%XX" a byte.
-inline std::string formDecode(std::string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-                   hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-using Form = std::vector<std::pair<std::string, std::string>>;
-
-// The fields of a posted body, in order, decoded.
-inline Form formFields(std::string_view body) {
-    Form fields;
-    while (!body.empty()) {
-        size_t amp = body.find('&');
-        std::string_view field = body.substr(0, amp);
-        size_t eq = field.find('=');
-        fields.emplace_back(formDecode(field.substr(0, eq)),
-                            eq == std::string_view::npos ? std::string() : formDecode(field.substr(eq + 1)));
-        if (amp == std::string_view::npos)
-            break;
-        body.remove_prefix(amp + 1);
-    }
-    return fields;
-}
-
-inline std::vector<std::string> fieldNames(const Form& form) {
-    std::vector<std::string> names;
-    for (const auto& f : form)
-        names.push_back(f.first);
-    return names;
-}
-
-inline std::string fieldValue(const Form& form, std::string_view name) {
-    for (const auto& f : form)
-        if (f.first == name)
-            return f.second;
-    return "<missing>";
-}
+using testsupport::fieldNames;
+using testsupport::fieldValue;
+using testsupport::Form;
+using testsupport::formFields;
 
 // A "sys" block with which the system check answers 1.
 inline std::string reply(std::string_view ret, std::string_view extra = {}) {

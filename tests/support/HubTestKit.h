@@ -6,28 +6,18 @@
 
 #include "core/QV.h"
 #include "core/QVDM.h"
-#include "eng/AssetCatalog.h"
 #include "eng/Director.h"
 #include "eng/FakeHttpClient.h"
-#include "eng/SpriteFrameCache.h"
-#include "eng/Texture.h"
 #include "eng/testing/Harness.h"
 #include "minigames/GameLibraries.h"
 #include "startup/HubScreens.h"
 #include "startup/MainScene.h"
+#include "support/TestArt.h"
 
 namespace hubtest {
 
-inline void addPicture(const std::string& name, int w, int h) {
-    eng::AssetCatalog::getInstance().addPicture(name, w, h);
-}
-
-inline void addFrame(const std::string& name, int w, int h) {
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    eng::Ptr<eng::Texture> sheet = eng::Texture::create("sheet/" + name, {fw, fh});
-    eng::SpriteFrameCache::getInstance().addSpriteFrame(
-        eng::SpriteFrame::create(name, sheet->getName(), sheet, {0, 0, fw, fh}, false, {}, {fw, fh}), name);
-}
+using testsupport::addFrame;
+using testsupport::addPicture;
 
 // The hub's own art: bar and header buttons, header, background, coin icons, popup, hand.
 inline void addHubArt() {

@@ -13,6 +13,7 @@ namespace eng {
 
 class Action;
 class Renderer;
+struct QuadDraw;
 struct Touch;
 
 // A three-component camera used for the perspective tilt of a few presentations.
@@ -186,6 +187,9 @@ public:
 
 protected:
     void setRunningFlag(bool r) { running_ = r; }
+    // A quad in this node's look (world transform, displayed colour and opacity, flips, blend);
+    // the caller fills in what it draws: texture, source, size and offset.
+    QuadDraw lookQuad() const;
     // Node kinds that need to react after the tree changes below them.
     virtual void childrenChanged() {}
 

@@ -9,13 +9,14 @@ namespace eng {
 
 class ScrollView;
 
-// Told of every change of the content offset. Not owned by the view.
+// Told of every change of the content offset. Not owned by the view. Both hooks do nothing by
+// default, so a delegate that only lists rows overrides neither.
 class ScrollViewDelegate {
 public:
     virtual ~ScrollViewDelegate() = default;
-    virtual void scrollViewDidScroll(ScrollView* view) = 0;
+    virtual void scrollViewDidScroll(ScrollView*) {}
     // Zooming is not supported: never called; kept so that delegates written for it compile.
-    virtual void scrollViewDidZoom(ScrollView* view) = 0;
+    virtual void scrollViewDidZoom(ScrollView*) {}
 };
 
 class ScrollView : public Node {

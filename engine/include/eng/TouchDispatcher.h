@@ -56,6 +56,8 @@ private:
     void doRemove(Node* n);
     void sortHandlers();
     int slotFor(intptr_t platformId) const;
+    // Moves a held touch to `p` and dispatches `phase`; Ended and Cancelled free its slot after.
+    void follow(intptr_t platformId, Vec2 p, Phase phase);
 
     std::vector<Handler> handlers_;
     std::vector<Pending> pending_;

@@ -277,6 +277,17 @@ Rect Node::boundingBox() const {
     return nodeToParentTransform().applyRect(Rect(0, 0, size_.width, size_.height));
 }
 
+QuadDraw Node::lookQuad() const {
+    QuadDraw q;
+    q.world = nodeToWorldTransform();
+    q.color = getDisplayedColor();
+    q.opacity = getDisplayedOpacity();
+    q.flipX = isFlipX();
+    q.flipY = isFlipY();
+    q.blend = getBlendMode();
+    return q;
+}
+
 void Node::visit(Renderer& r) {
     if (!visible_) return;
     size_t i = 0;

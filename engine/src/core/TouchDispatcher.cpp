@@ -112,31 +112,18 @@ void TouchDispatcher::touchBegan(intptr_t platformId, Vec2 p) {
     dispatch(Phase::Began, free);
 }
 
-void TouchDispatcher::touchMoved(intptr_t platformId, Vec2 p) {
+void TouchDispatcher::follow(intptr_t platformId, Vec2 p, Phase phase) {
     int i = slotFor(platformId);
     if (i < 0) return;
     slots_[i].touch.previous = slots_[i].touch.location;
     slots_[i].touch.location = p;
-    dispatch(Phase::Moved, i);
+    dispatch(phase, i);
+    if (phase == Phase::Ended || phase == Phase::Cancelled) slots_[i].used = false;
 }
 
-void TouchDispatcher::touchEnded(intptr_t platformId, Vec2 p) {
-    int i = slotFor(platformId);
-    if (i < 0) return;
-    slots_[i].touch.previous = slots_[i].touch.location;
-    slots_[i].touch.location = p;
-    dispatch(Phase::Ended, i);
-    slots_[i].used = false;
-}
-
-void TouchDispatcher::touchCancelled(intptr_t platformId, Vec2 p) {
-    int i = slotFor(platformId);
-    if (i < 0) return;
-    slots_[i].touch.previous = slots_[i].touch.location;
-    slots_[i].touch.location = p;
-    dispatch(Phase::Cancelled, i);
-    slots_[i].used = false;
-}
+void TouchDispatcher::touchMoved(intptr_t platformId, Vec2 p) { follow(platformId, p, Phase::Moved); }
+void TouchDispatcher::touchEnded(intptr_t platformId, Vec2 p) { follow(platformId, p, Phase::Ended); }
+void TouchDispatcher::touchCancelled(intptr_t platformId, Vec2 p) { follow(platformId, p, Phase::Cancelled); }
 
 void TouchDispatcher::cancelAll() {
     for (int i = 0; i < kMaxTouches; ++i)

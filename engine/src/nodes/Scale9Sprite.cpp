@@ -63,15 +63,9 @@ void Scale9Sprite::draw(Renderer& r) {
     // Node space is y up: the top row sits highest.
     const float dstY[3] = {dstH[1] + dstH[2], dstH[2], 0};
 
-    QuadDraw q;
+    QuadDraw q = lookQuad();
     q.texture = frame_->getTextureName();
     q.rotated = frame_->isRotated();
-    q.world = nodeToWorldTransform();
-    q.color = getDisplayedColor();
-    q.opacity = getDisplayedOpacity();
-    q.flipX = isFlipX();
-    q.flipY = isFlipY();
-    q.blend = getBlendMode();
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             if (srcW[col] <= 0 || srcH[row] <= 0 || dstW[col] <= 0 || dstH[row] <= 0)

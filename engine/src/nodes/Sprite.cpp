@@ -137,7 +137,7 @@ void Sprite::draw(Renderer& r) {
     std::string_view name = textureName();
     if (name.empty())
         return;
-    QuadDraw q;
+    QuadDraw q = lookQuad();
     q.texture = name;
     q.source = rect_;
     q.rotated = rotated_;
@@ -150,12 +150,6 @@ void Sprite::draw(Renderer& r) {
     if (isFlipY())
         off.y = originalSize_.height - off.y - rect_.size.height;
     q.offset = off;
-    q.world = nodeToWorldTransform();
-    q.color = getDisplayedColor();
-    q.opacity = getDisplayedOpacity();
-    q.flipX = isFlipX();
-    q.flipY = isFlipY();
-    q.blend = getBlendMode();
     r.drawQuad(q);
 }
 

@@ -1,4 +1,5 @@
 #include "SdlPictureCache.h"
+#include "SdlUpload.h"
 
 #include <SDL_image.h>
 
@@ -38,12 +39,7 @@ void SdlPictureCache::load(std::string_view name, Picture& into) {
         into.unreadable = true;
         return;
     }
-    into.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    into.width = surface->w;
-    into.height = surface->h;
-    SDL_FreeSurface(surface);
-    if (into.texture)
-        SDL_SetTextureBlendMode(into.texture, SDL_BLENDMODE_BLEND);
+    into.texture = uploadSurface(renderer_, surface, into.width, into.height);
 }
 
 } // namespace eng

@@ -1,4 +1,5 @@
 #include "SdlTextCache.h"
+#include "SdlUpload.h"
 
 #include <algorithm>
 #include <cctype>
@@ -100,14 +101,8 @@ const SdlTextCache::Line* SdlTextCache::line(int font, int pixelSize, int outlin
             TTF_SetFontOutline(f, outline);
             SDL_Surface* s = TTF_RenderUTF8_Blended(f, scratch_.c_str(), SDL_Color{255, 255, 255, 255});
             TTF_SetFontOutline(f, 0);
-            if (s) {
-                made.texture = SDL_CreateTextureFromSurface(renderer_, s);
-                made.width = s->w;
-                made.height = s->h;
-                SDL_FreeSurface(s);
-                if (made.texture)
-                    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
-            }
+            if (s)
+                made.texture = uploadSurface(renderer_, s, made.width, made.height);
         }
         it = lines_.emplace(OwnedKey{font, pixelSize, outline, std::string(text)}, made).first;
     }
