@@ -12,6 +12,7 @@
 #include "eng/RecordingAudio.h"
 #include "eng/RecordingJavaBridge.h"
 #include "eng/Transition.h"
+#include "eng/testing/AllocationCounter.h"
 #include "eng/UserDefault.h"
 #include "raid/EnemyEntry.h"
 #include "startup/AppDelegate.h"
@@ -768,6 +769,21 @@ TEST_F(PurchaseTest, ReceiptRefusedAfterTheHubLeftIsKept) {
     QVDM::sharedDM()->sceneKind = QVDM::kSceneOther;
     ASSERT_TRUE(answerNoBody("/zpt/android"));
     EXPECT_TRUE(delegate.hasKeptPurchase());
+}
+
+} // namespace
+
+namespace {
+
+// Once the home screen has entered and its requests are answered, the hub's frames (the coin
+// check once a second included) allocate nothing while the coin count stays the same.
+TEST_F(MainSceneTest, SteadyHubFramesAllocateNothing) {
+    QVDM::sharedDM()->coin = 5;
+    start();
+    h.advance(3); // slides, fades and the first coin checks settle
+    eng::test::AllocationScope allocations;
+    h.advance(5);
+    EXPECT_EQ(allocations.count(), 0);
 }
 
 } // namespace
