@@ -15,6 +15,10 @@ struct Account {
     std::string handoverId;
     std::string handoverPass; // empty: no hand-over pending
     bool handoverExpired = false;
+    // Hourglasses held: item 50 takes time off an exploration, item 51 ends it. A new account
+    // starts with one of each.
+    int sandT1 = 1;
+    int sandT2 = 1;
 };
 
 } // namespace qvdev

@@ -29,7 +29,7 @@ bool DungeonState::handles(std::string_view path) {
     return std::find(p.begin(), p.end(), path) != p.end();
 }
 
-GameReply DungeonState::handle(std::string_view path, const Form& form, const Account* acc, int64_t now) {
+GameReply DungeonState::handle(std::string_view path, const Form& form, Account* acc, int64_t now) {
     if (!acc)
         return GameReply{200, "error", {}};
     Beast& beast = beasts_[acc->code];
@@ -39,7 +39,7 @@ GameReply DungeonState::handle(std::string_view path, const Form& form, const Ac
     } else if (path == "dung/go") {
         reply = go(form, beast, now);
     } else {
-        reply = result(form, beast, now);
+        reply = result(form, *acc, beast, now);
     }
     if (reply.outcome != "error")
         fillBeast(reply, *acc, beast);
@@ -62,24 +62,36 @@ GameReply DungeonState::go(const Form& form, Beast& beast, int64_t now) {
     return reply;
 }
 
-GameReply DungeonState::result(const Form& form, Beast& beast, int64_t now) {
+GameReply DungeonState::result(const Form& form, Account& acc, Beast& beast, int64_t now) {
     if (!beast.exploring || !beast.dungeon)
         return GameReply{200, "error", {}};
     // The tutorial's request names no departure; every other one names the running one.
     const bool tutorial = form.get("tuto") == "true";
     if (!tutorial && form.getInt("pi", -1) != beast.dungeon->departureId)
         return GameReply{200, "error", {}};
+    // The tutorial's hourglass is the guide's: it ends the exploration and costs nothing.
     const int hourglass = tutorial ? 2 : form.getInt("is", 0);
+    int* held = tutorial ? nullptr : hourglass == 1 ? &acc.sandT1 : hourglass == 2 ? &acc.sandT2 : nullptr;
+    // An exploration the clock has already ended needs no hourglass, so none is spent.
+    if (beast.endsAt <= now)
+        held = nullptr;
+    if (held && *held <= 0)
+        return GameReply{200, "error", {}};
     if (hourglass == 1)
         beast.endsAt -= kSandT1Seconds;
     if (hourglass == 2)
         beast.endsAt = now;
     GameReply reply;
+    if (held) {
+        --*held;
+        reply.vars["used_item"] = std::to_string(hourglass == 1 ? kSandT1Item : kSandT2Item);
+        reply.vars["used_count"] = std::to_string(*held);
+    }
     if (beast.endsAt > now) {
-        reply.outcome = "wait";
+        reply.outcome = held ? "wait_item" : "wait";
         reply.vars["wait"] = std::to_string(beast.endsAt - now);
     } else {
-        reply.outcome = "back";
+        reply.outcome = held ? "back_item" : "back";
         reply.vars["wait"] = "0";
         beast.exploring = false;
         beast.xp += beast.dungeon->experience;
@@ -87,6 +99,9 @@ GameReply DungeonState::result(const Form& form, Beast& beast, int64_t now) {
             beast.xp -= needFor(beast.level);
             ++beast.level;
         }
+        // The reply's "get" names the new count: the client takes it as the count held.
+        ++acc.sandT1;
+        reply.vars["sand_t1"] = std::to_string(acc.sandT1);
     }
     return reply;
 }

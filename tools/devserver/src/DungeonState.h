@@ -1,7 +1,9 @@
 // The dungeon explorations of the development server: the dungeon list, the departure and the
 // result requests. Each account explores one dungeon at a time; its remaining time runs on the
 // wall clock from the departure, an hourglass shortens (1) or ends (2) it, and the result raises
-// the beast's experience and level. The caller holds the server's lock.
+// the beast's experience and level and wins one hourglass of the first kind. An hourglass is
+// spent from the account's counts only while the exploration still runs; the reply then names
+// the item's new count. The caller holds the server's lock.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -18,6 +20,8 @@ namespace qvdev {
 class DungeonState {
   public:
     static constexpr int kSandT1Seconds = 1800; // what the first hourglass takes off
+    static constexpr int kSandT1Item = 50;
+    static constexpr int kSandT2Item = 51;
 
     struct Dungeon {
         int id;
@@ -33,7 +37,8 @@ class DungeonState {
     static bool handles(std::string_view path);
 
     // The decision for a dungeon request of `acc` (null: unknown account); `now` in epoch seconds.
-    GameReply handle(std::string_view path, const Form& form, const Account* acc, int64_t now);
+    // May change the account's hourglass counts.
+    GameReply handle(std::string_view path, const Form& form, Account* acc, int64_t now);
 
   private:
     struct Beast {
@@ -44,7 +49,7 @@ class DungeonState {
         int64_t endsAt = 0;
     };
     GameReply go(const Form& form, Beast& beast, int64_t now);
-    GameReply result(const Form& form, Beast& beast, int64_t now);
+    GameReply result(const Form& form, Account& acc, Beast& beast, int64_t now);
     static void fillBeast(GameReply& reply, const Account& acc, const Beast& beast);
 
     std::map<std::string, Beast, std::less<>> beasts_; // by account code

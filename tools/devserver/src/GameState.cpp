@@ -242,7 +242,10 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
     } else if (const SimplePath* simplePath = findSimplePath(path)) {
         reply = simple(form, simplePath->echo, account(accountCode));
     } else if (DungeonState::handles(path)) {
-        reply = dungeons_.handle(path, form, account(accountCode), static_cast<int64_t>(std::time(nullptr)));
+        Account* acc = account(accountCode);
+        const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
+        reply = dungeons_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
+        changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
     } else {
         return GameReply{404, "", {}};
     }
@@ -350,6 +353,8 @@ GameReply GameState::simple(const Form& form, std::string_view echo, Account* ac
         return GameReply{200, "error", {}};
     GameReply reply{200, "ok", {}};
     addPlayerVars(*acc, reply);
+    reply.vars["sand_t1"] = std::to_string(acc->sandT1);
+    reply.vars["sand_t2"] = std::to_string(acc->sandT2);
     if (!echo.empty()) {
         // Only a number goes back: the fixture may hold it outside quotes.
         const std::optional<std::string> value = form.find(echo);

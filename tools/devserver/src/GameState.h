@@ -36,8 +36,9 @@ class GameState {
     // Paths without the leading "/", such as "auth/check".
     static const std::vector<std::string_view>& gamePaths();
     // The paths answered from their "ok" fixture for a signed-up player, and "error" otherwise;
-    // the fixture may use the player's values (player_id, nickname, handover_id, mob_name) and,
-    // for some paths, a number of the request's form under its field name (such as "mp").
+    // the fixture may use the player's values (player_id, nickname, handover_id, mob_name, and the
+    // hourglass counts sand_t1, sand_t2) and, for some paths, a number of the request's form under
+    // its field name (such as "mp").
     static const std::vector<std::string_view>& simplePaths();
     static bool isGamePath(std::string_view path);
     // A nickname or beast name the server accepts: valid UTF-8 of 2 to 10 characters, without

@@ -88,6 +88,10 @@ std::string StateFile::toJson(const SavedState& state) {
         appendBool(out, "bonus_given", a.bonusGiven);
         out += ", ";
         appendString(out, "handover_id", a.handoverId);
+        out += ", ";
+        appendInt(out, "sand_t1", a.sandT1);
+        out += ", ";
+        appendInt(out, "sand_t2", a.sandT2);
         out += "}";
     }
     out += state.accounts.empty() ? "]}\n" : "\n ]}\n";
@@ -125,7 +129,8 @@ std::optional<SavedState> StateFile::fromJson(std::string_view text, std::string
                           readString(object, "nickname", a.nickname) && readBool(object, "has_mob", a.hasMob) &&
                           readString(object, "mob_name", a.mobName) &&
                           readBool(object, "bonus_given", a.bonusGiven) &&
-                          readString(object, "handover_id", a.handoverId);
+                          readString(object, "handover_id", a.handoverId) &&
+                          readInt(object, "sand_t1", a.sandT1) && readInt(object, "sand_t2", a.sandT2);
         if (!read || a.code.empty() || a.playerId <= 0 || !codes.insert(a.code).second) {
             error = "account " + std::to_string(state.accounts.size() + 1) + " is unreadable or repeated";
             return std::nullopt;

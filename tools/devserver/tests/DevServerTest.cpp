@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DungeonState.h"
 #include "Signer.h"
 #include "eng/Json.h"
 
@@ -419,6 +420,10 @@ TEST(DevServerFixtures, EveryFixtureFillsToJsonWithItsEnvelope) {
         {"exp", "30"},
         {"wait", "60"},
         {"departure_id", "101"},
+        {"sand_t1", "1"},
+        {"sand_t2", "0"},
+        {"used_item", "51"},
+        {"used_count", "0"},
     };
     size_t count = 0;
     for (const auto& f : fs::recursive_directory_iterator(QV_DEVSERVER_FIXTURES)) {
@@ -484,6 +489,85 @@ TEST_F(DevServerTest, EverySimplePathAnswersItsFixtureForASignedUpPlayerOnly) {
         EXPECT_EQ(send("/" + std::string(path), withToken("mp=1")).ret(), "ERR") << path;
 }
 
+// The hourglass counts item/get hands out, as {item 50, item 51}.
+std::pair<int, int> heldSand(const Reply& items) {
+    std::pair<int, int> held{-1, -1};
+    const eng::JsonValue list = items.root()["is"];
+    for (size_t k = 0; k < list.size(); ++k) {
+        if (list[k].getInt("i") == 50)
+            held.first = list[k].getInt("c");
+        if (list[k].getInt("i") == 51)
+            held.second = list[k].getInt("c");
+    }
+    return held;
+}
+
+TEST_F(DevServerTest, AnHourglassIsSpentFromTheAccountAndItsNewCountSent) {
+    const std::string code = registerPlayer("ぽんすけ");
+    send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1");
+    EXPECT_EQ(heldSand(send("/item/get", withToken())), std::pair(1, 1));
+    ASSERT_EQ(send("/dung/go", withToken("i=2&pi=102")).ret(), "GO_OK");
+
+    // The reply's "item" is the change the waiting screen applies: kind 2, the id, the count left.
+    const Reply first = send("/dung/result", withToken("pi=102&is=1"));
+    ASSERT_EQ(first.ret(), "RES_WAIT") << first.body;
+    EXPECT_EQ(first.root()["item"].getInt("t"), 2);
+    EXPECT_EQ(first.root()["item"].getInt("i"), 50);
+    EXPECT_EQ(first.root()["item"].getInt("c"), 0);
+    EXPECT_NEAR(first.root()["dun"].getInt("wait"), 1800, 5);
+    EXPECT_EQ(heldSand(send("/item/get", withToken())), std::pair(0, 1));
+
+    // One not held is refused, and the exploration goes on as it was.
+    EXPECT_EQ(send("/dung/result", withToken("pi=102&is=1")).ret(), "ERR");
+    const Reply asked = send("/dung/result", withToken("pi=102"));
+    ASSERT_EQ(asked.ret(), "RES_WAIT");
+    EXPECT_FALSE(asked.root().has("item"));
+    EXPECT_NEAR(asked.root()["dun"].getInt("wait"), 1800, 5);
+
+    // The second kind ends it; the item won after it comes as the first kind's new count.
+    const Reply back = send("/dung/result", withToken("pi=102&is=2"));
+    ASSERT_EQ(back.ret(), "RES_BACK") << back.body;
+    EXPECT_EQ(back.root()["item"].getInt("i"), 51);
+    EXPECT_EQ(back.root()["item"].getInt("c"), 0);
+    EXPECT_EQ(back.root()["get"][0].getInt("i"), 50);
+    EXPECT_EQ(back.root()["get"][0].getInt("c"), 1);
+    EXPECT_EQ(heldSand(send("/item/get", withToken())), std::pair(1, 0));
+
+    ASSERT_EQ(send("/dung/go", withToken("i=2&pi=102")).ret(), "GO_OK");
+    EXPECT_EQ(send("/dung/result", withToken("pi=102&is=2")).ret(), "ERR");
+    // Another account's counts are its own.
+    const std::string other = registerPlayer("ともだち");
+    send("/auth/start", "code=" + other + "&device=2&dtoken=&all=1");
+    EXPECT_EQ(heldSand(send("/item/get", withToken())), std::pair(1, 1));
+}
+
+TEST_F(DevServerTest, TheTutorialsHourglassCostsNothing) {
+    const std::string code = registerPlayer("ぽんすけ");
+    send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1");
+    // The tutorial's shortcut is the guide's hourglass: it ends the exploration for free.
+    ASSERT_EQ(send("/dung/go", withToken("i=1&pi=101")).ret(), "GO_OK");
+    const Reply tutorial = send("/dung/result", withToken("is=1&tuto=true"));
+    ASSERT_EQ(tutorial.ret(), "RES_BACK") << tutorial.body;
+    EXPECT_FALSE(tutorial.root().has("item"));
+    EXPECT_EQ(heldSand(send("/item/get", withToken())), std::pair(2, 1));
+}
+
+TEST(DevServerDungeon, AnExplorationTheClockHasEndedTakesNoHourglass) {
+    qvdev::DungeonState dungeons;
+    qvdev::Account acc;
+    acc.code = "c1";
+    const int64_t departed = 1700000000;
+    ASSERT_EQ(dungeons.handle("dung/go", qvdev::Form("i=1&pi=101"), &acc, departed).outcome, "ok");
+    for (const char* form : {"pi=101&is=1", "pi=101&is=2"}) {
+        SCOPED_TRACE(form);
+        const qvdev::GameReply r = dungeons.handle("dung/result", qvdev::Form(form), &acc, departed + 61);
+        EXPECT_EQ(r.outcome, "back");
+        EXPECT_EQ(acc.sandT2, 1);
+        ASSERT_EQ(dungeons.handle("dung/go", qvdev::Form("i=1&pi=101"), &acc, departed).outcome, "ok");
+    }
+    EXPECT_EQ(acc.sandT1, 3); // none spent, one won on each return
+}
+
 class DevServerStateTest : public DevServerTest {
   protected:
     static std::string stateFile() {
@@ -540,6 +624,16 @@ TEST_F(DevServerStateTest, AccountsOutliveARestartButTokensAndPasswordsDoNot) {
     EXPECT_EQ(saved.find(handover.root().getString("pass")), std::string::npos);
 }
 
+TEST_F(DevServerStateTest, HourglassCountsOutliveARestart) {
+    const std::string code = registerPlayer("ぽんすけ");
+    send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1");
+    ASSERT_EQ(send("/dung/go", withToken("i=2&pi=102")).ret(), "GO_OK");
+    ASSERT_EQ(send("/dung/result", withToken("pi=102&is=1")).ret(), "RES_WAIT");
+    restart();
+    send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1");
+    EXPECT_EQ(heldSand(send("/item/get", withToken())), std::pair(0, 1));
+}
+
 TEST(DevServerStateFile, AnUnreadableStateIsRefusedAndLeftAsItIs) {
     const fs::path file = fs::temp_directory_path() / ("qv-devserver-bad-" + std::to_string(::getpid()) + ".json");
     const char* account = R"({"code": "c1", "player_id": 1001})";
@@ -553,6 +647,7 @@ TEST(DevServerStateFile, AnUnreadableStateIsRefusedAndLeftAsItIs) {
         R"({"version": 1, "accounts": [{"player_id": 1001}]})",
         R"({"version": 1, "accounts": [{"code": "c1", "player_id": -4}]})",
         R"({"version": 1, "accounts": [{"code": "c1", "player_id": 1001, "registered": "yes"}]})",
+        R"({"version": 1, "accounts": [{"code": "c1", "player_id": 1001, "sand_t1": -1}]})",
         std::string(R"({"version": 1, "accounts": [)") + account + ", " + account + "]}",
     };
     for (const std::string& text : cases) {
@@ -590,6 +685,8 @@ TEST(DevServerStateFile, WrittenStateReadsBackWithTheCounterAboveEveryId) {
     a.bonusGiven = true;
     a.handoverId = "0123456789";
     a.handoverPass = "654321";
+    a.sandT1 = 0;
+    a.sandT2 = 7;
     state.accounts.push_back(a);
     std::string error;
     const std::optional<qvdev::SavedState> back = qvdev::StateFile::fromJson(qvdev::StateFile::toJson(state), error);
@@ -603,7 +700,15 @@ TEST(DevServerStateFile, WrittenStateReadsBackWithTheCounterAboveEveryId) {
     EXPECT_EQ(b.mobName, "たま");
     EXPECT_EQ(b.handoverId, "0123456789");
     EXPECT_EQ(b.handoverPass, ""); // a one-time secret is never written
+    EXPECT_EQ(b.sandT1, 0);
+    EXPECT_EQ(b.sandT2, 7);
     EXPECT_EQ(back->nextPlayerId, 1008);
+    // A file written before the counts were kept gives its accounts the starting ones.
+    const std::optional<qvdev::SavedState> older =
+        qvdev::StateFile::fromJson(R"({"version": 1, "accounts": [{"code": "c1", "player_id": 1001}]})", error);
+    ASSERT_TRUE(older) << error;
+    EXPECT_EQ(older->accounts[0].sandT1, 1);
+    EXPECT_EQ(older->accounts[0].sandT2, 1);
 }
 
 } // namespace
