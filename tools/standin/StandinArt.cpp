@@ -135,13 +135,15 @@ void drawIcon(Canvas& c) {
 }
 
 void drawMark(Canvas& c) {
-    // An ellipse filling the picture, transparent outside.
+    // An ellipse filling the picture, transparent outside; a large one (scenery, rays, glows) is
+    // faint so that what lies under it still shows.
+    const uint8_t alpha = std::max(c.w(), c.h()) > 200 ? 80 : 230;
     float rx = c.w() / 2.0f, ry = c.h() / 2.0f;
     for (int y = 0; y < c.h(); ++y)
         for (int x = 0; x < c.w(); ++x) {
             float dx = (x + 0.5f - rx) / rx, dy = (y + 0.5f - ry) / ry;
             float d = dx * dx + dy * dy;
-            if (d <= 1) c.put(x, y, d > 0.72f ? Rgb{255, 240, 220} : Rgb{222, 84, 62}, 230);
+            if (d <= 1) c.put(x, y, d > 0.72f ? Rgb{255, 240, 220} : Rgb{222, 84, 62}, alpha);
         }
 }
 
