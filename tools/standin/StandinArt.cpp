@@ -10,6 +10,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -134,17 +135,35 @@ void drawIcon(Canvas& c) {
     }
 }
 
-void drawMark(Canvas& c) {
-    // An ellipse filling the picture, transparent outside; a large one (scenery, rays, glows) is
-    // faint so that what lies under it still shows.
-    const uint8_t alpha = std::max(c.w(), c.h()) > 200 ? 80 : 230;
-    float rx = c.w() / 2.0f, ry = c.h() / 2.0f;
-    for (int y = 0; y < c.h(); ++y)
-        for (int x = 0; x < c.w(); ++x) {
+// An ellipse filling the box, transparent outside; a large one (scenery, rays, glows) is faint
+// so that what lies under it still shows.
+void drawEllipse(Canvas& c, int x0, int w, int h) {
+    const uint8_t alpha = std::max(w, h) > 200 ? 80 : 230;
+    float rx = w / 2.0f, ry = h / 2.0f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
             float dx = (x + 0.5f - rx) / rx, dy = (y + 0.5f - ry) / ry;
             float d = dx * dx + dy * dy;
-            if (d <= 1) c.put(x, y, d > 0.72f ? Rgb{255, 240, 220} : Rgb{222, 84, 62}, alpha);
+            if (d <= 1) c.put(x0 + x, y, d > 0.72f ? Rgb{255, 240, 220} : Rgb{222, 84, 62}, alpha);
         }
+}
+
+void drawMark(Canvas& c) {
+    // A strip of square cells (an animation's frames) gets one mark a cell.
+    const int cells = c.w() > c.h() && c.w() % c.h() == 0 ? c.w() / c.h() : 1;
+    const int cell = c.w() / cells;
+    for (int i = 0; i < cells; ++i) {
+        drawEllipse(c, i * cell, cell, c.h());
+        if (cells == 1) break;
+        // A dot that goes round from cell to cell, so that the animation is seen to run.
+        const float angle = 6.2831853f * float(i) / float(cells);
+        const int cx = i * cell + cell / 2 + static_cast<int>(std::sin(angle) * cell * 0.32f);
+        const int cy = c.h() / 2 - static_cast<int>(std::cos(angle) * c.h() * 0.32f);
+        const int r = std::max(2, cell / 10);
+        for (int y = -r; y <= r; ++y)
+            for (int x = -r; x <= r; ++x)
+                if (x * x + y * y <= r * r) c.put(cx + x, cy + y, {40, 30, 60});
+    }
 }
 
 void drawBar(Canvas& c) {
