@@ -325,9 +325,9 @@ TEST(JsonTest, ElementsReadRightInAnyOrder) {
 // texts, arrays and objects that point far outside the buffers, backwards, or into a text's middle.
 TEST(JsonTest, StaleHandlesAfterAReparseStayInBounds) {
     const std::vector<std::string> words = {
-        "2522015791327477744", // text, offset far past the buffer
-        "2449958201584517104", // text, offset past the buffer
-        "2449958197289549825", // text, offset inside the first text: a huge length
+        "2449958197692203008", // text, offset far past the buffer
+        "2449958197289553920", // text, offset past the buffer, empty
+        "2522015791059042305", // text, offset inside the first text: a huge length
         "6557241083221245951", // array ending past the tape
         "6557241078926278658", // array ending before it starts
         "8863084092434939903", // object ending past the tape
