@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <vector>
 
 namespace eng {
@@ -79,9 +78,6 @@ constexpr unsigned kStringBits = 28;
 constexpr uint64_t kStringMask = (uint64_t{1} << kStringBits) - 1;
 constexpr size_t kMaxTextBytes = 64 << 20;
 static_assert(kMaxTextBytes < kStringMask);
-// The reader keeps, per thread, a scratch stack as long as the longest text or number it decoded;
-// it is dropped after a text above kKeepReaderBytes.
-constexpr size_t kKeepReaderBytes = 1 << 20;
 // A document keeps its buffers for its next parse; but buffers grown for more than
 // kKeepDocumentBytes of text are dropped after a failed parse or before a text of under a quarter
 // of that, so a long-lived document does not pin one big reply's memory.
@@ -95,8 +91,9 @@ constexpr unsigned kParseFlags = rapidjson::kParseValidateEncodingFlag | rapidjs
 
 using Reader = rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>>;
 
-std::optional<Reader>& threadReader() {
-    thread_local std::optional<Reader> reader;
+// One reader per thread, reused. Reading in place, it keeps nothing of a text's size.
+Reader& threadReader() {
+    thread_local Reader reader;
     return reader;
 }
 
@@ -283,10 +280,7 @@ bool JsonDocumentImpl::parse(std::string_view text) {
     strings_[text.size()] = 0;
     TapeWriter writer(tape_, strings_.data());
     rapidjson::InsituStringStream in(strings_.data());
-    std::optional<Reader>& reader = threadReader();
-    if (!reader) reader.emplace();
-    bool parsed = !reader->Parse<kParseFlags>(in, writer).IsError();
-    if (text.size() > kKeepReaderBytes) reader.reset();
+    bool parsed = !threadReader().Parse<kParseFlags>(in, writer).IsError();
     // Only white space may follow the value (a NUL byte there read as the end of the stream).
     for (size_t i = in.Tell(); parsed && i < text.size(); ++i) parsed = isJsonSpace(text[i]);
     if (!parsed || tape_.size() + 1 >= std::numeric_limits<uint32_t>::max()) {
