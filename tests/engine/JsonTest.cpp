@@ -61,6 +61,9 @@ TEST(JsonTest, MalformedTextFailsAndReadsAsDefaults) {
         "\"\xff\"",                        // invalid UTF-8 in a text
         "{\"\xc3\x28\":1}",                // invalid UTF-8 in a key
         "\"\xed\xa0\x80\"",                // UTF-8 encoded surrogate
+        "\"\xe6",                          // UTF-8 sequences the end cuts short
+        "\"%\xf1",
+        "[\"\xf0\x9f\x98",
         std::string("[1,\0 2]", 7),       // NUL outside a string
         std::string("[1]\0", 4),          // NUL after the value
         std::string("{} \0 ", 5),

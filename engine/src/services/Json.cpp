@@ -82,6 +82,8 @@ static_assert(kMaxTextBytes < kStringMask);
 // kKeepDocumentBytes of text are dropped after a failed parse or before a text of under a quarter
 // of that, so a long-lived document does not pin one big reply's memory.
 constexpr size_t kKeepDocumentBytes = 64 << 10;
+// NUL bytes after the copy of the text.
+constexpr size_t kEndPadding = 4;
 
 // Strict RFC 8259: UTF-8 checked, and the rest of the text (after the value) checked by us, since
 // the stream reads a NUL byte as its end. Numbers come as text so that an integer beyond 64 bits
@@ -275,9 +277,10 @@ bool JsonDocumentImpl::parse(std::string_view text) {
     sizedFor_ = std::max(sizedFor_, text.size());
     tape_.reserve(text.size() / 4 + 8);
     tape_.push_back(0); // the root word, written at the end
-    strings_.resize(text.size() + 1);
+    // The reader stops at a NUL; but checking a UTF-8 sequence that a text cuts short, it takes
+    // the lead byte's continuation bytes before it looks at them, up to three past the end.
+    strings_.assign(text.size() + kEndPadding, 0);
     std::memcpy(strings_.data(), text.data(), text.size());
-    strings_[text.size()] = 0;
     TapeWriter writer(tape_, strings_.data());
     rapidjson::InsituStringStream in(strings_.data());
     bool parsed = !threadReader().Parse<kParseFlags>(in, writer).IsError();
