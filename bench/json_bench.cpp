@@ -1,7 +1,8 @@
-// eng::Json against simdjson's own DOM on the same ~200 KB reply (the wrapper should add little
-// above the parse), and the settings store's flush (an fsync and a rename per flush).
+// eng::Json against RapidJSON's own DOM on the same ~200 KB reply (the tape should cost no more
+// than the DOM), and the settings store's flush (an fsync and a rename per flush).
 #include <benchmark/benchmark.h>
-#include <simdjson.h>
+#include <rapidjson/document.h>
+#include <rapidjson/memorystream.h>
 #include <stdlib.h>
 
 #include <charconv>
@@ -62,57 +63,68 @@ void BM_EngJsonParseAndRead(benchmark::State& state) {
 }
 BENCHMARK(BM_EngJsonParseAndRead);
 
-template <typename T> T memberOr(simdjson::dom::element e, std::string_view key, T def) {
-    T v{};
-    return e[key].get(v) == simdjson::SUCCESS ? v : def;
+int64_t intOr(const rapidjson::Value& v, const char* key) {
+    auto m = v.FindMember(key);
+    return m != v.MemberEnd() && m->value.IsInt64() ? m->value.GetInt64() : 0;
 }
 
-int64_t intOr(simdjson::dom::element e, std::string_view key) { return memberOr<int64_t>(e, key, 0); }
+std::string_view textOr(const rapidjson::Value& v, const char* key) {
+    auto m = v.FindMember(key);
+    return m != v.MemberEnd() && m->value.IsString()
+               ? std::string_view(m->value.GetString(), m->value.GetStringLength())
+               : std::string_view();
+}
 
-// The same reads straight on simdjson, with its parser kept between runs.
-void BM_SimdjsonParseAndRead(benchmark::State& state) {
+// The same reads straight on RapidJSON's DOM, with the same strictness.
+constexpr unsigned kStrict = rapidjson::kParseValidateEncodingFlag;
+
+void BM_RapidjsonParseAndRead(benchmark::State& state) {
     const std::string& text = reply();
-    simdjson::dom::parser parser;
     for (auto _ : state) {
-        simdjson::dom::element root;
-        if (parser.parse(text).get(root) != simdjson::SUCCESS) state.SkipWithError("parse failed");
-        int64_t sum = intOr(root["sys"].value_unsafe(), "code");
-        simdjson::dom::array units, items;
-        if (root["units"].get(units) == simdjson::SUCCESS) {
-            for (simdjson::dom::element u : units) {
-                std::string_view exp = memberOr<std::string_view>(u, "exp", {});
+        rapidjson::Document doc;
+        if (doc.Parse<kStrict>(text.data(), text.size()).HasParseError() || !doc.IsObject()) {
+            state.SkipWithError("parse failed");
+            break;
+        }
+        int64_t sum = 0;
+        if (auto sys = doc.FindMember("sys"); sys != doc.MemberEnd() && sys->value.IsObject())
+            sum += intOr(sys->value, "code");
+        if (auto units = doc.FindMember("units"); units != doc.MemberEnd() && units->value.IsArray()) {
+            for (const rapidjson::Value& u : units->value.GetArray()) {
+                if (!u.IsObject()) continue;
+                std::string_view exp = textOr(u, "exp");
                 int64_t e = 0;
                 std::from_chars(exp.data(), exp.data() + exp.size(), e);
-                bool locked = memberOr(u, "locked", false);
-                std::string_view name = memberOr<std::string_view>(u, "name", {});
-                sum += intOr(u, "id") + intOr(u, "lv") + e + intOr(u, "rare") + locked +
-                       static_cast<int64_t>(name.size());
+                auto locked = u.FindMember("locked");
+                bool l = locked != u.MemberEnd() && locked->value.IsBool() && locked->value.GetBool();
+                sum += intOr(u, "id") + intOr(u, "lv") + e + intOr(u, "rare") + l +
+                       static_cast<int64_t>(textOr(u, "name").size());
             }
         }
-        if (root["items"].get(items) == simdjson::SUCCESS) {
-            for (simdjson::dom::element it : items) {
-                std::string_view label = memberOr<std::string_view>(it, "label", {});
-                sum += intOr(it, "item_id") + intOr(it, "count") + static_cast<int64_t>(label.size());
+        if (auto items = doc.FindMember("items"); items != doc.MemberEnd() && items->value.IsArray()) {
+            for (const rapidjson::Value& it : items->value.GetArray()) {
+                if (!it.IsObject()) continue;
+                sum += intOr(it, "item_id") + intOr(it, "count") + static_cast<int64_t>(textOr(it, "label").size());
             }
         }
         benchmark::DoNotOptimize(sum);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_SimdjsonParseAndRead);
+BENCHMARK(BM_RapidjsonParseAndRead);
 
-// simdjson's parse alone: the floor under both.
-void BM_SimdjsonParseOnly(benchmark::State& state) {
+// RapidJSON's reader alone, its events dropped: the floor under both.
+void BM_RapidjsonParseOnly(benchmark::State& state) {
     const std::string& text = reply();
-    simdjson::dom::parser parser;
+    rapidjson::Reader reader;
     for (auto _ : state) {
-        simdjson::dom::element root;
-        if (parser.parse(text).get(root) != simdjson::SUCCESS) state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(root);
+        rapidjson::BaseReaderHandler<> none;
+        rapidjson::MemoryStream in(text.data(), text.size());
+        if (reader.Parse<kStrict>(in, none).IsError()) state.SkipWithError("parse failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_SimdjsonParseOnly);
+BENCHMARK(BM_RapidjsonParseOnly);
 
 // A store of the size the game keeps (a few dozen settings) flushed to a temporary folder.
 void BM_UserDefaultFlush(benchmark::State& state) {

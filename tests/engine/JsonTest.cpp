@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,7 +61,16 @@ TEST(JsonTest, MalformedTextFailsAndReadsAsDefaults) {
         "\"\xff\"",                        // invalid UTF-8 in a text
         "{\"\xc3\x28\":1}",                // invalid UTF-8 in a key
         "\"\xed\xa0\x80\"",                // UTF-8 encoded surrogate
+        "\"\xe6",                          // UTF-8 sequences the end cuts short
+        "\"%\xf1",
+        "[\"\xf0\x9f\x98",
         std::string("[1,\0 2]", 7),       // NUL outside a string
+        std::string("[1]\0", 4),          // NUL after the value
+        std::string("{} \0 ", 5),
+        "\"\\udc00\"",                      // lone low surrogate
+        "[\"\\ud800\"]",                     // lone high surrogate
+        "[\"\\ud800\\u0041\"]",              // high surrogate, no low one
+        "9e308",                           // overflows a double
         "\"\\u12\"",                       // short escape
         nested(5000),                      // deeper than the parser allows
     };
@@ -86,7 +98,7 @@ TEST(JsonTest, EveryTruncationOfAReplyFails) {
 // One document, every kind of read on every kind of value.
 const char* const kDoc = R"({
   "i": 12, "neg": -3, "zero": 0, "big": 3000000000, "i64max": 9223372036854775807,
-  "u64": 18446744073709551615, "d": 2.5, "whole": 1e3, "huge": 1e300,
+  "u64": 18446744073709551615, "d": 2.5, "whole": 1e3, "huge": 1e300, "tiny": -1e-400,
   "t": true, "f": false, "n": null,
   "s": "abc", "num": "12", "negnum": "-3", "bad": "12a", "empty": "", "space": " 12", "plus": "+12",
   "over": "3000000000", "frac": "1.5", "inf": "inf", "esc": "\u00e9\n", "nul": "a\u0000b",
@@ -121,6 +133,7 @@ const ReadCase kReads[] = {
     {"fraction", [](const JsonValue& r) { return r["d"]; }, -1, -1, 2.5, -1, -1, 2.5, "?", -1},
     {"whole double", [](const JsonValue& r) { return r["whole"]; }, 1000, 1000, 1000, 1000, 1000, 1000, "?", -1},
     {"huge double", [](const JsonValue& r) { return r["huge"]; }, -1, -1, 1e300, -1, -1, 1e300, "?", -1},
+    {"below the smallest double", [](const JsonValue& r) { return r["tiny"]; }, 0, 0, 0, 0, 0, 0, "?", -1},
     {"true", [](const JsonValue& r) { return r["t"]; }, -1, -1, -1, -1, -1, -1, "?", 1},
     {"false", [](const JsonValue& r) { return r["f"]; }, -1, -1, -1, -1, -1, -1, "?", 0},
     {"null", [](const JsonValue& r) { return r["n"]; }, -1, -1, -1, -1, -1, -1, "?", -1},
@@ -194,7 +207,7 @@ TEST(JsonTest, MemberReadsAndShapes) {
     EXPECT_EQ(root.getString("nul"), std::string("a\0b", 3));
 
     EXPECT_TRUE(root.isObject());
-    EXPECT_EQ(root.size(), 28u);
+    EXPECT_EQ(root.size(), 29u);
     EXPECT_EQ(root["arr"].size(), 3u);
     EXPECT_EQ(root["s"].size(), 0u);
     EXPECT_EQ(root.getArray("arr").size(), 3u);
@@ -325,9 +338,9 @@ TEST(JsonTest, ElementsReadRightInAnyOrder) {
 // texts, arrays and objects that point far outside the buffers, backwards, or into a text's middle.
 TEST(JsonTest, StaleHandlesAfterAReparseStayInBounds) {
     const std::vector<std::string> words = {
-        "2522015791327477744", // text, offset far past the buffer
-        "2449958201584517104", // text, offset past the buffer
-        "2449958197289549825", // text, offset inside the first text: a huge length
+        "2449958197692203008", // text, offset far past the buffer
+        "2449958197289553920", // text, offset past the buffer, empty
+        "2522015791059042305", // text, offset inside the first text: a huge length
         "6557241083221245951", // array ending past the tape
         "6557241078926278658", // array ending before it starts
         "8863084092434939903", // object ending past the tape
@@ -409,6 +422,67 @@ TEST(JsonTest, OneDocumentReparsedThroughSizes) {
         if (step.size > 2) {
             EXPECT_EQ(n[12345].asInt(), 12345);
         }
+    }
+}
+
+// Texts that, parsed right after a longer one, once made the reader write past the end of its
+// buffers: each opens more containers than it closes and ends in ']', and the longer text left a
+// ']' just past its end in the reader's reused input buffer. Each must fail cleanly, whatever the
+// reader kept from the text before.
+TEST(JsonTest, UnbalancedTextsAfterALongerOneFailCleanly) {
+    auto run = [](int open, const std::string& middle, int close) {
+        return std::string(open, '[') + middle + std::string(close, ']');
+    };
+    const std::vector<std::string> texts = {
+        run(36, "6", 24), run(54, "8", 6), run(34, "5", 26), run(39, "1,[[[[[[[[2,6", 9), run(2, "1", 1),
+        "{\"a\":[[[[1]]", run(900, "0", 100),
+    };
+    const std::string longer = std::string(1200, ' ') + "]";
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        for (size_t at : {text.size(), size_t{0}}) {
+            std::string before = longer;
+            if (at) before[at] = ']';
+            JsonDocument first;
+            EXPECT_FALSE(first.parse(before));
+            JsonDocument doc;
+            EXPECT_FALSE(doc.parse(text));
+            expectAllDefaults(doc.root());
+            ASSERT_TRUE(doc.parse(run(3, "7", 3)));
+            EXPECT_EQ(doc.root()[0][0][0].asInt(), 7);
+        }
+    }
+}
+
+// The parsing cases of the public JSONTestSuite (tests/fixtures/engine/json_suite, MIT licence in
+// its LICENSE): every y_ text parses, every n_ text fails, and an i_ text may do either but reads
+// like any other.
+TEST(JsonTest, ParsingSuiteAcceptsTheValidAndRefusesTheInvalid) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(QV_FIXTURES) / "engine" / "json_suite";
+    ASSERT_TRUE(fs::exists(folder / "LICENSE"));
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    ASSERT_FALSE(files.empty());
+    for (const fs::path& file : files) {
+        const std::string name = file.filename().string();
+        SCOPED_TRACE(name);
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        JsonDocument doc;
+        const bool parsed = doc.parse(text.str());
+        if (name[0] == 'y') {
+            EXPECT_TRUE(parsed);
+        } else if (name[0] == 'n') {
+            EXPECT_FALSE(parsed);
+        }
+        if (!parsed) expectAllDefaults(doc.root());
+        JsonValue v = doc.root();
+        for (int depth = 0; depth < 2000 && (v.isArray() || v.isObject()); ++depth) v = v.isArray() ? v[0] : v[""];
+        (void)v.asString();
+        (void)v.asDouble();
     }
 }
 

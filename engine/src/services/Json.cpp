@@ -1,21 +1,24 @@
 #include "eng/Json.h"
 
-#include <simdjson.h>
+// The text is read by RapidJSON's SAX reader, compiled into this build so that the sanitizers and
+// the fuzzers see every byte it touches; the events are written to a tape of our own.
+#include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace eng {
 
-// The parsed document is simdjson's own tape, kept as the parser wrote it; a JsonValue is
-// (document, tape position). The tape is a run of 64-bit words, the top byte a type tag and the
-// low 56 bits a payload:
+// A parsed document is a tape: a run of 64-bit words, the top byte a type tag and the low 56 bits
+// a payload; a JsonValue is (document, tape position).
 //   [0] 'r' -> position of the closing 'r' word; the root value starts at [1].
-//   '"'  -> offset in string_buf of a 32-bit little-endian length, the bytes, then a NUL.
+//   '"'  -> low 28 bits: offset of the bytes in the string buffer; the next 28 bits: their length.
 //   'l' / 'u' / 'd' -> int64 / uint64 / double in the next word.
 //   't' 'f' 'n' -> true, false, null.
 //   '[' / '{' -> low 32 bits: position just past the matching ']' / '}'; bits 32..55: the number
@@ -43,7 +46,7 @@ public:
     uint32_t member(uint32_t p, std::string_view key) const;
 
 private:
-    const uint64_t* tape() const { return document_.tape.get(); }
+    const uint64_t* tape() const { return tape_.data(); }
     inline bool stringOf(uint64_t word, std::string_view& out) const;
     // Position past the value at `q`, where q < limit <= tapeLength_ and a container must close
     // by `limit`; kNone when `q` does not start a value.
@@ -55,36 +58,171 @@ private:
     }
     void release();
 
-    simdjson::dom::document document_;
+    std::vector<uint64_t> tape_;
+    std::vector<char> strings_; // a copy of the text, its strings decoded in place
     uint32_t tapeLength_ = 0; // words of the current tape; 0 when there is none
-    size_t stringBytes_ = 0;  // bytes of string_buf that every string lies within
+    size_t stringBytes_ = 0;  // bytes of strings_ that every string lies within
+    size_t sizedFor_ = 0;     // longest text the buffers grew for since they were last dropped
     uint64_t generation_ = 0; // unique per successful parse, keys the element hints
 };
 
 namespace {
 
-// One parser per thread, reused: its buffers (about 5 bytes per byte of text) grow to the
-// largest document seen, so they are dropped after a document above kKeepParserBytes.
-constexpr size_t kKeepParserBytes = 1 << 20;
-// A document's own buffers are sized for the longest text it parsed (about 10 bytes per byte of
-// text, of which only what the tape uses is touched) and kept for its next parse; but buffers for
-// more than kKeepDocumentBytes of text are dropped after a failed parse or before a text of under
-// a quarter of that, so a long-lived document does not pin one big reply's memory.
+constexpr uint64_t kCountMask = 0xFFFFFF;
+// Deeper nesting fails the parse; it also bounds the reader's recursion.
+constexpr size_t kMaxDepth = 1024;
+// Longer texts fail. Well above any reply; it keeps a string's offset and length within their
+// 28 bits, and the reader's int exponent arithmetic (which grows with the count of fraction
+// digits) far from overflow.
+constexpr unsigned kStringBits = 28;
+constexpr uint64_t kStringMask = (uint64_t{1} << kStringBits) - 1;
+constexpr size_t kMaxTextBytes = 64 << 20;
+static_assert(kMaxTextBytes < kStringMask);
+// A document keeps its buffers for its next parse; but buffers grown for more than
+// kKeepDocumentBytes of text are dropped after a failed parse or before a text of under a quarter
+// of that, so a long-lived document does not pin one big reply's memory.
 constexpr size_t kKeepDocumentBytes = 64 << 10;
+// NUL bytes after the copy of the text.
+constexpr size_t kEndPadding = 4;
 
-// Bytes of string_buf simdjson allocates for a document of `capacity` bytes (document::allocate,
-// before its rounding up): within the allocation, and enough for any valid text of that size
-// (the worst is all empty strings, 5 bytes each for 3 of text).
-static_assert(simdjson::SIMDJSON_VERSION_MAJOR == 3,
-              "check the string buffer size against document::allocate");
-size_t stringBufferBytes(size_t capacity) { return 5 * capacity / 3 + simdjson::SIMDJSON_PADDING; }
+// Strict RFC 8259: UTF-8 checked, and the rest of the text (after the value) checked by us, since
+// the stream reads a NUL byte as its end. Numbers come as text so that an integer beyond 64 bits
+// fails instead of becoming a double. In place: strings are decoded inside the copy of the text.
+constexpr unsigned kParseFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseStopWhenDoneFlag |
+                                 rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag;
+
+using Reader = rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>>;
+
+// One reader per thread, reused. Reading in place, it keeps nothing of a text's size.
+Reader& threadReader() {
+    thread_local Reader reader;
+    return reader;
+}
 
 std::atomic<uint64_t> gGeneration{0};
 
-simdjson::dom::parser& threadParser() {
-    thread_local simdjson::dom::parser parser;
-    return parser;
+constexpr uint64_t tapeWord(char tag, uint64_t payload = 0) {
+    return (static_cast<uint64_t>(static_cast<uint8_t>(tag)) << 56) | payload;
 }
+
+// True when a number whose text `s` overflowed or underflowed a double is tiny (so reads as a
+// zero): its decimal exponent, the place of its first non-zero digit, is far below zero.
+bool tinyMagnitude(std::string_view s) {
+    size_t i = s.empty() || s[0] != '-' ? 0 : 1;
+    int64_t place = 0; // 10^place is just above the leading digit
+    bool seenDigit = false;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+        if (s[i] != '0') seenDigit = true;
+        if (seenDigit) ++place;
+    }
+    if (i < s.size() && s[i] == '.')
+        for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+            if (seenDigit) continue;
+            if (s[i] != '0') seenDigit = true;
+            else --place;
+        }
+    if (!seenDigit) return true;
+    int64_t exponent = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool negative = i < s.size() && s[i] == '-';
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+        for (; i < s.size() && exponent < 1000000; ++i) exponent = exponent * 10 + (s[i] - '0');
+        if (negative) exponent = -exponent;
+    }
+    return place + exponent < 0;
+}
+
+// Writes the reader's events to the tape. Returning false stops the parse as a failure.
+class TapeWriter : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TapeWriter> {
+public:
+    TapeWriter(std::vector<uint64_t>& tape, const char* base) : tape_(tape), base_(base) {}
+
+    bool Null() { return put(tapeWord('n')); }
+    bool Bool(bool b) { return put(tapeWord(b ? 't' : 'f')); }
+    bool RawNumber(const char* s, rapidjson::SizeType length, bool) { return number({s, length}); }
+    bool String(const char* s, rapidjson::SizeType length, bool) { return text(s, length); }
+    bool Key(const char* s, rapidjson::SizeType length, bool) { return text(s, length); }
+    bool StartObject() { return open(); }
+    bool StartArray() { return open(); }
+    bool EndObject(rapidjson::SizeType members) { return close('{', '}', members); }
+    bool EndArray(rapidjson::SizeType elements) { return close('[', ']', elements); }
+
+private:
+    bool put(uint64_t w) {
+        tape_.push_back(w);
+        return true;
+    }
+
+    bool put(uint64_t w, uint64_t value) {
+        tape_.push_back(w);
+        tape_.push_back(value);
+        return true;
+    }
+
+    bool number(std::string_view s) {
+        const char* first = s.data();
+        const char* last = first + s.size();
+        bool whole = true;
+        for (char c : s) whole = whole && c != '.' && c != 'e' && c != 'E';
+        if (whole) {
+            // Beyond 64 bits fails the parse, like any number the reads could not represent.
+            if (s[0] == '-') {
+                int64_t v = 0;
+                auto [end, ec] = std::from_chars(first, last, v);
+                return ec == std::errc() && end == last && put(tapeWord('l'), static_cast<uint64_t>(v));
+            }
+            uint64_t v = 0;
+            auto [end, ec] = std::from_chars(first, last, v);
+            if (ec != std::errc() || end != last) return false;
+            return v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? put(tapeWord('u'), v)
+                                                                                  : put(tapeWord('l'), v);
+        }
+        double d = 0;
+        auto [end, ec] = std::from_chars(first, last, d);
+        if (end != last) return false;
+        if (ec == std::errc::result_out_of_range) {
+            // Too large fails; too small is a zero of its sign.
+            if (!tinyMagnitude(s)) return false;
+            d = s[0] == '-' ? -0.0 : 0.0;
+        } else if (ec != std::errc()) {
+            return false;
+        }
+        uint64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        return put(tapeWord('d'), bits);
+    }
+
+    bool text(const char* s, rapidjson::SizeType length) {
+        // The input is checked UTF-8, but a \u escape of a lone low surrogate (a high one without
+        // its pair fails in the reader) would still decode to the bytes ED A0..BF: refuse it.
+        for (rapidjson::SizeType i = 0; i + 1 < length; ++i)
+            if (static_cast<uint8_t>(s[i]) == 0xED && static_cast<uint8_t>(s[i + 1]) >= 0xA0) return false;
+        const uint64_t offset = static_cast<uint64_t>(s - base_);
+        return put(tapeWord('"', offset | (uint64_t{length} << kStringBits)));
+    }
+
+    bool open() {
+        if (open_.size() >= kMaxDepth) return false;
+        open_.push_back(static_cast<uint32_t>(tape_.size()));
+        return put(0); // written at the close
+    }
+
+    bool close(char openTag, char closeTag, rapidjson::SizeType n) {
+        const uint32_t at = open_.back();
+        open_.pop_back();
+        const uint64_t count = n < kCountMask ? n : kCountMask;
+        const uint64_t past = tape_.size() + 1; // just past the closing word
+        tape_[at] = tapeWord(openTag, (count << 32) | past);
+        return put(tapeWord(closeTag, at));
+    }
+
+    std::vector<uint64_t>& tape_;
+    const char* base_; // of the string buffer
+    std::vector<uint32_t> open_; // positions of the containers still open
+};
+
+bool isJsonSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
 // Array elements are found by walking the tape; a loop over a long array would make that
 // quadratic, so the last few elements reached (per thread, keyed by the parse they belong to)
@@ -111,54 +249,63 @@ template <typename T> bool parseWhole(std::string_view s, T& out) {
 }
 
 // Member names are short: a plain loop beats a call to memcmp.
-bool sameBytes(const uint8_t* a, std::string_view b) {
+bool sameBytes(const char* a, std::string_view b) {
     for (size_t i = 0; i < b.size(); ++i)
-        if (a[i] != static_cast<uint8_t>(b[i])) return false;
+        if (a[i] != b[i]) return false;
     return true;
 }
 
 } // namespace
 
-void JsonDocumentImpl::release() { document_ = simdjson::dom::document(); }
+void JsonDocumentImpl::release() {
+    tape_ = {};
+    strings_ = {};
+    sizedFor_ = 0;
+}
 
 bool JsonDocumentImpl::parse(std::string_view text) {
     tapeLength_ = 0;
     stringBytes_ = 0;
     generation_ = 0;
-    if (text.empty() || text.size() >= std::numeric_limits<uint32_t>::max() / 2) {
-        if (document_.capacity() > kKeepDocumentBytes) release();
+    if (sizedFor_ > kKeepDocumentBytes && sizedFor_ / 4 > text.size()) release();
+    tape_.clear();
+    strings_.clear();
+    if (text.empty() || text.size() > kMaxTextBytes) {
+        if (sizedFor_ > kKeepDocumentBytes) release();
         return false;
     }
-    if (document_.capacity() > kKeepDocumentBytes && document_.capacity() / 4 > text.size()) release();
-    simdjson::dom::parser& parser = threadParser();
-    simdjson::dom::element root;
-    bool parsed =
-        parser.parse_into_document(document_, text.data(), text.size()).get(root) == simdjson::SUCCESS;
-    if (text.size() > kKeepParserBytes) parser = simdjson::dom::parser();
-    if (!parsed) {
-        if (document_.capacity() > kKeepDocumentBytes) release();
+    sizedFor_ = std::max(sizedFor_, text.size());
+    tape_.reserve(text.size() / 4 + 8);
+    tape_.push_back(0); // the root word, written at the end
+    // The reader stops at a NUL; but checking a UTF-8 sequence that a text cuts short, it takes
+    // the lead byte's continuation bytes before it looks at them, up to three past the end.
+    strings_.assign(text.size() + kEndPadding, 0);
+    std::memcpy(strings_.data(), text.data(), text.size());
+    TapeWriter writer(tape_, strings_.data());
+    rapidjson::InsituStringStream in(strings_.data());
+    bool parsed = !threadReader().Parse<kParseFlags>(in, writer).IsError();
+    // Only white space may follow the value (a NUL byte there read as the end of the stream).
+    for (size_t i = in.Tell(); parsed && i < text.size(); ++i) parsed = isJsonSpace(text[i]);
+    if (!parsed || tape_.size() + 1 >= std::numeric_limits<uint32_t>::max()) {
+        tape_.clear();
+        strings_.clear();
+        if (sizedFor_ > kKeepDocumentBytes) release();
         return false;
     }
-    uint64_t first = document_.tape[0];
-    uint64_t last = first & simdjson::internal::JSON_VALUE_MASK;
-    // A parse that succeeded wrote at least 'r', a value, 'r'.
-    if ((first >> 56) != 'r' || last < 2 || last >= std::numeric_limits<uint32_t>::max()) return false;
-    tapeLength_ = static_cast<uint32_t>(last + 1);
-    stringBytes_ = stringBufferBytes(document_.capacity());
+    tape_[0] = tapeWord('r', tape_.size());
+    tape_.push_back(tapeWord('r'));
+    tapeLength_ = static_cast<uint32_t>(tape_.size());
+    stringBytes_ = strings_.size();
     generation_ = gGeneration.fetch_add(1, std::memory_order_relaxed) + 1;
     return true;
 }
 
 inline bool JsonDocumentImpl::stringOf(uint64_t word, std::string_view& out) const {
     if ((word >> 56) != '"') return false;
-    // The offset has 56 bits and the length 32: the sums cannot overflow.
-    uint64_t offset = word & simdjson::internal::JSON_VALUE_MASK;
-    if (offset + sizeof(uint32_t) > stringBytes_) return false;
-    const uint8_t* at = document_.string_buf.get() + offset;
-    uint32_t length = 0;
-    std::memcpy(&length, at, sizeof length);
-    if (offset + sizeof(uint32_t) + length > stringBytes_) return false;
-    out = std::string_view(reinterpret_cast<const char*>(at + sizeof(uint32_t)), length);
+    const uint64_t offset = word & kStringMask;
+    const uint64_t length = (word >> kStringBits) & kStringMask;
+    if (offset + length > stringBytes_) return false;
+    out = std::string_view(strings_.data() + offset, length);
     return true;
 }
 
@@ -187,8 +334,8 @@ inline uint32_t JsonDocumentImpl::after(uint32_t q, uint32_t limit) const {
 size_t JsonDocumentImpl::count(uint32_t p) const {
     uint8_t t = tag(p);
     if (t != '[' && t != '{') return 0;
-    size_t n = static_cast<size_t>((tape()[p] >> 32) & simdjson::internal::JSON_COUNT_MASK);
-    if (n < simdjson::internal::JSON_COUNT_MASK) return n;
+    size_t n = static_cast<size_t>((tape()[p] >> 32) & kCountMask);
+    if (n < kCountMask) return n;
     // Saturated: count by walking.
     uint32_t end = closing(p);
     uint32_t step = t == '{' ? 1 : 0; // a member's key comes first
@@ -199,8 +346,8 @@ size_t JsonDocumentImpl::count(uint32_t p) const {
 
 uint32_t JsonDocumentImpl::element(uint32_t p, size_t k) const {
     if (tag(p) != '[') return kNone;
-    size_t n = static_cast<size_t>((tape()[p] >> 32) & simdjson::internal::JSON_COUNT_MASK);
-    if (n < simdjson::internal::JSON_COUNT_MASK && k >= n) return kNone;
+    size_t n = static_cast<size_t>((tape()[p] >> 32) & kCountMask);
+    if (n < kCountMask && k >= n) return kNone;
     uint32_t end = closing(p);
     uint32_t q = p + 1;
     size_t i = 0;
@@ -233,18 +380,14 @@ uint32_t JsonDocumentImpl::member(uint32_t p, std::string_view key) const {
     if (tag(p) != '{') return kNone;
     uint32_t end = closing(p);
     const uint64_t* words = tape();
-    const uint8_t* strings = document_.string_buf.get();
+    const char* strings = strings_.data();
     // A member is a key word and a value, both before the closing word.
     for (uint32_t q = p + 1; q != kNone && q + 1 < end; q = after(q + 1, end)) {
         uint64_t word = words[q];
         if ((word >> 56) != '"') return kNone;
-        // 56-bit offset, 32-bit length: the sums cannot overflow.
-        uint64_t offset = word & simdjson::internal::JSON_VALUE_MASK;
-        if (offset + sizeof(uint32_t) > stringBytes_) return kNone;
-        uint32_t length = 0;
-        std::memcpy(&length, strings + offset, sizeof length);
-        if (length == key.size() && offset + sizeof length + length <= stringBytes_ &&
-            sameBytes(strings + offset + sizeof length, key))
+        const uint64_t offset = word & kStringMask;
+        const uint64_t length = (word >> kStringBits) & kStringMask;
+        if (length == key.size() && offset + length <= stringBytes_ && sameBytes(strings + offset, key))
             return q + 1;
     }
     return kNone;

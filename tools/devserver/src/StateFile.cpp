@@ -1,7 +1,6 @@
 #include "StateFile.h"
 
 #include <fcntl.h>
-#include <simdjson.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <set>
 
 #include "Fixtures.h"
+#include "eng/Json.h"
 
 namespace qvdev {
 
@@ -33,30 +33,32 @@ void appendInt(std::string& out, std::string_view key, long long value) {
 }
 
 // Reads the optional field `key` of `object` into `out`; false when it is there with another type.
-bool readString(simdjson::dom::object object, const char* key, std::string& out) {
-    simdjson::dom::element value;
-    if (object[key].get(value) != simdjson::SUCCESS)
+bool readString(const eng::JsonValue& object, const char* key, std::string& out) {
+    const eng::JsonValue value = object[key];
+    if (value.isMissing())
         return true;
-    std::string_view text;
-    if (value.get(text) != simdjson::SUCCESS)
+    if (!value.isString())
         return false;
-    out = std::string(text);
+    out = value.asString();
     return true;
 }
 
-bool readBool(simdjson::dom::object object, const char* key, bool& out) {
-    simdjson::dom::element value;
-    if (object[key].get(value) != simdjson::SUCCESS)
+bool readBool(const eng::JsonValue& object, const char* key, bool& out) {
+    const eng::JsonValue value = object[key];
+    if (value.isMissing())
         return true;
-    return value.get(out) == simdjson::SUCCESS;
+    if (!value.isBool())
+        return false;
+    out = value.asBool();
+    return true;
 }
 
-bool readInt(simdjson::dom::object object, const char* key, int& out) {
-    simdjson::dom::element value;
-    if (object[key].get(value) != simdjson::SUCCESS)
+bool readInt(const eng::JsonValue& object, const char* key, int& out) {
+    const eng::JsonValue value = object[key];
+    if (value.isMissing())
         return true;
-    int64_t number = 0;
-    if (value.get(number) != simdjson::SUCCESS || number < 0 || number > 0x7fffffff)
+    const int64_t number = value.asInt64(-1);
+    if (number < 0 || number > 0x7fffffff)
         return false;
     out = static_cast<int>(number);
     return true;
@@ -99,31 +101,27 @@ std::string StateFile::toJson(const SavedState& state) {
 }
 
 std::optional<SavedState> StateFile::fromJson(std::string_view text, std::string& error) {
-    simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (parser.parse(simdjson::padded_string(text)).get(root) != simdjson::SUCCESS) {
+    eng::JsonDocument doc;
+    if (!doc.parse(text)) {
         error = "not JSON";
         return std::nullopt;
     }
-    simdjson::dom::object top;
-    int64_t version = 0;
-    if (root.get(top) != simdjson::SUCCESS || top["version"].get(version) != simdjson::SUCCESS ||
-        version != kFormatVersion) {
+    const eng::JsonValue top = doc.root();
+    if (!top.isObject() || top["version"].asInt64(-1) != kFormatVersion) {
         error = "not a state of version " + std::to_string(kFormatVersion);
         return std::nullopt;
     }
     SavedState state;
-    simdjson::dom::array accounts;
-    if (!readInt(top, "next_player_id", state.nextPlayerId) ||
-        top["accounts"].get(accounts) != simdjson::SUCCESS) {
+    const eng::JsonValue accounts = top.getArray("accounts");
+    if (!readInt(top, "next_player_id", state.nextPlayerId) || !accounts.isArray()) {
         error = "no account list";
         return std::nullopt;
     }
     std::set<std::string, std::less<>> codes;
-    for (simdjson::dom::element entry : accounts) {
-        simdjson::dom::object object;
+    for (size_t i = 0; i < accounts.size(); ++i) {
+        const eng::JsonValue object = accounts[i];
         Account a;
-        const bool read = entry.get(object) == simdjson::SUCCESS && readString(object, "code", a.code) &&
+        const bool read = object.isObject() && readString(object, "code", a.code) &&
                           readInt(object, "player_id", a.playerId) &&
                           readBool(object, "registered", a.registered) &&
                           readString(object, "nickname", a.nickname) && readBool(object, "has_mob", a.hasMob) &&
