@@ -4,9 +4,8 @@
 #include "dungeon/DungeonScreens.h"
 #include "guild/GuildScreens.h"
 #include "items/ItemsScreens.h"
-#include "minigames/AdventureGame.h"
+#include "minigames/MinigameScreens.h"
 #include "raid/RaidScreens.h"
-#include "startup/LoadScene.h"
 
 void GameLibraries::connect() {
     DungeonScreens::registerAll();
@@ -14,5 +13,5 @@ void GameLibraries::connect() {
     ArenaScreens::registerAll();
     GuildScreens::registerAll();
     ItemsScreens::registerAll();
-    LoadScene::setAdventureSceneFactory(&AdventureGame::scene);
+    MinigameScreens::registerAll();
 }
