@@ -17,7 +17,7 @@
 #include "eng/Touch.h"
 #include "minigames/AdventureGameObject.h"
 #include "minigames/AdventureGameObjectManager.h"
-#include "minigames/MinigameScreens.h"
+#include "minigames/MinigamesScreens.h"
 
 namespace {
 
@@ -762,7 +762,7 @@ void AdventureGame::_exit(eng::Node*) {
 
 void AdventureGame::leave() {
     frozen_ = true;
-    MinigameScreens::goHub(kExitFade);
+    MinigamesScreens::goHub(kExitFade);
 }
 
 void AdventureGame::_continue(eng::Node*) {

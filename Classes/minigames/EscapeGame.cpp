@@ -17,7 +17,7 @@
 #include "eng/LayerColor.h"
 #include "eng/SpriteFrameCache.h"
 #include "eng/UserDefault.h"
-#include "minigames/MinigameScreens.h"
+#include "minigames/MinigamesScreens.h"
 
 namespace {
 
@@ -1065,5 +1065,5 @@ void EscapeGame::result() {
 
 void EscapeGame::goEnd(eng::Node*) {
     QVSM::stopBackgroundMusic();
-    MinigameScreens::goHub(kEndFade);
+    MinigamesScreens::goHub(kEndFade);
 }
