@@ -580,16 +580,10 @@ void EscapeGame::touchAction() {
         redraw();
         break;
     case 202:
-        say(kGet, "何かの魔法陣が描かれているようだ…");
-        itemView(4, kCircle.kind, kCircle.id);
-        add(2, 1);
-        redraw();
+        take(4, kCircle, 2, 1);
         break;
     case 211:
-        say(kGet, "悪魔的な辛さを湛える草。");
-        itemView(1, kHerbHot.kind, kHerbHot.id);
-        add(2, 10);
-        redraw();
+        take(1, kHerbHot, 2, 10);
         break;
     case 301:
         QVSM::playEffect(kTap);
@@ -603,10 +597,7 @@ void EscapeGame::touchAction() {
         redraw();
         break;
     case 311:
-        say(kGet, "丸い月のような綿毛を湛える草。");
-        itemView(0, kHerbMoon.kind, kHerbMoon.id);
-        add(3, 11);
-        redraw();
+        take(0, kHerbMoon, 3, 11);
         break;
     case 321:
         if (selected(kKey.kind, kKey.id)) {
@@ -620,10 +611,7 @@ void EscapeGame::touchAction() {
         }
         break;
     case 322:
-        say(kGet, "翠色の宝箱の中に入っていた\nメガアックス。");
-        itemView(2, kAxe.kind, kAxe.id);
-        add(3, 100);
-        redraw();
+        take(2, kAxe, 3, 100);
         break;
     case 401:
     case 402:
@@ -645,10 +633,7 @@ void EscapeGame::touchAction() {
         }
         break;
     case 404:
-        say(kGet, "輝く透明な雫を湛える草。");
-        itemView(3, kHerbDrop.kind, kHerbDrop.id);
-        add(4, 1);
-        redraw();
+        take(3, kHerbDrop, 4, 1);
         break;
     case 411:
         say(kTap, "ゴゴゴゴ…パカッ！");
@@ -661,10 +646,7 @@ void EscapeGame::touchAction() {
         redraw();
         break;
     case 413:
-        say(kGet, "緋色の宝箱の二重底に入っていた鍵。");
-        itemView(2, kKey.kind, kKey.id);
-        add(4, 10);
-        redraw();
+        take(2, kKey, 4, 10);
         break;
     case 421:
         if (selected(kCurse.kind, kCurse.id)) {
@@ -688,6 +670,17 @@ void EscapeGame::touchAction() {
     default:
         break;
     }
+}
+
+// An item found: it goes to its slot with its own text, and the room moves on.
+void EscapeGame::take(int slotIndex, Item item, int room, int amount) {
+    QVSM::playEffect(kGet);
+    itemView(slotIndex, item.kind, item.id);
+    for (const ItemText& t : kItemTexts)
+        if (t.item == item)
+            textChange(t.text, 0);
+    add(room, amount);
+    redraw();
 }
 
 // The room rocks around where it rests, whatever the bottom panel's height puts it.

@@ -132,6 +132,7 @@ class EscapeGame : public eng::Layer {
     float bottomHeight() const;
     float fadeInIfSettingUp(eng::Node* node);
     bool selected(int kind, int id) const { return selectedItem_ == Item{kind, id}; }
+    void take(int slot, Item item, int room, int amount);
     void setSetting(int value);
     void shake();
 

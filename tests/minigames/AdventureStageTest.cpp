@@ -3,7 +3,8 @@
 // Then the objects' own rules: the action list, the switch and the lookup by id.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cctype>
+#include <string>
 
 #include "eng/RecordingAudio.h"
 #include "eng/testing/Harness.h"
@@ -15,6 +16,15 @@ namespace {
 
 using Object = AdventureGame::Object;
 using Manager = AdventureGame::ObjectManager;
+
+// A case's name as a test name: letters and digits, the rest as '_'.
+template <class C> std::string caseName(const ::testing::TestParamInfo<C>& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return n;
+}
 
 struct StageCase {
     const char* name;
@@ -64,13 +74,7 @@ TEST_P(StageFileTest, BuildsWhatCanBeRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageFileTest, ::testing::ValuesIn(kStages),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return n;
-                         });
+                         caseName<StageCase>);
 
 TEST(AdventureStageTest, PlacesObjectsOnTheGridAndPicksTheirPictures) {
     eng::test::Harness h;
@@ -216,13 +220,7 @@ TEST_P(SwitchTest, ReachesTheFirstObjectOfEachId) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, SwitchTest, ::testing::ValuesIn(kSwitches), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Switches, SwitchTest, ::testing::ValuesIn(kSwitches), caseName<SwitchCase>);
 
 TEST(AdventureStageTest, ASwitchThatMissesLogsItsTargetsOnce) {
     eng::test::Harness h;
