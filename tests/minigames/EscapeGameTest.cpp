@@ -367,3 +367,25 @@ TEST_F(EscapeGameTest, TheCountdownEndsTheGameAsTimeOver) {
 }
 
 } // namespace
+
+namespace {
+
+// The display shows the time before the tick lowers it: leaving while it shows 00:01 is already
+// too late, while it shows 00:02 it is an escape.
+class EscapeDoorTimingTest : public EscapeGameTest, public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+
+TEST_P(EscapeDoorTimingTest, LeavingAtTheLastSecondsOfTheClock) {
+    ASSERT_TRUE(start());
+    makeCorundum();
+    tapRoom(321, 392); // the hole
+    const std::string shown = GetParam().first;
+    ASSERT_TRUE(h.runUntil([&] { return h.hasText(shown); }, 60 * 620));
+    tapRoom(321, 392);
+    EXPECT_EQ(game->state(), GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, EscapeDoorTimingTest,
+                         ::testing::Values(std::make_pair("00:02", EscapeGame::kEscaped),
+                                           std::make_pair("00:01", EscapeGame::kTimeOver)));
+
+} // namespace
