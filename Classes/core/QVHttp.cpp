@@ -34,7 +34,7 @@ bool QVHttp::request(eng::Node* layer, QVRequest request, ReplyHandler handler) 
     // The busy flag belongs to the hub that runs when the request is sent; a later hub has its own.
     eng::WeakPtr<eng::Node> busyHub;
     if (request.hubBusy()) {
-        if (QVHub* hub = QVHub::running()) {
+        if (QVHub* hub = QVHub::current()) {
             if (hub->isBusy()) return false;
             hub->setBusy(true);
             busyHub = hub->hubNode();
@@ -79,6 +79,7 @@ bool QVHttp::screenLeft(const QVRequest& request, bool mustRun) {
 
 void QVHttp::fail(eng::Node* layer, const QVRequest& request, QVRequest::Failure failure,
                   std::string_view message) {
+    if (request.failed()) request.failed()();
     switch (failure) {
     case QVRequest::Failure::Dialog: error(layer, message); break;
     case QVRequest::Failure::ToTitle: error(layer, message, [] { QV::goTitle(); }); break;
@@ -128,6 +129,7 @@ void QVHttp::runFrame(eng::Node* layer, const QVRequest& request, bool mustRun,
         default: break;
         }
         if (!goOn) {
+            if (request.failed()) request.failed()();
             QV::goTitle();
             return;
         }

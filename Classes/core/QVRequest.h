@@ -51,6 +51,10 @@ public:
     QVRequest& ownFailures() { return onFailures(Failure::Handler); }
     // What a Failure::Close dialog's OK runs (a popup closing itself).
     QVRequest& closeWith(std::function<void()> close) { close_ = std::move(close); return *this; }
+    // Runs on each failure path that the frame handles itself (no body, unreadable, the system
+    // check's return to the title) while the screen is still there: a wait flag or a frozen
+    // picture is put back, also when no handler runs.
+    QVRequest& onFailed(std::function<void()> failed) { failed_ = std::move(failed); return *this; }
     // The screen the reply belongs to, when it is not the request's layer (which may be the hub).
     // Held weakly: once it has left the stage, its reply runs no handler and shows no dialog.
     QVRequest& screen(eng::Node* node);
@@ -69,6 +73,7 @@ public:
     Failure unreadable() const { return unreadable_; }
     bool hasOwnFailures() const { return noBody_ == Failure::Handler && unreadable_ == Failure::Handler; }
     const std::function<void()>& close() const { return close_; }
+    const std::function<void()>& failed() const { return failed_; }
     // The screen set by screen(); null when none was set or it is gone.
     eng::Node* screenNode() const { return screen_.get(); }
     bool hasScreen() const { return screenSet_; }
@@ -83,7 +88,7 @@ private:
     SystemCheck system_ = SystemCheck::Standard;
     Failure noBody_ = Failure::Dialog;
     Failure unreadable_ = Failure::Dialog;
-    std::function<void()> close_;
+    std::function<void()> close_, failed_;
     eng::WeakPtr<eng::Node> screen_;
     bool screenSet_ = false;
     bool runAnyway_ = false;
