@@ -1,6 +1,6 @@
 // libFuzzer target: any text as a stage file of the platform game. It either builds no stage or
 // builds one whose objects then run every action and switch they hold, without a crash or a
-// sanitizer report. Seeds: fuzz/corpus/stage/.
+// sanitizer report. Seeds: fuzz/corpus/stage_fuzz/.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
