@@ -311,6 +311,32 @@ TEST_F(AdventureGameTest, DyingInTheEndingLeadsToTheClearScreen) {
     EXPECT_EQ(game->state(), AdventureGame::kCleared);
 }
 
+TEST_F(AdventureGameTest, TheEndingScriptWalksOnAndDropsABlock) {
+    const std::string s = stage("{\"t\": 10, \"x\": 2, \"y\": 1}");
+    ASSERT_TRUE(start({s.c_str()}));
+    h.touchDown(kRight);
+    ASSERT_TRUE(h.runUntil([this] { return game->state() == AdventureGame::kEnding; }, 60));
+    h.touchUp(kRight);
+    const size_t before = game->manager()->objects().size();
+    h.stepFrames(2);
+    EXPECT_EQ(game->moveInput(), AdventureGame::kRight);
+    h.stepFrames(60);
+    EXPECT_FLOAT_EQ(game->world()->getScale(), 2);
+    EXPECT_EQ(game->moveInput(), AdventureGame::kNoMove) << "the walk-about has begun";
+    // A step ends in the frame its counter reaches 11, 201 or 56 (that frame counts no further),
+    // so the steps last 12, 202 and 57 frames; the block drops in the next one.
+    h.stepFrames(12 + 202 + 57 - 62);
+    EXPECT_EQ(game->manager()->objects().size(), before);
+    h.stepFrames(1);
+    ASSERT_EQ(game->manager()->objects().size(), before + 1);
+    const Object& block = *game->manager()->objects().back();
+    EXPECT_EQ(block.type, Object::kFalling);
+    EXPECT_FLOAT_EQ(block.size.width, 64);
+    EXPECT_TRUE(effectPlayed("XAPRX/SE903.ogg"));
+    h.advance(0.2f);
+    EXPECT_FLOAT_EQ(block.place().y, 280 + 64);
+}
+
 TEST(AdventureGameControls, ButtonSquaresIncludeTheirEdges) {
     eng::test::Harness h;
     eng::Ptr<AdventureGame> g = AdventureGame::create();
