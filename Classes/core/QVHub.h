@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "eng/Types.h"
+
 namespace eng {
 class Node;
 }
@@ -18,6 +20,8 @@ public:
     // The hub when it runs: the scene kind of QVDM is 1 and the running scene (not a
     // transition) holds a hub at kHubTag. Null otherwise.
     static QVHub* running();
+    // running(), or the hub that a transition is bringing in (its screens send as they enter).
+    static QVHub* current();
     // The hub as a node, for scheduling on it.
     virtual eng::Node* hubNode() = 0;
 
@@ -40,4 +44,6 @@ public:
     virtual void goDayOut() = 0;
     // Refreshes the raid coins from the server.
     virtual void fetchCoin() = 0;
+    // The tutorial's pointing hand at `point` (hub coordinates); it stays until a screen removes it.
+    virtual void showTutorialIcon(eng::Vec2 point) = 0;
 };

@@ -15,7 +15,8 @@
 #include "eng/Transition.h"
 #include "eng/UserDefault.h"
 #include "startup/BonusLayer.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -27,11 +28,6 @@ constexpr eng::Color3B kCaptionColour{80, 80, 80};
 constexpr float kCaptionFadeIn = 0.3f; // seconds
 constexpr float kFinishFade = 0.1f;    // seconds
 constexpr float kWarmUpWait = 0.2f;    // seconds; the warm-up's reply is not waited for
-
-QV::SceneFactory& adventureFactory() {
-    static QV::SceneFactory factory = nullptr;
-    return factory;
-}
 
 // A missing or non-array value leaves the list missing; every element becomes one entry.
 std::optional<std::vector<eng::Ptr<QVUrl>>> readPackages(const eng::JsonValue& value) {
@@ -94,10 +90,6 @@ eng::Ptr<eng::Scene> LoadScene::scene() {
 eng::Ptr<LoadScene> LoadScene::create() {
     eng::Ptr<LoadScene> layer(new LoadScene());
     return layer->init() ? layer : nullptr;
-}
-
-void LoadScene::setAdventureSceneFactory(QV::SceneFactory factory) {
-    adventureFactory() = factory;
 }
 
 bool LoadScene::init() {
@@ -223,7 +215,7 @@ void LoadScene::runStep() {
         request.withoutHubBusy()
             .overlay(QVRequest::Overlay::None)
             .system(QVRequest::SystemCheck::OwnResults)
-            .ownFailures();
+            .onFailures(QVRequest::Failure::ToTitle);
         if (!step->token)
             request.withoutToken();
         QVHttp::request(this, std::move(request), [this](QVReply& reply) {
@@ -269,13 +261,6 @@ void LoadScene::failToTitle(const char* message, std::function<void()> after) {
 }
 
 void LoadScene::compRequest(QVReply& reply) {
-    // A reply that comes after the scene has left has nothing left to drive.
-    if (!isRunning())
-        return;
-    if (!reply.hasBody())
-        return failToTitle(QVHttp::kMsgConnection);
-    if (!reply.readable())
-        return failToTitle(QVHttp::kMsgSystem);
     if (reply.system() == QV::kSysMaintenance)
         return failToTitle(kMsgMaintenance, [] { QVGC::openWebView(BuildConfig::kBlogUrl); });
     // Each request step moves on only on its own code; any other is a mismatch.
@@ -417,12 +402,8 @@ void LoadScene::goMain() {
 
     QVDM* dm = QVDM::sharedDM();
     const bool adventure = dm->sysVe == 3 && dm->user && dm->user->g > 1;
-    if (adventure && adventureFactory()) {
-        if (eng::Ptr<eng::Scene> game = adventureFactory()()) {
-            eng::director().replaceScene(game.get());
-            return;
-        }
-    }
+    if (adventure && Navigator::open(ScreenId::AdventureGame))
+        return;
     eng::Ptr<eng::Scene> hub = MainScene::scene();
     if (hub)
         eng::director().replaceScene(eng::TransitionCrossFade::create(kMainCrossFade, hub.get()).get());

@@ -9,6 +9,7 @@
 #include "eng/Clock.h"
 #include "eng/Director.h"
 #include "eng/testing/SceneQuery.h"
+#include "hub/Navigator.h"
 #if __has_include("eng/EditBox.h")
 #include "eng/EditBox.h"
 #define QV_HAVE_EDITBOX 1
@@ -174,6 +175,18 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w, const std::
         if (!host_.deliverJava(w[1], args)) return "no native named " + w[1];
         host_.stepFrame();
         return {};
+    }
+    // Full-screen scenes that no screen of the game opens, reached here by name.
+    if (cmd == "open") {
+        static const std::pair<const char*, ScreenId> kScenes[] = {{"EscapeGame", ScreenId::EscapeGame},
+                                                                   {"AdventureGame", ScreenId::AdventureGame}};
+        for (const auto& [name, id] : kScenes)
+            if (rest == name) {
+                if (!Navigator::open(id)) return "the navigator refused " + rest;
+                host_.stepFrame();
+                return {};
+            }
+        return "open takes EscapeGame or AdventureGame";
     }
     if (cmd == "clock") {
         float unused;

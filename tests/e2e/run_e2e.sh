@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # End-to-end run of the game against the development server.
 #
-#   run_e2e.sh QVGAME QVDEVSERVER WORK [--fault PATH=MODE]... [--no-server] SCRIPT
-#              [[--fault PATH=MODE]... [--no-server] SCRIPT]... [--expect-file NAME]...
+#   run_e2e.sh QVGAME QVDEVSERVER WORK [--fault PATH=MODE]... [--control TARGET]... [--no-server]
+#              SCRIPT [[options]... SCRIPT]... [--expect-file NAME]...
 #
 # Each SCRIPT is one launch of `qvgame --headless --fast` on the same data folder (WORK/data,
 # emptied first). Before each launch the server is started afresh on a free loopback port with
 # the same state file (WORK/state.json, removed first), so later launches also check that the
 # accounts outlive a restart. The options before a script apply to that launch only: --fault
-# makes the server answer PATH with MODE (error, nobody, garbage, maintenance); --no-server
+# makes the server answer PATH with MODE (error, nobody, garbage, maintenance); --control posts
+# TARGET (such as "/_control/event?kind=3&grade=2") to the server before the launch; --no-server
 # points the game at a loopback port where nothing listens. --expect-file fails the run unless
 # WORK/data/NAME exists after the last launch.
 #
@@ -84,12 +85,14 @@ free_port() {
 }
 
 faults=()
+controls=()
 no_server=0
 expect_files=()
 launch=0
 while [ $# -gt 0 ]; do
   case $1 in
     --fault) faults+=("$2"); shift 2; continue ;;
+    --control) controls+=("$2"); shift 2; continue ;;
     --no-server) no_server=1; shift; continue ;;
     --expect-file) expect_files+=("$2"); shift 2; continue ;;
   esac
@@ -104,6 +107,12 @@ while [ $# -gt 0 ]; do
     for f in "${faults[@]}"; do
       if ! control "/_control/fault?path=${f%%=*}&mode=${f#*=}"; then
         echo "run_e2e: the server refused the fault $f" >&2
+        exit 2
+      fi
+    done
+    for c in "${controls[@]}"; do
+      if ! control "$c"; then
+        echo "run_e2e: the server refused $c" >&2
         exit 2
       fi
     done
@@ -125,6 +134,7 @@ while [ $# -gt 0 ]; do
     exit "$rc"
   fi
   faults=()
+  controls=()
   no_server=0
 done
 

@@ -8,10 +8,12 @@
 #include "eng/RecordingAudio.h"
 #include "eng/RecordingJavaBridge.h"
 #include "eng/ScrollView.h"
+#include "eng/Transition.h"
 #include "startup/AdPopup.h"
 #include "startup/HomeTestKit.h"
 #include "startup/StartupTestKit.h"
 #include "support/AnswerKind.h"
+#include "support/ScreenTestKit.h"
 
 namespace {
 
@@ -23,9 +25,8 @@ constexpr const char* kFailedSys = "{\"sys\":{\"m\":1}}";
 class HomeLayerTest : public ::testing::Test, protected hubtest::HubFixture {
   protected:
     HomeLayerTest() {
-        hometest::registerStandIns();
         hometest::addHomeArt();
-        QV::setTitleSceneFactory(&titleScene);
+        screentest::setTitle(&titleScene);
         titles = 0;
     }
     static eng::Ptr<eng::Scene> titleScene() {
@@ -676,6 +677,25 @@ TEST_F(HomeLayerTest, BeastLeavesBeforeTheFullScreenScene) {
         EXPECT_STREQ(arriving->getChildren()[0]->kindName(), c.scene);
         h.advance(0.3f); // the cross-fade ends
     }
+}
+
+// The hub arriving through a cross-fade is busy from the home screen's first request on, so
+// that nothing else is sent before the answer.
+TEST_F(HomeLayerTest, MissionRequestHoldsTheHubBusyDuringTheCrossFadeIn) {
+    hometest::setParty({1}, 1);
+    h.run(eng::Scene::create().get());
+    eng::Ptr<eng::Scene> scene = MainScene::scene();
+    eng::director().replaceScene(eng::TransitionCrossFade::create(0.3f, scene.get()).get());
+    h.stepFrames(1);
+    ASSERT_TRUE(eng::director().isInTransition());
+    hub = MainScene::current();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(pending("/Mission/get"), nullptr);
+    EXPECT_TRUE(hub->isBusy());
+    hub->fetchCoin(); // waits for the answer
+    EXPECT_EQ(pending("/enemy/coin"), nullptr);
+    ASSERT_TRUE(answer("/Mission/get", okBody("\"ret\":\"OK\"")));
+    EXPECT_FALSE(hub->isBusy());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "Form.h"
@@ -109,6 +110,7 @@ DevServer::Answer DevServer::answerGame(std::string_view path, std::string_view 
         std::fprintf(stderr, "devserver: %s\n", error.c_str());
         return Answer{500, "text/plain", error, "fixture"};
     }
+    event_.apply(*text);
     return Answer{reply.status, kJson, std::move(*text), reply.outcome};
 }
 
@@ -147,6 +149,13 @@ void DevServer::routes() {
                          "{\"id\": \"" + Fixtures::escapeJson(pair->first) + "\", \"pass\": \"" +
                              Fixtures::escapeJson(pair->second) + "\"}",
                          ""});
+    });
+    http_->Post("/_control/event", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!isLoopback(req.remote_addr))
+            return send(res, Answer{403, "", "", "not loopback"});
+        const int grade = req.has_param("grade") ? std::atoi(req.get_param_value("grade").c_str()) : 1;
+        event_.set(std::atoi(req.get_param_value("kind").c_str()), grade);
+        send(res, Answer{200, kJson, "{\"ok\": true}", ""});
     });
     http_->Get(R"(/package/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
         const Answer a = packageAnswer(req.matches[1].str());

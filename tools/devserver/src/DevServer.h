@@ -6,12 +6,14 @@
 //   GET  /package/<name>.zip                the resource package the version check offers
 //   POST /_control/fault?path=P&mode=M      M: error | nobody | garbage | maintenance | none
 //   POST /_control/handover?code=C[&expired=1]  -> {"id": ..., "pass": ...}
+//   POST /_control/event?kind=K&grade=G       the event kind and the players' grade
 #pragma once
 #include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "EventState.h"
 #include "FaultTable.h"
 #include "Fixtures.h"
 #include "GameState.h"
@@ -50,6 +52,7 @@ class DevServer {
     // The answer to a POST of `body` to a game path given without the leading "/".
     Answer answerGame(std::string_view path, std::string_view body);
     FaultTable& faults() { return faults_; }
+    EventState& event() { return event_; }
     GameState& state() { return state_; }
 
   private:
@@ -61,6 +64,7 @@ class DevServer {
     Fixtures fixtures_;
     GameState state_;
     FaultTable faults_;
+    EventState event_;
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;
     int port_ = -1;
