@@ -1,0 +1,91 @@
+#include "guild/GuildMember.h"
+
+#include "core/QV.h"
+#include "core/QVHttp.h"
+#include "core/QVSM.h"
+#include "guild/GuildMemberList.h"
+#include "startup/MainScene.h"
+
+namespace {
+
+struct Tab {
+    const char* frame;
+    const char* pressed;
+    float x;
+};
+constexpr Tab kTabs[] = {
+    {"gld.014.png", "gld.014_o.png", -240},
+    {"gld.015.png", "gld.015_o.png", -80},
+    {"gld.016.png", "gld.016_o.png", 80},
+    {"gld.017.png", "gld.017_o.png", 240},
+};
+
+} // namespace
+
+eng::Ptr<GuildMember> GuildMember::create() {
+    eng::Ptr<GuildMember> layer(new GuildMember());
+    return layer->init() ? layer : nullptr;
+}
+
+eng::Node* GuildMember::getParent() const { return hub(); }
+
+void GuildMember::onEnter() {
+    const bool first = !buttons_[0];
+    QVGuildLayers::onEnter();
+    if (!first || !hub()) return;
+    for (int k = 0; k < 4; ++k) {
+        buttons_[k] = SpriteMenuAtlas::create(kTabs[k].frame, kTabs[k].pressed, [this, k](eng::Node*) { goTab(k); });
+        if (!buttons_[k]) continue;
+        buttons_[k]->setPosition(QV::cpT(kTabs[k].x, 322));
+        addChild(buttons_[k].get(), 100);
+    }
+    eng::WeakPtr<GuildMember> self(this);
+    QVHttp::request(hub(), QVRequest("%s/guild/memb"), [self](QVReply& reply) {
+        GuildMember* me = self.get();
+        return me ? me->compRequest(reply) : true;
+    });
+}
+
+void GuildMember::onExit() {
+    members.clear();
+    QVGuildLayers::onExit();
+}
+
+bool GuildMember::compRequest(QVReply& reply) {
+    if (!reply.is("MEMB_OK")) return false;
+    setMemb(reply["lst"]);
+    showTab(kAll);
+    return true;
+}
+
+void GuildMember::setMemb(const eng::JsonValue& array) {
+    members.clear();
+    for (size_t k = 0; k < array.size(); ++k)
+        if (eng::Ptr<QVGuildMemb> row = QVGuildMemb::create(array[k])) members.push_back(row);
+}
+
+void GuildMember::refreshMemb(const eng::JsonValue& array) {
+    if (!array.isArray()) return;
+    setMemb(array);
+    if (tab != kNoTab) showTab(tab);
+}
+
+void GuildMember::goMembA() { goTab(kAll); }
+void GuildMember::goMembM() { goTab(kMembers); }
+void GuildMember::goMembB() { goTab(kApprentices); }
+void GuildMember::goMembR() { goTab(kApplicants); }
+
+void GuildMember::goTab(int which) {
+    if (tab == which) return;
+    QVSM::playEffect("SE009.caf");
+    showTab(which);
+}
+
+void GuildMember::showTab(int which) {
+    tab = which;
+    for (int k = 0; k < 4; ++k)
+        if (buttons_[k]) buttons_[k]->setEnable(k != which);
+    if (eng::Ptr<GuildMemberList> page = GuildMemberList::create(this, which)) changeLayer(page.get());
+}
+
+void GuildMember::changeLayer(eng::Node* page) { slidePage(this, page); }
