@@ -13,7 +13,7 @@
 #include "guild/GuildEquip.h"
 #include "guild/GuildPlateCell.h"
 #include "guild/QVGuildLayers.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

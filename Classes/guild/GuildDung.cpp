@@ -11,7 +11,7 @@
 #include "eng/IntervalActions.h"
 #include "guild/GuildPlateCell.h"
 #include "guild/QVGuild.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 eng::Ptr<GuildDung> GuildDung::create() {
     eng::Ptr<GuildDung> layer(new GuildDung());

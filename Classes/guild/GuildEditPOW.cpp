@@ -5,7 +5,7 @@
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
 #include "guild/QVGuildMenu.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

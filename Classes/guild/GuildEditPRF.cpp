@@ -5,7 +5,7 @@
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
 #include "guild/QVGuild.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 eng::Ptr<GuildEditPRF> GuildEditPRF::create() {
     eng::Ptr<GuildEditPRF> layer(new GuildEditPRF());

@@ -9,7 +9,7 @@
 #include "eng/Plist.h"
 #include "guild/GuildLayer.h"
 #include "guild/QVGuildLayers.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

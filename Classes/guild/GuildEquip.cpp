@@ -8,7 +8,7 @@
 #include "guild/EquipInner.h"
 #include "guild/GuildPlateCell.h"
 #include "guild/QVGuild.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "guild/GuildGoods.h"
 
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 eng::Ptr<GuildGoods> GuildGoods::create(MainScene* hub, QVItemD* goods) {
     eng::Ptr<GuildGoods> popup(new GuildGoods());

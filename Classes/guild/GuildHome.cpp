@@ -7,7 +7,7 @@
 #include "eng/UserDefault.h"
 #include "guild/GuildLayer.h"
 #include "guild/QVGuildMenu.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "guild/GuildLayer.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

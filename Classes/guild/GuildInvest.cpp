@@ -10,7 +10,7 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "guild/GuildLayer.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

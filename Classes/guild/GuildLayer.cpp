@@ -18,7 +18,7 @@
 #include "guild/GuildTrade.h"
 #include "guild/GvgTop.h"
 #include "guild/QVGuildLayers.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "eng/TableView.h"
 #include "guild/QVGuild.h"
 #include "guild/QVGuildMenu.h"
-#include "startup/QVMainLayers.h"
+#include "hub/QVMainLayers.h"
 
 class QVGuildLayers;
 

@@ -4,7 +4,7 @@
 #include "core/QVSM.h"
 #include "eng/ProgressTimer.h"
 #include "guild/GuildHome.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
 #include "guild/GuildLayer.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

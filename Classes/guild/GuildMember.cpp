@@ -4,7 +4,7 @@
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
 #include "guild/GuildMemberList.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

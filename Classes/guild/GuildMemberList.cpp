@@ -5,7 +5,7 @@
 #include "core/SpriteMenuD.h"
 #include "guild/GuildEditPOW.h"
 #include "guild/QVGuildMenu.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

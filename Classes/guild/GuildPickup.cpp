@@ -8,7 +8,7 @@
 #include "eng/IntervalActions.h"
 #include "guild/GuildList.h"
 #include "guild/GuildMake.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/QVSM.h"
 #include "guild/GuildPlateCell.h"
 #include "guild/QVGuild.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 eng::Ptr<GuildShop> GuildShop::create() {
     eng::Ptr<GuildShop> layer(new GuildShop());

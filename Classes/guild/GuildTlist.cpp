@@ -6,7 +6,7 @@
 #include "guild/GuildGoods.h"
 #include "guild/GuildPlateCell.h"
 #include "guild/QVGuildLayers.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 eng::Ptr<GuildTlist> GuildTlist::create(MainScene* hub, const std::optional<GuildTrade::List>& list) {
     eng::Ptr<GuildTlist> page(new GuildTlist());

@@ -6,7 +6,7 @@
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
 #include "guild/GuildLayer.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 
