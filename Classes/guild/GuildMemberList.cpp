@@ -35,6 +35,7 @@ class GuildMemberCell : public eng::TableViewCell {
             button->setPosition({554, 70});
             button->setTag(GuildMemberList::kBadgeTagBase + idx);
             cell->addChild(button.get(), 3);
+            button->innerPosition(cell.get()); // a world rectangle: the row moves with the table
         }
         return cell;
     }

@@ -34,7 +34,7 @@ struct Upgrade {
     int gt, gi;
 };
 constexpr Upgrade kUpgrades[] = {
-    {1, 3, 5, 500, 0, 0},
+    {1, 3, 5, 100, 0, 0},
     {2, 2, 0, 800, 2, 51},
 };
 
