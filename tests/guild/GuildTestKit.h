@@ -46,6 +46,9 @@ class GuildFixture : public hubtest::HubFixture {
     // A hub showing a new guild screen of a player in guild 77; with `pw` above 0 the news'
     // first request is answered with a guild of that power.
     GuildLayer* openGuild(int pw, const std::string& extra = "") {
+        // Requests left over from an earlier hub of the same test end there.
+        for (const auto& r : h.http().pending()) h.http().answerNoBody(r.id);
+        h.stepFrames(1);
         setUser(pw > 0 ? 77 : 0);
         eng::Ptr<GuildLayer> layer = GuildLayer::create();
         guild = layer.get();
