@@ -27,11 +27,7 @@ void GuildDung::onEnter() {
         hub()->goDung();
         return;
     }
-    eng::WeakPtr<GuildDung> self(this);
-    QVHttp::request(hub(), QVRequest("%s/guildex/dung"), [self](QVReply& reply) {
-        GuildDung* me = self.get();
-        return me ? me->compRequest(reply) : true;
-    });
+    QVGuildLayers::post(this, hub(), QVRequest("%s/guildex/dung"), &GuildDung::compRequest);
 }
 
 void GuildDung::onExit() {
@@ -104,12 +100,8 @@ void GuildDung::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
 void GuildDung::setGo() {
     QVGuild* guild = getGuild();
     if (!chosenDungeon || !guild || isBusy(hub())) return;
-    eng::WeakPtr<GuildDung> self(this);
-    QVHttp::request(hub(), QVRequest("%s/dung/go", "i=" + QV::toS(chosenDungeon->x) + "&g=" + QV::toS(guild->x)),
-                    [self](QVReply& reply) {
-                        GuildDung* me = self.get();
-                        return me ? me->compRequest(reply) : true;
-                    });
+    QVGuildLayers::post(this, hub(), QVRequest("%s/dung/go", "i=" + QV::toS(chosenDungeon->x) + "&g=" + QV::toS(guild->x)),
+                        &GuildDung::compRequest);
 }
 
 bool GuildDung::compRequest(QVReply& reply) {

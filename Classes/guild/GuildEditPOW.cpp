@@ -122,13 +122,8 @@ void GuildEditPOW::goKick() {
 }
 
 void GuildEditPOW::post(int power) {
-    eng::WeakPtr<GuildEditPOW> self(this);
-    QVHttp::request(hubScene.get(),
-                    QVRequest("%s/guild/chpow", "i=" + QV::toS(member->x) + "&p=" + QV::toS(power)),
-                    [self](QVReply& reply) {
-                        GuildEditPOW* me = self.get();
-                        return me ? me->compRequest(reply) : true;
-                    });
+    QVGuildLayers::post(this, hubScene.get(), QVRequest("%s/guild/chpow", "i=" + QV::toS(member->x) + "&p=" + QV::toS(power)),
+                        &GuildEditPOW::compRequest);
 }
 
 bool GuildEditPOW::compRequest(QVReply& reply) {

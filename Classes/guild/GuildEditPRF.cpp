@@ -71,11 +71,7 @@ void GuildEditPRF::goProfile() {
         alert(hub(), kMsgEmpty);
         return;
     }
-    eng::WeakPtr<GuildEditPRF> self(this);
-    QVHttp::request(hub(), QVRequest("%s/guild/chprf", "p=" + QV::enURL(text)), [self](QVReply& reply) {
-        GuildEditPRF* me = self.get();
-        return me ? me->compRequest(reply) : true;
-    });
+    QVGuildLayers::post(this, hub(), QVRequest("%s/guild/chprf", "p=" + QV::enURL(text)), &GuildEditPRF::compRequest);
 }
 
 bool GuildEditPRF::compRequest(QVReply& reply) {

@@ -163,11 +163,7 @@ void GuildEditTAG::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     std::optional<std::string> text = tagText(screen->guild->t, tagList[static_cast<size_t>(idx)].key);
     if (!text) return;
     QVSM::playEffect("SE009.caf");
-    eng::WeakPtr<GuildEditTAG> self(this);
-    QVHttp::request(hubScene.get(), QVRequest("%s/guild/chtag", "t=" + *text), [self](QVReply& reply) {
-        GuildEditTAG* me = self.get();
-        return me ? me->compRequest(reply) : true;
-    });
+    QVGuildLayers::post(this, hubScene.get(), QVRequest("%s/guild/chtag", "t=" + *text), &GuildEditTAG::compRequest);
 }
 
 bool GuildEditTAG::compRequest(QVReply& reply) {

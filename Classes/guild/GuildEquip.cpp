@@ -42,11 +42,7 @@ void GuildEquip::onEnter() {
         depositButton->setEnable(false);
         addChild(depositButton.get(), 100);
     }
-    eng::WeakPtr<GuildEquip> self(this);
-    QVHttp::request(hub(), QVRequest("%s/guildex/elist"), [self](QVReply& reply) {
-        GuildEquip* me = self.get();
-        return me ? me->compRequest(reply) : true;
-    });
+    QVGuildLayers::post(this, hub(), QVRequest("%s/guildex/elist"), &GuildEquip::compRequest);
 }
 
 void GuildEquip::onExit() {
@@ -140,11 +136,7 @@ void GuildEquip::goEquipIN(QVItemE* piece) {
 }
 
 void GuildEquip::post(const char* path, int id) {
-    eng::WeakPtr<GuildEquip> self(this);
-    QVHttp::request(hub(), QVRequest(path, "i=" + QV::toS(id)), [self](QVReply& reply) {
-        GuildEquip* me = self.get();
-        return me ? me->compRequest(reply) : true;
-    });
+    QVGuildLayers::post(this, hub(), QVRequest(path, "i=" + QV::toS(id)), &GuildEquip::compRequest);
 }
 
 bool GuildEquip::compRequest(QVReply& reply) {

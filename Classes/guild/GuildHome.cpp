@@ -53,11 +53,7 @@ void GuildHome::onEnter() {
 }
 
 void GuildHome::post(QVRequest request) {
-    eng::WeakPtr<GuildHome> self(this);
-    QVHttp::request(hub(), std::move(request), [self](QVReply& reply) {
-        GuildHome* me = self.get();
-        return me ? me->compRequest(reply) : true;
-    });
+    QVGuildLayers::post(this, hub(), std::move(request), &GuildHome::compRequest);
 }
 
 void GuildHome::setGuild() {

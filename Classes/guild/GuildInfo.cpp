@@ -66,11 +66,7 @@ void GuildInfo::onEnter() {
     MainScene* h = hub();
     if (!owner || !h) return;
     QVRequest request(owner->guild ? "%s/guild/info" : "%s/guild/get");
-    eng::WeakPtr<GuildInfo> self(this);
-    QVHttp::request(h, std::move(request), [self](QVReply& reply) {
-        GuildInfo* me = self.get();
-        return me ? me->compRequest(reply) : true;
-    });
+    QVGuildLayers::post(this, h, std::move(request), &GuildInfo::compRequest);
 }
 
 bool GuildInfo::compRequest(QVReply& reply) {

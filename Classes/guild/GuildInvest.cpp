@@ -97,11 +97,7 @@ void GuildInvest::checkInvest() {
 void GuildInvest::setInvest() {
     const int a = amount();
     if (isBusy(hub()) || !isValidAmount(a, money())) return;
-    eng::WeakPtr<GuildInvest> self(this);
-    QVHttp::request(hub(), QVRequest("%s/guild/invest", "m=" + QV::toS(a)), [self](QVReply& reply) {
-        GuildInvest* me = self.get();
-        return me ? me->compRequest(reply) : true;
-    });
+    QVGuildLayers::post(this, hub(), QVRequest("%s/guild/invest", "m=" + QV::toS(a)), &GuildInvest::compRequest);
 }
 
 bool GuildInvest::compRequest(QVReply& reply) {

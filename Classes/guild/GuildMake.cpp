@@ -123,11 +123,7 @@ void GuildMake::checkMake() {
 void GuildMake::goMake() {
     const std::string name = box_ ? box_->getText() : std::string();
     if (!isValidName(name)) return;
-    eng::WeakPtr<GuildMake> self(this);
-    QVHttp::request(hubScene.get(), QVRequest("%s/guild/make", "n=" + QV::enURL(name)), [self](QVReply& reply) {
-        GuildMake* me = self.get();
-        return me ? me->compRequest(reply) : true;
-    });
+    QVGuildLayers::post(this, hubScene.get(), QVRequest("%s/guild/make", "n=" + QV::enURL(name)), &GuildMake::compRequest);
 }
 
 void GuildMake::goGuild() {

@@ -6,21 +6,6 @@
 #include "guild/GuildMemberList.h"
 #include "hub/MainScene.h"
 
-namespace {
-
-struct Tab {
-    const char* frame;
-    const char* pressed;
-    float x;
-};
-constexpr Tab kTabs[] = {
-    {"gld.014.png", "gld.014_o.png", -240},
-    {"gld.015.png", "gld.015_o.png", -80},
-    {"gld.016.png", "gld.016_o.png", 80},
-    {"gld.017.png", "gld.017_o.png", 240},
-};
-
-} // namespace
 
 eng::Ptr<GuildMember> GuildMember::create() {
     eng::Ptr<GuildMember> layer(new GuildMember());
@@ -30,20 +15,16 @@ eng::Ptr<GuildMember> GuildMember::create() {
 eng::Node* GuildMember::getParent() const { return hub(); }
 
 void GuildMember::onEnter() {
-    const bool first = !buttons_[0];
+    const bool first = buttons_.empty();
     QVGuildLayers::onEnter();
     if (!first || !hub()) return;
-    for (int k = 0; k < 4; ++k) {
-        buttons_[k] = SpriteMenuAtlas::create(kTabs[k].frame, kTabs[k].pressed, [this, k](eng::Node*) { goTab(k); });
-        if (!buttons_[k]) continue;
-        buttons_[k]->setPosition(QV::cpT(kTabs[k].x, 322));
-        addChild(buttons_[k].get(), 100);
-    }
-    eng::WeakPtr<GuildMember> self(this);
-    QVHttp::request(hub(), QVRequest("%s/guild/memb"), [self](QVReply& reply) {
-        GuildMember* me = self.get();
-        return me ? me->compRequest(reply) : true;
-    });
+    buttons_ = addTabs(this,
+                       {{"gld.014.png", "gld.014_o.png", -240},
+                        {"gld.015.png", "gld.015_o.png", -80},
+                        {"gld.016.png", "gld.016_o.png", 80},
+                        {"gld.017.png", "gld.017_o.png", 240}},
+                       322, [this](int k) { goTab(k); });
+    QVGuildLayers::post(this, hub(), QVRequest("%s/guild/memb"), &GuildMember::compRequest);
 }
 
 void GuildMember::onExit() {
@@ -83,8 +64,8 @@ void GuildMember::goTab(int which) {
 
 void GuildMember::showTab(int which) {
     tab = which;
-    for (int k = 0; k < 4; ++k)
-        if (buttons_[k]) buttons_[k]->setEnable(k != which);
+    for (size_t k = 0; k < buttons_.size(); ++k)
+        if (buttons_[k]) buttons_[k]->setEnable(static_cast<int>(k) != which);
     if (eng::Ptr<GuildMemberList> page = GuildMemberList::create(this, which)) changeLayer(page.get());
 }
 

@@ -47,5 +47,5 @@ class GuildMember : public QVGuildLayers {
     void showTab(int which);
     void goTab(int which);
 
-    eng::Ptr<SpriteMenuAtlas> buttons_[4];
+    std::vector<eng::Ptr<SpriteMenuAtlas>> buttons_;
 };

@@ -14,17 +14,6 @@ namespace {
 
 constexpr float kTurn = 0.1f;
 
-struct Tab {
-    const char* frame;
-    const char* pressed;
-    float x;
-};
-constexpr Tab kTabs[] = {
-    {"gld.029.png", "gld.029_o.png", -213},
-    {"gld.030.png", "gld.030_o.png", 0},
-    {"gld.031.png", "gld.031_o.png", 213},
-};
-
 GuildPickup::List rowsOf(const eng::JsonValue& array) {
     GuildPickup::List rows;
     for (size_t k = 0; k < array.size(); ++k)
@@ -40,22 +29,19 @@ eng::Ptr<GuildPickup> GuildPickup::create() {
 }
 
 void GuildPickup::onEnter() {
-    const bool first = !buttons_[0];
+    const bool first = buttons_.empty();
     QVGuildLayers::onEnter();
     if (!first || !hub()) return;
-    void (GuildPickup::*actions[])() = {&GuildPickup::goGood, &GuildPickup::goOffer, &GuildPickup::goMake};
-    for (size_t k = 0; k < 3; ++k) {
-        auto action = actions[k];
-        buttons_[k] = SpriteMenuAtlas::create(kTabs[k].frame, kTabs[k].pressed, [this, action](eng::Node*) { (this->*action)(); });
-        if (!buttons_[k]) continue;
-        buttons_[k]->setPosition(QV::cpT(kTabs[k].x, 322));
-        addChild(buttons_[k].get(), kTabDepth);
-    }
-    eng::WeakPtr<GuildPickup> self(this);
-    QVHttp::request(hub(), QVRequest("%s/guild/pickup"), [self](QVReply& reply) {
-        GuildPickup* me = self.get();
-        return me ? me->compRequest(reply) : true;
-    });
+    buttons_ = addTabs(this,
+                       {{"gld.029.png", "gld.029_o.png", -213},
+                        {"gld.030.png", "gld.030_o.png", 0},
+                        {"gld.031.png", "gld.031_o.png", 213}},
+                       322, [this](int k) {
+                           if (k == 0) goGood();
+                           if (k == 1) goOffer();
+                           if (k == 2) goMake();
+                       });
+    QVGuildLayers::post(this, hub(), QVRequest("%s/guild/pickup"), &GuildPickup::compRequest);
 }
 
 void GuildPickup::onExit() {
@@ -82,8 +68,8 @@ bool GuildPickup::compRequest(QVReply& reply) {
 
 void GuildPickup::showTab(int which, bool turn) {
     tab = which;
-    for (int k = 0; k < 3; ++k)
-        if (buttons_[k]) buttons_[k]->setEnable(k + 1 != which);
+    for (size_t k = 0; k < buttons_.size(); ++k)
+        if (buttons_[k]) buttons_[k]->setEnable(static_cast<int>(k) + 1 != which);
     eng::Ptr<eng::Node> page;
     if (which == 1) page = GuildList::create(this, goodList);
     else if (which == 2) page = GuildList::create(this, offerList);

@@ -42,5 +42,5 @@ class GuildPickup : public QVGuildLayers {
     // Shows tab `which` (1 to 3): the button states and the new page.
     void showTab(int which, bool turn);
 
-    eng::Ptr<SpriteMenuAtlas> buttons_[3];
+    std::vector<eng::Ptr<SpriteMenuAtlas>> buttons_;
 };

@@ -23,11 +23,7 @@ void GuildShop::onEnter() {
     QVGuildLayers::onEnter();
     if (entered_ || !guildLayer.get() || !getGuild() || !hub()) return;
     entered_ = true;
-    eng::WeakPtr<GuildShop> self(this);
-    QVHttp::request(hub(), QVRequest("%s/guildex/shop"), [self](QVReply& reply) {
-        GuildShop* me = self.get();
-        return me ? me->compRequest(reply) : true;
-    });
+    QVGuildLayers::post(this, hub(), QVRequest("%s/guildex/shop"), &GuildShop::compRequest);
 }
 
 void GuildShop::onExit() {
@@ -108,11 +104,7 @@ void GuildShop::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
 
 void GuildShop::goBuy() {
     if (!chosenUpgrade || isBusy(hub())) return;
-    eng::WeakPtr<GuildShop> self(this);
-    QVHttp::request(hub(), QVRequest("%s/guildex/sbuy", "i=" + QV::toS(chosenUpgrade->x)), [self](QVReply& reply) {
-        GuildShop* me = self.get();
-        return me ? me->compRequest(reply) : true;
-    });
+    QVGuildLayers::post(this, hub(), QVRequest("%s/guildex/sbuy", "i=" + QV::toS(chosenUpgrade->x)), &GuildShop::compRequest);
 }
 
 bool GuildShop::compRequest(QVReply& reply) {

@@ -8,17 +8,7 @@
 
 namespace {
 
-struct Tab {
-    const char* frame;
-    const char* pressed;
-    float x;
-    int kind;
-};
-constexpr Tab kTabs[] = {
-    {"gldx.120.png", "gldx.120_o.png", -213, 2},
-    {"gldx.121.png", "gldx.121_o.png", 0, 1},
-    {"gldx.122.png", "gldx.122_o.png", 213, 4},
-};
+constexpr int kTabKinds[] = {2, 1, 4}; // special, collection, equipment
 
 } // namespace
 
@@ -28,21 +18,15 @@ eng::Ptr<GuildTrade> GuildTrade::create() {
 }
 
 void GuildTrade::onEnter() {
-    const bool first = !buttons_[0];
+    const bool first = buttons_.empty();
     QVGuildLayers::onEnter();
     if (!first || !guildLayer.get() || !getGuild() || !hub()) return;
-    for (int k = 0; k < 3; ++k) {
-        const int kind = kTabs[k].kind;
-        buttons_[k] = SpriteMenuAtlas::create(kTabs[k].frame, kTabs[k].pressed, [this, kind](eng::Node*) { goTab(kind); });
-        if (!buttons_[k]) continue;
-        buttons_[k]->setPosition(QV::cpT(kTabs[k].x, 320));
-        addChild(buttons_[k].get(), 100);
-    }
-    eng::WeakPtr<GuildTrade> self(this);
-    QVHttp::request(hub(), QVRequest("%s/guildex/trade"), [self](QVReply& reply) {
-        GuildTrade* me = self.get();
-        return me ? me->compRequest(reply) : true;
-    });
+    buttons_ = addTabs(this,
+                       {{"gldx.120.png", "gldx.120_o.png", -213},
+                        {"gldx.121.png", "gldx.121_o.png", 0},
+                        {"gldx.122.png", "gldx.122_o.png", 213}},
+                       320, [this](int k) { goTab(kTabKinds[k]); });
+    QVGuildLayers::post(this, hub(), QVRequest("%s/guildex/trade"), &GuildTrade::compRequest);
 }
 
 void GuildTrade::onExit() {
@@ -81,8 +65,8 @@ void GuildTrade::goTab(int kind) {
     if (currentTab == kind) return;
     currentTab = kind;
     QVSM::playEffect("SE009.caf");
-    for (int k = 0; k < 3; ++k)
-        if (buttons_[k]) buttons_[k]->setEnable(kTabs[k].kind != kind);
+    for (size_t k = 0; k < buttons_.size(); ++k)
+        if (buttons_[k]) buttons_[k]->setEnable(kTabKinds[k] != kind);
     const std::optional<List>& list = kind == 2 ? specialList : kind == 1 ? collectionList : equipmentList;
     if (eng::Ptr<GuildTlist> page = GuildTlist::create(hub(), list)) changeLayer(page.get());
 }

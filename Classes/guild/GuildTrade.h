@@ -35,5 +35,5 @@ class GuildTrade : public QVGuildLayers {
     bool compRequest(QVReply& reply);
     void goTab(int kind);
 
-    eng::Ptr<SpriteMenuAtlas> buttons_[3];
+    std::vector<eng::Ptr<SpriteMenuAtlas>> buttons_;
 };

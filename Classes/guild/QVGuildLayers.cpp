@@ -1,6 +1,7 @@
 #include "guild/QVGuildLayers.h"
 
 #include "core/AlertView.h"
+#include "core/QV.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/InstantActions.h"
@@ -82,4 +83,21 @@ void QVGuildLayers::ask(eng::Node* hub, std::string_view message, std::function<
     if (!hub) return;
     if (eng::Ptr<AlertView> dialog = AlertView::createYN(message, std::move(onYes)))
         hub->addChild(dialog.get(), kDialogDepth);
+}
+
+std::vector<eng::Ptr<SpriteMenuAtlas>> QVGuildLayers::addTabs(eng::Node* host, std::initializer_list<Tab> tabs, float y,
+                                                              std::function<void(int)> onTap) {
+    std::vector<eng::Ptr<SpriteMenuAtlas>> buttons;
+    int k = 0;
+    for (const Tab& tab : tabs) {
+        eng::Ptr<SpriteMenuAtlas> button =
+            SpriteMenuAtlas::create(tab.frame, tab.pressed, [onTap, k](eng::Node*) { onTap(k); });
+        if (button) {
+            button->setPosition(QV::cpT(tab.x, y));
+            host->addChild(button.get(), 100);
+        }
+        buttons.push_back(button);
+        ++k;
+    }
+    return buttons;
 }

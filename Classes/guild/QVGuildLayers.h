@@ -3,8 +3,12 @@
 // screen shares: the page slide, pictures by name, the hub's dialogs.
 #pragma once
 #include <functional>
+#include <initializer_list>
+#include <vector>
 #include <string_view>
 
+#include "core/QVHttp.h"
+#include "core/SpriteMenuAtlas.h"
 #include "eng/Json.h"
 #include "eng/Ref.h"
 #include "eng/Scene.h"
@@ -39,6 +43,25 @@ class QVGuildLayers : public eng::Layer {
     const char* kindName() const override { return "QVGuildLayers"; }
 
     // --- shared steps ---
+    // Sends `request` through the standard reply frame with its dialogs on `layer`; the reply goes
+    // to screen->*handler while the screen lives (a late reply to a screen that is gone does
+    // nothing). False when the hub is busy and nothing was sent.
+    template <class T> static bool post(T* screen, eng::Node* layer, QVRequest request, bool (T::*handler)(QVReply&)) {
+        eng::WeakPtr<T> self(screen);
+        return QVHttp::request(layer, std::move(request), [self, handler](QVReply& reply) {
+            T* me = self.get();
+            return me ? (me->*handler)(reply) : true;
+        });
+    }
+    // A row of tab buttons on `host` at depth 100, the k-th at QV::cpT(x, y); a tap on one calls
+    // onTap with its index.
+    struct Tab {
+        const char* frame;
+        const char* pressed;
+        float x;
+    };
+    static std::vector<eng::Ptr<SpriteMenuAtlas>> addTabs(eng::Node* host, std::initializer_list<Tab> tabs, float y,
+                                                          std::function<void(int)> onTap);
     // Slides `page` in from the right as `host`'s child tagged kPageTag, and the page shown out.
     static void slidePage(eng::Node* host, eng::Node* page);
     // A loose picture for a name with "/", else a sheet frame; null when missing.
