@@ -38,18 +38,23 @@ class GuildMemberTest : public ::testing::Test, protected GuildFixture {
 TEST_F(GuildMemberTest, EachTabShowsItsPowerAndAllShowsEveryone) {
     openMembers(9);
     const struct {
-        void (GuildMember::*go)();
+        int tab;
         std::vector<std::string> names;
     } cases[] = {
-        {&GuildMember::goMembM, {"いち"}},
-        {&GuildMember::goMembB, {"みならい"}},
-        {&GuildMember::goMembR, {"しんせい"}},
-        {&GuildMember::goMembA, {"あるじ", "ふく", "いち", "みならい", "しんせい"}},
+        {GuildMember::kMembers, {"いち"}},
+        {GuildMember::kApprentices, {"みならい"}},
+        {GuildMember::kApplicants, {"しんせい"}},
+        {GuildMember::kAll, {"あるじ", "ふく", "いち", "みならい", "しんせい"}},
     };
     EXPECT_EQ(page()->rows().size(), 5u);
     EXPECT_TRUE(h.hasText("1,200qv"));
     for (const auto& c : cases) {
-        (members->*c.go)();
+        switch (c.tab) {
+        case GuildMember::kMembers: members->goMembM(); break;
+        case GuildMember::kApprentices: members->goMembB(); break;
+        case GuildMember::kApplicants: members->goMembR(); break;
+        default: members->goMembA();
+        }
         h.advance(0.3f);
         std::vector<std::string> names;
         for (const auto& row : page()->rows()) names.push_back(row->n);
