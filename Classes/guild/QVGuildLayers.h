@@ -44,10 +44,11 @@ class QVGuildLayers : public eng::Layer {
 
     // --- shared steps ---
     // Sends `request` through the standard reply frame with its dialogs on `layer`; the reply goes
-    // to screen->*handler while the screen lives (a late reply to a screen that is gone does
-    // nothing). False when the hub is busy and nothing was sent.
+    // to screen->*handler while the screen is on stage (a late reply to a screen that has left
+    // does nothing). False when the hub is busy and nothing was sent.
     template <class T> static bool post(T* screen, eng::Node* layer, QVRequest request, bool (T::*handler)(QVReply&)) {
         eng::WeakPtr<T> self(screen);
+        request.screen(screen);
         return QVHttp::request(layer, std::move(request), [self, handler](QVReply& reply) {
             T* me = self.get();
             return me ? (me->*handler)(reply) : true;

@@ -170,19 +170,18 @@ void ShopGoods::build() {
 }
 
 void ShopGoods::post(const char* path, QVRequest::Overlay overlay) {
-    QVRequest request(path, "i=" + QV::toS(goods->x));
-    request.overlay(overlay).ownFailures();
     eng::WeakPtr<ShopGoods> self(this);
-    eng::WeakPtr<MainScene> hubWeak = hubScene;
-    QVHttp::request(hub(), std::move(request), [self, hubWeak](QVReply& reply) {
+    QVRequest request(path, "i=" + QV::toS(goods->x));
+    // A failed request shows its message and the popup closes with its OK.
+    request.overlay(overlay)
+        .onFailures(QVRequest::Failure::Close)
+        .closeWith([self] {
+            if (ShopGoods* me = self.get()) me->close();
+        })
+        .screen(this);
+    QVHttp::request(hub(), std::move(request), [self](QVReply& reply) {
         ShopGoods* me = self.get();
-        if (!reply.hasBody() || !reply.readable()) {
-            QVHttp::error(hubWeak.get(), reply.hasBody() ? QVHttp::kMsgSystem : QVHttp::kMsgConnection);
-            if (me) me->close();
-            return true;
-        }
-        if (!me) return true;
-        if (me->compRequest(reply)) return true;
+        if (!me || me->compRequest(reply)) return true;
         me->close();
         return false;
     });

@@ -145,7 +145,7 @@ TEST_F(ShopGoodsTest, ARefusedTradeKeepsThePopup) {
 }
 
 // No body, an unreadable one and an unknown result each show their message on the hub, and the
-// popup closes.
+// popup closes (after the message's OK, for the first two).
 TEST_F(ShopGoodsTest, FailuresCloseThePopup) {
     const struct {
         int kind; // 0 no body, 1 garbage, 2 unknown result
@@ -161,6 +161,9 @@ TEST_F(ShopGoodsTest, FailuresCloseThePopup) {
         h.stepFrames(2);
         ASSERT_FALSE(dialogs().empty()) << c.kind;
         EXPECT_EQ(dialogs().back()->message(), c.message);
+        h.advance(0.35f);
+        ASSERT_TRUE(h.tapPicture("sys.010.png"));
+        h.advance(0.4f);
         EXPECT_FALSE(onHub()) << c.kind;
         EXPECT_FALSE(hub->isBusy());
     }
