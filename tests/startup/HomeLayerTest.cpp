@@ -13,6 +13,7 @@
 #include "startup/HomeTestKit.h"
 #include "startup/StartupTestKit.h"
 #include "support/AnswerKind.h"
+#include "support/ReplyTestKit.h"
 #include "support/ScreenTestKit.h"
 
 namespace {
@@ -696,6 +697,38 @@ TEST_F(HomeLayerTest, MissionRequestHoldsTheHubBusyDuringTheCrossFadeIn) {
     EXPECT_EQ(pending("/enemy/coin"), nullptr);
     ASSERT_TRUE(answer("/Mission/get", okBody("\"ret\":\"OK\"")));
     EXPECT_FALSE(hub->isBusy());
+}
+
+TEST_F(HomeLayerTest, RepliesAfterTheScreenHasLeft) {
+    auto leave = [&] {
+        hub->changeLayerL(hometest::StandInScreen::create("Other", 7, "").get());
+        h.advance(0.3f);
+    };
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/Mission/get",
+            .body = okBody("\"ret\":\"OK\",\"mis\":[{\"cp\":0,\"p\":3,\"cc\":3}]"),
+            .send = [&] {
+                hometest::setParty({1}, 1);
+                start(nullptr, false);
+            },
+            .leave = leave,
+            .check = [&] { EXPECT_FALSE(hub->isBusy()); }});
+    eng::Ptr<HomeLayer> shown;
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/mob/change",
+            .body = okBody("\"ret\":\"CHANGE_OK\",\"mp\":2"),
+            .send = [&] {
+                QVDM::resetInstance();
+                hometest::setParty({1, 2}, 1);
+                shown = openHome();
+                swipe(-320);
+                h.advance(0.25f); // the neighbour slides in before the request
+            },
+            .leave = leave,
+            .check = [&] {
+                EXPECT_EQ(QVDM::sharedDM()->mob->x, 1);
+                EXPECT_FALSE(hub->isBusy());
+            }});
 }
 
 } // namespace

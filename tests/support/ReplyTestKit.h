@@ -27,9 +27,12 @@ inline void expectNothingAfterLeaving(eng::test::Harness& h, const AfterLeaving&
     for (Answer answer : {Answer::Body, Answer::NoBody, Answer::Garbage}) {
         SCOPED_TRACE(row.path + (answer == Answer::Body ? " answered" : answer == Answer::NoBody ? " no body" : " not JSON"));
         row.send();
-        const eng::FakeHttpClient::Request* request = h.http().findPending(row.path);
-        ASSERT_TRUE(request) << "no request to " << row.path;
-        const uint64_t id = request->id;
+        // The newest such request: a screen may wake the server up first with an empty post.
+        uint64_t id = 0;
+        for (const eng::FakeHttpClient::Request& r : h.http().pending())
+            if (r.url.ends_with(row.path))
+                id = r.id;
+        ASSERT_NE(id, 0u) << "no request to " << row.path;
         row.leave();
         h.stepFrames(1);
         eng::Scene* before = eng::director().getRunningScene();

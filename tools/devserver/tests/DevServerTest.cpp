@@ -424,6 +424,9 @@ TEST(DevServerFixtures, EveryFixtureFillsToJsonWithItsEnvelope) {
         {"sand_t2", "0"},
         {"used_item", "51"},
         {"used_count", "0"},
+        // The guild replies' code and members.
+        {"ret", "OK"},
+        {"members", ",\"usr\":{\"n\":\"a\\\"b\\\\c\"}"},
     };
     size_t count = 0;
     for (const auto& f : fs::recursive_directory_iterator(QV_DEVSERVER_FIXTURES)) {
