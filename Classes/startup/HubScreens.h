@@ -22,6 +22,7 @@ class HubScreens {
         EnemyEntry,   // raid room; argument: room id, -1 for the current beast's room
         GvgRoom,      // the raid room as the guild-war battle room (id 81)
         PvpWaitLayer, // arena lobby
+        PvpMypageLayer, // arena my-page
         GvgDefense,   // guild-war defence
         GuildLayer,   // guild
         ItemLayer,    // item box
