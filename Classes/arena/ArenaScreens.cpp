@@ -2,11 +2,9 @@
 
 #include "arena/PvpMypageLayer.h"
 #include "arena/PvpWaitLayer.h"
-#include "startup/HubScreens.h"
+#include "hub/Navigator.h"
 
 void ArenaScreens::registerAll() {
-    HubScreens::set(HubScreens::Screen::PvpWaitLayer,
-                    [](int) -> eng::Ptr<QVMainLayers> { return PvpWaitLayer::create(); });
-    HubScreens::set(HubScreens::Screen::PvpMypageLayer,
-                    [](int) -> eng::Ptr<QVMainLayers> { return PvpMypageLayer::create(); });
+    Navigator::addLayer(ScreenId::PvpWaitLayer, [] { return PvpWaitLayer::create(); });
+    Navigator::addLayer(ScreenId::PvpMypageLayer, [] { return PvpMypageLayer::create(); });
 }

@@ -1,7 +1,7 @@
 // The brawl-raid boss list: a hub screen (id 31). Holds only what the raid hub needs until its own
 // screen is built.
 #pragma once
-#include "startup/QVMainLayers.h"
+#include "hub/QVMainLayers.h"
 
 class BossList : public QVMainLayers {
   public:

@@ -9,7 +9,7 @@
 #include "eng/IntervalActions.h"
 #include "raid/EnemyMake.h"
 #include "raid/RaidRow.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "eng/Json.h"
 #include "raid/QVRoom.h"
-#include "startup/QVMainLayers.h"
+#include "hub/QVMainLayers.h"
 
 class EnemyEntry : public QVMainLayers {
   public:

@@ -10,7 +10,7 @@
 #include "eng/IntervalActions.h"
 #include "raid/ElistView.h"
 #include "raid/EnemyRoom.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "eng/Json.h"
 #include "raid/QVEMake.h"
 #include "raid/QVRoom.h"
-#include "startup/QVMainLayers.h"
+#include "hub/QVMainLayers.h"
 
 class EnemyRoom;
 class QVReply;

@@ -11,12 +11,10 @@
 #include "eng/Ease.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
-#include "raid/BossList.h"
 #include "raid/QVBoss.h"
 #include "raid/ElistView.h"
-#include "raid/EnemyLayer.h"
-#include "startup/HubScreens.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -228,27 +226,11 @@ MainScene* EnemyMain::idleHub() const {
     return hub && !hub->isBusy() ? hub : nullptr;
 }
 
-void EnemyMain::goEnemy(eng::Node*) {
-    MainScene* hub = idleHub();
-    if (!hub) return;
-    QVSM::playEffect("SE008.caf");
-    if (eng::Ptr<EnemyLayer> lobby = EnemyLayer::create()) hub->changeLayerL(lobby.get());
-}
+void EnemyMain::goEnemy(eng::Node*) { Navigator::open(ScreenId::EnemyLayer); }
 
-void EnemyMain::goBoss(eng::Node*) {
-    MainScene* hub = idleHub();
-    if (!hub) return;
-    QVSM::playEffect("SE008.caf");
-    if (eng::Ptr<BossList> bosses = BossList::create()) hub->changeLayerL(bosses.get());
-}
+void EnemyMain::goBoss(eng::Node*) { Navigator::open(ScreenId::BossList); }
 
-void EnemyMain::goPvsP(eng::Node*) {
-    MainScene* hub = idleHub();
-    if (!hub) return;
-    QVSM::playEffect("SE008.caf");
-    // The arena lives in a later library: it is opened by name.
-    if (eng::Ptr<QVMainLayers> arena = HubScreens::create(HubScreens::Screen::PvpMypageLayer)) hub->changeLayerL(arena.get());
-}
+void EnemyMain::goPvsP(eng::Node*) { Navigator::open(ScreenId::PvpMypageLayer); }
 
 void EnemyMain::goEnemyMake(eng::Node*) {
     MainScene* hub = idleHub();

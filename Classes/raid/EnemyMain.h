@@ -8,7 +8,7 @@
 #include "eng/Json.h"
 #include "raid/QVEMake.h"
 #include "raid/QVPvpLog.h"
-#include "startup/QVMainLayers.h"
+#include "hub/QVMainLayers.h"
 
 class QVReply;
 

@@ -20,7 +20,7 @@
 #include "raid/ElockView.h"
 #include "raid/EnemyEntry.h"
 #include "raid/RaidActions.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/QVSM.h"
 #include "raid/EnemyEntry.h"
 #include "raid/EnemyLayer.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/QVHub.h"
 #include "core/QVSM.h"
 #include "raid/EcoinView.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 
