@@ -101,11 +101,16 @@ void RaidCoinCheck::useCoinItem(int id) {
     });
 }
 
+bool RaidCoinCheck::alertFailure(const QVReply& reply) {
+    if (reply.hasBody() && reply.readable()) return false;
+    QVHttp::error(reply.layer(), reply.hasBody() ? QVHttp::kMsgSystem : QVHttp::kMsgConnection);
+    return true;
+}
+
 bool RaidCoinCheck::compRequest(QVReply& reply) {
     eng::Node* layer = reply.layer();
-    if (!reply.hasBody() || !reply.readable()) {
+    if (alertFailure(reply)) {
         waiting_ = false;
-        QVHttp::error(layer, reply.hasBody() ? QVHttp::kMsgSystem : QVHttp::kMsgConnection);
         return true;
     }
     QVDM* dm = QVDM::sharedDM();

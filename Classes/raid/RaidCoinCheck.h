@@ -54,6 +54,9 @@ class RaidCoinCheck {
     // Uses a held coin item through the server (the offer's yes).
     void useCoinItem(int id);
     void setWaitFalse() { waiting_ = false; }
+    // For requests with their own failures: true, with the standard message shown on the reply's
+    // layer, when the request got no body or an unreadable one.
+    static bool alertFailure(const QVReply& reply);
     bool isWaiting() const { return waiting_; }
 
   private:
