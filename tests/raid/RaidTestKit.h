@@ -58,8 +58,10 @@ inline void holdCoinItems(int c802, int c808) {
     QVDM::sharedDM()->setItemS(doc.root());
 }
 
+// A reply's coin fields, the next coin counted from now.
 inline std::string coinFields(int coins) {
-    return "\"coin\":" + std::to_string(coins) + ",\"coin_uptime\":0,\"coin_interval\":600";
+    return "\"coin\":" + std::to_string(coins) + ",\"coin_uptime\":" + std::to_string(QV::getTime()) +
+           ",\"coin_interval\":600";
 }
 
 // The hub's dialogs, newest last.
