@@ -7,6 +7,7 @@
 #include "core/AlertView.h"
 #include "core/QVDM.h"
 #include "eng/Json.h"
+#include "eng/RecordingAudio.h"
 #include "support/HubTestKit.h"
 
 namespace raidtest {
