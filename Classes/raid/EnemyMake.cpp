@@ -55,8 +55,9 @@ EnemyMake::Kind EnemyMake::kindForTab(int tag) {
 }
 
 EnemyMake::EnemyMake()
-    : coinCheck_(this, RaidCoinCheck::Caller{kMsgConfirm, [this] { return template_ != nullptr; },
-                                             [this] { goMake(); }, true, false}) {}
+    : coinCheck_(this, RaidCoinCheck::Caller{.text = kMsgConfirm,
+                                             .guard = [this] { return template_ != nullptr; },
+                                             .action = [this] { goMake(); }}) {}
 
 eng::Ptr<EnemyMake> EnemyMake::create(MainScene* hub, QVEMake* make) {
     eng::Ptr<EnemyMake> screen(new EnemyMake());

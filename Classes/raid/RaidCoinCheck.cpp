@@ -101,15 +101,15 @@ void RaidCoinCheck::useCoinItem(int id) {
     });
 }
 
-bool RaidCoinCheck::alertFailure(const QVReply& reply) {
+bool RaidCoinCheck::alertFailure(const QVReply& reply, std::function<void()> onOk) {
     if (reply.hasBody() && reply.readable()) return false;
-    QVHttp::error(reply.layer(), reply.hasBody() ? QVHttp::kMsgSystem : QVHttp::kMsgConnection);
+    QVHttp::error(reply.layer(), reply.hasBody() ? QVHttp::kMsgSystem : QVHttp::kMsgConnection, std::move(onOk));
     return true;
 }
 
 bool RaidCoinCheck::compRequest(QVReply& reply) {
     eng::Node* layer = reply.layer();
-    if (alertFailure(reply)) {
+    if (alertFailure(reply, caller_.onFailureOk)) {
         waiting_ = false;
         return true;
     }
@@ -141,5 +141,7 @@ bool RaidCoinCheck::compRequest(QVReply& reply) {
         return true;
     }
     waiting_ = false;
-    return false;
+    if (!caller_.onFailureOk) return false;
+    QVHttp::error(layer, QVHttp::kMsgMismatch, caller_.onFailureOk);
+    return true;
 }

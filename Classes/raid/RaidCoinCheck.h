@@ -36,6 +36,9 @@ class RaidCoinCheck {
         std::function<void()> action;   // what the confirmation's OK runs
         bool refresh = true;            // false: never asks the server (the slot board)
         bool soundOnConfirmOnly = false; // the start sound only on the way to the confirmation
+        // What the OK of a failure's dialog runs (no body, unreadable, another code); empty: only
+        // closes. The raid room returns to the title there.
+        std::function<void()> onFailureOk = {};
     };
 
     // `owner` is the calling screen: the wait is scheduled on it, and a reply that arrives after
@@ -56,7 +59,7 @@ class RaidCoinCheck {
     void setWaitFalse() { waiting_ = false; }
     // For requests with their own failures: true, with the standard message shown on the reply's
     // layer, when the request got no body or an unreadable one.
-    static bool alertFailure(const QVReply& reply);
+    static bool alertFailure(const QVReply& reply, std::function<void()> onOk = {});
     bool isWaiting() const { return waiting_; }
 
   private:

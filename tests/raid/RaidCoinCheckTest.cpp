@@ -26,8 +26,11 @@ class RaidCoinCheckTest : public ::testing::Test, protected RaidFixture {
     }
     void makeCheck(bool refresh) {
         check = std::make_unique<RaidCoinCheck>(
-            owner.get(), RaidCoinCheck::Caller{"参加しますか？", [this] { return guardOpen; }, [this] { ++actions; },
-                                               refresh, false});
+            owner.get(), RaidCoinCheck::Caller{.text = "参加しますか？",
+                                               .guard = [this] { return guardOpen; },
+                                               .action = [this] { ++actions; },
+                                               .refresh = refresh,
+                                               .onFailureOk = failureOk});
         check->setHost(hub);
     }
     size_t requestsTo(std::string_view path) {
@@ -45,6 +48,7 @@ class RaidCoinCheckTest : public ::testing::Test, protected RaidFixture {
     std::unique_ptr<RaidCoinCheck> check;
     bool guardOpen = true;
     int actions = 0;
+    std::function<void()> failureOk;
 };
 
 TEST_F(RaidCoinCheckTest, TheDecisionTable) {
@@ -205,6 +209,21 @@ TEST_F(RaidCoinCheckTest, AFailedRefreshLeavesTheButtonWorking) {
         EXPECT_EQ(newestMessage(), expected[k]);
         EXPECT_FALSE(check->isWaiting());
         EXPECT_FALSE(hub->isBusy());
+    }
+    // A caller may route the failures' OK (the raid room returns to the title there).
+    int oks = 0;
+    failureOk = [&oks] { ++oks; };
+    makeCheck(true);
+    for (size_t k = 0; k < std::size(failures); ++k) {
+        SCOPED_TRACE(k);
+        for (AlertView* d : dialogs(hub)) d->removeFromParent();
+        check->start();
+        testsupport::answerAs(h.http(), pending("/enemy/coin")->id, failures[k]);
+        h.stepFrames(1);
+        ASSERT_EQ(dialogs(hub).size(), 1u);
+        EXPECT_EQ(newestMessage(), expected[k]);
+        ASSERT_TRUE(confirm(h, "sys.010.png"));
+        EXPECT_EQ(oks, static_cast<int>(k) + 1);
     }
 }
 
