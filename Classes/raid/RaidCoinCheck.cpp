@@ -52,7 +52,11 @@ void RaidCoinCheck::check(bool refresh) {
     if (!caller_.soundOnConfirmOnly || confirm) QVSM::playEffect("SE008.caf");
 
     if (confirm) {
-        show(EcoinView::create(caller_.text, caller_.action));
+        // The confirmation may outlive a screen that leaves under it: the action then does nothing.
+        eng::WeakPtr<eng::Node> owner = owner_;
+        show(EcoinView::create(caller_.text, [owner, action = caller_.action] {
+            if (owner.get() && action) action();
+        }));
         return;
     }
     if (refresh && caller_.refresh) {
