@@ -51,6 +51,10 @@ TEST_F(EmusicViewTest, NoKeepsTheChoiceAndSendsNothingAndALaterYesSendsItsRow) {
     ASSERT_TRUE(confirm(h, "sys.012.png"));
     EXPECT_FALSE(pending("/item/used"));
     EXPECT_EQ(view->chosenId(), 701);
+    hub->setBusy(true);
+    view->goUse();
+    EXPECT_FALSE(pending("/item/used"));
+    hub->setBusy(false);
     tapRow(1);
     ASSERT_TRUE(confirm(h));
     const auto* used = pending("/item/used");
