@@ -134,6 +134,12 @@ TEST_F(EnemyLayerTest, TabRules) {
 TEST_F(EnemyLayerTest, ARowOpensItsRoomWithACopyOfTheGuildWarMark) {
     openLobby(kRooms);
     h.advance(0.5f);
+    // Not while another request is out: the room would ask the server at once.
+    hub->setBusy(true);
+    h.tap(row(2)->convertToWorldSpace({320, 70}));
+    h.stepFrames(2);
+    EXPECT_EQ(hub->getLayer(), lobby);
+    hub->setBusy(false);
     h.tap(row(2)->convertToWorldSpace({320, 70}));
     h.stepFrames(2);
     auto* room = dynamic_cast<EnemyEntry*>(hub->getLayer());
