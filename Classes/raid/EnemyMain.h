@@ -17,7 +17,6 @@ class EnemyMain : public QVMainLayers {
     static constexpr int kFirstButtonTag = 11; // 11 raids, 12 brawl raids, 13 arena
     static constexpr int kCreateTag = 14;
     static constexpr int kTickerTag = 20;
-    static constexpr int kListTag = 89; // the template list on the hub, also its depth
     static constexpr float kTickerStep = 3.0f;
     static constexpr float kTickerDelay = 0.8f;
 
