@@ -154,8 +154,8 @@ void EnemyMain::setBoss(const eng::JsonValue& act) {
     eng::Ptr<QVBoss> boss = QVBoss::create(act);
     if (eng::Ptr<eng::Sprite> panel = eng::Sprite::createWithSpriteFrameName("emyv3.050.png")) {
         panel->setPosition(QV::cp(-200, -30));
-        eng::Ptr<eng::Sprite> picture = eng::Sprite::create("bos/" + std::to_string(boss->i) + "i");
-        if (!picture) picture = eng::Sprite::create("bos/0i");
+        eng::Ptr<eng::Sprite> picture = eng::Sprite::create("bos/" + std::to_string(boss->i) + "i.png");
+        if (!picture) picture = eng::Sprite::create("bos/0i.png");
         if (picture) {
             picture->setPosition({76, 76});
             fadeInLater(picture.get(), 0, 0.3f);

@@ -10,7 +10,7 @@ class QVBoss : public eng::Ref {
     // A new record; a value that is no object reads every key as missing.
     static eng::Ptr<QVBoss> create(const eng::JsonValue& object);
 
-    int i = 0;      // boss id: picture "bos/<i>i"
+    int i = 0;      // boss id: picture "bos/<i>i.png"
     int s = 0;      // not 0: the boss is active (the pulsing mark)
     std::string n;  // name
     int l = 0;      // level

@@ -34,7 +34,7 @@ inline void addRaidArt() {
                           "emy/022.png", "emy/022_o.png", "emy/200.png", "emy/200_o.png", "emy/201.png",
                           "emy/201_o.png", "emy/202.png", "emy/202_o.png", "emy/203.png", "emy/203_o.png",
                           "emy/204.png", "emy/009.png", "emy/009_o.png", "emy/0.png", "emi/0.png", "mbi/0.png",
-                          "it2/0.png", "itm/006.png", "itm/900.png", "sys/020.png", "sys/021.png", "bos/0i"})
+                          "it2/0.png", "itm/006.png", "itm/900.png", "sys/020.png", "sys/021.png", "bos/0i.png"})
         addPicture(p, 120, 100);
 }
 
