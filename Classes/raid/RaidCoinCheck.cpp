@@ -84,7 +84,7 @@ void RaidCoinCheck::check(bool refresh) {
 }
 
 void RaidCoinCheck::show(eng::Ptr<eng::Node> view) {
-    if (eng::Node* h = host(); h && view) h->addChild(view.get(), kDialogDepth);
+    if (eng::Node* h = host(); h && view) h->addChild(view.get(), caller_.depth, caller_.tag);
     waitThenClear();
 }
 

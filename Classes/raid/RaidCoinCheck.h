@@ -39,6 +39,9 @@ class RaidCoinCheck {
         // What the OK of a failure's dialog runs (no body, unreadable, another code); empty: only
         // closes. The raid room returns to the title there.
         std::function<void()> onFailureOk = {};
+        // Where its popups and dialogs go on the host (the raid result: 500, tagged 290).
+        int depth = kDialogDepth;
+        int tag = -1;
     };
 
     // `owner` is the calling screen: the wait is scheduled on it, and a reply that arrives after

@@ -146,6 +146,15 @@ TEST_F(RaidCoinCheckTest, ASecondTapWithinTheWaitAndABusyHubOrAClosedGuardDoNoth
     EXPECT_TRUE(h.audio().files("playEffect").empty());
 }
 
+TEST_F(RaidCoinCheckTest, ACallerWithoutAHubPutsItsConfirmationOnItselfAtItsOwnDepth) {
+    // The raid result: no host, the popup on the screen at 500 with tag 290.
+    RaidCoinCheck onSelf(owner.get(), RaidCoinCheck::Caller{.text = "受注しますか？", .depth = 500, .tag = 290});
+    onSelf.start();
+    eng::Node* view = owner->getChildByTag(290);
+    ASSERT_TRUE(dynamic_cast<EcoinView*>(view));
+    EXPECT_EQ(view->getZOrder(), 500);
+}
+
 TEST_F(RaidCoinCheckTest, OneRefreshPerTapThenTheOfferWithoutAnotherRequest) {
     QVDM::sharedDM()->coin = 0;
     holdCoinItems(-1, -1);
