@@ -31,9 +31,9 @@ class RaidCoinCheck {
     static constexpr const char* kMsgUseFailed = "\n\nアイテムを使用\nできませんでした。";
 
     struct Caller {
-        std::string text;               // the confirmation's text
-        std::function<bool()> guard;    // the caller's own condition; empty: none
-        std::function<void()> action;   // what the confirmation's OK runs
+        std::string text = {};             // the confirmation's text
+        std::function<bool()> guard = {};  // the caller's own condition; empty: none
+        std::function<void()> action = {}; // what the confirmation's OK runs
         bool refresh = true;            // false: never asks the server (the slot board)
         bool soundOnConfirmOnly = false; // the start sound only on the way to the confirmation
         // What the OK of a failure's dialog runs (no body, unreadable, another code); empty: only
