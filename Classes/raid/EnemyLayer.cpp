@@ -111,20 +111,16 @@ void EnemyLayer::selectTab(int tab) {
         if (SpriteMenu* button = tabButton(k)) button->setEnable(k != tab);
 }
 
-void EnemyLayer::goRoom(eng::Node*) {
-    MainScene* hub = getHub();
-    if (!hub || hub->isBusy() || tab_ == kRoomTab) return;
-    QVSM::playEffect("SE009.caf");
-    selectTab(kRoomTab);
-    if (eng::Ptr<EnemyRoom> table = EnemyRoom::create(this, rooms_)) changeLayer(table.get());
-}
+void EnemyLayer::goRoom(eng::Node*) { showTab(kRoomTab, rooms_); }
 
-void EnemyLayer::goFriend(eng::Node*) {
+void EnemyLayer::goFriend(eng::Node*) { showTab(kFriendTab, friends_); }
+
+void EnemyLayer::showTab(int tab, const std::vector<eng::Ptr<QVRoom>>& list) {
     MainScene* hub = getHub();
-    if (!hub || hub->isBusy() || tab_ == kFriendTab) return;
+    if (!hub || hub->isBusy() || tab_ == tab) return;
     QVSM::playEffect("SE009.caf");
-    selectTab(kFriendTab);
-    if (eng::Ptr<EnemyRoom> table = EnemyRoom::create(this, friends_)) changeLayer(table.get());
+    selectTab(tab);
+    if (eng::Ptr<EnemyRoom> table = EnemyRoom::create(this, list)) changeLayer(table.get());
 }
 
 void EnemyLayer::goMake(eng::Node*) {

@@ -50,6 +50,8 @@ class EnemyLayer : public QVMainLayers {
     bool compRequest(QVReply& reply);
     // Marks `tab` (1 or 2) as the selected one: its button disabled, the other two enabled.
     void selectTab(int tab);
+    // A room-list tab: refused while the hub is busy or the tab already shows.
+    void showTab(int tab, const std::vector<eng::Ptr<QVRoom>>& list);
     static void readRooms(const eng::JsonValue& array, std::vector<eng::Ptr<QVRoom>>& into);
 
     int tab_ = kNoTab;
