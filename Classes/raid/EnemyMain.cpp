@@ -53,8 +53,7 @@ eng::Ptr<eng::Sprite> raidPicture() {
 } // namespace
 
 eng::Ptr<EnemyMain> EnemyMain::create() {
-    eng::Ptr<EnemyMain> layer(new EnemyMain());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new EnemyMain());
 }
 
 bool EnemyMain::init() {
