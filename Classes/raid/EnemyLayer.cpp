@@ -28,10 +28,7 @@ const TabButton kTabs[] = {
 
 } // namespace
 
-eng::Ptr<EnemyLayer> EnemyLayer::create() {
-    eng::Ptr<EnemyLayer> layer(new EnemyLayer());
-    return layer->init() ? layer : nullptr;
-}
+eng::Ptr<EnemyLayer> EnemyLayer::create() { return eng::initialized(new EnemyLayer()); }
 
 bool EnemyLayer::init() {
     if (!QVMainLayers::init()) return false;
