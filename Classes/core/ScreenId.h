@@ -17,6 +17,8 @@ enum class ScreenId {
     EnemyMain,  // raid hub
     EnemyEntry, // raid room; argument: int room id, -1 (the default) for the current beast's room
     GvgRoom,    // the raid room as the guild-war battle room (id 81)
+    EnemyLayer, // raid lobby
+    BossList,   // brawl-raid boss list
 
     // items
     ItemLayer, // item box
@@ -31,7 +33,8 @@ enum class ScreenId {
     GvgDefense, // guild-war defence
 
     // arena
-    PvpWaitLayer, // arena lobby
+    PvpWaitLayer,   // arena lobby
+    PvpMypageLayer, // arena my-page
 
     // community
     MissionLayer, // missions

@@ -1,5 +1,7 @@
 #include "raid/EnemyEntry.h"
 
+#include "core/QV.h"
+
 eng::Ptr<EnemyEntry> EnemyEntry::create(int roomId) {
     eng::Ptr<EnemyEntry> layer(new EnemyEntry());
     if (!layer->init())
@@ -21,6 +23,30 @@ bool EnemyEntry::init() {
     if (!QVMainLayers::init())
         return false;
     setLayerID(kEnemyId);
-    setTitle("討伐部屋");
+    setTitle(kTitle);
     return true;
+}
+
+void EnemyEntry::setRoom(const eng::JsonValue& room) {
+    room_ = QVRoom::make(room);
+    if (room_)
+        roomId_ = room_->x;
+}
+
+void EnemyEntry::setActs(const eng::JsonValue& acts) {
+    if (acts.isArray() && acts.size() > 0)
+        actCount_ = static_cast<int>(acts.size());
+}
+
+void EnemyEntry::onEnter() {
+    QVMainLayers::onEnter();
+    if (built_ || !room_)
+        return;
+    built_ = true;
+    if (eng::Ptr<eng::Sprite> enemy = QV::spriteEnemy(room_->ex)) {
+        enemy->setPosition(QV::cp(0, 150));
+        addChild(enemy.get(), 30);
+    }
+    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(room_->en, 32, QV::cp(0, -150), {80, 80, 80}, 1))
+        addChild(name.get(), 40);
 }

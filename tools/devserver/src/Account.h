@@ -19,6 +19,12 @@ struct Account {
     // starts with one of each.
     int sandT1 = 1;
     int sandT2 = 1;
+    // Raid coins held (at most 5) and the epoch second the next one is counted from; coin items
+    // 802 (one coin) and 808 (a full set). A new account starts full with one 802.
+    int raidCoins = 5;
+    int coinUptime = 0;
+    int coinItem = 1;
+    int coinItemM = 0;
 };
 
 } // namespace qvdev

@@ -46,6 +46,11 @@ GameReply DungeonState::handle(std::string_view path, const Form& form, Account*
     return reply;
 }
 
+int DungeonState::beastLevel(std::string_view code) const {
+    const auto it = beasts_.find(code);
+    return it == beasts_.end() ? 1 : it->second.level;
+}
+
 GameReply DungeonState::go(const Form& form, Beast& beast, int64_t now) {
     const int id = form.getInt("i", -1);
     const int departure = form.getInt("pi", -1);

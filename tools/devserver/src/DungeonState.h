@@ -39,6 +39,8 @@ class DungeonState {
     // The decision for a dungeon request of `acc` (null: unknown account); `now` in epoch seconds.
     // May change the account's hourglass counts.
     GameReply handle(std::string_view path, const Form& form, Account* acc, int64_t now);
+    // The level of the account's current beast (1 before its first exploration).
+    int beastLevel(std::string_view code) const;
 
   private:
     struct Beast {

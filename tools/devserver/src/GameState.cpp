@@ -28,7 +28,6 @@ struct SimplePath {
 };
 constexpr SimplePath kSimplePaths[] = {
     {"item/get", ""},
-    {"enemy/coin", ""},
     {"Mission/get", ""},
     {"mob/change", "mp"},
     {"mob/status", ""},
@@ -73,6 +72,7 @@ const std::vector<std::string_view>& GameState::gamePaths() {
         paths.insert(paths.end(), simplePaths().begin(), simplePaths().end());
         paths.insert(paths.end(), DungeonState::paths().begin(), DungeonState::paths().end());
         paths.insert(paths.end(), GuildState::paths().begin(), GuildState::paths().end());
+        paths.insert(paths.end(), RaidState::paths().begin(), RaidState::paths().end());
         return paths;
     }();
     return kPaths;
@@ -252,6 +252,11 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
         reply = guilds_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
         changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
+    } else if (RaidState::handles(path)) {
+        Account* acc = account(accountCode);
+        const int64_t now = static_cast<int64_t>(std::time(nullptr));
+        reply = raids_.handle(path, form, acc, now, acc ? dungeons_.beastLevel(acc->code) : 1);
+        changed_ = changed_ || acc; // coins and coin items
     } else {
         return GameReply{404, "", {}};
     }
@@ -344,6 +349,7 @@ GameReply GameState::start(Account* acc) {
     changed_ = changed_ || !acc->bonusGiven;
     acc->bonusGiven = true;
     addPlayerVars(*acc, reply);
+    raids_.login(*acc, reply, static_cast<int64_t>(std::time(nullptr)));
     return reply;
 }
 
@@ -361,6 +367,8 @@ GameReply GameState::simple(const Form& form, std::string_view echo, Account* ac
     addPlayerVars(*acc, reply);
     reply.vars["sand_t1"] = std::to_string(acc->sandT1);
     reply.vars["sand_t2"] = std::to_string(acc->sandT2);
+    reply.vars["coin_item"] = std::to_string(acc->coinItem);
+    reply.vars["coin_item_m"] = std::to_string(acc->coinItemM);
     if (!echo.empty()) {
         // Only a number goes back: the fixture may hold it outside quotes.
         const std::optional<std::string> value = form.find(echo);

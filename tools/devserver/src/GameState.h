@@ -19,6 +19,7 @@
 #include "Form.h"
 #include "GameReply.h"
 #include "GuildState.h"
+#include "RaidState.h"
 #include "ServerOptions.h"
 #include "Signer.h"
 #include "StateFile.h"
@@ -97,6 +98,7 @@ class GameState {
     int nextPlayerId_ = 1001;
     DungeonState dungeons_;
     GuildState guilds_;
+    RaidState raids_;
     bool changed_ = false; // an account changed since the last save
 };
 

@@ -94,6 +94,14 @@ std::string StateFile::toJson(const SavedState& state) {
         appendInt(out, "sand_t1", a.sandT1);
         out += ", ";
         appendInt(out, "sand_t2", a.sandT2);
+        out += ", ";
+        appendInt(out, "raid_coins", a.raidCoins);
+        out += ", ";
+        appendInt(out, "coin_uptime", a.coinUptime);
+        out += ", ";
+        appendInt(out, "coin_item", a.coinItem);
+        out += ", ";
+        appendInt(out, "coin_item_m", a.coinItemM);
         out += "}";
     }
     out += state.accounts.empty() ? "]}\n" : "\n ]}\n";
@@ -128,7 +136,9 @@ std::optional<SavedState> StateFile::fromJson(std::string_view text, std::string
                           readString(object, "mob_name", a.mobName) &&
                           readBool(object, "bonus_given", a.bonusGiven) &&
                           readString(object, "handover_id", a.handoverId) &&
-                          readInt(object, "sand_t1", a.sandT1) && readInt(object, "sand_t2", a.sandT2);
+                          readInt(object, "sand_t1", a.sandT1) && readInt(object, "sand_t2", a.sandT2) &&
+                          readInt(object, "raid_coins", a.raidCoins) && readInt(object, "coin_uptime", a.coinUptime) &&
+                          readInt(object, "coin_item", a.coinItem) && readInt(object, "coin_item_m", a.coinItemM);
         if (!read || a.code.empty() || a.playerId <= 0 || !codes.insert(a.code).second) {
             error = "account " + std::to_string(state.accounts.size() + 1) + " is unreadable or repeated";
             return std::nullopt;

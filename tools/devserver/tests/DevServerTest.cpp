@@ -427,6 +427,20 @@ TEST(DevServerFixtures, EveryFixtureFillsToJsonWithItsEnvelope) {
         // The guild replies' code and members.
         {"ret", "OK"},
         {"members", ",\"usr\":{\"n\":\"a\\\"b\\\\c\"}"},
+        // The raid requests' values.
+        {"coin", "4"},
+        {"coin_uptime", "1700000000"},
+        {"coin_interval", "600"},
+        {"coin_item", "1"},
+        {"coin_item_m", "0"},
+        {"room_id", "5001"},
+        {"places", "4"},
+        {"locked", "1"},
+        {"enemy_id", "11"},
+        {"enemy_name", "ゴ\"ブ"},
+        {"enemy_type", "1"},
+        {"enemy_level", "10"},
+        {"room_item", "701"},
     };
     size_t count = 0;
     for (const auto& f : fs::recursive_directory_iterator(QV_DEVSERVER_FIXTURES)) {
@@ -544,6 +558,58 @@ TEST_F(DevServerTest, AnHourglassIsSpentFromTheAccountAndItsNewCountSent) {
     EXPECT_EQ(heldSand(send("/item/get", withToken())), std::pair(1, 1));
 }
 
+// Raids: a creation spends a coin and puts the beast in the room; a coin item refills and is
+// counted down; a refused form never spends anything.
+TEST_F(DevServerTest, ARaidSpendsACoinAndACoinItemRefillsIt) {
+    const std::string code = registerPlayer("ぽんすけ");
+    EXPECT_EQ(send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1").root().getInt("coin"), 5);
+    EXPECT_EQ(send("/pvp/get", withToken()).root()["lst"].size(), qvdev::RaidState::templates().size());
+    const Reply lobby = send("/enemy/get_v3", withToken());
+    ASSERT_EQ(lobby.ret(), "OK");
+    EXPECT_EQ(lobby.root()["emy"][0].getInt("x"), qvdev::RaidState::templates()[0].id);
+
+    // Forms the creation screen cannot send: an unknown template, a PIN with a 9 or alone, a
+    // fifth place, an unknown variant.
+    for (const char* form : {"i=99&c=3", "i=11&c=4&l=0&p=1239", "i=11&c=3&p=1234", "i=11&c=5&l=0", "i=11&c=4&l=3",
+                             "i=11&c=4"}) {
+        SCOPED_TRACE(form);
+        EXPECT_EQ(send("/enemy/make", withToken(form)).ret(), "ERR");
+    }
+    EXPECT_EQ(send("/enemy/coin", withToken()).root().getInt("coin"), 5);
+
+    const Reply made = send("/enemy/make", withToken("i=12&c=4&l=2&p=1188"));
+    ASSERT_EQ(made.ret(), "MAKE_OK") << made.body;
+    EXPECT_EQ(made.root().getInt("coin"), 4);
+    EXPECT_EQ(made.root()["mob"].getInt("s"), 2);
+    EXPECT_EQ(made.root()["rom"].getInt("p"), 1);
+    EXPECT_EQ(made.root()["rom"].getInt("pm"), 4);
+    EXPECT_EQ(made.root()["rom"].getString("en"), "レッドドラゴン");
+    // One room at a time.
+    EXPECT_EQ(send("/enemy/make", withToken("i=11&c=3")).ret(), "MAKE_NG");
+
+    // The room item is only for the player's own room.
+    const int room = made.root()["rom"].getInt("x");
+    EXPECT_EQ(send("/item/used", withToken("i=701&rx=" + std::to_string(room + 1))).ret(), "USE_NG");
+    const Reply roomItem = send("/item/used", withToken("i=701&rx=" + std::to_string(room)));
+    EXPECT_EQ(roomItem.ret(), "USE_OK");
+    EXPECT_TRUE(roomItem.root().has("info"));
+
+    // The coin item: one held, then none; the M kind is not held at all.
+    const Reply used = send("/item/used", withToken("i=802"));
+    ASSERT_EQ(used.ret(), "USE_OK");
+    EXPECT_EQ(used.root().getInt("coin"), 5);
+    EXPECT_EQ(used.root()["item"].getInt("i"), 802);
+    EXPECT_EQ(used.root()["item"].getInt("c"), 0);
+    EXPECT_EQ(send("/item/used", withToken("i=802")).ret(), "USE_NG");
+    EXPECT_EQ(send("/item/used", withToken("i=808")).ret(), "USE_NG");
+    EXPECT_EQ(send("/item/used", withToken("i=50")).ret(), "USE_NG");
+
+    // The login puts the beast at home again; the coins stay as they were.
+    const Reply again = send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1");
+    EXPECT_EQ(again.root().getInt("coin"), 5);
+    EXPECT_EQ(send("/enemy/make", withToken("i=11&c=3")).root().getInt("coin"), 4);
+}
+
 TEST_F(DevServerTest, TheTutorialsHourglassCostsNothing) {
     const std::string code = registerPlayer("ぽんすけ");
     send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1");
@@ -635,6 +701,22 @@ TEST_F(DevServerStateTest, HourglassCountsOutliveARestart) {
     restart();
     send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1");
     EXPECT_EQ(heldSand(send("/item/get", withToken())), std::pair(0, 1));
+}
+
+TEST_F(DevServerStateTest, RaidCoinsAndCoinItemsOutliveARestart) {
+    const std::string code = registerPlayer("ぽんすけ");
+    send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1");
+    ASSERT_EQ(send("/enemy/make", withToken("i=11&c=3")).ret(), "MAKE_OK");
+    ASSERT_EQ(send("/item/used", withToken("i=802")).ret(), "USE_OK");
+    ASSERT_EQ(send("/enemy/make", withToken("i=11&c=3")).ret(), "MAKE_NG"); // still in the room
+    restart();
+    const Reply login = send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1");
+    EXPECT_EQ(login.root().getInt("coin"), 5);
+    const Reply items = send("/item/get", withToken());
+    for (size_t k = 0; k < items.root()["is"].size(); ++k)
+        if (items.root()["is"][k].getInt("i") == 802) {
+            EXPECT_EQ(items.root()["is"][k].getInt("c"), 0);
+        }
 }
 
 TEST(DevServerStateFile, AnUnreadableStateIsRefusedAndLeftAsItIs) {

@@ -1,0 +1,177 @@
+#include "raid/EmusicView.h"
+
+#include <string>
+
+#include "core/AlertView.h"
+#include "core/QV.h"
+#include "core/QVDM.h"
+#include "core/QVHttp.h"
+#include "core/QVSM.h"
+#include "hub/MainScene.h"
+#include "raid/EnemyEntry.h"
+#include "raid/RaidRow.h"
+
+namespace {
+
+constexpr eng::Color3B kGrey{80, 80, 80};
+
+} // namespace
+
+eng::Ptr<EmusicView> EmusicView::create(MainScene* hub, int roomId) {
+    eng::Ptr<EmusicView> view(new EmusicView());
+    if (!view->init()) return nullptr;
+    view->hub_ = hub;
+    view->roomId_ = roomId;
+    return view;
+}
+
+bool EmusicView::init() {
+    if (!PopupView::init()) return false;
+    title = kTitle;
+    popupHeight = 700;
+    return true;
+}
+
+void EmusicView::onEnter() {
+    PopupView::onEnter();
+    if (entered_) return;
+    entered_ = true;
+    scheduleOnce("music", [this](float) { post(QVRequest("%s/enemy/music")); }, PopupView::kOpenSeconds);
+}
+
+void EmusicView::onExit() {
+    items_.clear();
+    PopupView::onExit();
+}
+
+void EmusicView::post(QVRequest request) {
+    MainScene* hub = hub_.get();
+    if (!hub) return;
+    // A late answer to a popup that has closed changes nothing; every answer ends its request.
+    request.screen(this).onFailed([this] { requestOut_ = false; });
+    requestOut_ = QVHttp::request(hub, std::move(request), [this](QVReply& reply) { return compRequest(reply); });
+}
+
+void EmusicView::setMusic(const eng::JsonValue& list) {
+    removeChildByTag(kContentTag);
+    items_.clear();
+    if (list.isArray())
+        for (size_t k = 0; k < list.size(); ++k)
+            if (eng::Ptr<QVItemD> item = QVItemD::create(list[k])) items_.push_back(item);
+    if (items_.empty()) {
+        if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(kMsgEmpty, 32, QV::cp(0, 50), kGrey, 1))
+            addChild(label.get(), 1, kContentTag);
+        return;
+    }
+    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 700}, QV::cp(-250, -350));
+    if (!table) return;
+    table->setDelegate(this);
+    addChild(table.get(), 10, kContentTag);
+    table->setTouchPriority(kTablePriority);
+    table->reloadData();
+}
+
+eng::Ptr<eng::TableViewCell> EmusicView::tableCellAtIndex(eng::TableView* table, int idx) {
+    eng::Ptr<eng::TableViewCell> cell = table->dequeueCell();
+    if (!cell) cell = eng::TableViewCell::create();
+    cell->removeAllChildren();
+    if (idx < 0 || static_cast<size_t>(idx) >= items_.size()) return cell;
+    const QVItemD& item = *items_[static_cast<size_t>(idx)];
+    RaidRow::addFrame(cell.get(), 0);
+    if (eng::Ptr<eng::Sprite> icon = QV::spriteItem(2, item.i)) {
+        icon->setPosition({60, 70});
+        const eng::Size s = icon->getContentSize();
+        const eng::Vec2 centre{s.width / 2, s.height / 2};
+        if (eng::Ptr<eng::Sprite> badge = eng::Sprite::create("itm/006.png")) {
+            badge->setPosition({centre.x + 37, centre.y - 37});
+            badge->setScale(0.9f);
+            const eng::Size b = badge->getContentSize();
+            if (eng::Ptr<eng::LabelTTF> count =
+                    QV::MakeLabelD(QV::toS(item.c), 22, {b.width / 2, b.height / 2}, eng::colors::kWhite, 1))
+                badge->addChild(count.get(), 11);
+            icon->addChild(badge.get(), 10);
+        }
+        if (item.fa != 0)
+            if (eng::Ptr<eng::Sprite> mark = eng::Sprite::create("itm/900.png")) {
+                mark->setPosition({centre.x - 30, centre.y + 30});
+                mark->setScale(0.6f);
+                icon->addChild(mark.get(), 20);
+            }
+        cell->addChild(icon.get(), 5);
+    }
+    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(item.n, 32, {130, 80}, kGrey, 0)) cell->addChild(name.get());
+    return cell;
+}
+
+void EmusicView::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { RaidRow::press(cell, true); }
+
+void EmusicView::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { RaidRow::press(cell, false); }
+
+void EmusicView::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+    const int idx = cell ? cell->getIdx() : -1;
+    MainScene* hub = hub_.get();
+    if (!hub || idx < 0 || static_cast<size_t>(idx) >= items_.size()) return;
+    const QVItemD& item = *items_[static_cast<size_t>(idx)];
+    QVSM::playEffect("SE009.caf");
+    chosenId_ = item.i;
+    eng::WeakPtr<EmusicView> weak(this);
+    if (eng::Ptr<AlertView> dialog = AlertView::createYN(QV::formatCs(kMsgConfirm, item.n), [weak] {
+            if (EmusicView* view = weak.get()) view->goUse();
+        }))
+        hub->addChild(dialog.get(), MainScene::kDialogDepth);
+}
+
+void EmusicView::goUse() {
+    MainScene* hub = hub_.get();
+    if (!hub || hub->isBusy() || chosenId_ == 0) return;
+    post(QVRequest("%s/item/used", "i=" + std::to_string(chosenId_) + "&rx=" + std::to_string(roomId_)));
+}
+
+bool EmusicView::compRequest(QVReply& reply) {
+    requestOut_ = false;
+    QVDM* dm = QVDM::sharedDM();
+    MainScene* hub = hub_.get();
+    if (reply.is("MUSIC_OK")) {
+        dm->setUser(reply["usr"]);
+        setMusic(reply["rom"]);
+        return true;
+    }
+    if (reply.is("USE_OK")) {
+        dm->setUser(reply["usr"]);
+        dm->setItemCounts(reply["get"]);
+        QVSM::playEffect("SE021.caf");
+        if (hub) {
+            if (eng::Ptr<AlertView> alert = AlertView::create(reply.root().getString("info", "")))
+                hub->addChild(alert.get(), MainScene::kDialogDepth);
+            // The beast is in the raid: the new room fetches the player's room itself.
+            if (eng::Ptr<EnemyEntry> room = EnemyEntry::create()) hub->changeLayerL(room.get());
+        }
+        endUse();
+        return true;
+    }
+    if (reply.is("USE_NG")) {
+        dm->setUser(reply["usr"]);
+        QVSM::playEffect("SE010.caf");
+        if (hub)
+            if (eng::Ptr<AlertView> alert = AlertView::create(kMsgFailed)) hub->addChild(alert.get(), MainScene::kDialogDepth);
+        endUse();
+        return true;
+    }
+    return false;
+}
+
+void EmusicView::endUse() {
+    // The overlay of this popup's request is already gone; the room that opened may have shown its
+    // own, which stays.
+    removeChildByTag(kContentTag);
+    scheduleOnce("close", [this](float) { onClose(); }, 0.2f);
+}
+
+void EmusicView::onClose() {
+    // Only the busy flag of this popup's own request: the room's request may be out by now.
+    if (requestOut_)
+        if (MainScene* hub = hub_.get()) hub->setBusy(false);
+    requestOut_ = false;
+    removeChildByTag(kContentTag);
+    PopupView::onClose();
+}

@@ -1,0 +1,62 @@
+// The raid-items popup ("討伐用アイテム"): opened by the raid room while its owner prepares it, it
+// lists the items the server allows in the room and uses the one the player confirms. After each
+// use it closes, and after a use that worked the hub shows the raid room afresh.
+#pragma once
+#include <vector>
+
+#include "core/PopupView.h"
+#include "core/QVItemD.h"
+#include "core/QVRequest.h"
+#include "eng/Json.h"
+#include "eng/TableView.h"
+
+class MainScene;
+class QVReply;
+
+class EmusicView : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+  public:
+    static constexpr int kContentTag = PopupView::kContentTag; // the table or the empty label
+    static constexpr int kTablePriority = -131;
+    static constexpr const char* kTitle = "討伐用アイテム";
+    static constexpr const char* kMsgEmpty = "現在、使用できるアイテムは\nありません。";
+    static constexpr const char* kMsgConfirm = "\n\n「%s」\nを使用しますか？";
+    static constexpr const char* kMsgFailed = "\n\nアイテムを使用\nできませんでした。";
+
+    // A popup for the room `roomId`, whose requests and dialogs go on `hub`.
+    static eng::Ptr<EmusicView> create(MainScene* hub, int roomId);
+
+    // Fills the list from the reply's item array; a missing or empty one shows a label.
+    void setMusic(const eng::JsonValue& list);
+    // Uses the chosen item; nothing while the hub is busy or before a row was chosen.
+    void goUse();
+    void onClose() override;
+
+    int chosenId() const { return chosenId_; }
+    const std::vector<eng::Ptr<QVItemD>>& items() const { return items_; }
+
+    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(items_.size()); }
+    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {500, 140}; }
+    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
+    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+
+    void onEnter() override;
+    void onExit() override;
+    const char* kindName() const override { return "EmusicView"; }
+
+  private:
+    EmusicView() = default;
+    bool init() override;
+    void post(QVRequest request);
+    bool compRequest(QVReply& reply);
+    // After a use, worked or not: the list goes and the popup closes 0.2 s later.
+    void endUse();
+
+    eng::WeakPtr<MainScene> hub_;
+    std::vector<eng::Ptr<QVItemD>> items_;
+    int chosenId_ = 0;
+    int roomId_ = 0;
+    bool entered_ = false;
+    bool requestOut_ = false; // this popup's own request is out
+};

@@ -1,0 +1,131 @@
+#include "raid/EnemyRoom.h"
+
+#include <string>
+
+#include "core/QV.h"
+#include "core/QVDM.h"
+#include "core/QVSM.h"
+#include "raid/EnemyEntry.h"
+#include "raid/EnemyLayer.h"
+#include "hub/MainScene.h"
+
+namespace {
+
+constexpr eng::Color3B kGrey{80, 80, 80};
+constexpr eng::Color3B kLightGrey{140, 140, 140};
+constexpr eng::Color3B kEmptyColour{155, 61, 77};
+constexpr eng::Color3B kLockTint{50, 80, 80};
+constexpr uint8_t kLockOpacity = 150;
+
+} // namespace
+
+eng::Ptr<EnemyRoom> EnemyRoom::create(EnemyLayer* owner, const std::vector<eng::Ptr<QVRoom>>& rooms) {
+    eng::Ptr<EnemyRoom> layer(new EnemyRoom());
+    if (!layer->init()) return nullptr;
+    layer->owner_ = owner;
+    layer->rooms_ = rooms;
+    return layer;
+}
+
+void EnemyRoom::onEnter() {
+    eng::Layer::onEnter();
+    if (built_) return;
+    built_ = true;
+    build();
+}
+
+void EnemyRoom::build() {
+    if (rooms_.empty()) {
+        if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), kEmptyColour, 1))
+            addChild(label.get());
+        return;
+    }
+    const float height = QVDM::sharedDM()->isTall ? 824 : 648;
+    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, height}, {0, 100});
+    if (!table) return;
+    table->setDelegate(this);
+    addChild(table.get(), 0, kTableTag);
+    table->reloadData();
+}
+
+void EnemyRoom::showFrame(eng::TableViewCell* cell, const QVRoom& room, bool pressed) {
+    auto* frame = dynamic_cast<eng::Sprite*>(cell ? cell->getChildByTag(kFrameTag) : nullptr);
+    if (!frame) return;
+    if (room.isGuildWar()) frame->setTexture(pressed ? "emy/009_o.png" : "emy/009.png");
+    else frame->setSpriteFrame(pressed ? "emy.004_o.png" : "emy.004.png");
+    const bool tinted = !pressed && room.isLocked();
+    frame->setColor(tinted ? kLockTint : eng::colors::kWhite);
+    frame->setOpacity(tinted ? kLockOpacity : 255);
+}
+
+eng::Ptr<eng::TableViewCell> EnemyRoom::tableCellAtIndex(eng::TableView* table, int idx) {
+    eng::Ptr<eng::TableViewCell> cell = table->dequeueCell();
+    if (!cell) cell = eng::TableViewCell::create();
+    cell->removeAllChildren();
+    if (idx < 0 || static_cast<size_t>(idx) >= rooms_.size()) return cell;
+    const QVRoom& room = *rooms_[static_cast<size_t>(idx)];
+    const bool war = room.isGuildWar();
+
+    eng::Ptr<eng::Sprite> frame =
+        war ? eng::Sprite::create("emy/009.png") : eng::Sprite::createWithSpriteFrameName("emy.004.png");
+    if (frame) {
+        frame->setPosition({320, 70});
+        cell->addChild(frame.get(), 1, kFrameTag);
+        showFrame(cell.get(), room, false);
+    }
+    if (eng::Ptr<eng::Sprite> icon = war ? QV::spriteMobI(room.ex) : QV::spriteEnemyI(room.ex)) {
+        icon->setPosition({79, 71});
+        cell->addChild(icon.get(), 2);
+    }
+    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(room.en, 28, {180, 75}, kGrey, 0)) cell->addChild(name.get());
+    const std::string level = war ? std::string(room.positionText()) : QV::formatCd("Lv.%d", room.el);
+    if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabelD(level, 28, {195, 110}, kLightGrey, 1)) cell->addChild(label.get());
+    if (eng::Ptr<eng::LabelTTF> owner = QV::MakeLabel(room.un, 22, {330, 25}, kGrey, 0)) cell->addChild(owner.get());
+    for (size_t i = 0; i < room.slots.size(); ++i) {
+        if (!room.slots[i]) continue;
+        eng::Ptr<eng::Sprite> mark = eng::Sprite::createWithSpriteFrameName("emy.005.png");
+        if (!mark) break;
+        mark->setPosition({kMarkX + kMarkStep * static_cast<float>(i), i % 2 == 0 ? kMarkEvenY : kMarkOddY});
+        cell->addChild(mark.get(), 5);
+    }
+    if (room.c == 1 || room.c == 2)
+        if (eng::Ptr<eng::Sprite> item = QV::spriteItem(2, room.c == 1 ? 501 : 502)) {
+            item->setPosition({440, 110});
+            item->setScale(0.8f);
+            cell->addChild(item.get(), 3);
+        }
+    if (room.isLocked())
+        if (eng::Ptr<eng::Sprite> lock = eng::Sprite::createWithSpriteFrameName("emy.007.png")) {
+            lock->setPosition({175, 110});
+            lock->setScale(0.8f);
+            cell->addChild(lock.get(), 4);
+        }
+    return cell;
+}
+
+const QVRoom* EnemyRoom::roomAt(const eng::TableViewCell* cell) const {
+    const int idx = cell ? cell->getIdx() : -1;
+    if (idx < 0 || static_cast<size_t>(idx) >= rooms_.size()) return nullptr;
+    return rooms_[static_cast<size_t>(idx)].get();
+}
+
+void EnemyRoom::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
+    if (const QVRoom* room = roomAt(cell)) showFrame(cell, *room, true);
+}
+
+void EnemyRoom::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
+    if (const QVRoom* room = roomAt(cell)) showFrame(cell, *room, false);
+}
+
+void EnemyRoom::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+    const QVRoom* room = roomAt(cell);
+    EnemyLayer* owner = owner_.get();
+    MainScene* hub = owner ? owner->getHub() : nullptr;
+    // The room would ask the server at once: not while another request is out.
+    if (!room || !hub || hub->isBusy()) return;
+    QVSM::playEffect("SE008.caf");
+    eng::Ptr<EnemyEntry> entry = EnemyEntry::create(room->x);
+    if (!entry) return;
+    entry->setGuildWarMark(room->bx);
+    hub->changeLayerL(entry.get());
+}

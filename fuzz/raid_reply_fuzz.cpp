@@ -1,0 +1,79 @@
+// Arbitrary reply bodies into the raid screens' readers, as their reply handlers feed them: the
+// room, template, boss, win-streak and item records, and the screens that build rows from them.
+// No input may crash or trip a sanitizer.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/QVDM.h"
+#include "core/QVItemD.h"
+#include "eng/Clock.h"
+#include "eng/Director.h"
+#include "eng/Json.h"
+#include "eng/Scene.h"
+#include "raid/EmusicView.h"
+#include "raid/EnemyEntry.h"
+#include "raid/EnemyLayer.h"
+#include "raid/EnemyMain.h"
+#include "raid/QVBoss.h"
+#include "raid/QVEMake.h"
+#include "raid/QVPvpLog.h"
+#include "raid/QVRoom.h"
+
+namespace {
+
+struct World {
+    eng::Ptr<eng::Scene> scene;
+    World() {
+        eng::Clock::set(std::make_shared<eng::ManualClock>());
+        scene = eng::Scene::create();
+        eng::director().runWithScene(scene);
+        eng::director().mainLoop(1.0f / 60);
+    }
+};
+
+void readAll(const eng::JsonValue& v) {
+    QVRoom::make(v);
+    QVEMake::create(v);
+    QVBoss::create(v);
+    QVPvpLog::create(v);
+    QVItemD::create(v);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static World world;
+    eng::JsonDocument doc;
+    if (!doc.parse(std::string(reinterpret_cast<const char*>(data), size))) return 0;
+    const eng::JsonValue root = doc.root();
+    for (const char* key : {"rom", "act", "emy", "lst", "pvp"}) {
+        const eng::JsonValue v = root[key];
+        readAll(v);
+        for (size_t k = 0; k < v.size() && k < 64; ++k) readAll(v[k]);
+    }
+    eng::Ptr<EnemyMain> hub = EnemyMain::create();
+    eng::Ptr<EnemyLayer> lobby = EnemyLayer::create();
+    eng::Ptr<EnemyEntry> room = EnemyEntry::create();
+    eng::Ptr<EmusicView> items = EmusicView::create(nullptr, 1);
+    world.scene->addChild(hub.get());
+    world.scene->addChild(lobby.get());
+    world.scene->addChild(items.get());
+    hub->setEnemy(root["lst"]);
+    hub->setBoss(root["act"]);
+    hub->setPvp(root["pvp"]);
+    hub->updatePvp();
+    lobby->setRoom(root["rom"]);
+    lobby->setFriend(root["act"]);
+    lobby->setEmake(root["emy"]);
+    lobby->goRoom();
+    items->setMusic(root["rom"]);
+    room->setRoom(root["rom"]);
+    room->setActs(root["act"]);
+    world.scene->addChild(room.get());
+    eng::director().mainLoop(1.0f / 60);
+    world.scene->removeAllChildren();
+    QVDM::resetInstance();
+    return 0;
+}

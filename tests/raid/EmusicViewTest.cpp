@@ -1,0 +1,127 @@
+// The raid-items popup: its list or its empty label, the chosen item kept through a No, the use
+// and its two answers, and a close that leaves the raid room's own request alone.
+#include "raid/EmusicView.h"
+
+#include <gtest/gtest.h>
+
+#include "RaidTestKit.h"
+#include "support/ReplyTestKit.h"
+#include "raid/EnemyEntry.h"
+#include "support/PostedForm.h"
+
+namespace {
+
+using namespace raidtest;
+
+const std::string kItems = R"([{"t":2,"i":701,"n":"笛","c":2,"fa":1},null,{"t":2,"i":702,"n":"太鼓","c":1}])";
+
+class EmusicViewTest : public ::testing::Test, protected RaidFixture {
+  protected:
+    void SetUp() override { start(); }
+    EmusicView* open(const std::string& rom) {
+        eng::Ptr<EmusicView> v = EmusicView::create(hub, 5001);
+        view = v.get();
+        hub->addChild(v.get(), MainScene::kDetailDepth);
+        h.advance(0.3f);
+        EXPECT_TRUE(answer("/enemy/music", okBody("\"ret\":\"MUSIC_OK\",\"rom\":" + rom)));
+        return view;
+    }
+    void tapRow(int idx) {
+        auto* table = dynamic_cast<eng::TableView*>(view->getChildByTag(EmusicView::kContentTag));
+        ASSERT_TRUE(table);
+        h.tap(table->cellAtIndex(idx)->convertToWorldSpace({250, 70}));
+        h.stepFrames(2);
+    }
+    EmusicView* view = nullptr;
+};
+
+TEST_F(EmusicViewTest, AnEmptyOrMissingListShowsTheLabel) {
+    for (const char* rom : {"[]", "{}", "[null]"}) {
+        open(rom);
+        EXPECT_TRUE(h.hasText("現在、使用できるアイテムは")) << rom;
+        EXPECT_FALSE(dynamic_cast<eng::TableView*>(view->getChildByTag(EmusicView::kContentTag)));
+        view->removeFromParent();
+    }
+}
+
+TEST_F(EmusicViewTest, NoKeepsTheChoiceAndSendsNothingAndALaterYesSendsItsRow) {
+    open(kItems);
+    EXPECT_EQ(view->items().size(), 2u);
+    tapRow(0);
+    EXPECT_EQ(view->chosenId(), 701);
+    ASSERT_TRUE(confirm(h, "sys.012.png"));
+    EXPECT_FALSE(pending("/item/used"));
+    EXPECT_EQ(view->chosenId(), 701);
+    hub->setBusy(true);
+    view->goUse();
+    EXPECT_FALSE(pending("/item/used"));
+    hub->setBusy(false);
+    tapRow(1);
+    ASSERT_TRUE(confirm(h));
+    const auto* used = pending("/item/used");
+    ASSERT_TRUE(used);
+    const testsupport::Form form = testsupport::formFields(used->body);
+    EXPECT_EQ(testsupport::fieldNames(form), (std::vector<std::string>{"key", "token", "i", "rx"}));
+    EXPECT_EQ(testsupport::fieldValue(form, "i"), "702");
+    EXPECT_EQ(testsupport::fieldValue(form, "rx"), "5001");
+}
+
+TEST_F(EmusicViewTest, AUseThatWorkedOpensTheRoomAndLeavesItsRequestBusy) {
+    open(kItems);
+    tapRow(0);
+    ASSERT_TRUE(confirm(h));
+    ASSERT_TRUE(answer("/item/used", okBody(R"("ret":"USE_OK","get":{"t":2,"i":701,"c":1})")));
+    EXPECT_TRUE(dynamic_cast<EnemyEntry*>(hub->getLayer()));
+    ASSERT_FALSE(dialogs(hub).empty());
+    EXPECT_EQ(dialogs(hub).back()->message(), "");
+    // The room's own request is out by the time the popup closes.
+    hub->setBusy(true);
+    h.advance(0.6f);
+    EXPECT_FALSE(childOf<EmusicView>(hub));
+    EXPECT_TRUE(hub->isBusy());
+}
+
+TEST_F(EmusicViewTest, ARefusedUseClosesWithoutSwitching) {
+    open(kItems);
+    QVMainLayers* before = hub->getLayer();
+    tapRow(0);
+    ASSERT_TRUE(confirm(h));
+    ASSERT_TRUE(answer("/item/used", okBody(R"("ret":"USE_NG")")));
+    EXPECT_EQ(dialogs(hub).back()->message(), EmusicView::kMsgFailed);
+    h.advance(0.6f);
+    EXPECT_FALSE(childOf<EmusicView>(hub));
+    EXPECT_EQ(hub->getLayer(), before);
+}
+
+TEST_F(EmusicViewTest, ClosingWhileItsRequestIsOutClearsTheBusyFlagAndALateAnswerChangesNothing) {
+    eng::Ptr<EmusicView> v = EmusicView::create(hub, 5001);
+    view = v.get();
+    hub->addChild(v.get(), MainScene::kDetailDepth);
+    h.advance(0.3f);
+    ASSERT_TRUE(pending("/enemy/music"));
+    EXPECT_TRUE(hub->isBusy());
+    view->onClose();
+    EXPECT_FALSE(hub->isBusy());
+    h.advance(0.5f);
+    ASSERT_TRUE(answer("/enemy/music", okBody("\"ret\":\"MUSIC_OK\",\"rom\":" + kItems)));
+    EXPECT_TRUE(dialogs(hub).empty());
+    // Nothing to use without a choice, nor while the hub is busy.
+    eng::Ptr<EmusicView> again = EmusicView::create(hub, 1);
+    again->goUse();
+    EXPECT_FALSE(pending("/item/used"));
+}
+
+TEST_F(EmusicViewTest, AReplyAfterThePopupHasLeftChangesNothing) {
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/item/used",
+            .body = okBody(R"("ret":"USE_OK","info":"後")"),
+            .send = [&] {
+                open(kItems);
+                tapRow(0);
+                ASSERT_TRUE(confirm(h));
+            },
+            .leave = [&] { view->removeFromParent(); },
+            .check = [&] { EXPECT_FALSE(dynamic_cast<EnemyEntry*>(hub->getLayer())); }});
+}
+
+} // namespace
