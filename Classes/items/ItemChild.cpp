@@ -6,7 +6,7 @@
 #include "core/QVSM.h"
 #include "items/ItemDetail.h"
 #include "items/ItemLayer.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 constexpr eng::Color3B kGrey{80, 80, 80};

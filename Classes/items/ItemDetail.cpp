@@ -23,7 +23,7 @@
 #include "items/ItemUse.h"
 #include "items/ItemValue.h"
 #include "items/PandraLayer.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

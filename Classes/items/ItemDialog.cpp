@@ -5,7 +5,7 @@
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
 #include "items/ItemDetail.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 void ItemDialog::addButtons(bool withBack) {
     if (withBack)

@@ -6,7 +6,7 @@
 #include "eng/SpriteFrameCache.h"
 #include "eng/TableViewCell.h"
 #include "items/ItemLayer.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

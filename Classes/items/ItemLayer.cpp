@@ -11,7 +11,7 @@
 #include "items/ItemCLayer.h"
 #include "items/ItemCosLayer.h"
 #include "items/ItemELayer.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

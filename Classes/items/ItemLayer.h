@@ -3,7 +3,7 @@
 // A touched item opens its detail above the hub.
 #pragma once
 #include "core/QVItemEArray.h"
-#include "startup/QVMainLayers.h"
+#include "hub/QVMainLayers.h"
 
 class ItemChild;
 class QVReply;

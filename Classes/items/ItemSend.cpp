@@ -4,7 +4,7 @@
 #include "core/QVItem.h"
 #include "core/QVSM.h"
 #include "items/ItemDetail.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 ItemSend::PickerFactory& pickerFactory() {

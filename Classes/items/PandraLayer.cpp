@@ -13,7 +13,7 @@
 #include "eng/LayerColor.h"
 #include "eng/SpriteFrameCache.h"
 #include "items/ItemDetail.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/SpriteMenuAtlas.h"
 #include "core/SpriteMenuD.h"
 #include "eng/TableViewCell.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "eng/Json.h"
 #include "eng/TableView.h"
 #include "items/QVPresent.h"
-#include "startup/QVMainLayers.h"
+#include "hub/QVMainLayers.h"
 
 class QVReply;
 class SpriteMenuAtlas;

@@ -12,6 +12,7 @@
 #include "startup/HomeTestKit.h"
 #include "startup/StartupTestKit.h"
 #include "support/AnswerKind.h"
+#include "support/ScreenTestKit.h"
 
 namespace {
 
@@ -23,9 +24,8 @@ constexpr const char* kFailedSys = "{\"sys\":{\"m\":1}}";
 class HomeLayerTest : public ::testing::Test, protected hubtest::HubFixture {
   protected:
     HomeLayerTest() {
-        hometest::registerStandIns();
         hometest::addHomeArt();
-        QV::setTitleSceneFactory(&titleScene);
+        screentest::setTitle(&titleScene);
         titles = 0;
     }
     static eng::Ptr<eng::Scene> titleScene() {
