@@ -39,6 +39,8 @@ class DungeonState {
     // The decision for a dungeon request of `acc` (null: unknown account); `now` in epoch seconds.
     // May change the account's hourglass counts.
     GameReply handle(std::string_view path, const Form& form, Account* acc, int64_t now);
+    // The level, experience and exploring state of the account's beast (1, 0, false before any).
+    void describe(std::string_view code, int& level, int& xp, bool& exploring) const;
 
   private:
     struct Beast {

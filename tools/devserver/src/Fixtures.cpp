@@ -55,7 +55,9 @@ bool Fixtures::fill(std::string_view text, const Vars& vars, std::string& out, s
             error = "unknown placeholder {{" + std::string(name) + "}}";
             return false;
         }
-        out.append(escapeJson(it->second));
+        // A "json_" variable is JSON text that the server built itself: it goes in as it is.
+        if (name.substr(0, 5) == "json_") out.append(it->second);
+        else out.append(escapeJson(it->second));
         pos = close + 2;
     }
     return true;

@@ -27,7 +27,6 @@ struct SimplePath {
     std::string_view echo;
 };
 constexpr SimplePath kSimplePaths[] = {
-    {"item/get", ""},
     {"enemy/coin", ""},
     {"Mission/get", ""},
     {"mob/change", "mp"},
@@ -72,6 +71,7 @@ const std::vector<std::string_view>& GameState::gamePaths() {
         };
         paths.insert(paths.end(), simplePaths().begin(), simplePaths().end());
         paths.insert(paths.end(), DungeonState::paths().begin(), DungeonState::paths().end());
+        paths.insert(paths.end(), ItemState::paths().begin(), ItemState::paths().end());
         return paths;
     }();
     return kPaths;
@@ -245,6 +245,13 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         Account* acc = account(accountCode);
         const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
         reply = dungeons_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
+        changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
+    } else if (ItemState::handles(path)) {
+        Account* acc = account(accountCode);
+        ItemState::Beast beast;
+        if (acc) dungeons_.describe(acc->code, beast.level, beast.xp, beast.exploring);
+        const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
+        reply = items_.handle(path, form, acc, beast);
         changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
     } else {
         return GameReply{404, "", {}};

@@ -18,6 +18,7 @@
 #include "DungeonState.h"
 #include "Form.h"
 #include "GameReply.h"
+#include "ItemState.h"
 #include "ServerOptions.h"
 #include "Signer.h"
 #include "StateFile.h"
@@ -93,6 +94,7 @@ class GameState {
     std::deque<std::string> mkeys_; // registration keys handed out, newest last
     int nextPlayerId_ = 1001;
     DungeonState dungeons_;
+    ItemState items_;
     bool changed_ = false; // an account changed since the last save
 };
 
