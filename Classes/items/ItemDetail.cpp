@@ -201,12 +201,34 @@ void ItemDetail::setItemD() {
         popIn(picture.get(), 0.3f);
         addChild(picture.get(), 13);
     }
-    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(detail_->n, 42, QV::cp(350, 350), kGrey, 2)) {
-        name->setOpacity(0);
-        name->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}).get());
-        addChild(name.get(), 10);
+    addNameAndStars(detail_->n, detail_->r);
+    addFavorite(this, 50);
+    setItemMenuD();
+    if (record_->isNew) {
+        record_->isNew = false;
+        QVDM::sharedDM()->sortItem(kind_);
+        if (ItemChild* list = list_.get()) list->setRefresh();
     }
-    setRare(detail_->r);
+}
+
+void ItemDetail::addBack(eng::Node* parent) {
+    if (eng::Ptr<SpriteMenuAtlas> back =
+            SpriteMenuAtlas::create("sys.007.png", "sys.007_o.png", this, &ItemDetail::goBack, kButtonPriority)) {
+        back->setPosition(QV::cp(-220, 360));
+        parent->addChild(back.get(), kBackDepth);
+    }
+}
+
+void ItemDetail::addNameAndStars(const std::string& name, int rarity) {
+    if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(name, 42, QV::cp(350, 350), kGrey, 2)) {
+        label->setOpacity(0);
+        label->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}).get());
+        addChild(label.get(), 10);
+    }
+    setRare(rarity);
+}
+
+void ItemDetail::addFavorite(eng::Node* parent, int depth) {
     eng::WeakPtr<ItemDetail> weak(this);
     const int kind = kind_;
     if (eng::Ptr<SpriteMenu_v3> fav = SpriteMenu_v3::create(record_->fa == 1 ? "itm/902.png" : "itm/901.png",
@@ -215,13 +237,7 @@ void ItemDetail::setItemD() {
                                                             })) {
         fav->setPosition(QV::cp(255, 405));
         fav->setTouchPriority(kButtonPriority);
-        addChild(fav.get(), 50);
-    }
-    setItemMenuD();
-    if (record_->isNew) {
-        record_->isNew = false;
-        QVDM::sharedDM()->sortItem(kind_);
-        if (ItemChild* list = list_.get()) list->setRefresh();
+        parent->addChild(fav.get(), depth);
     }
 }
 
@@ -245,11 +261,7 @@ void ItemDetail::setItemMenuD() {
     removeMenu();
     eng::Ptr<eng::Layer> menu = eng::Layer::create();
     if (!menu) return;
-    if (eng::Ptr<SpriteMenuAtlas> back =
-            SpriteMenuAtlas::create("sys.007.png", "sys.007_o.png", this, &ItemDetail::goBack, kButtonPriority)) {
-        back->setPosition(QV::cp(-220, 360));
-        menu->addChild(back.get(), kBackDepth);
-    }
+    addBack(menu.get());
     if (eng::Ptr<InfoView> info = InfoView::create()) {
         info->setPosition(QV::cp(0, -100));
         if (eng::Ptr<eng::LabelTTF> text = QV::MakeLabel(detail_->f, 30, {-260, -20}, kGrey)) {
@@ -279,11 +291,7 @@ void ItemDetail::setItemMenuD() {
 
 void ItemDetail::setItemE() {
     auto* piece = dynamic_cast<QVItemE*>(record_.get());
-    if (eng::Ptr<SpriteMenuAtlas> back =
-            SpriteMenuAtlas::create("sys.007.png", "sys.007_o.png", this, &ItemDetail::goBack, kButtonPriority)) {
-        back->setPosition(QV::cp(-220, 360));
-        addChild(back.get(), kBackDepth);
-    }
+    addBack(this);
     if (!piece || !detail_) return;
     const QVItemD& d = *detail_;
     if (eng::Ptr<eng::Sprite> rays = frame("ite.004.png", QV::cp(-170, 150))) {
@@ -311,12 +319,7 @@ void ItemDetail::setItemE() {
         popIn(picture.get(), 0.3f);
         addChild(picture.get(), 13);
     }
-    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(piece->n, 42, QV::cp(350, 350), kGrey, 2)) {
-        name->setOpacity(0);
-        name->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}).get());
-        addChild(name.get(), 10);
-    }
-    setRare(d.r);
+    addNameAndStars(piece->n, d.r);
     if (d.et == QVItemE::kAttack || d.et == QVItemE::kDefence) {
         const int value = d.t == QVItemNode::kEquipment ? ItemValue::value(d.v, d.growth, piece->l) : 0;
         if (eng::Ptr<eng::Sprite> plate =
@@ -369,16 +372,7 @@ void ItemDetail::setItemE() {
                 QV::MakeLabel(QV::formatCd("必要Lv%d", d.el), 30, {125, 65}, eng::colors::kWhite, 1))
             equip->addChild(need.get());
     }
-    eng::WeakPtr<ItemDetail> weak(this);
-    const int kind = kind_;
-    if (eng::Ptr<SpriteMenu_v3> fav = SpriteMenu_v3::create(piece->fa == 1 ? "itm/902.png" : "itm/901.png",
-                                                            [weak, kind](eng::Node*) {
-                                                                if (ItemDetail* dd = weak.get()) dd->goFavorite(kind);
-                                                            })) {
-        fav->setPosition(QV::cp(255, 405));
-        fav->setTouchPriority(kButtonPriority);
-        menu->addChild(fav.get(), 20);
-    }
+    addFavorite(menu.get(), 20);
     if (d.mi >= 1) addButton("itm/111.png", {155, 405}, &ItemDetail::goCostume, false);
     addChild(menu.get(), kMenuTag, kMenuTag);
 }
@@ -390,11 +384,7 @@ void ItemDetail::checkMarket(eng::Node*) {
     removeMenu();
     eng::Ptr<eng::Layer> chooser = eng::Layer::create();
     if (!chooser) return;
-    if (eng::Ptr<SpriteMenuAtlas> back =
-            SpriteMenuAtlas::create("sys.007.png", "sys.007_o.png", this, &ItemDetail::goBack, kButtonPriority)) {
-        back->setPosition(QV::cp(-220, 360));
-        chooser->addChild(back.get(), kBackDepth);
-    }
+    addBack(chooser.get());
     if (eng::Ptr<InfoView> info = InfoView::create(180, 0.2f)) {
         info->setPosition(QV::cp(0, -110));
         if (eng::Ptr<eng::LabelTTF> text = QV::MakeLabel(kMsgChooser, 30, {0, 5}, kGrey, 1))

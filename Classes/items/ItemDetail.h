@@ -80,6 +80,11 @@ class ItemDetail : public eng::Layer {
     void setItemD();
     void setItemE();
     void setRare(int rarity);
+    // The back button (it closes the detail), on `parent`.
+    void addBack(eng::Node* parent);
+    void addNameAndStars(const std::string& name, int rarity);
+    // The favourite toggle as the list record stands.
+    void addFavorite(eng::Node* parent, int depth);
     // Runs the guard of `action`: the click sound and any refusal. True when the action may go on.
     bool passes(ItemActionRules::Action action);
     void startAction(ItemActionRules::Action action);

@@ -2,6 +2,7 @@
 
 #include "core/AlertView.h"
 #include "core/QV.h"
+#include "core/QVItem.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
 #include "items/ItemDetail.h"
@@ -26,6 +27,21 @@ ItemCountPanel* ItemDialog::addPanel(eng::Ptr<ItemCountPanel> panel, eng::Vec2 a
     panel->setPosition(at);
     addChild(panel.get(), kPanelDepth);
     return panel.get();
+}
+
+ItemCountPanel* ItemDialog::addCountPanel(float height, std::string_view text, float textSize, eng::Vec2 textAt,
+                                          eng::Vec2 counterAt, eng::Vec2 at) {
+    const auto* item = dynamic_cast<const QVItem*>(record_.get());
+    const ItemCountPanel::Limits limits = ItemCountPanel::countOf(item ? item->c : 0);
+    return addPanel(ItemCountPanel::create(height, text, textSize, textAt, &limits, counterAt), at);
+}
+
+bool ItemDialog::readCount(ItemCountPanel* panel, int& count, const char* refusal) {
+    if (panel) count = panel->value();
+    QVSM::playEffect("SE008.caf");
+    if (count >= 1) return true;
+    tell(refusal);
+    return false;
 }
 
 void ItemDialog::goBack(eng::Node*) {

@@ -32,6 +32,12 @@ class ItemDialog : public eng::Layer {
     void addButtons(bool withBack);
     // A panel at `at`, depth 2.
     ItemCountPanel* addPanel(eng::Ptr<ItemCountPanel> panel, eng::Vec2 at);
+    // A count panel whose picker runs from 1 to the record's held count.
+    ItemCountPanel* addCountPanel(float height, std::string_view text, float textSize, eng::Vec2 textAt,
+                                  eng::Vec2 counterAt, eng::Vec2 at);
+    // The OK button's common start: `count` := the panel's value, the click, and `refusal` when
+    // it is below 1. True when the count may go on.
+    bool readCount(ItemCountPanel* panel, int& count, const char* refusal);
     // An OK dialog / a yes-no question on the hub at depth 290; Yes runs `yes` while this lives.
     void tell(const std::string& message);
     void ask(const std::string& message, std::function<void(ItemDialog&)> yes);

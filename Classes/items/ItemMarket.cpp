@@ -25,11 +25,8 @@ void ItemMarket::onEnter() {
         setInfoM();
         return;
     }
-    const auto* item = dynamic_cast<const QVItem*>(record_.get());
-    const ItemCountPanel::Limits limits = ItemCountPanel::countOf(item ? item->c : 0);
-    countPanel_ = addPanel(ItemCountPanel::create(280, "マーケットアイテム出品\n出品する個数を設定してください。", 30,
-                                                  {0, 110}, &limits, {50, -10}),
-                           QV::cp(0, -130));
+    countPanel_ = addCountPanel(280, "マーケットアイテム出品\n出品する個数を設定してください。", 30, {0, 110},
+                                {50, -10}, QV::cp(0, -130));
 }
 
 void ItemMarket::setInfoM() {

@@ -19,18 +19,13 @@ void ItemSell::onEnter() {
     if (built_) return;
     built_ = true;
     addButtons(true);
-    const auto* item = dynamic_cast<const QVItem*>(record_.get());
-    const ItemCountPanel::Limits limits = ItemCountPanel::countOf(item ? item->c : 0);
-    panel_ = addPanel(ItemCountPanel::create(280, "売却する個数を入力してください。\n売却価格　" + QV::toMoney(price_) + "qv",
-                                             32, {0, 90}, &limits, {50, -30}),
-                      QV::cp(0, -110));
+    panel_ = addCountPanel(280, "売却する個数を入力してください。\n売却価格　" + QV::toMoney(price_) + "qv", 32,
+                           {0, 90}, {50, -30}, QV::cp(0, -110));
 }
 
 void ItemSell::checkOk() {
     if (!record_) return;
-    if (ItemCountPanel* p = panel_.get()) count_ = p->value();
-    QVSM::playEffect("SE008.caf");
-    if (count_ < 1) return tell(kMsgNoCount);
+    if (!readCount(panel_.get(), count_, kMsgNoCount)) return;
     const long long total = static_cast<long long>(count_) * price_;
     ask("\n売却金額\n" + QV::toMoney(total) + "qv\n\n売却してよろしいですか？",
         [](ItemDialog& d) { static_cast<ItemSell&>(d).goSell(); });

@@ -28,18 +28,12 @@ void ItemSend::onEnter() {
     if (built_) return;
     built_ = true;
     addButtons(true);
-    const auto* item = dynamic_cast<const QVItem*>(record_.get());
-    const ItemCountPanel::Limits limits = ItemCountPanel::countOf(item ? item->c : 0);
-    panel_ = addPanel(
-        ItemCountPanel::create(280, "プレゼントする\n個数を指定してください。", 32, {0, 90}, &limits, {50, -30}),
-        QV::cp(0, -110));
+    panel_ = addCountPanel(280, "プレゼントする\n個数を指定してください。", 32, {0, 90}, {50, -30}, QV::cp(0, -110));
 }
 
 void ItemSend::checkOk() {
     if (!record_) return;
-    if (ItemCountPanel* p = panel_.get()) count_ = p->value();
-    QVSM::playEffect("SE008.caf");
-    if (count_ < 1) return tell(kMsgNoCount);
+    if (!readCount(panel_.get(), count_, kMsgNoCount)) return;
     MainScene* h = hub();
     if (!h || !pickerFactory()) return;
     // The picker answers through a weak handle: it may outlive this dialog.

@@ -18,17 +18,12 @@ void ItemUse::onEnter() {
     if (built_ || !record_) return;
     built_ = true;
     addButtons(true);
-    const auto* item = dynamic_cast<const QVItem*>(record_.get());
-    const ItemCountPanel::Limits limits = ItemCountPanel::countOf(item ? item->c : 0);
-    panel_ = addPanel(ItemCountPanel::create(280, "使用する個数を指定してください。", 30, {0, 100}, &limits, {50, -10}),
-                      QV::cp(0, -130));
+    panel_ = addCountPanel(280, "使用する個数を指定してください。", 30, {0, 100}, {50, -10}, QV::cp(0, -130));
 }
 
 void ItemUse::checkOk() {
     if (!record_) return;
-    if (ItemCountPanel* p = panel_.get()) count_ = p->value();
-    QVSM::playEffect("SE008.caf");
-    if (count_ < 1) return tell(kMsgNoCount);
+    if (!readCount(panel_.get(), count_, kMsgNoCount)) return;
     const ItemDetail* d = detail_.get();
     const std::string name = d && d->detailRecord() ? d->detailRecord()->n : "";
     ask("\n「" + name + "」を\n" + QV::toS(count_) + "個使用します。\n\nよろしいですか？",
