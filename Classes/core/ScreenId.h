@@ -38,6 +38,8 @@ enum class ScreenId {
     FootLayer,    // footprints: an overlay above the hub
     FriendLayer,  // friends
     MypageLayer,  // my page
+    OtherLayer,   // another player's profile, an overlay; argument: OtherLayerArgs
+    FriendView,   // the friend picker, an overlay; argument: FriendViewDelegate* (the receiver)
 
     // minigames
     AdventureGame, // full-screen scene the loading sequence may start

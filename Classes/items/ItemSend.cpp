@@ -5,15 +5,7 @@
 #include "core/QVSM.h"
 #include "items/ItemDetail.h"
 #include "hub/MainScene.h"
-
-namespace {
-ItemSend::PickerFactory& pickerFactory() {
-    static ItemSend::PickerFactory factory;
-    return factory;
-}
-} // namespace
-
-void ItemSend::setFriendPicker(PickerFactory factory) { pickerFactory() = std::move(factory); }
+#include "hub/Navigator.h"
 
 eng::Ptr<ItemSend> ItemSend::create(ItemDetail* detail, QVItemNode* record) {
     eng::Ptr<ItemSend> dialog(new ItemSend());
@@ -34,21 +26,15 @@ void ItemSend::onEnter() {
 void ItemSend::checkOk() {
     if (!record_) return;
     if (!readCount(panel_.get(), count_, kMsgNoCount)) return;
-    MainScene* h = hub();
-    if (!h || !pickerFactory()) return;
-    // The picker answers through a weak handle: it may outlive this dialog.
-    eng::WeakPtr<ItemSend> weak(this);
-    eng::Ptr<eng::Node> picker = pickerFactory()(h, [weak](eng::Node* view, const QVOther* row) {
-        if (ItemSend* s = weak.get()) s->friendSelected(view, row);
-        else if (view) view->removeFromParent();
-    });
-    if (picker) h->addChild(picker.get(), kPickerDepth);
+    // The click has played: the picker opens without its own.
+    picker_ = Navigator::open(ScreenId::FriendView, static_cast<FriendViewDelegate*>(this), {.sound = nullptr}).get();
 }
 
-void ItemSend::friendSelected(eng::Node* picker, const QVOther* row) {
+void ItemSend::friendSelected(FriendView*, QVOther* row) {
     eng::Ptr<ItemSend> keep(this);
     // The picker goes in every case: left open, it would answer a dialog that has gone.
-    if (picker) picker->removeFromParent();
+    if (eng::Node* picker = picker_.get()) picker->removeFromParent();
+    picker_ = nullptr;
     if (!row) return goBack();
     receiver_ = row->x;
     ask("\n" + row->n + "\nさんに " + QV::toS(count_) + "個 \nプレゼントします。",

@@ -8,7 +8,9 @@
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
 #include "core/SpriteMenuD.h"
+#include "core/OtherLayerArgs.h"
 #include "eng/TableViewCell.h"
+#include "hub/Navigator.h"
 #include "hub/MainScene.h"
 
 namespace {
@@ -16,19 +18,12 @@ namespace {
 constexpr eng::Color3B kGrey{80, 80, 80};
 constexpr int kBackgroundTag = 1;
 
-PboxLayer::ProfileOpener& profileOpener() {
-    static PboxLayer::ProfileOpener opener;
-    return opener;
-}
-
 void setRowPressed(eng::TableViewCell* cell, bool pressed) {
     if (auto* bg = dynamic_cast<eng::Sprite*>(cell ? cell->getChildByTag(kBackgroundTag) : nullptr))
         bg->setSpriteFrame(pressed ? "itm.050_o.png" : "itm.050.png");
 }
 
 } // namespace
-
-void PboxLayer::setProfileOpener(ProfileOpener opener) { profileOpener() = std::move(opener); }
 
 eng::Ptr<PboxLayer> PboxLayer::create() {
     eng::Ptr<PboxLayer> layer(new PboxLayer());
@@ -162,10 +157,10 @@ void PboxLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     const int idx = cell ? cell->getIdx() : -1;
     if (idx < 0 || static_cast<size_t>(idx) >= presents_.size()) return;
     const QVPresent& p = *presents_[static_cast<size_t>(idx)];
-    MainScene* hub = getHub();
-    if (!p.fromPlayer() || !hub) return;
-    QVSM::playEffect("SE009.caf");
-    if (profileOpener()) profileOpener()(hub, p.ux);
+    if (!p.fromPlayer()) return;
+    OtherLayerArgs sender;
+    sender.otherId = p.ux;
+    Navigator::open(ScreenId::OtherLayer, sender, {.sound = "SE009.caf"});
 }
 
 bool PboxLayer::passesLimit(const QVPresent& p) {

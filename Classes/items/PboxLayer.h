@@ -1,6 +1,6 @@
 // The present box: a hub screen (id 41) that lists the items sent to the player, each with its
 // sender, and receives one present or all of them. A present that a player sent opens that
-// player's profile, which the profile screens register here.
+// player's profile.
 #pragma once
 #include <functional>
 #include <vector>
@@ -30,11 +30,6 @@ class PboxLayer : public QVMainLayers,
     static constexpr const char* kMsgAll =
         "\nプレゼントアイテムを\n一括で受け取りますか？\n\n所持上限数を超えたアイテムは\n破棄されます。";
     static constexpr const char* kMsgAllDone = "\n\nプレゼントのアイテムを\n受け取りました！";
-
-    // Opens another player's profile above `hub`.
-    using ProfileOpener = std::function<void(MainScene* hub, int playerId)>;
-    // Empty: a player's present does nothing when touched.
-    static void setProfileOpener(ProfileOpener opener);
 
     static eng::Ptr<PboxLayer> create();
 

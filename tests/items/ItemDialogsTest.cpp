@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ItemsTestKit.h"
+#include "core/FriendViewDelegate.h"
 #include "core/QVOther.h"
+#include "hub/Navigator.h"
 #include "items/ItemAuction.h"
 #include "items/ItemMarket.h"
 #include "items/ItemSell.h"
@@ -17,7 +19,18 @@ using testsupport::fieldValue;
 
 class ItemDialogsTest : public ::testing::Test, protected ItemFixture {
   protected:
-    ~ItemDialogsTest() override { ItemSend::setFriendPicker(nullptr); }
+    // A stand-in friend picker: a plain layer, its receiver kept.
+    void standInPicker(int& opened, FriendViewDelegate*& receiver, eng::Ptr<eng::Node>& picker) {
+        Navigator::addOverlay<FriendViewDelegate*>(
+            ScreenId::FriendView,
+            [&](FriendViewDelegate* const& r) {
+                ++opened;
+                receiver = r;
+                picker = eng::Layer::create();
+                return picker;
+            },
+            {.depth = 125});
+    }
     // The detail of special item 21 holding `held`, its reply "item" with `extra` members.
     ItemDetail* openSpecial(int held, const std::string& extra = "") {
         QVDM::sharedDM()->setItemS(parsed(R"([{"t":2,"i":70,"c":1},{"t":2,"i":21,"c":)" + std::to_string(held) +
@@ -147,14 +160,9 @@ TEST_F(ItemDialogsTest, TheSaleConfirmsItsTotal) {
 
 TEST_F(ItemDialogsTest, ThePresentPicksAFriendAgainAfterADecline) {
     int opened = 0;
-    ItemSend::Selected answer;
+    FriendViewDelegate* receiver = nullptr;
     eng::Ptr<eng::Node> picker;
-    ItemSend::setFriendPicker([&](MainScene*, ItemSend::Selected selected) {
-        ++opened;
-        answer = std::move(selected);
-        picker = eng::Layer::create();
-        return picker;
-    });
+    standInPicker(opened, receiver, picker);
     ItemDetail* d = openSpecial(4);
     d->showSend();
     auto* send = dialog<ItemSend>();
@@ -163,16 +171,17 @@ TEST_F(ItemDialogsTest, ThePresentPicksAFriendAgainAfterADecline) {
     raise(counterOf(send), 0, 1);
     tapOk();
     ASSERT_EQ(opened, 1);
-    EXPECT_EQ(picker->getZOrder(), ItemSend::kPickerDepth);
+    ASSERT_EQ(receiver, static_cast<FriendViewDelegate*>(send));
+    EXPECT_TRUE(picker->isRunning());
     eng::Ptr<QVOther> row = QVOther::make(parsed(R"({"x":77,"n":"はなこ"})").root());
-    answer(picker.get(), row.get());
+    receiver->friendSelected(nullptr, row.get());
     EXPECT_FALSE(picker->isRunning()); // the picker goes
     EXPECT_EQ(lastMessage(hub), "\nはなこ\nさんに 2個 \nプレゼントします。");
     ASSERT_TRUE(confirm(h, "sys.012.png")); // No: the dialog stays
     ASSERT_TRUE(dialog<ItemSend>());
     tapOk();
     EXPECT_EQ(opened, 2);
-    answer(picker.get(), row.get());
+    receiver->friendSelected(nullptr, row.get());
     ASSERT_TRUE(confirm(h));
     const testsupport::Form f = form("/pbox/send");
     EXPECT_EQ(fieldValue(f, "to"), "77");
@@ -180,25 +189,19 @@ TEST_F(ItemDialogsTest, ThePresentPicksAFriendAgainAfterADecline) {
 }
 
 TEST_F(ItemDialogsTest, ClosingThePickerWithoutAFriendRemovesItAndBringsTheMenuBack) {
-    ItemSend::Selected answer;
+    int opened = 0;
+    FriendViewDelegate* receiver = nullptr;
     eng::Ptr<eng::Node> picker;
-    ItemSend::setFriendPicker([&](MainScene*, ItemSend::Selected selected) {
-        answer = std::move(selected);
-        picker = eng::Layer::create();
-        return picker;
-    });
+    standInPicker(opened, receiver, picker);
     ItemDetail* d = openSpecial(4);
     d->showSend();
     h.stepFrames(1);
     tapOk();
-    ASSERT_TRUE(answer);
-    answer(picker.get(), nullptr);
+    ASSERT_TRUE(receiver);
+    receiver->friendSelected(nullptr, nullptr);
     EXPECT_FALSE(picker->isRunning());
     EXPECT_FALSE(dialog<ItemSend>());
     EXPECT_TRUE(d->getChildByTag(ItemDetail::kMenuTag));
-    // A late answer of a picker whose dialog has gone touches nothing but the picker.
-    h.stepFrames(1);
-    answer(picker.get(), nullptr);
 }
 
 TEST_F(ItemDialogsTest, TheAuctionNamesBothAmountsAndChecksTheHammerAgain) {

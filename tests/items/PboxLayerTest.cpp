@@ -7,7 +7,9 @@
 #include "ItemsTestKit.h"
 #include "core/GetitemView.h"
 #include "core/SpriteMenuAtlas.h"
+#include "core/OtherLayerArgs.h"
 #include "core/SpriteMenuD.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -21,7 +23,6 @@ std::string present(const std::string& x, int ux, int t, int i, int c) {
 
 class PboxLayerTest : public ::testing::Test, protected ItemFixture {
   protected:
-    ~PboxLayerTest() override { PboxLayer::setProfileOpener(nullptr); }
     PboxLayer* openPbox(const std::string& items) {
         start();
         eng::Ptr<PboxLayer> l = PboxLayer::create();
@@ -58,7 +59,10 @@ TEST_F(PboxLayerTest, RowsNameTheirSenders) {
     EXPECT_TRUE(h.hasText("はなこ"));
     EXPECT_EQ(QVDM::sharedDM()->user->pb, 3);
     std::vector<int> opened;
-    PboxLayer::setProfileOpener([&](MainScene*, int id) { opened.push_back(id); });
+    Navigator::addOverlay<OtherLayerArgs>(ScreenId::OtherLayer, [&](const OtherLayerArgs& a) {
+        opened.push_back(a.otherId);
+        return eng::Layer::create();
+    });
     auto* table = dynamic_cast<eng::TableView*>(pbox->getChildByTag(PboxLayer::kTableTag));
     ASSERT_TRUE(table);
     for (int row : {0, 1, 2}) pbox->tableCellTouched(table, table->cellAtIndex(row));
