@@ -170,14 +170,12 @@ void ItemDetail::compData(QVReply& reply) {
     if (!d) return fail(QVHttp::kMsgMismatch);
     if (kind_ != 0) d->t = kind_;
     detail_ = d;
+    // The held count follows the server's, also when the detail has gone meanwhile.
+    if (kind_ != QVItemNode::kEquipment) QVDM::sharedDM()->setItemCount(item);
     if (!isRunning()) return;
     QVSM::playEffect("window_open.caf");
-    if (kind_ == QVItemNode::kEquipment) {
-        setItemE();
-        return;
-    }
-    QVDM::sharedDM()->setItemCount(item);
-    setItemD();
+    if (kind_ == QVItemNode::kEquipment) setItemE();
+    else setItemD();
 }
 
 // --- display ---
