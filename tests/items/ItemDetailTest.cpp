@@ -338,9 +338,9 @@ TEST_F(ItemDetailTest, TheLastBoxUsedClosesTheDetailAndItsPresentationStillHands
                                 R"("get":[{"t":1,"i":11,"n":"石","c":4}])"));
     EXPECT_FALSE(detail());
     EXPECT_EQ(QVDM::sharedDM()->getItemCount(1, 11), 4);
-    auto* box = childOf<PandraLayer>(hub);
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->getZOrder(), ItemDetail::kPresentationDepth);
+    auto* presentation = childOf<PandraLayer>(hub);
+    ASSERT_TRUE(presentation);
+    EXPECT_EQ(presentation->getZOrder(), ItemDetail::kPresentationDepth);
     h.advance(2.5f);
     EXPECT_TRUE(childOf<GetitemView>(hub));
 }
