@@ -147,7 +147,9 @@ bool DungDetail::compRequest(QVReply& reply) {
     MainScene* hub = hub_.get();
     if (reply.is("GO_OK")) {
         QVDM::sharedDM()->setMob(reply["mob"]);
-        if (!hub || !isRunning()) return true;
+        // The beast has left: its wait shows as long as the hub runs, also when this detail has
+        // been closed meanwhile (the frame drops the reply once the hub has gone).
+        if (!hub) return true;
         eng::Ptr<DungDetail> keep(this);
         if (eng::Ptr<DungWait> wait = DungWait::create()) {
             wait->setDung(reply["dun"]);

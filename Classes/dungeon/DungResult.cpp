@@ -315,7 +315,9 @@ bool DungResult::compRequest(QVReply& reply) {
     if (reply.is("GO_OK")) {
         QVDM::sharedDM()->setMob(reply["mob"]);
         MainScene* hub = hub_.get();
-        if (!isRunning() || !hub) return true;
+        // The beast is exploring again: its wait shows as long as the hub runs, also when the
+        // player has backed out of this result meanwhile.
+        if (!hub) return true;
         eng::Ptr<DungResult> keep(this);
         removeFromParent();
         if (eng::Ptr<DungWait> wait = DungWait::create()) {

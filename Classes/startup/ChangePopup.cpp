@@ -88,12 +88,16 @@ void ChangePopup::onClose() {
     // Typed text is escaped like every other typed form value, so that "&", "+" or "%" in an ID
     // or password reaches the server as typed.
     QVRequest request(kPath, "ckey=" + QV::enURL(id) + "&cpass=" + QV::enURL(password));
-    request.withoutToken().withoutHubBusy().system(QVRequest::SystemCheck::HandOn).ownFailures();
     eng::WeakPtr<ChangePopup> self(this);
-    sending_ = QVHttp::request(this, std::move(request), [self](QVReply& r) {
-        ChangePopup* popup = self.get();
-        return popup ? popup->compRequest(r) : true;
-    });
+    request.withoutToken()
+        .withoutHubBusy()
+        .system(QVRequest::SystemCheck::HandOn)
+        .onFailures(QVRequest::Failure::Close)
+        .closeWith([self] {
+            if (ChangePopup* p = self.get())
+                p->dismiss();
+        });
+    sending_ = QVHttp::request(this, std::move(request), [this](QVReply& r) { return compRequest(r); });
 }
 
 bool ChangePopup::compRequest(QVReply& r) {
@@ -103,14 +107,6 @@ bool ChangePopup::compRequest(QVReply& r) {
         if (ChangePopup* p = self.get())
             p->dismiss();
     };
-    if (!r.hasBody()) {
-        r.alert(QVHttp::kMsgConnection, close);
-        return true;
-    }
-    if (!r.readable()) {
-        r.alert(QVHttp::kMsgSystem, close);
-        return true;
-    }
     // Whatever the system check said, the result code decides.
     eng::JsonValue code = r["code"];
     if (r.is("CHANGE_OK") && code.isString() && !code.asString().empty()) {

@@ -141,8 +141,7 @@ void FormChangeLayer::getList() {
     openPopup();
     requestOut_ = true;
     eng::Ptr<FormChangeLayer> self(this);
-    QVHttp::request(this, QVRequest(look_.listPath).withoutHubBusy().ownFailures(),
-                    [self](QVReply& reply) { return self->compRequest(reply); });
+    QVHttp::request(this, request(look_.listPath), [self](QVReply& reply) { return self->compRequest(reply); });
 }
 
 void FormChangeLayer::showList() {
@@ -222,8 +221,26 @@ void FormChangeLayer::sendUse() {
         return;
     requestOut_ = true;
     eng::Ptr<FormChangeLayer> self(this);
-    QVHttp::request(this, QVRequest(look_.usePath, "i=" + QV::toS(entryItem(chosen_))).withoutHubBusy().ownFailures(),
+    QVHttp::request(this, request(look_.usePath, "i=" + QV::toS(entryItem(chosen_))),
                     [self](QVReply& reply) { return self->compRequest(reply); });
+}
+
+// No body returns to the title; an unreadable reply closes the screen.
+QVRequest FormChangeLayer::request(std::string path, std::string fields) {
+    eng::WeakPtr<FormChangeLayer> weak(this);
+    QVRequest out(std::move(path), std::move(fields));
+    out.withoutHubBusy()
+        .onNoBody(QVRequest::Failure::ToTitle)
+        .onUnreadable(QVRequest::Failure::Close)
+        .closeWith([weak] {
+            if (FormChangeLayer* s = weak.get())
+                s->goFinish();
+        })
+        .onFailed([weak] {
+            if (FormChangeLayer* s = weak.get())
+                s->requestOut_ = false;
+        });
+    return out;
 }
 
 bool FormChangeLayer::compRequest(QVReply& reply) {
@@ -233,14 +250,6 @@ bool FormChangeLayer::compRequest(QVReply& reply) {
         if (FormChangeLayer* s = weak.get())
             s->goFinish();
     };
-    if (!reply.hasBody()) {
-        QVHttp::error(this, QVHttp::kMsgConnection, [] { QV::goTitle(); });
-        return true;
-    }
-    if (!reply.readable()) {
-        QVHttp::error(this, QVHttp::kMsgSystem, finish);
-        return true;
-    }
     QVDM* dm = QVDM::sharedDM();
     if (reply.is(look_.listCode)) {
         fillList(reply["lst"]);
