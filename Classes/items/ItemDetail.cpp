@@ -136,18 +136,17 @@ void ItemDetail::onExit() {
 void ItemDetail::post(const char* path, std::string fields) {
     MainScene* hub = hub_.get();
     if (!hub) return;
-    eng::Ptr<ItemDetail> self(this);
-    QVHttp::request(hub, QVRequest(path, std::move(fields)).ownFailures(), [self](QVReply& reply) {
-        self->compRequest(reply);
-        return true;
-    });
+    // The dialogs go on the hub, so that they outlive the detail, which closes on a failure.
+    QVRequest request(path, std::move(fields));
+    request.screen(this).onFailed([this] { close(); });
+    QVHttp::request(hub, std::move(request), [this](QVReply& reply) { return compRequest(reply); });
 }
 
-void ItemDetail::compRequest(QVReply& reply) {
-    if (!reply.hasBody()) return fail(QVHttp::kMsgConnection);
-    if (!reply.readable()) return fail(QVHttp::kMsgSystem);
+bool ItemDetail::compRequest(QVReply& reply) {
     if (reply.is("DATA_OK")) return compData(reply);
-    if (!compAction(reply)) fail(QVHttp::kMsgMismatch);
+    if (compAction(reply)) return true;
+    close(); // after the data-mismatch message
+    return false;
 }
 
 void ItemDetail::alert(const std::string& message) {
@@ -155,27 +154,25 @@ void ItemDetail::alert(const std::string& message) {
         if (eng::Ptr<AlertView> dialog = AlertView::create(message)) hub->addChild(dialog.get(), MainScene::kDialogDepth);
 }
 
-void ItemDetail::fail(const char* message) {
-    alert(message);
-    close();
-}
-
 void ItemDetail::close() {
     if (isRunning()) removeFromParent();
 }
 
-void ItemDetail::compData(QVReply& reply) {
+bool ItemDetail::compData(QVReply& reply) {
     const eng::JsonValue item = reply["item"];
     eng::Ptr<QVItemD> d = QVItemD::create(item);
-    if (!d) return fail(QVHttp::kMsgMismatch);
+    if (!d) {
+        close();
+        return false;
+    }
     if (kind_ != 0) d->t = kind_;
     detail_ = d;
     // The held count follows the server's, also when the detail has gone meanwhile.
     if (kind_ != QVItemNode::kEquipment) QVDM::sharedDM()->setItemCount(item);
-    if (!isRunning()) return;
     QVSM::playEffect("window_open.caf");
     if (kind_ == QVItemNode::kEquipment) setItemE();
     else setItemD();
+    return true;
 }
 
 // --- display ---

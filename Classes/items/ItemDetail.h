@@ -90,17 +90,16 @@ class ItemDetail : public eng::Layer {
     void startAction(ItemActionRules::Action action);
     // Posts one request of the detail with the standard frame; the reply goes to compRequest.
     void post(const char* path, std::string fields);
-    void compRequest(QVReply& reply);
-    void compData(QVReply& reply);
+    bool compRequest(QVReply& reply);
+    bool compData(QVReply& reply);
     // The effects and message of an action reply; false for a code no request of the detail knows.
     bool compAction(QVReply& reply);
     void compUse(QVReply& reply);
     void compEquip(QVReply& reply);
     void compFavorite(QVReply& reply);
     void compCostume(QVReply& reply);
-    // A dialog on the hub; the failures of the frame then close the detail.
+    // A dialog on the hub.
     void alert(const std::string& message);
-    void fail(const char* message);
     void close();
     void removeMenu();
     // Adds a count or price dialog on the detail in place of the menu.

@@ -105,8 +105,7 @@ void ItemLayer::goItemCostume(eng::Node*) {
     QVSM::playEffect("SE009.caf");
     hub->setTitleText(kWardrobeTitle);
     markTab(kTabWardrobe);
-    eng::Ptr<ItemLayer> self(this);
-    QVHttp::request(hub, QVRequest("%s/item/ebox"), [self](QVReply& reply) { return self->compRequest(reply); });
+    QVHttp::request(hub, QVRequest("%s/item/ebox").screen(this), [this](QVReply& reply) { return compRequest(reply); });
 }
 
 bool ItemLayer::compRequest(QVReply& reply) {
@@ -116,8 +115,8 @@ bool ItemLayer::compRequest(QVReply& reply) {
     const eng::JsonValue ie = reply["ie"];
     for (size_t k = 0, n = ie.isArray() ? ie.size() : 0; k < n; ++k)
         if (eng::Ptr<QVItemE> piece = QVItemE::make(ie[k])) wardrobe_->items.push_back(piece);
-    // A reply that comes after the box has gone, or after another tab was chosen, shows nothing.
-    if (!isRunning() || tab_ != kTabWardrobe) return true;
+    // A reply that comes after another tab was chosen shows nothing.
+    if (tab_ != kTabWardrobe) return true;
     eng::Ptr<ItemCosLayer> layer = ItemCosLayer::create(kTabWardrobe, wardrobe_.get());
     changeLayer(layer.get());
     return true;

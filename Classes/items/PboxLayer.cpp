@@ -59,8 +59,8 @@ void PboxLayer::onExit() {
 void PboxLayer::post(const char* path, std::string fields) {
     MainScene* hub = getHub();
     if (!hub) return;
-    eng::Ptr<PboxLayer> self(this);
-    QVHttp::request(hub, QVRequest(path, std::move(fields)), [self](QVReply& reply) { return self->compRequest(reply); });
+    QVHttp::request(hub, QVRequest(path, std::move(fields)).screen(this),
+                    [this](QVReply& reply) { return compRequest(reply); });
 }
 
 bool PboxLayer::compRequest(QVReply& reply) {
@@ -69,8 +69,6 @@ bool PboxLayer::compRequest(QVReply& reply) {
     if (!reply.is("OK") && !one && !all) return false;
     dm->setUser(reply["usr"]);
     if (one || all) dm->setItemCounts(reply["get"]);
-    // A reply after the box has gone changes the records only.
-    if (!isRunning()) return true;
     setPresent(reply["item"]);
     MainScene* hub = getHub();
     if (!hub) return true;

@@ -13,6 +13,7 @@
 #include "items/ItemCosLayer.h"
 #include "items/PandraLayer.h"
 #include "support/AnswerKind.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
@@ -364,14 +365,45 @@ TEST_F(ItemDetailTest, TheSingleUseQuestionReadsWell) {
     EXPECT_EQ(fieldValue(form("/item/used"), "c"), "1");
 }
 
-TEST_F(ItemDetailTest, AReplyAfterTheDetailClosedOnlyChangesTheRecords) {
-    openSpecial()->goSell(2);
-    detail()->removeFromParent();
-    box->removeFromParent(); // the box and its tab go too
-    h.stepFrames(1);
-    answer("/item/sell", okBody(R"("ret":"SELL_OK","usr":{"m":999},"item":{"t":2,"i":21,"c":3})"));
-    EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 21), 3);
-    EXPECT_EQ(QVDM::sharedDM()->user->m, 999);
+TEST_F(ItemDetailTest, RepliesAfterTheDetailHasGoneChangeNothing) {
+    const struct {
+        const char* path;
+        std::string body;
+        void (*act)(ItemDetail&);
+    } rows[] = {
+        {"/item/data", okBody(R"("ret":"DATA_OK","item":{"t":2,"i":21,"c":9})"), nullptr},
+        {"/item/sell", okBody(R"("ret":"SELL_OK","usr":{"m":999},"item":{"t":2,"i":21,"c":3})"),
+         [](ItemDetail& d) { d.goSell(2); }},
+        {"/item/used", okBody(R"("ret":"USE_OK","item":{"t":2,"i":21,"c":0},"get":[{"t":1,"i":11,"c":9}])"),
+         [](ItemDetail& d) { d.goUseOne(); }},
+    };
+    for (const auto& row : rows) {
+        replytest::expectNothingAfterLeaving(
+            h, {.path = row.path,
+                .body = row.body,
+                .send =
+                    [&] {
+                        hub = nullptr;
+                        setItems(R"([{"t":1,"i":11,"c":3}])", R"([{"t":2,"i":21,"c":5}])", "[]", "[]");
+                        openBox();
+                        if (!row.act) {
+                            eng::Ptr<ItemDetail> d = ItemDetail::create(box->tabLayer(), special(21));
+                            hub->addChild(d.get(), MainScene::kDetailDepth);
+                            h.stepFrames(1);
+                            return;
+                        }
+                        row.act(*openDetail(special(21), R"({"t":2,"i":21,"c":5,"m":30,"st":1})"));
+                    },
+                .leave = [&] { detail()->removeFromParent(); },
+                .check =
+                    [&] {
+                        EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 21), 5);
+                        EXPECT_EQ(QVDM::sharedDM()->getItemCount(1, 11), 3);
+                        EXPECT_FALSE(childOf<PandraLayer>(hub));
+                        EXPECT_TRUE(dialogs(hub).empty());
+                        EXPECT_FALSE(hub->isBusy());
+                    }});
+    }
 }
 
 } // namespace

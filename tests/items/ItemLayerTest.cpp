@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ItemsTestKit.h"
+#include "support/ReplyTestKit.h"
 #include "core/IconTable.h"
 #include "core/SpriteMenuAtlas.h"
 #include "core/QVHttp.h"
@@ -168,6 +169,30 @@ TEST_F(ItemLayerTest, IconsAndRowsOpenTheDetailOnlyWhileTheHubIsFree) {
     const testsupport::Form f = form("/item/data");
     EXPECT_EQ(testsupport::fieldValue(f, "t"), "2");
     EXPECT_EQ(testsupport::fieldValue(f, "i"), "70"); // the first icon: ids descending
+}
+
+} // namespace
+
+namespace {
+
+using namespace itemtest;
+
+class ItemLayerLeavingTest : public ::testing::Test, protected ItemFixture {};
+
+TEST_F(ItemLayerLeavingTest, AWardrobeReplyAfterTheBoxHasGoneChangesNothing) {
+    eng::Ptr<ItemLayer> keep;
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/item/ebox",
+            .body = okBody(R"("ret":"EBOX_OK","ie":[{"x":7,"mi":3}])"),
+            .send =
+                [&] {
+                    hub = nullptr;
+                    keep = openBox();
+                    box->goItemE();
+                    box->goItemCostume();
+                },
+            .leave = [&] { box->removeFromParent(); },
+            .check = [&] { EXPECT_FALSE(box->wardrobe()); }});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ItemsTestKit.h"
+#include "support/ReplyTestKit.h"
 #include "core/GetitemView.h"
 #include "core/SpriteMenuAtlas.h"
 #include "core/OtherLayerArgs.h"
@@ -152,6 +153,42 @@ TEST_F(PboxLayerTest, AFailedReceiveKeepsTheList) {
     answerNoBody("/pbox/recv");
     EXPECT_EQ(pbox->presents().size(), 1u);
     EXPECT_FALSE(hub->isBusy());
+}
+
+} // namespace
+
+namespace {
+
+using namespace itemtest;
+
+class PboxLeavingTest : public ::testing::Test, protected ItemFixture {};
+
+TEST_F(PboxLeavingTest, RepliesAfterTheBoxHasGoneChangeNothing) {
+    eng::Ptr<PboxLayer> pbox;
+    auto open = [&] {
+        hub = nullptr;
+        start();
+        pbox = PboxLayer::create();
+        hub->changeLayerL(pbox.get());
+        h.stepFrames(1);
+    };
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/pbox/get",
+            .body = okBody(R"("ret":"OK","usr":{"pb":7},"item":[{"x":1,"ux":3,"t":1,"i":11,"c":2}])"),
+            .send = open,
+            .leave = [&] { pbox->removeFromParent(); },
+            .check = [&] { EXPECT_TRUE(pbox->presents().empty()); }});
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/pbox/recv",
+            .body = okBody(R"("ret":"RECV_OK","get":[{"t":1,"i":11,"c":50}],"item":[])"),
+            .send =
+                [&] {
+                    open();
+                    answer("/pbox/get", okBody(R"("ret":"OK","item":[{"x":1,"ux":3,"t":1,"i":11,"c":2}])"));
+                    pbox->goAllRecv();
+                },
+            .leave = [&] { pbox->removeFromParent(); },
+            .check = [&] { EXPECT_EQ(QVDM::sharedDM()->getItemCount(1, 11), 3); }});
 }
 
 } // namespace
