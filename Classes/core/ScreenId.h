@@ -23,6 +23,8 @@ enum class ScreenId {
     ShopLayer, // shop top
     ZptLayer,  // premium-points shop
     PboxLayer, // present box
+    PandraLayer, // box-opening presentation without items, an overlay (at 285); a screen without a hub
+                 // builds it with Navigator::create and adds it to itself
 
     // market
 

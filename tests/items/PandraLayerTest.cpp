@@ -7,6 +7,7 @@
 #include "ItemsTestKit.h"
 #include "core/GetitemView.h"
 #include "eng/RecordingAudio.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -86,6 +87,26 @@ TEST_F(PandraLayerTest, TapsReachNothingBelow) {
     h.stepFrames(2);
     EXPECT_EQ(box->currentTab(), tab);
     EXPECT_TRUE(p->isRunning());
+}
+
+} // namespace
+
+namespace {
+
+using namespace itemtest;
+
+class PandraAloneTest : public ::testing::Test, protected ItemFixture {};
+
+TEST_F(PandraAloneTest, AScreenWithoutAHubBuildsItByIdAndItEndsByItself) {
+    eng::Ptr<eng::Scene> scene = eng::Scene::create();
+    h.run(scene.get());
+    eng::Ptr<eng::Node> box = Navigator::create(ScreenId::PandraLayer);
+    ASSERT_TRUE(dynamic_cast<PandraLayer*>(box.get()));
+    scene->addChild(box.get(), 285);
+    h.advance(2.3f);
+    EXPECT_TRUE(box->isRunning());
+    h.advance(0.2f);
+    EXPECT_FALSE(box->isRunning());
 }
 
 } // namespace
