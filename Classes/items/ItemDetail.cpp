@@ -143,6 +143,8 @@ void ItemDetail::post(const char* path, std::string fields) {
 }
 
 bool ItemDetail::compRequest(QVReply& reply) {
+    // Held while the reply is handled: goFinish may close (and so free) the detail midway.
+    eng::Ptr<ItemDetail> keep(this);
     if (reply.is("DATA_OK")) return compData(reply);
     if (compAction(reply)) return true;
     close(); // after the data-mismatch message
