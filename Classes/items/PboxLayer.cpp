@@ -26,8 +26,7 @@ void setRowPressed(eng::TableViewCell* cell, bool pressed) {
 } // namespace
 
 eng::Ptr<PboxLayer> PboxLayer::create() {
-    eng::Ptr<PboxLayer> layer(new PboxLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new PboxLayer());
 }
 
 bool PboxLayer::init() {
