@@ -25,6 +25,8 @@ enum class ScreenId {
     ShopLayer, // shop top
     ZptLayer,  // premium-points shop
     PboxLayer, // present box
+    PandraLayer, // box-opening presentation without items, an overlay (at 285); a screen without a hub
+                 // builds it with Navigator::create and adds it to itself
 
     // market
 
@@ -41,6 +43,8 @@ enum class ScreenId {
     FootLayer,    // footprints: an overlay above the hub
     FriendLayer,  // friends
     MypageLayer,  // my page
+    OtherLayer,   // another player's profile, an overlay; argument: OtherLayerArgs
+    FriendView,   // the friend picker, an overlay; argument: FriendViewDelegate* (the receiver)
 
     // minigames
     AdventureGame, // full-screen scene the loading sequence may start

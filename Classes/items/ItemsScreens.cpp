@@ -1,7 +1,9 @@
 #include "items/ItemsScreens.h"
 
 #include "hub/Navigator.h"
+#include "items/ItemDetail.h"
 #include "items/ItemLayer.h"
+#include "items/PandraLayer.h"
 #include "items/PboxLayer.h"
 #include "items/ShopLayer.h"
 #include "items/ZptLayer.h"
@@ -14,4 +16,6 @@ void ItemsScreens::registerAll() {
     Navigator::addLayer(ScreenId::ZptLayer, [] { return ZptLayer::create(); });
     Navigator::addLayer(ScreenId::PboxLayer, [] { return PboxLayer::create(); },
                         {.ownIds = {QVMainLayers::kPboxId}});
+    Navigator::addOverlay(ScreenId::PandraLayer, [] { return PandraLayer::create(); },
+                          {.guarded = false, .sound = nullptr, .depth = ItemDetail::kPresentationDepth});
 }

@@ -51,6 +51,15 @@ int DungeonState::beastLevel(std::string_view code) const {
     return it == beasts_.end() ? 1 : it->second.level;
 }
 
+void DungeonState::describe(std::string_view code, int& level, int& xp, bool& exploring) const {
+    const auto it = beasts_.find(code);
+    const Beast none;
+    const Beast& b = it == beasts_.end() ? none : it->second;
+    level = b.level;
+    xp = b.xp;
+    exploring = b.exploring;
+}
+
 GameReply DungeonState::go(const Form& form, Beast& beast, int64_t now) {
     const int id = form.getInt("i", -1);
     const int departure = form.getInt("pi", -1);

@@ -41,6 +41,8 @@ class DungeonState {
     GameReply handle(std::string_view path, const Form& form, Account* acc, int64_t now);
     // The level of the account's current beast (1 before its first exploration).
     int beastLevel(std::string_view code) const;
+    // The level, experience and exploring state of the account's beast (1, 0, false before any).
+    void describe(std::string_view code, int& level, int& xp, bool& exploring) const;
 
   private:
     struct Beast {

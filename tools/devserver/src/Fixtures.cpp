@@ -58,7 +58,8 @@ bool Fixtures::fill(std::string_view text, const Vars& vars, std::string& out, s
             error = "unknown placeholder {{" + std::string(name) + "}}";
             return false;
         }
-        out.append(raw ? it->second : escapeJson(it->second));
+        // A "json_" variable is JSON text that the server built itself: it goes in as it is.
+        out.append(raw || name.substr(0, 5) == "json_" ? it->second : escapeJson(it->second));
         pos = close + 2;
     }
     return true;

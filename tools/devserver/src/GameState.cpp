@@ -27,7 +27,6 @@ struct SimplePath {
     std::string_view echo;
 };
 constexpr SimplePath kSimplePaths[] = {
-    {"item/get", ""},
     {"Mission/get", ""},
     {"mob/change", "mp"},
     {"mob/status", ""},
@@ -73,6 +72,7 @@ const std::vector<std::string_view>& GameState::gamePaths() {
         paths.insert(paths.end(), DungeonState::paths().begin(), DungeonState::paths().end());
         paths.insert(paths.end(), GuildState::paths().begin(), GuildState::paths().end());
         paths.insert(paths.end(), RaidState::paths().begin(), RaidState::paths().end());
+        paths.insert(paths.end(), ItemState::paths().begin(), ItemState::paths().end());
         return paths;
     }();
     return kPaths;
@@ -252,11 +252,18 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
         reply = guilds_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
         changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
-    } else if (RaidState::handles(path)) {
+    } else if (RaidState::handles(path) && (path != "item/used" || RaidState::takesUse(form))) {
         Account* acc = account(accountCode);
         const int64_t now = static_cast<int64_t>(std::time(nullptr));
         reply = raids_.handle(path, form, acc, now, acc ? dungeons_.beastLevel(acc->code) : 1);
         changed_ = changed_ || acc; // coins and coin items
+    } else if (ItemState::handles(path)) {
+        Account* acc = account(accountCode);
+        ItemState::Beast beast;
+        if (acc) dungeons_.describe(acc->code, beast.level, beast.xp, beast.exploring);
+        const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
+        reply = items_.handle(path, form, acc, beast);
+        changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
     } else {
         return GameReply{404, "", {}};
     }

@@ -20,6 +20,7 @@
 #include "GameReply.h"
 #include "GuildState.h"
 #include "RaidState.h"
+#include "ItemState.h"
 #include "ServerOptions.h"
 #include "Signer.h"
 #include "StateFile.h"
@@ -99,6 +100,7 @@ class GameState {
     DungeonState dungeons_;
     GuildState guilds_;
     RaidState raids_;
+    ItemState items_;
     bool changed_ = false; // an account changed since the last save
 };
 

@@ -58,6 +58,11 @@ void RaidState::login(Account& acc, GameReply& reply, int64_t now) {
     addCoinVars(acc, reply);
 }
 
+bool RaidState::takesUse(const Form& form) {
+    const int id = form.getInt("i", -1);
+    return form.find("rx").has_value() || id == kCoinItem || id == kCoinItemM;
+}
+
 GameReply RaidState::handle(std::string_view path, const Form& form, Account* acc, int64_t now, int beastLevel) {
     if (!acc || !acc->registered) return GameReply{200, "error", {}};
     Player& player = players_[acc->code];
@@ -119,7 +124,7 @@ GameReply RaidState::use(const Form& form, Account& acc, Player& player) {
     if (!held || *held < 1) return GameReply{200, "ng", {}};
     --*held;
     acc.raidCoins = id == kCoinItem ? std::min(kMaxCoins, acc.raidCoins + 1) : kMaxCoins;
-    GameReply reply{200, "ok", {}};
+    GameReply reply{200, "ok_coin", {}};
     reply.vars["used_item"] = std::to_string(id);
     reply.vars["used_count"] = std::to_string(*held);
     return reply;

@@ -36,6 +36,8 @@ class RaidState {
     // "pvp/get", "enemy/get_v3", "enemy/make", "enemy/coin", "enemy/music", "item/used".
     static const std::vector<std::string_view>& paths();
     static bool handles(std::string_view path);
+    // Whether an "item/used" is the raids' own: a coin item, or the raid-items popup's use.
+    static bool takesUse(const Form& form);
 
     // The decision for a raid request of `acc` (null: unknown account); `now` in epoch seconds.
     // May change the account's coins and coin items. `beastLevel` is the current beast's level.

@@ -441,6 +441,7 @@ TEST(DevServerFixtures, EveryFixtureFillsToJsonWithItsEnvelope) {
         {"enemy_type", "1"},
         {"enemy_level", "10"},
         {"room_item", "701"},
+        {"json_body", "\"ret\": \"OK\""},
     };
     size_t count = 0;
     for (const auto& f : fs::recursive_directory_iterator(QV_DEVSERVER_FIXTURES)) {
@@ -507,8 +508,9 @@ TEST_F(DevServerTest, EverySimplePathAnswersItsFixtureForASignedUpPlayerOnly) {
 }
 
 // The hourglass counts item/get hands out, as {item 50, item 51}.
+// An item the list leaves out is held 0 times.
 std::pair<int, int> heldSand(const Reply& items) {
-    std::pair<int, int> held{-1, -1};
+    std::pair<int, int> held{0, 0};
     const eng::JsonValue list = items.root()["is"];
     for (size_t k = 0; k < list.size(); ++k) {
         if (list[k].getInt("i") == 50)

@@ -1,0 +1,115 @@
+// The item detail: a full-screen layer above the hub (depth 120), opened from a tab of the item
+// box. It asks the server for the item's detail record, shows it and offers the actions that fit
+// the item's kind and flags: equip or take off, favourite, wardrobe in and out, give, list on the
+// market or the auction, sell and use. Every action ends in the reply's goFinish, which refreshes
+// the tab and either keeps the detail with the new count or closes it.
+#pragma once
+#include <string>
+
+#include "core/QVItemD.h"
+#include "core/QVItemNode.h"
+#include "eng/LabelTTF.h"
+#include "eng/Scene.h"
+#include "items/ItemActionRules.h"
+
+class ItemChild;
+class MainScene;
+class QVReply;
+
+class ItemDetail : public eng::Layer {
+  public:
+    static constexpr int kTouchPriority = -130;
+    static constexpr int kButtonPriority = -131;
+    static constexpr int kMenuTag = 21;
+    static constexpr int kDialogDepth = 10; // the count and price dialogs, on the detail
+    static constexpr int kPresentationDepth = 285;
+
+    static constexpr const char* kMsgChooser =
+        "出品先を選択してください。\nオークションに出品するには\n「オークションの槌」が1個必要です。";
+    static constexpr const char* kMsgSellEquip = "\n売却合計\n%sqv\n\n売却してよろしいですか？";
+    static constexpr const char* kMsgUseOne = "\n「%s」を\n使用します。\n\nよろしいですか？";
+
+    // The detail of `record` (a QVItem of kinds 1 to 3 or a QVItemE) opened by the tab `list`.
+    static eng::Ptr<ItemDetail> create(ItemChild* list, QVItemNode* record);
+
+    // --- display ---
+    // The action menu of kinds 1 to 3 (tag 21); also the dialogs' way back.
+    void setItemMenuD();
+    // The market-or-auction chooser in place of the menu.
+    void checkMarket(eng::Node* = nullptr);
+    void goBack(eng::Node* = nullptr);
+    // After every action reply: refreshes the tab; keeps the detail of a held item of kinds 1 to 3
+    // with its new count, closes it otherwise.
+    void goFinish();
+
+    // --- actions: the buttons' guards ---
+    void showSend(eng::Node* = nullptr);
+    void showSell(eng::Node* = nullptr);
+    void checkUse(eng::Node* = nullptr);
+    void goEquip(eng::Node* = nullptr);
+    void goFavorite(int kind);
+    void goCostume(eng::Node* = nullptr);
+    void showMarket(eng::Node* = nullptr);
+    void showAuction(eng::Node* = nullptr);
+
+    // --- actions: the requests, called by the confirmations and dialogs ---
+    void goMarket(int price, int count);
+    void goAuction(int minimum);
+    void goSend(int receiver, int count);
+    void goSell(int count);
+    void goSellEquip() { goSell(1); }
+    void goUse(int count);
+    void goUseOne() { goUse(1); }
+    void goUseNum(int count) { goUse(count); }
+
+    MainScene* hub() const { return hub_.get(); }
+    QVItemNode* listRecord() const { return record_.get(); }
+    QVItemD* detailRecord() const { return detail_.get(); }
+    // The kind of the item shown.
+    int kind() const { return kind_; }
+    // The guard's view of the item, the player and the hub now.
+    ItemActionRules::Context context() const;
+
+    void onEnter() override;
+    void onExit() override;
+    bool onTouchBegan(eng::Touch&) override { return true; }
+    const char* kindName() const override { return "ItemDetail"; }
+
+  private:
+    ItemDetail() = default;
+    void setItemD();
+    void setItemE();
+    void setRare(int rarity);
+    // The back button (it closes the detail), on `parent`.
+    void addBack(eng::Node* parent);
+    void addNameAndStars(const std::string& name, int rarity);
+    // The favourite toggle as the list record stands.
+    void addFavorite(eng::Node* parent, int depth);
+    // Runs the guard of `action`: the click sound and any refusal. True when the action may go on.
+    bool passes(ItemActionRules::Action action);
+    void startAction(ItemActionRules::Action action);
+    // Posts one request of the detail with the standard frame; the reply goes to compRequest.
+    void post(const char* path, std::string fields);
+    bool compRequest(QVReply& reply);
+    bool compData(QVReply& reply);
+    // The effects and message of an action reply; false for a code no request of the detail knows.
+    bool compAction(QVReply& reply);
+    void compUse(QVReply& reply);
+    void compEquip(QVReply& reply);
+    void compFavorite(QVReply& reply);
+    void compCostume(QVReply& reply);
+    // A dialog on the hub.
+    void alert(const std::string& message);
+    void close();
+    void removeMenu();
+    // Adds a count or price dialog on the detail in place of the menu.
+    void openDialog(eng::Node* dialog);
+
+    eng::WeakPtr<MainScene> hub_;
+    eng::WeakPtr<ItemChild> list_;
+    eng::Ptr<QVItemNode> record_; // held: a reply may drop it from the data manager's list
+    eng::Ptr<QVItemD> detail_;
+    eng::WeakPtr<eng::LabelTTF> countLabel_;
+    int kind_ = 0;
+    bool built_ = false;
+};

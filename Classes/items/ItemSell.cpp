@@ -1,0 +1,38 @@
+#include "items/ItemSell.h"
+
+#include "core/QV.h"
+#include "core/QVItem.h"
+#include "core/QVSM.h"
+#include "items/ItemDetail.h"
+
+eng::Ptr<ItemSell> ItemSell::create(ItemDetail* detail, QVItemNode* record, int unitPrice) {
+    eng::Ptr<ItemSell> dialog(new ItemSell());
+    if (!dialog->init()) return nullptr;
+    dialog->detail_ = detail;
+    dialog->record_ = record;
+    dialog->price_ = unitPrice;
+    return dialog;
+}
+
+void ItemSell::onEnter() {
+    ItemDialog::onEnter();
+    if (built_) return;
+    built_ = true;
+    addButtons(true);
+    panel_ = addCountPanel(280, "売却する個数を入力してください。\n売却価格　" + QV::toMoney(price_) + "qv", 32,
+                           {0, 90}, {50, -30}, QV::cp(0, -110));
+}
+
+void ItemSell::checkOk() {
+    if (!record_) return;
+    if (!readCount(panel_.get(), count_, kMsgNoCount)) return;
+    const long long total = static_cast<long long>(count_) * price_;
+    ask("\n売却金額\n" + QV::toMoney(total) + "qv\n\n売却してよろしいですか？",
+        [](ItemDialog& d) { static_cast<ItemSell&>(d).goSell(); });
+}
+
+void ItemSell::goSell() {
+    eng::Ptr<ItemSell> keep(this);
+    if (ItemDetail* d = detail_.get()) d->goSell(count_);
+    removeFromParent();
+}

@@ -1,0 +1,49 @@
+#include "items/ItemSend.h"
+
+#include "core/QV.h"
+#include "core/QVItem.h"
+#include "core/QVSM.h"
+#include "items/ItemDetail.h"
+#include "hub/MainScene.h"
+#include "hub/Navigator.h"
+
+eng::Ptr<ItemSend> ItemSend::create(ItemDetail* detail, QVItemNode* record) {
+    eng::Ptr<ItemSend> dialog(new ItemSend());
+    if (!dialog->init()) return nullptr;
+    dialog->detail_ = detail;
+    dialog->record_ = record;
+    return dialog;
+}
+
+void ItemSend::onEnter() {
+    ItemDialog::onEnter();
+    if (built_) return;
+    built_ = true;
+    addButtons(true);
+    panel_ = addCountPanel(280, "プレゼントする\n個数を指定してください。", 32, {0, 90}, {50, -30}, QV::cp(0, -110));
+}
+
+void ItemSend::checkOk() {
+    if (!record_) return;
+    if (!readCount(panel_.get(), count_, kMsgNoCount)) return;
+    // The click has played: the picker opens without its own.
+    picker_ = Navigator::open(ScreenId::FriendView, static_cast<FriendViewDelegate*>(this), {.sound = nullptr}).get();
+}
+
+void ItemSend::friendSelected(FriendView*, QVOther* row) {
+    eng::Ptr<ItemSend> keep(this);
+    // The picker goes in every case: left open, it would answer a dialog that has gone.
+    if (eng::Node* picker = picker_.get()) picker->removeFromParent();
+    picker_ = nullptr;
+    if (!row) return goBack();
+    receiver_ = row->x;
+    ask("\n" + row->n + "\nさんに " + QV::toS(count_) + "個 \nプレゼントします。",
+        [](ItemDialog& d) { static_cast<ItemSend&>(d).goSend(); });
+}
+
+void ItemSend::goSend() {
+    if (count_ <= 0 || receiver_ == 0) return goBack();
+    eng::Ptr<ItemSend> keep(this);
+    if (ItemDetail* d = detail_.get()) d->goSend(receiver_, count_);
+    removeFromParent();
+}

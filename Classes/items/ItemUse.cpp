@@ -1,0 +1,37 @@
+#include "items/ItemUse.h"
+
+#include "core/QV.h"
+#include "core/QVItem.h"
+#include "core/QVSM.h"
+#include "items/ItemDetail.h"
+
+eng::Ptr<ItemUse> ItemUse::create(ItemDetail* detail, QVItemNode* record) {
+    eng::Ptr<ItemUse> dialog(new ItemUse());
+    if (!dialog->init()) return nullptr;
+    dialog->detail_ = detail;
+    dialog->record_ = record;
+    return dialog;
+}
+
+void ItemUse::onEnter() {
+    ItemDialog::onEnter();
+    if (built_ || !record_) return;
+    built_ = true;
+    addButtons(true);
+    panel_ = addCountPanel(280, "使用する個数を指定してください。", 30, {0, 100}, {50, -10}, QV::cp(0, -130));
+}
+
+void ItemUse::checkOk() {
+    if (!record_) return;
+    if (!readCount(panel_.get(), count_, kMsgNoCount)) return;
+    const ItemDetail* d = detail_.get();
+    const std::string name = d && d->detailRecord() ? d->detailRecord()->n : "";
+    ask("\n「" + name + "」を\n" + QV::toS(count_) + "個使用します。\n\nよろしいですか？",
+        [](ItemDialog& dialog) { static_cast<ItemUse&>(dialog).goUse(); });
+}
+
+void ItemUse::goUse() {
+    eng::Ptr<ItemUse> keep(this);
+    if (ItemDetail* d = detail_.get()) d->goUseNum(count_);
+    removeFromParent();
+}

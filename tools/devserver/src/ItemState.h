@@ -1,0 +1,76 @@
+// The items of the development server: each player's held items, equipment, costume wardrobe and
+// present box, and the item, present-box and listing requests that change them, so that a use, a
+// sale, a present received or a box opened shows in the next list. The hourglasses (special items
+// 50 and 51) are the account's own counts, which the dungeon requests spend. The caller holds the
+// server's lock.
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Account.h"
+#include "Form.h"
+#include "GameReply.h"
+
+namespace qvdev {
+
+class ItemState {
+  public:
+    // What the replies that carry the current beast need of it.
+    struct Beast {
+        int level = 1;
+        int xp = 0;
+        bool exploring = false;
+    };
+
+    static const std::vector<std::string_view>& paths();
+    static bool handles(std::string_view path);
+
+    // The decision for an item request of `acc` (null: unknown account). The reply's fixture
+    // takes the whole answer in the variable json_body.
+    GameReply handle(std::string_view path, const Form& form, Account* acc, const Beast& beast);
+
+  private:
+    struct Piece {
+        int x = 0, i = 0, l = 0, ma = 0, a = 0, s = 0, fa = 0;
+        bool inWardrobe = false;
+    };
+    struct Present {
+        int x = 0, ux = 0;
+        std::string un;
+        int t = 0, i = 0, c = 0;
+    };
+    struct Player {
+        std::map<int, int> counts[4]; // kinds 1 to 3 by id (index 0 unused)
+        std::map<int, int> favourites[4];
+        std::vector<Piece> pieces;
+        std::vector<Present> presents;
+        std::map<int, int> sentTo; // presents given, by receiver
+        long long money = 3000;
+        int grade = 1;
+        int listings = 0;
+        int nextSerial = 100;
+    };
+
+    Player& player(const Account& acc);
+    static int& held(Player& p, Account& acc, int kind, int id);
+    std::string user(const Account& acc, const Player& p) const;
+    static std::string beastJson(const Account& acc, const Player& p, const Beast& beast);
+    static std::string pieceJson(const Piece& piece);
+    static std::string countJson(Player& p, Account& acc, int kind, int id);
+    static std::string presentsJson(const Player& p);
+    static Piece* findPiece(Player& p, int serial);
+    // Adds `count` of an item (equipment: that many new pieces) within the holding limits; the
+    // change objects go to `gets`.
+    void give(Player& p, Account& acc, int kind, int id, int count, std::vector<std::string>& gets);
+
+    GameReply data(const Form& form, Player& p, Account& acc);
+    GameReply use(const Form& form, Player& p, Account& acc, const Beast& beast);
+    GameReply equip(const Form& form, Player& p, Account& acc, const Beast& beast);
+    GameReply receive(const Form& form, Player& p, Account& acc);
+
+    std::map<std::string, Player, std::less<>> players_; // by account code
+};
+
+} // namespace qvdev
