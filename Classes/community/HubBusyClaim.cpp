@@ -1,0 +1,47 @@
+#include "community/HubBusyClaim.h"
+
+#include "core/QV.h"
+#include "startup/MainScene.h"
+
+bool HubBusyClaim::claim(MainScene* hub, std::shared_ptr<bool> own, eng::Node* overlayLayer) {
+    if (held_) return false;
+    if (hub) {
+        if (hub->isBusy()) return false;
+        hub->setBusy(true);
+    } else if (own) {
+        if (*own) return false;
+        *own = true;
+    }
+    hub_ = hub;
+    own_ = hub ? nullptr : std::move(own);
+    overlay_ = overlayLayer;
+    held_ = true;
+    QV::startLoading(overlayLayer);
+    return true;
+}
+
+void HubBusyClaim::release() {
+    if (!held_) return;
+    held_ = false;
+    if (MainScene* hub = hub_.get()) hub->setBusy(false);
+    if (own_) *own_ = false;
+    QV::finishLoading(overlay_.get());
+}
+
+void HubBusyClaim::send(eng::Node* screen, const std::shared_ptr<HubBusyClaim>& claim, QVRequest request,
+                        QVHttp::ReplyHandler handler) {
+    request.withoutHubBusy().overlay(QVRequest::Overlay::None).ownFailures();
+    eng::WeakPtr<eng::Node> weakScreen(screen);
+    QVHttp::request(screen, std::move(request), [claim, weakScreen, handler = std::move(handler)](QVReply& reply) {
+        if (claim) claim->release();
+        if (!reply.hasBody()) {
+            QVHttp::error(weakScreen.get(), QVHttp::kMsgConnection);
+            return true;
+        }
+        if (!reply.readable()) {
+            QVHttp::error(weakScreen.get(), QVHttp::kMsgSystem);
+            return true;
+        }
+        return handler(reply);
+    });
+}
