@@ -16,7 +16,7 @@ bool HubBusyClaim::claim(MainScene* hub, std::shared_ptr<bool> own, eng::Node* o
     own_ = hub ? nullptr : std::move(own);
     overlay_ = overlayLayer;
     held_ = true;
-    QV::startLoading(overlayLayer);
+    if (overlayLayer) QV::startLoading(overlayLayer);
     return true;
 }
 
@@ -25,23 +25,21 @@ void HubBusyClaim::release() {
     held_ = false;
     if (MainScene* hub = hub_.get()) hub->setBusy(false);
     if (own_) *own_ = false;
-    QV::finishLoading(overlay_.get());
+    if (eng::Node* overlay = overlay_.get()) QV::finishLoading(overlay);
 }
 
 void HubBusyClaim::send(eng::Node* screen, const std::shared_ptr<HubBusyClaim>& claim, QVRequest request,
-                        QVHttp::ReplyHandler handler) {
+                        QVHttp::ReplyHandler handler, std::function<void()> after) {
     request.withoutHubBusy().overlay(QVRequest::Overlay::None).ownFailures();
     eng::WeakPtr<eng::Node> weakScreen(screen);
-    QVHttp::request(screen, std::move(request), [claim, weakScreen, handler = std::move(handler)](QVReply& reply) {
-        if (claim) claim->release();
-        if (!reply.hasBody()) {
-            QVHttp::error(weakScreen.get(), QVHttp::kMsgConnection);
-            return true;
-        }
-        if (!reply.readable()) {
-            QVHttp::error(weakScreen.get(), QVHttp::kMsgSystem);
-            return true;
-        }
-        return handler(reply);
-    });
+    QVHttp::request(screen, std::move(request),
+                    [claim, weakScreen, handler = std::move(handler), after = std::move(after)](QVReply& reply) {
+                        if (claim) claim->release();
+                        bool known = true;
+                        if (!reply.hasBody()) QVHttp::error(weakScreen.get(), QVHttp::kMsgConnection);
+                        else if (!reply.readable()) QVHttp::error(weakScreen.get(), QVHttp::kMsgSystem);
+                        else known = handler(reply);
+                        if (after) after();
+                        return known;
+                    });
 }

@@ -2,6 +2,7 @@
 // them back when the reply comes, or earlier when it closes with the request out; either way only
 // once, so a late reply to a closed popup cannot clear a flag that another request set since.
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "core/QVHttp.h"
@@ -23,9 +24,10 @@ class HubBusyClaim {
 
     // Posts `request` (claimed beforehand) through the standard reply frame with the claim in place
     // of the hub's busy flag and overlay. The reply releases the claim first; no body and an
-    // unreadable body show their messages on `screen`; the rest goes to `handler`.
+    // unreadable body show their messages on `screen`; the rest goes to `handler`. `after`, when
+    // given, runs last on every reply path, failures included.
     static void send(eng::Node* screen, const std::shared_ptr<HubBusyClaim>& claim, QVRequest request,
-                     QVHttp::ReplyHandler handler);
+                     QVHttp::ReplyHandler handler, std::function<void()> after = nullptr);
 
   private:
     eng::WeakPtr<MainScene> hub_;
