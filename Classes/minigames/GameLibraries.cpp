@@ -1,6 +1,8 @@
 #include "minigames/GameLibraries.h"
 
 #include "arena/ArenaScreens.h"
+#include "community/CommunityScreens.h"
+#include "community/MypageLayer.h"
 #include "dungeon/DungeonScreens.h"
 #include "guild/GuildScreens.h"
 #include "items/ItemsScreens.h"
@@ -14,5 +16,7 @@ void GameLibraries::connect() {
     ArenaScreens::registerAll();
     GuildScreens::registerAll();
     ItemsScreens::registerAll();
+    CommunityScreens::registerAll();
+    MypageLayer::setAdventureSceneFactory(&AdventureGame::scene);
     LoadScene::setAdventureSceneFactory(&AdventureGame::scene);
 }
