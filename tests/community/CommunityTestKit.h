@@ -20,7 +20,7 @@ using hubtest::okBody;
 inline void addCommunityArt() {
     for (const char* f :
          {"sys.007.png", "sys.007_o.png", "sys.022.png", "sys.047.png", "sys.026.png", "sys.026_o.png", "sys.050.png",
-          "ite.006.png", "ite.003.png", "hom.001.png", "hom.004.png", "prf.001.png", "prf.001_o.png", "prf.002.png",
+          "ite.006.png", "ite.003.png", "sys.009.png", "hom.001.png", "hom.004.png", "prf.001.png", "prf.001_o.png", "prf.002.png",
           "prf.002_o.png", "prf.004.png", "prf.004_o.png", "prf.005.png", "prf.005_o.png", "prf.006.png",
           "prf.007.png", "prf.007_o.png", "prf.008.png", "prf.008_o.png", "prf.032.png", "dun.020.png",
           "itm.050.png", "itm.050_o.png", "itm.050_oo.png", "fot.001.png", "fot.001_o.png", "shp.091.png",
@@ -96,7 +96,7 @@ class CommunityFixture : public hubtest::HubFixture {
         const eng::FakeHttpClient::Request* r = pending(suffix);
         return r ? ownFields(r->body) : std::string("?");
     }
-    size_t posts(std::string_view suffix) const {
+    size_t posts(std::string_view suffix) {
         size_t n = 0;
         for (const auto& r : h.http().requests())
             if (r.url.size() >= suffix.size() && r.url.compare(r.url.size() - suffix.size(), suffix.size(), suffix) == 0)
