@@ -1,9 +1,8 @@
 #include "arena/ArenaScreens.h"
 
 #include "arena/PvpWaitLayer.h"
-#include "startup/HubScreens.h"
+#include "hub/Navigator.h"
 
 void ArenaScreens::registerAll() {
-    HubScreens::set(HubScreens::Screen::PvpWaitLayer,
-                    [](int) -> eng::Ptr<QVMainLayers> { return PvpWaitLayer::create(); });
+    Navigator::addLayer(ScreenId::PvpWaitLayer, [] { return PvpWaitLayer::create(); });
 }

@@ -13,7 +13,7 @@
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/QVSM.h"
 #include "eng/IntervalActions.h"
 #include "eng/SpriteFrameCache.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 eng::Ptr<BookLayer> BookLayer::create() {
     eng::Ptr<BookLayer> layer(new BookLayer());

@@ -7,7 +7,7 @@
 #include "community/QVBook.h"
 #include "core/IconTable.h"
 #include "core/IconTableDelegate.h"
-#include "startup/QVMainLayers.h"
+#include "hub/QVMainLayers.h"
 
 class QVReply;
 

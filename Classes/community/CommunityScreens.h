@@ -1,9 +1,9 @@
-// Registers this library's hub screens with the hub, which links before it and cannot call it.
+// Registers this library's screens with the navigator, so that other libraries open them by id.
 #pragma once
 
 class CommunityScreens {
   public:
     CommunityScreens() = delete;
-    // Once at start, before the hub runs.
+    // Once at start (QVApp), before any screen opens another.
     static void registerAll();
 };

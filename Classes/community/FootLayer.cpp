@@ -8,7 +8,7 @@
 #include "core/QVSM.h"
 #include "eng/Plist.h"
 #include "eng/Sprite.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/QVOther.h"
-#include "startup/QVMainLayers.h"
+#include "hub/QVMainLayers.h"
 
 class HubBusyClaim;
 class QVReply;

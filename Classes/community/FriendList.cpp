@@ -6,7 +6,7 @@
 #include "core/QVDM.h"
 #include "core/QVSM.h"
 #include "eng/Sprite.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 eng::Ptr<FriendList> FriendList::create(FriendLayer* owner, const std::vector<eng::Ptr<QVOther>>& rows) {
     eng::Ptr<FriendList> list(new FriendList());

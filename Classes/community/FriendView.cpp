@@ -6,7 +6,7 @@
 #include "core/QVReply.h"
 #include "core/QVSM.h"
 #include "eng/Sprite.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 FriendView::FriendView() : claim_(std::make_shared<HubBusyClaim>()) {}
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "community/FriendViewDelegate.h"
+#include "core/FriendViewDelegate.h"
 #include "core/PopupView.h"
 #include "core/QVOther.h"
 #include "eng/TableView.h"

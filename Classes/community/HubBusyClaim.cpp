@@ -1,7 +1,7 @@
 #include "community/HubBusyClaim.h"
 
 #include "core/QV.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 bool HubBusyClaim::claim(MainScene* hub, std::shared_ptr<bool> own, eng::Node* overlayLayer) {
     if (held_) return false;

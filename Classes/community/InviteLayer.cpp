@@ -6,7 +6,7 @@
 #include "core/QVReply.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 InviteLayer::InviteLayer() : claim_(std::make_shared<HubBusyClaim>()) {}
 

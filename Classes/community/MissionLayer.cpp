@@ -12,7 +12,7 @@
 #include "eng/CompositeActions.h"
 #include "eng/IntervalActions.h"
 #include "eng/Sprite.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

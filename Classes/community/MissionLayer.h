@@ -7,7 +7,7 @@
 #include "community/QVMission.h"
 #include "core/QVRequest.h"
 #include "eng/TableView.h"
-#include "startup/QVMainLayers.h"
+#include "hub/QVMainLayers.h"
 
 class QVReply;
 

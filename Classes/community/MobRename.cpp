@@ -7,7 +7,7 @@
 #include "core/QVReply.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

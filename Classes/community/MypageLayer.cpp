@@ -14,21 +14,16 @@
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
 #include "eng/Audio.h"
-#include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/UserDefault.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
 constexpr eng::Color3B kText{80, 80, 80};
 constexpr const char* kVersionKey = "current-version-code";
 constexpr const char* kEventVersionKey = "current-version-code-bp";
-
-QV::SceneFactory& adventureFactory() {
-    static QV::SceneFactory factory = nullptr;
-    return factory;
-}
 
 struct MenuRow {
     const char* label; // null: the sound switch's picture
@@ -46,8 +41,6 @@ constexpr MenuRow kMenu[] = {
 bool soundOn() { return eng::UserDefault::getInstance().getBoolForKey(QVSM::kSoundKey, true); }
 
 } // namespace
-
-void MypageLayer::setAdventureSceneFactory(QV::SceneFactory factory) { adventureFactory() = factory; }
 
 eng::Ptr<MypageLayer> MypageLayer::create() {
     eng::Ptr<MypageLayer> layer(new MypageLayer());
@@ -182,12 +175,8 @@ void MypageLayer::goInvite() {
     if (!hub) return;
     QVSM::playEffect("SE009.caf");
     ++inviteTaps_;
-    if (inviteTaps_ >= kInviteTapsToGame && adventureFactory()) {
-        if (eng::Ptr<eng::Scene> game = adventureFactory()()) {
-            eng::Director::getInstance().replaceScene(game.get());
-            return;
-        }
-    }
+    if (inviteTaps_ >= kInviteTapsToGame && Navigator::open(ScreenId::AdventureGame, {}, {.sound = nullptr}))
+        return;
     if (auto invite = InviteLayer::create(hub)) addToHub(invite.get(), MainScene::kDetailDepth);
 }
 

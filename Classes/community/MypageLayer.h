@@ -4,7 +4,7 @@
 #pragma once
 #include "core/QV.h"
 #include "eng/ScrollView.h"
-#include "startup/QVMainLayers.h"
+#include "hub/QVMainLayers.h"
 
 class MypageLayer : public QVMainLayers, public eng::ScrollViewDelegate {
   public:
@@ -24,9 +24,6 @@ class MypageLayer : public QVMainLayers, public eng::ScrollViewDelegate {
     static constexpr const char* kHelpPage = "/blog-entry-1.html";
 
     static eng::Ptr<MypageLayer> create();
-    // The platform mini-game's scene, which this library cannot see; set by the launch glue.
-    // Unset, the third invitation tap opens the invitations like the others.
-    static void setAdventureSceneFactory(QV::SceneFactory factory);
 
     void goQVBook();
     void goProfile();

@@ -21,7 +21,7 @@
 #include "eng/LayerColor.h"
 #include "eng/ScrollView.h"
 #include "community/OtherBlockLayer.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/QVDM.h"
 #include "core/QVReply.h"
 #include "core/QVSM.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

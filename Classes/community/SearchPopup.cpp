@@ -5,7 +5,7 @@
 #include "core/QV.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 eng::Ptr<SearchPopup> SearchPopup::create(MainScene* hub) {
     eng::Ptr<SearchPopup> popup(new SearchPopup());

@@ -9,6 +9,7 @@
 #include "core/QVDM.h"
 #include "core/QVSM.h"
 #include "core/QVItemNode.h"
+#include "core/ScreenRegistry.h"
 #include "core/SmokeObject.h"
 #include "eng/Animate.h"
 #include "eng/Animation.h"
@@ -31,11 +32,6 @@ namespace {
 std::string& baseUrl() {
     static std::string url(BuildConfig::kBaseUrl);
     return url;
-}
-
-QV::SceneFactory& titleFactory() {
-    static QV::SceneFactory factory = nullptr;
-    return factory;
 }
 
 // Groups the digits of a decimal text in threes from the right; a leading sign stays in front.
@@ -295,14 +291,12 @@ bool QV::checkDate() {
     return first;
 }
 
-void QV::setTitleSceneFactory(SceneFactory factory) { titleFactory() = factory; }
-
 void QV::goTitle() {
     QVSM::stopBackgroundMusic();
-    if (!titleFactory()) return;
-    eng::Ptr<eng::Scene> title = titleFactory()();
+    eng::Ptr<eng::Node> node = ScreenRegistry::create(ScreenId::Title);
+    auto* title = dynamic_cast<eng::Scene*>(node.get());
     if (!title) return;
-    eng::director().replaceScene(eng::TransitionCrossFade::create(0.3f, title));
+    eng::director().replaceScene(eng::TransitionCrossFade::create(0.3f, title).get());
 }
 
 std::string QV::getQVname(int n) {

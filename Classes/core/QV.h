@@ -139,11 +139,8 @@ public:
     static eng::Ptr<eng::LabelBMFont> levelupFont(std::string_view text, eng::Vec2 point, float delay);
     // False once when the local day differs from the last one seen (which it then stores).
     static bool checkDate();
-    // Stops the music and cross-fades to the title scene over 0.3 s.
+    // Stops the music and cross-fades to the title scene (ScreenId::Title) over 0.3 s.
     static void goTitle();
-    // The title scene's factory; set by the start-up library, which core cannot see.
-    using SceneFactory = eng::Ptr<eng::Scene> (*)();
-    static void setTitleSceneFactory(SceneFactory factory);
     // Display name of a system sender of presents (1 to 9); empty for any other number.
     static std::string getQVname(int n);
 

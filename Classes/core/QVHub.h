@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "eng/Types.h"
+
 namespace eng {
 class Node;
 }
@@ -40,4 +42,6 @@ public:
     virtual void goDayOut() = 0;
     // Refreshes the raid coins from the server.
     virtual void fetchCoin() = 0;
+    // The tutorial's pointing hand at `point` (hub coordinates); it stays until a screen removes it.
+    virtual void showTutorialIcon(eng::Vec2 point) = 0;
 };

@@ -6,7 +6,6 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHub.h"
-#include "core/QVTutorialHost.h"
 #include "core/QVTutorialShortcut.h"
 #include "core/TalkLayer.h"
 
@@ -192,8 +191,8 @@ void TutorialLayer::nextTalk(TalkLayer* talk) {
             if (talk) talk->showHighlight(resolve(step->place, step->x, step->y));
             break;
         case Effect::HubHand:
-            if (auto* host = dynamic_cast<QVTutorialHost*>(hubScene))
-                host->showTutorialIcon(resolve(step->place, step->x, step->y));
+            if (hubScene)
+                hubScene->showTutorialIcon(resolve(step->place, step->x, step->y));
             break;
         case Effect::Shortcut:
             if (dm->myTrial != kResultCameStep) goDungTuto();

@@ -14,7 +14,7 @@
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/TutorialLayer.h"
 #include "dungeon/DungCell.h"
 #include "dungeon/DungDetail.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

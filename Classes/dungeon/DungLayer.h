@@ -7,7 +7,7 @@
 #include "dungeon/QVDung.h"
 #include "eng/Json.h"
 #include "eng/TableView.h"
-#include "startup/QVMainLayers.h"
+#include "hub/QVMainLayers.h"
 
 class QVReply;
 

@@ -18,7 +18,7 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "eng/Director.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

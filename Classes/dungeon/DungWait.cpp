@@ -16,8 +16,8 @@
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
 #include "eng/Plist.h"
-#include "startup/HubScreens.h"
-#include "startup/MainScene.h"
+#include "hub/Navigator.h"
+#include "hub/MainScene.h"
 
 namespace {
 
@@ -26,7 +26,6 @@ constexpr eng::Color3B kAgeColor{140, 140, 140};
 constexpr int kTutorialTag = 295;
 constexpr int kResultStep = 5;
 // The premium-points shop has no entry of its own among the hub's screens yet.
-constexpr HubScreens::Screen kZptShopScreen = HubScreens::Screen::ZptLayer;
 
 bool inDungeonTutorial() {
     const int step = QVDM::sharedDM()->myTrial;
@@ -390,9 +389,7 @@ void DungWait::goSandT(int is) {
 }
 
 void DungWait::goZptShop() {
-    MainScene* hub = getHub();
-    if (!hub || hub->isBusy()) return;
-    if (eng::Ptr<QVMainLayers> shop = HubScreens::create(kZptShopScreen)) hub->changeLayerL(shop.get());
+    Navigator::open(ScreenId::ZptLayer, {}, {.sound = nullptr});
 }
 
 void DungWait::showSandT(eng::Node*) {

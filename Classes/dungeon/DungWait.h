@@ -11,14 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include "core/QVAwayCountdown.h"
 #include "core/QVTutorialShortcut.h"
 #include "dungeon/DungCountdown.h"
 #include "dungeon/QVDlog.h"
 #include "eng/Json.h"
 #include "eng/LabelTTF.h"
 #include "eng/TableView.h"
-#include "startup/QVMainLayers.h"
+#include "hub/QVAwayCountdown.h"
+#include "hub/QVMainLayers.h"
 
 class QVReply;
 

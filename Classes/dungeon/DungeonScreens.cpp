@@ -2,11 +2,9 @@
 
 #include "dungeon/DungLayer.h"
 #include "dungeon/DungWait.h"
-#include "startup/HubScreens.h"
+#include "hub/Navigator.h"
 
 void DungeonScreens::registerAll() {
-    HubScreens::set(HubScreens::Screen::DungLayer,
-                    [](int) -> eng::Ptr<QVMainLayers> { return DungLayer::create(); });
-    HubScreens::set(HubScreens::Screen::DungWait,
-                    [](int) -> eng::Ptr<QVMainLayers> { return DungWait::create(); });
+    Navigator::addLayer(ScreenId::DungLayer, [] { return DungLayer::create(); });
+    Navigator::addLayer(ScreenId::DungWait, [] { return DungWait::create(); });
 }

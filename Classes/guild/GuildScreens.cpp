@@ -1,9 +1,11 @@
 #include "guild/GuildScreens.h"
 
+#include "guild/GuildLayer.h"
 #include "guild/GvgDefense.h"
-#include "startup/HubScreens.h"
+#include "hub/Navigator.h"
 
 void GuildScreens::registerAll() {
-    HubScreens::set(HubScreens::Screen::GvgDefense,
-                    [](int) -> eng::Ptr<QVMainLayers> { return GvgDefense::create(); });
+    // A guild screen showing opens a new one.
+    Navigator::addLayer(ScreenId::GuildLayer, [] { return GuildLayer::create(); });
+    Navigator::addLayer(ScreenId::GvgDefense, [] { return GvgDefense::create(); });
 }

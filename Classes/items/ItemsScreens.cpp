@@ -1,15 +1,17 @@
 #include "items/ItemsScreens.h"
 
+#include "hub/Navigator.h"
 #include "items/ItemLayer.h"
+#include "items/PboxLayer.h"
 #include "items/ShopLayer.h"
 #include "items/ZptLayer.h"
-#include "startup/HubScreens.h"
 
 void ItemsScreens::registerAll() {
-    HubScreens::set(HubScreens::Screen::ItemLayer,
-                    [](int) -> eng::Ptr<QVMainLayers> { return ItemLayer::create(); });
-    HubScreens::set(HubScreens::Screen::ShopLayer,
-                    [](int) -> eng::Ptr<QVMainLayers> { return ShopLayer::create(); });
-    HubScreens::set(HubScreens::Screen::ZptLayer,
-                    [](int) -> eng::Ptr<QVMainLayers> { return ZptLayer::create(); });
+    Navigator::addLayer(ScreenId::ItemLayer, [] { return ItemLayer::create(); },
+                        {.ownIds = {QVMainLayers::kItemId}});
+    Navigator::addLayer(ScreenId::ShopLayer, [] { return ShopLayer::create(); },
+                        {.ownIds = {QVMainLayers::kShopId}});
+    Navigator::addLayer(ScreenId::ZptLayer, [] { return ZptLayer::create(); });
+    Navigator::addLayer(ScreenId::PboxLayer, [] { return PboxLayer::create(); },
+                        {.ownIds = {QVMainLayers::kPboxId}});
 }

@@ -2,7 +2,7 @@
 // its id and title, and the points-update listener of the data manager while it shows.
 #pragma once
 #include "core/ZptUpdateDelegate.h"
-#include "startup/QVMainLayers.h"
+#include "hub/QVMainLayers.h"
 
 class ZptLayer : public QVMainLayers, public ZptUpdateDelegate {
   public:

@@ -1,6 +1,6 @@
 // The raid hub: a hub screen. Holds only what the hub needs until its own screen is built.
 #pragma once
-#include "startup/QVMainLayers.h"
+#include "hub/QVMainLayers.h"
 
 class EnemyMain : public QVMainLayers {
   public:

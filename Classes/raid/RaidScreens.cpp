@@ -1,14 +1,11 @@
 #include "raid/RaidScreens.h"
 
+#include "hub/Navigator.h"
 #include "raid/EnemyEntry.h"
 #include "raid/EnemyMain.h"
-#include "startup/HubScreens.h"
 
 void RaidScreens::registerAll() {
-    HubScreens::set(HubScreens::Screen::EnemyMain,
-                    [](int) -> eng::Ptr<QVMainLayers> { return EnemyMain::create(); });
-    HubScreens::set(HubScreens::Screen::EnemyEntry,
-                    [](int argument) -> eng::Ptr<QVMainLayers> { return EnemyEntry::create(argument); });
-    HubScreens::set(HubScreens::Screen::GvgRoom,
-                    [](int) -> eng::Ptr<QVMainLayers> { return EnemyEntry::createGuildWarRoom(); });
+    Navigator::addLayer(ScreenId::EnemyMain, [] { return EnemyMain::create(); });
+    Navigator::addLayer<int>(ScreenId::EnemyEntry, [](int roomId) { return EnemyEntry::create(roomId); });
+    Navigator::addLayer(ScreenId::GvgRoom, [] { return EnemyEntry::createGuildWarRoom(); });
 }

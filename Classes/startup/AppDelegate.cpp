@@ -3,20 +3,18 @@
 #include <algorithm>
 
 #include "core/QV.h"
-#include "core/QVAwayCountdown.h"
 #include "core/QVDM.h"
 #include "core/QVHub.h"
 #include "core/QVNatives.h"
 #include "eng/Audio.h"
 #include "eng/Director.h"
 #include "eng/FileUtils.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
+#include "hub/QVAwayCountdown.h"
 #include "startup/SplashScene.h"
-#include "startup/TitleScene.h"
 
 AppDelegate::AppDelegate() {
     QVNatives::registerAll();
-    QV::setTitleSceneFactory(&TitleScene::scene);
 }
 
 void AppDelegate::applyDesignResolution() {

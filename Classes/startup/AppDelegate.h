@@ -1,8 +1,8 @@
 // The application as the engine drives it: the launch sets the screen up and runs the splash;
 // the trips to the background and back pause the game and, in the hub, check the day, shorten
 // the exploration countdown by the time away and refresh the raid coins. As the QVDelegate it
-// receives the Java side's callbacks. Lives in the start-up library because it runs the splash
-// and wires the title scene into the framework, which cannot see this library.
+// receives the Java side's callbacks. The hosts create it through QVApp, which first registers
+// every library's screens.
 #pragma once
 #include "core/QVDelegate.h"
 #include "eng/Application.h"
@@ -14,7 +14,7 @@ public:
     static constexpr int kWaitLayerId = 21; // the exploration wait
     static constexpr float kForegroundDelay = 0.1f; // seconds before the hub's follow-ups
 
-    // Registers the natives and the title-scene factory.
+    // Registers the natives.
     AppDelegate();
 
     bool applicationDidFinishLaunching() override;

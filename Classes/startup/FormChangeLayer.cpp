@@ -15,7 +15,7 @@
 #include "eng/LayerColor.h"
 #include "eng/SpriteFrameCache.h"
 #include "eng/Transition.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

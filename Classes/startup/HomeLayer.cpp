@@ -21,10 +21,10 @@
 #include "eng/IntervalActions.h"
 #include "eng/ProgressTimer.h"
 #include "eng/Transition.h"
+#include "hub/MainScene.h"
+#include "hub/Navigator.h"
 #include "startup/AdPopup.h"
-#include "startup/HubScreens.h"
 #include "startup/InnLayer.h"
-#include "startup/MainScene.h"
 #include "startup/StatusLayer.h"
 #include "startup/TransScene.h"
 #include "startup/UnlimitScene.h"
@@ -574,33 +574,19 @@ void HomeLayer::onTouchCancelled(eng::Touch&) {
 // --- actions ---
 
 void HomeLayer::goMission() {
-    MainScene* hub = getHub();
-    if (!hub || hub->isBusy())
-        return;
-    QVSM::playEffect("SE009.caf");
-    hub->changeLayerL(HubScreens::create(HubScreens::Screen::MissionLayer).get());
+    Navigator::open(ScreenId::MissionLayer, {}, {.sound = "SE009.caf"});
 }
 
 void HomeLayer::goPbox() {
-    MainScene* hub = getHub();
-    if (!hub || hub->isBusy())
-        return;
-    QVSM::playEffect("SE009.caf");
-    hub->changeLayerL(HubScreens::create(HubScreens::Screen::PboxLayer).get());
+    Navigator::open(ScreenId::PboxLayer, {}, {.sound = "SE009.caf"});
 }
 
 // The footprint list lies above the hub; this screen stays.
 void HomeLayer::goFoot() {
-    MainScene* hub = getHub();
-    if (!hub || hub->isBusy())
+    if (!Navigator::open(ScreenId::FootLayer, {}, {.sound = "SE009.caf"}))
         return;
-    QVSM::playEffect("SE009.caf");
     if (eng::LabelTTF* label = badge(kFootBadgeTag))
         label->setString("0");
-    if (eng::Ptr<QVMainLayers> foot = HubScreens::create(HubScreens::Screen::FootLayer)) {
-        foot->setHub(hub);
-        hub->addChild(foot.get(), MainScene::kDetailDepth);
-    }
 }
 
 void HomeLayer::goInn() {
@@ -626,20 +612,12 @@ void HomeLayer::goBanner() {
 }
 
 void HomeLayer::goGuild() {
-    MainScene* hub = getHub();
-    if (!hub || hub->isBusy())
-        return;
-    QVSM::playEffect("SE008.caf");
-    hub->changeLayerL(HubScreens::create(HubScreens::Screen::GuildLayer).get());
+    Navigator::open(ScreenId::GuildLayer);
 }
 
 // The guard's defence opens even while the hub is busy.
 void HomeLayer::goDefense() {
-    MainScene* hub = getHub();
-    if (!hub)
-        return;
-    QVSM::playEffect("SE008.caf");
-    hub->changeLayerL(HubScreens::create(HubScreens::Screen::GvgDefense).get());
+    Navigator::open(ScreenId::GvgDefense, {}, {.whileBusy = true});
 }
 
 void HomeLayer::openStatus() {

@@ -8,7 +8,7 @@
 #include "core/QVMob.h"
 #include "eng/LabelTTF.h"
 #include "eng/Touch.h"
-#include "startup/QVMainLayers.h"
+#include "hub/QVMainLayers.h"
 #include "startup/StatusLayerOwner.h"
 
 class QVReply;

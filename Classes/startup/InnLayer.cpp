@@ -12,7 +12,7 @@
 #include "eng/SpriteFrameCache.h"
 #include "eng/UserDefault.h"
 #include "startup/HomeLayer.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 

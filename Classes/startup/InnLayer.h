@@ -11,7 +11,7 @@
 #include "startup/BeastRowMark.h"
 #include "startup/MlistView.h"
 #include "startup/MlistViewDelegate.h"
-#include "startup/QVMainLayers.h"
+#include "hub/QVMainLayers.h"
 
 class QVReply;
 

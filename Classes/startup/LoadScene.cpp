@@ -15,7 +15,8 @@
 #include "eng/Transition.h"
 #include "eng/UserDefault.h"
 #include "startup/BonusLayer.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -27,11 +28,6 @@ constexpr eng::Color3B kCaptionColour{80, 80, 80};
 constexpr float kCaptionFadeIn = 0.3f; // seconds
 constexpr float kFinishFade = 0.1f;    // seconds
 constexpr float kWarmUpWait = 0.2f;    // seconds; the warm-up's reply is not waited for
-
-QV::SceneFactory& adventureFactory() {
-    static QV::SceneFactory factory = nullptr;
-    return factory;
-}
 
 // A missing or non-array value leaves the list missing; every element becomes one entry.
 std::optional<std::vector<eng::Ptr<QVUrl>>> readPackages(const eng::JsonValue& value) {
@@ -94,10 +90,6 @@ eng::Ptr<eng::Scene> LoadScene::scene() {
 eng::Ptr<LoadScene> LoadScene::create() {
     eng::Ptr<LoadScene> layer(new LoadScene());
     return layer->init() ? layer : nullptr;
-}
-
-void LoadScene::setAdventureSceneFactory(QV::SceneFactory factory) {
-    adventureFactory() = factory;
 }
 
 bool LoadScene::init() {
@@ -417,12 +409,8 @@ void LoadScene::goMain() {
 
     QVDM* dm = QVDM::sharedDM();
     const bool adventure = dm->sysVe == 3 && dm->user && dm->user->g > 1;
-    if (adventure && adventureFactory()) {
-        if (eng::Ptr<eng::Scene> game = adventureFactory()()) {
-            eng::director().replaceScene(game.get());
-            return;
-        }
-    }
+    if (adventure && Navigator::open(ScreenId::AdventureGame))
+        return;
     eng::Ptr<eng::Scene> hub = MainScene::scene();
     if (hub)
         eng::director().replaceScene(eng::TransitionCrossFade::create(kMainCrossFade, hub.get()).get());

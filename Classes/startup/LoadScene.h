@@ -48,9 +48,6 @@ class LoadScene : public eng::Layer, public AssetUpdateDelegate {
     // A new scene whose only child is a new loading layer.
     static eng::Ptr<eng::Scene> scene();
     static eng::Ptr<LoadScene> create();
-    // The platform mini-game's scene, which this library cannot see; set by the launch glue.
-    // Unset, the adventure event opens the hub instead.
-    static void setAdventureSceneFactory(QV::SceneFactory factory);
 
     void onEnter() override;
     void onExit() override;

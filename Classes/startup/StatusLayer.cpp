@@ -14,8 +14,8 @@
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
-#include "startup/MainScene.h"
-#include "startup/QVMainLayers.h"
+#include "hub/MainScene.h"
+#include "hub/QVMainLayers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // beast's state so that the button that opened it does nothing while it shows; its title is empty.
 #pragma once
 #include "eng/Sprite.h"
-#include "startup/QVMainLayers.h"
+#include "hub/QVMainLayers.h"
 
 class VisitedLayer : public QVMainLayers {
   public:

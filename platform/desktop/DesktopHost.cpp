@@ -17,7 +17,7 @@
 #include "eng/HttpClient.h"
 #include "eng/RecordingJavaBridge.h"
 #include "eng/UserDefault.h"
-#include "minigames/GameLibraries.h"
+#include "app/QVApp.h"
 #include "startup/AppDelegate.h"
 #include "core/QV.h"
 #include "core/QVNatives.h"
@@ -99,8 +99,7 @@ bool DesktopHost::start() {
 
     if (!options_.server.empty()) QV::setBaseURL(options_.server);
     if (!options_.demo) {
-        GameLibraries::connect();
-        app_ = std::make_unique<AppDelegate>();
+        app_ = QVApp::create();
         return app_->applicationDidFinishLaunching();
     }
     eng::director().setFrameSize({640, 1136});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/FakeHub.h"
+#include "support/ScreenTestKit.h"
 #include "core/BuildConfig.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -25,12 +26,12 @@ class QVHttpTest : public ::testing::Test {
 protected:
     QVHttpTest() {
         QVDM::resetInstance();
-        QV::setTitleSceneFactory(&titleScene);
+        screentest::setTitle(&titleScene);
         eng::AssetCatalog::getInstance().addPicture("sys/000.png", 2304, 256);
         h.run(FakeHub::scene(&hub_).get());
     }
     ~QVHttpTest() override {
-        QV::setTitleSceneFactory(nullptr);
+        screentest::setTitle(nullptr);
         QVDM::resetInstance();
     }
 

@@ -12,7 +12,6 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHub.h"
-#include "core/QVTutorialHost.h"
 #include "core/TalkLayer.h"
 #include "dungeon/DungWait.h"
 #include "eng/FakeHttpClient.h"
@@ -23,7 +22,7 @@
 namespace {
 
 // A hub that records where it is asked to show its tutorial hand.
-class TutorialHub : public eng::Layer, public QVHub, public QVTutorialHost {
+class TutorialHub : public eng::Layer, public QVHub {
 public:
     static eng::Ptr<TutorialHub> create() {
         eng::Ptr<TutorialHub> hub(new TutorialHub());

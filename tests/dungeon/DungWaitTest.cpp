@@ -1,6 +1,7 @@
 // The exploration wait on a running hub: the first answer builds it, the tick asks every 61st
 // second and at 0, the server's time and the time away correct the countdown, each reply code
 // has its effect, and the hourglasses go out with the result request.
+#include "support/ScreenTestKit.h"
 #include "dungeon/DungWait.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ class DungWaitTest : public ::testing::Test, protected hubtest::HubFixture {
         setBeast(2, 1);
         QVDM::sharedDM()->token = "tok";
         DungSettings::store(2, 4, "森", 7);
-        QV::setTitleSceneFactory(&titleScene);
+        screentest::setTitle(&titleScene);
         titles = 0;
     }
     static eng::Ptr<eng::Scene> titleScene() {

@@ -11,9 +11,10 @@
 #include "eng/JavaNatives.h"
 #include "eng/RecordingAudio.h"
 #include "eng/testing/Harness.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 #include "startup/SplashScene.h"
 #include "support/FakeHub.h"
+#include "support/ScreenTestKit.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class AppDelegateTest : public ::testing::Test {
 protected:
     AppDelegateTest() { QVDM::resetInstance(); }
     ~AppDelegateTest() override {
-        QV::setTitleSceneFactory(nullptr);
+        screentest::setTitle(nullptr);
         eng::JavaNatives::clear();
         QVDM::resetInstance();
     }

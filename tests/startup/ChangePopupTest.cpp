@@ -1,5 +1,6 @@
 // The hand-over: nothing is sent while a box is empty; the ID and password reach the server as
 // typed; each reply ends in its message, and only a hand-over with a code changes the account.
+#include "support/ScreenTestKit.h"
 #include "startup/ChangePopup.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ class ChangePopupTest : public ::testing::Test {
   protected:
     ChangePopupTest() {
         QVDM::resetInstance();
-        QV::setTitleSceneFactory(&startuptest::titleStandIn);
+        screentest::setTitle(&startuptest::titleStandIn);
         startuptest::usePlaceholderArt();
         eng::UserDefault::getInstance().setStringForKey("QV_AUTH_CODE", "OLD");
         scene_ = eng::Scene::create();
@@ -34,7 +35,7 @@ class ChangePopupTest : public ::testing::Test {
         h.advance(0.3f); // open, content built
     }
     ~ChangePopupTest() override {
-        QV::setTitleSceneFactory(nullptr);
+        screentest::setTitle(nullptr);
         QVDM::resetInstance();
     }
 
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"unreadable", "garbage", "システムエラーが発生しました。", "OLD", false}));
 
 TEST_F(ChangePopupTest, AfterAHandOverTheTitleLogsInWithTheNewCode) {
-    QV::setTitleSceneFactory(&TitleScene::scene);
+    screentest::setTitle(&TitleScene::scene);
     send("123456789", "654321");
     h.http().answer(handOver()->id, R"({"sys":{"m":0},"ret":"CHANGE_OK","code":"NEW"})");
     h.stepFrames(2);

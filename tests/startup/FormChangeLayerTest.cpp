@@ -10,6 +10,7 @@
 #include "startup/TransScene.h"
 #include "startup/UnlimitScene.h"
 #include "support/AnswerKind.h"
+#include "support/ScreenTestKit.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ const TwinCase kTwins[] = {
 
 class FormChangeLayerTest : public ::testing::Test, protected beasttest::BeastFixture {
   protected:
-    FormChangeLayerTest() { QV::setTitleSceneFactory(&startuptest::titleStandIn); }
+    FormChangeLayerTest() { screentest::setTitle(&startuptest::titleStandIn); }
 
     // The scene for a current beast with `extra` keys, holding items 501 and 900 (kind 3).
     FormChangeLayer* open(Twin twin, const std::string& extra = {}, int step = 0) {

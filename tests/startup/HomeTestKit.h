@@ -1,5 +1,5 @@
-// Shared set-up of the home screen and hub menu tests: stand-ins for the hub screens of later
-// libraries that nothing registers yet, the home screen's art, and a party of beasts.
+// Shared set-up of the home screen and hub menu tests: a plain hub screen to show below, the home
+// screen's art, and a party of beasts.
 #pragma once
 #include <string>
 #include <vector>
@@ -7,7 +7,6 @@
 #include "core/AlertView.h"
 #include "core/QVDM.h"
 #include "eng/Json.h"
-#include "startup/HubScreens.h"
 #include "support/HubTestKit.h"
 
 namespace hometest {
@@ -28,32 +27,6 @@ class StandInScreen : public QVMainLayers {
   private:
     const char* kind_ = "StandInScreen";
 };
-
-// Registers a stand-in for each screen that no library registers yet.
-inline void registerStandIns() {
-    using S = HubScreens::Screen;
-    const struct {
-        S screen;
-        const char* kind;
-        int id;
-        const char* title;
-    } screens[] = {
-        {S::MissionLayer, "MissionLayer", 42, "ミッション"},
-        {S::PboxLayer, "PboxLayer", 41, "プレゼントボックス"},
-        {S::FootLayer, "FootLayer", 0, ""},
-        {S::FriendLayer, "FriendLayer", 92, "フレンドリスト"},
-        {S::MypageLayer, "MypageLayer", 90, "マイページ"},
-        {S::GuildLayer, "GuildLayer", 70, "ギルド"},
-    };
-    for (const auto& s : screens) {
-        if (HubScreens::has(s.screen))
-            continue;
-        const char* kind = s.kind;
-        const int id = s.id;
-        const char* title = s.title;
-        HubScreens::set(s.screen, [kind, id, title](int) { return StandInScreen::create(kind, id, title); });
-    }
-}
 
 // The home screen's pictures at sizes that keep its buttons apart, and the dialogs' OK.
 inline void addHomeArt() {

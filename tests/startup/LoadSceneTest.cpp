@@ -22,7 +22,8 @@
 #include "eng/testing/Harness.h"
 #include "minigames/AdventureGame.h"
 #include "startup/BonusLayer.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
+#include "support/ScreenTestKit.h"
 
 namespace {
 
@@ -53,12 +54,12 @@ class LoadRun {
   public:
     LoadRun() {
         QVDM::resetInstance();
-        QV::setTitleSceneFactory(&titleScene);
-        LoadScene::setAdventureSceneFactory(&AdventureGame::scene);
+        screentest::setTitle(&titleScene);
+        screentest::setScene(ScreenId::AdventureGame, &AdventureGame::scene);
     }
     ~LoadRun() {
-        QV::setTitleSceneFactory(nullptr);
-        LoadScene::setAdventureSceneFactory(nullptr);
+        screentest::setTitle(nullptr);
+        screentest::setScene(ScreenId::AdventureGame, nullptr);
         QVDM::resetInstance();
     }
 
@@ -579,7 +580,7 @@ TEST(LoadSceneTest, AdventureEventOpensTheMiniGame) {
         SCOPED_TRACE("ve " + std::to_string(c.ve) + " grade " + std::to_string(c.grade));
         LoadRun run;
         if (!c.factory)
-            LoadScene::setAdventureSceneFactory(nullptr);
+            screentest::setScene(ScreenId::AdventureGame, nullptr);
         run.start();
         const std::string sys = ",\"ve\":" + std::to_string(c.ve);
         ASSERT_TRUE(run.answer("/auth/check", reply("CHECK_OK", "", sys)));

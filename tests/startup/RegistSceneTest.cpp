@@ -1,6 +1,7 @@
 // The sign-up: the guide's talk steps and where each reply sends them, the names typed into the
 // two popups (length check, confirmation, and how they reach the server), and the failures that
 // return to the title.
+#include "support/ScreenTestKit.h"
 #include "startup/RegistScene.h"
 
 #include <gtest/gtest.h>
@@ -43,11 +44,11 @@ class RegistSceneTest : public ::testing::Test {
   protected:
     RegistSceneTest() {
         QVDM::resetInstance();
-        QV::setTitleSceneFactory(&startuptest::titleStandIn);
+        screentest::setTitle(&startuptest::titleStandIn);
         startuptest::usePlaceholderArt();
     }
     ~RegistSceneTest() override {
-        QV::setTitleSceneFactory(nullptr);
+        screentest::setTitle(nullptr);
         QVDM::resetInstance();
     }
 

@@ -4,7 +4,7 @@
 
 #include "BeastTestKit.h"
 #include "core/QVHttp.h"
-#include "startup/QVMainLayers.h"
+#include "hub/QVMainLayers.h"
 
 namespace {
 

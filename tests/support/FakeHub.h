@@ -26,6 +26,7 @@ public:
     void setPendingRoomId(int roomId) override { pendingRoomId = roomId; }
     void goDayOut() override { calls.push_back("goDayOut"); }
     void fetchCoin() override { calls.push_back("fetchCoin"); }
+    void showTutorialIcon(eng::Vec2) override {}
 
     bool busy = false;
     int layerId = 1;

@@ -9,9 +9,9 @@
 #include "eng/Director.h"
 #include "eng/FakeHttpClient.h"
 #include "eng/testing/Harness.h"
-#include "minigames/GameLibraries.h"
-#include "startup/HubScreens.h"
-#include "startup/MainScene.h"
+#include "app/QVApp.h"
+#include "core/ScreenRegistry.h"
+#include "hub/MainScene.h"
 #include "support/TestArt.h"
 
 namespace hubtest {
@@ -36,7 +36,7 @@ inline void addHubArt() {
     addPicture("sys/000m.png", 230, 230);
 }
 
-inline void registerLaterScreens() { GameLibraries::connect(); }
+inline void registerLaterScreens() { QVApp::registerScreens(); }
 
 // A current beast in `state`, alone in no party list.
 inline void setBeastState(int state) {
@@ -59,8 +59,7 @@ class HubFixture {
         addHubArt();
     }
     ~HubFixture() {
-        HubScreens::clear();
-        QV::setTitleSceneFactory(nullptr);
+        ScreenRegistry::clear();
         QVDM::resetInstance();
     }
     // Runs a hub showing `layer` (home when null) and lets its entry finish; the home screen's

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "JniJavaBridge.h"
+#include "app/QVApp.h"
 #include "core/BuildConfig.h"
 #include "core/QVNatives.h"
 #include "eng/JavaNatives.h"
@@ -45,6 +46,7 @@ constexpr const char* kOneText = "(Ljava/lang/String;)V";
 
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     gVm = vm;
+    QVApp::registerScreens();
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
     std::string path(BuildConfig::kActivityClass);

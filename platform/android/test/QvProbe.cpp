@@ -10,7 +10,7 @@
 #include "eng/FileUtils.h"
 #include "eng/UserDefault.h"
 #include "startup/AppDelegate.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 namespace {
 AppDelegate* gApp = nullptr;

@@ -1,4 +1,4 @@
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 #include <optional>
 
@@ -20,10 +20,8 @@
 #include "eng/Touch.h"
 #include "eng/Transition.h"
 #include "eng/UserDefault.h"
-#include "startup/HomeLayer.h"
-#include "startup/HubScreens.h"
-#include "startup/MenuLayer.h"
-#include "startup/VisitedLayer.h"
+#include "hub/MenuLayer.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -57,10 +55,10 @@ constexpr float kBarY = -420;
 // Where the dungeon and raid buttons lead by the current beast's state; none is the away screen.
 struct Route {
     int state;
-    std::optional<HubScreens::Screen> dung;
-    std::optional<HubScreens::Screen> enemy;
+    std::optional<ScreenId> dung;
+    std::optional<ScreenId> enemy;
 };
-using S = HubScreens::Screen;
+using S = ScreenId;
 const Route kRoutes[] = {
     {0, S::DungLayer, S::EnemyMain},    {1, S::DungWait, std::nullopt},   {2, std::nullopt, S::EnemyEntry},
     {3, std::nullopt, S::PvpWaitLayer}, {4, std::nullopt, S::GvgDefense}, {5, std::nullopt, S::GvgRoom},
@@ -79,11 +77,9 @@ int currentState() {
     return mob ? mob->s : -1;
 }
 
-eng::Ptr<QVMainLayers> routed(std::optional<HubScreens::Screen> screen) {
-    if (!screen)
-        return VisitedLayer::create();
-    // The raid room of the current beast (no room id).
-    return HubScreens::create(*screen, -1);
+// A raid room opened from the bar is the current beast's (room -1).
+ScreenArgs routedArgs(ScreenId screen) {
+    return screen == ScreenId::EnemyEntry ? ScreenArgs(-1) : ScreenArgs();
 }
 
 // Frames of the coin icon for 0 to 5 coins. More than 5 (a server value) shows as full.
@@ -127,7 +123,7 @@ eng::Ptr<eng::Scene> MainScene::scene(QVMainLayers* layer) {
         scene->addChild(background.get(), 0, kBackgroundTag);
     }
     if (!shown)
-        shown = HomeLayer::create();
+        shown = eng::Ptr<QVMainLayers>(dynamic_cast<QVMainLayers*>(Navigator::create(ScreenId::Home).get()));
     if (shown) {
         shown->setHub(hub.get());
         scene->addChild(shown.get(), kLayerTag, kLayerTag);
@@ -309,19 +305,19 @@ bool MainScene::refuses(std::initializer_list<int> ownIds) const {
     return false;
 }
 
-void MainScene::openBarScreen(eng::Ptr<QVMainLayers> layer) {
-    QVSM::playEffect("SE008.caf");
-    changeLayerL(layer.get());
+void MainScene::openBarScreen(std::optional<ScreenId> screen, std::initializer_list<int> ownIds) {
+    const ScreenId id = screen.value_or(ScreenId::Visited);
+    Navigator::open(id, routedArgs(id), {.sound = "SE008.caf", .refuseOn = std::vector<int>(ownIds)});
 }
 
 void MainScene::goHome() {
-    if (refuses({QVMainLayers::kHomeId}))
-        return;
-    openBarScreen(HomeLayer::create());
+    openBarScreen(ScreenId::Home, {QVMainLayers::kHomeId});
 }
 
 void MainScene::goDung() {
-    if (refuses({QVMainLayers::kDungId, QVMainLayers::kDungWaitId, QVMainLayers::kVisitedAwayId}))
+    const std::initializer_list<int> own = {QVMainLayers::kDungId, QVMainLayers::kDungWaitId,
+                                            QVMainLayers::kVisitedAwayId};
+    if (refuses(own))
         return;
     const int step = QVDM::sharedDM()->myTrial;
     if (step == kTutorialTalkStep)
@@ -329,28 +325,27 @@ void MainScene::goDung() {
     if (step == kTutorialNoDungStep)
         return;
     const Route* route = routeFor(currentState());
-    openBarScreen(routed(route ? route->dung : std::nullopt));
+    openBarScreen(route ? route->dung : std::nullopt, own);
 }
 
 void MainScene::goEnemy() {
     if (QVDM::sharedDM()->myTrial > 0)
         return;
-    if (refuses({QVMainLayers::kEnemyId, QVMainLayers::kGvgDefenseId, QVMainLayers::kVisitedAwayId}))
-        return;
     const Route* route = routeFor(currentState());
-    openBarScreen(routed(route ? route->enemy : std::nullopt));
+    openBarScreen(route ? route->enemy : std::nullopt,
+                  {QVMainLayers::kEnemyId, QVMainLayers::kGvgDefenseId, QVMainLayers::kVisitedAwayId});
 }
 
 void MainScene::goItem() {
-    if (QVDM::sharedDM()->myTrial > 0 || refuses({QVMainLayers::kItemId}))
+    if (QVDM::sharedDM()->myTrial > 0)
         return;
-    openBarScreen(HubScreens::create(HubScreens::Screen::ItemLayer));
+    openBarScreen(ScreenId::ItemLayer, {QVMainLayers::kItemId});
 }
 
 void MainScene::goShop() {
-    if (QVDM::sharedDM()->myTrial > 0 || refuses({QVMainLayers::kShopId}))
+    if (QVDM::sharedDM()->myTrial > 0)
         return;
-    openBarScreen(HubScreens::create(HubScreens::Screen::ShopLayer));
+    openBarScreen(ScreenId::ShopLayer, {QVMainLayers::kShopId});
 }
 
 // --- menu and money popup ---
@@ -547,14 +542,15 @@ void MainScene::goEnemyEntry() {
     const int state = currentState();
     if (state == 2)
         return; // already in a raid room; the link waits
+    const Navigator::Go quiet = {.sound = nullptr, .refuseOn = std::vector<int>{}};
     if (state != 0) {
-        changeLayerL(VisitedLayer::create().get());
+        Navigator::open(ScreenId::Visited, {}, quiet);
         return;
     }
-    eng::Ptr<QVMainLayers> room = HubScreens::create(HubScreens::Screen::EnemyEntry, pendingRoomId_);
-    if (!room)
+    Navigator::Go room = quiet;
+    room.setTitle = false;
+    if (!Navigator::open(ScreenId::EnemyEntry, pendingRoomId_, room))
         return;
-    changeLayerL(room.get(), false);
     pendingRoomId_ = -1;
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 class QVAwayCountdown {
-public:
+  public:
     virtual ~QVAwayCountdown() = default;
     // Seconds left; below 0 before the screen has its first answer from the server.
     virtual int remainingSeconds() const = 0;

@@ -1,4 +1,4 @@
-#include "startup/MenuLayer.h"
+#include "hub/MenuLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@ using hometest::StandInScreen;
 class MenuLayerTest : public ::testing::Test, protected hubtest::HubFixture {
   protected:
     MenuLayerTest() {
-        hometest::registerStandIns();
         for (const char* p : {"sys/005.png", "sys/006.png", "sys/007.png", "sys/120.png", "sys/120_o.png"})
             hubtest::addPicture(p, 100, 80);
         for (const char* f :

@@ -1,4 +1,5 @@
-// The receiver of the friend picker's choice (the present dialog picks a present's receiver).
+// The receiver of the friend picker's choice: the present dialog picks a present's receiver with it.
+// The picker (community) is opened through the navigator with its receiver as the argument.
 #pragma once
 
 class FriendView;

@@ -7,21 +7,22 @@
 #pragma once
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/QVHub.h"
-#include "core/QVTutorialHost.h"
+#include "core/ScreenId.h"
 #include "eng/LabelTTF.h"
 #include "eng/Scene.h"
-#include "startup/QVMainLayers.h"
+#include "hub/QVMainLayers.h"
 
 namespace eng {
 class JsonValue;
 }
 class QVReply;
 
-class MainScene : public eng::Layer, public QVHub, public QVTutorialHost {
+class MainScene : public eng::Layer, public QVHub {
   public:
     static constexpr const char* kEventEntry = "EVENT_ENTRY";
     static constexpr const char* kHomeTitle = "ホーム";
@@ -166,7 +167,8 @@ class MainScene : public eng::Layer, public QVHub, public QVTutorialHost {
     void addDialog(std::string_view message, std::function<void()> onOk, int depth, int tag = -1);
     // The bar's guard: true when the hub is busy or `ownId` is showing.
     bool refuses(std::initializer_list<int> ownIds) const;
-    void openBarScreen(eng::Ptr<QVMainLayers> layer);
+    // Opens `screen` (the away screen when none) unless busy or one of `ownIds` shows.
+    void openBarScreen(std::optional<ScreenId> screen, std::initializer_list<int> ownIds);
     void drawCoinIcon();
     // fetchCoin again in kCoinRetryDelay seconds.
     void fetchCoinLater();

@@ -1,4 +1,4 @@
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "startup/HomeLayer.h"
 #include "support/AnswerKind.h"
 #include "support/HubTestKit.h"
+#include "support/ScreenTestKit.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class MainSceneTest : public ::testing::Test, protected hubtest::HubFixture {
     MainSceneTest() {
         hubtest::addFrame("sys.010.png", 200, 80); // the dialogs' OK
         hubtest::addFrame("sys.010_o.png", 200, 80);
-        QV::setTitleSceneFactory(&titleScene);
+        screentest::setTitle(&titleScene);
         titles = 0;
     }
     static eng::Ptr<eng::Scene> titleScene() {
@@ -206,7 +207,7 @@ TEST_F(MainSceneTest, ButtonsDoNothingWhileBusyOrOnTheirOwnScreen) {
 }
 
 TEST_F(MainSceneTest, UnregisteredScreenIsNotSwitchedIn) {
-    HubScreens::clear();
+    ScreenRegistry::set(ScreenId::ItemLayer, {});
     start(plainScreen(0, "前").get());
     QVMainLayers* before = hub->getLayer();
     ASSERT_TRUE(tapBar("sys.005.png"));

@@ -1,4 +1,4 @@
-#include "startup/MenuLayer.h"
+#include "hub/MenuLayer.h"
 
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -10,8 +10,8 @@
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
-#include "startup/HubScreens.h"
-#include "startup/MainScene.h"
+#include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -171,26 +171,14 @@ void MenuLayer::goChat() {
 }
 
 void MenuLayer::goFriend() {
-    MainScene* hub = getHub();
-    if (!hub || hub->isBusy() || hub->getLayerID() == QVMainLayers::kFriendId)
-        return;
-    QVSM::playEffect("SE008.caf");
-    hub->changeLayerL(HubScreens::create(HubScreens::Screen::FriendLayer).get());
+    Navigator::open(ScreenId::FriendLayer);
 }
 
 // Also while a guild screen shows: it opens a new one.
 void MenuLayer::goGuild() {
-    MainScene* hub = getHub();
-    if (!hub || hub->isBusy())
-        return;
-    QVSM::playEffect("SE008.caf");
-    hub->changeLayerL(HubScreens::create(HubScreens::Screen::GuildLayer).get());
+    Navigator::open(ScreenId::GuildLayer);
 }
 
 void MenuLayer::goMypage() {
-    MainScene* hub = getHub();
-    if (!hub || hub->isBusy() || hub->getLayerID() == QVMainLayers::kMypageId)
-        return;
-    QVSM::playEffect("SE008.caf");
-    hub->changeLayerL(HubScreens::create(HubScreens::Screen::MypageLayer).get());
+    Navigator::open(ScreenId::MypageLayer);
 }

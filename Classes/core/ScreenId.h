@@ -1,0 +1,48 @@
+// Every screen that one library opens in another, by name. Ids are grouped by the subsystem that
+// registers them (in its <Subsystem>Screens.cpp); opening one goes through the hub's Navigator,
+// so no library includes another's screens.
+#pragma once
+
+enum class ScreenId {
+    // startup
+    Title,   // full-screen scene
+    Home,    // hub screen; the hub's default
+    Visited, // the away screen
+
+    // dungeon
+    DungLayer, // dungeon list
+    DungWait,  // exploration wait
+
+    // raid
+    EnemyMain,  // raid hub
+    EnemyEntry, // raid room; argument: int room id, -1 (the default) for the current beast's room
+    GvgRoom,    // the raid room as the guild-war battle room (id 81)
+
+    // items
+    ItemLayer, // item box
+    ShopLayer, // shop top
+    ZptLayer,  // premium-points shop
+    PboxLayer, // present box
+
+    // market
+
+    // guild
+    GuildLayer, // guild
+    GvgDefense, // guild-war defence
+
+    // arena
+    PvpWaitLayer, // arena lobby
+
+    // community
+    MissionLayer, // missions
+    FootLayer,    // footprints: an overlay above the hub
+    FriendLayer,  // friends
+    MypageLayer,  // my page
+    OtherLayer,   // another player's profile, an overlay; argument: OtherLayerArgs
+    FriendView,   // the friend picker, an overlay; argument: FriendViewDelegate* (the receiver)
+
+    // minigames
+    AdventureGame, // full-screen scene the loading sequence may start
+
+    kCount
+};

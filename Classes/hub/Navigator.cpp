@@ -1,0 +1,66 @@
+#include "hub/Navigator.h"
+
+#include <algorithm>
+
+#include "core/QVSM.h"
+#include "eng/Director.h"
+#include "eng/Transition.h"
+#include "hub/MainScene.h"
+
+namespace {
+
+bool showing(const std::vector<int>& ids, int layerId) {
+    return std::find(ids.begin(), ids.end(), layerId) != ids.end();
+}
+
+void play(const ScreenRegistry::Options& options, const Navigator::Go& go) {
+    const char* sound = go.sound ? *go.sound : options.sound;
+    if (sound)
+        QVSM::playEffect(sound);
+}
+
+} // namespace
+
+eng::Ptr<eng::Node> Navigator::open(ScreenId id, const ScreenArgs& args, const Go& go) {
+    const ScreenRegistry::Entry* entry = ScreenRegistry::find(id);
+    if (!entry)
+        return nullptr;
+    const Options& options = entry->options;
+
+    if (entry->kind == Kind::Scene) {
+        eng::Ptr<eng::Node> node = ScreenRegistry::create(id, args);
+        auto* scene = dynamic_cast<eng::Scene*>(node.get());
+        if (!scene)
+            return nullptr;
+        play(options, go);
+        if (options.fadeSeconds > 0)
+            eng::director().replaceScene(eng::TransitionCrossFade::create(options.fadeSeconds, scene).get());
+        else
+            eng::director().replaceScene(scene);
+        return node;
+    }
+
+    MainScene* hub = MainScene::current();
+    if (!hub)
+        return nullptr;
+    if (options.guarded && !go.whileBusy && hub->isBusy())
+        return nullptr;
+    if (showing(go.refuseOn ? *go.refuseOn : options.ownIds, hub->getLayerID()))
+        return nullptr;
+    eng::Ptr<eng::Node> node = ScreenRegistry::create(id, args);
+    if (!node)
+        return nullptr;
+    if (entry->kind == Kind::HubLayer) {
+        auto* layer = dynamic_cast<QVMainLayers*>(node.get());
+        if (!layer)
+            return nullptr;
+        play(options, go);
+        hub->changeLayer(layer, go.direction, go.setTitle);
+        return node;
+    }
+    if (auto* layer = dynamic_cast<QVMainLayers*>(node.get()))
+        layer->setHub(hub);
+    play(options, go);
+    hub->addChild(node.get(), options.depth);
+    return node;
+}

@@ -1,0 +1,9 @@
+// Registers this library's screens with the navigator, so that other libraries open them by id.
+#pragma once
+
+class MinigamesScreens {
+  public:
+    MinigamesScreens() = delete;
+    // Once at start (QVApp), before any screen opens another.
+    static void registerAll();
+};
