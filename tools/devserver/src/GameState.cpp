@@ -29,7 +29,6 @@ struct SimplePath {
 constexpr SimplePath kSimplePaths[] = {
     {"item/get", ""},
     {"enemy/coin", ""},
-    {"Mission/get", ""},
     {"mob/change", "mp"},
     {"mob/status", ""},
     {"mob/ulist", ""},
@@ -72,6 +71,7 @@ const std::vector<std::string_view>& GameState::gamePaths() {
         };
         paths.insert(paths.end(), simplePaths().begin(), simplePaths().end());
         paths.insert(paths.end(), DungeonState::paths().begin(), DungeonState::paths().end());
+        paths.insert(paths.end(), CommunityState::paths().begin(), CommunityState::paths().end());
         return paths;
     }();
     return kPaths;
@@ -246,6 +246,12 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
         reply = dungeons_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
         changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
+    } else if (CommunityState::handles(path)) {
+        Account* acc = account(accountCode);
+        const std::string nameBefore = acc ? acc->mobName : std::string();
+        const std::string passBefore = acc ? acc->handoverPass : std::string();
+        reply = community_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
+        changed_ = changed_ || (acc && (nameBefore != acc->mobName || passBefore != acc->handoverPass));
     } else {
         return GameReply{404, "", {}};
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Account.h"
+#include "CommunityState.h"
 #include "DungeonState.h"
 #include "Form.h"
 #include "GameReply.h"
@@ -93,6 +94,7 @@ class GameState {
     std::deque<std::string> mkeys_; // registration keys handed out, newest last
     int nextPlayerId_ = 1001;
     DungeonState dungeons_;
+    CommunityState community_;
     bool changed_ = false; // an account changed since the last save
 };
 

@@ -424,6 +424,25 @@ TEST(DevServerFixtures, EveryFixtureFillsToJsonWithItsEnvelope) {
         {"sand_t2", "0"},
         {"used_item", "51"},
         {"used_count", "0"},
+        // The community requests' values; the lists go in unescaped.
+        {"profile", "よ\"ろしく"},
+        {"password", "123456"},
+        {"remaining", "259200"},
+        {"search_id", "QV1001"},
+        {"count", "1"},
+        {"picture", "3"},
+        {"species", "ガ\"ルム"},
+        {"class", "4"},
+        {"type", "2"},
+        {"text", "説\"明"},
+        {"mob", "[{\"x\":1}]"},
+        {"oth", "{\"x\":2001}"},
+        {"log", "[]"},
+        {"lst", "[]"},
+        {"fot", "[]"},
+        {"fav", "[]"},
+        {"fans", "[]"},
+        {"mis", "[]"},
     };
     size_t count = 0;
     for (const auto& f : fs::recursive_directory_iterator(QV_DEVSERVER_FIXTURES)) {
