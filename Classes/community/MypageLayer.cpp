@@ -60,6 +60,8 @@ bool MypageLayer::init() {
     scroll_->setContentSize({640, kContentHeight});
     scroll_->setDelegate(this);
     scroll_->setTouchPriority(kTouchPriority);
+    // The buttons (priority -1) act under the scroll view, which lets their touches through.
+    scroll_->setSwallowTouches(false);
     scroll_->setPosition(0, 100);
     scroll_->setContentOffset({0, viewHeight - kContentHeight});
     addChild(scroll_.get());

@@ -25,6 +25,9 @@ class MypageLayerTest : public ::testing::Test, protected commtest::CommunityFix
   protected:
     MypageLayerTest() {
         games = 0;
+        // The menu buttons' real size: their labels lie at their centres.
+        commtest::addFrame("prf.008.png", 400, 80);
+        commtest::addFrame("prf.007.png", 400, 80);
         screentest::setScene(ScreenId::AdventureGame, &gameScene);
         start();
         openPage();
@@ -139,6 +142,17 @@ TEST_F(MypageLayerTest, TheOwnProfileOpensWithItsTag) {
     h.stepFrames(2);
     EXPECT_EQ(pendingFields("/media/other"), "i=7&all=1");
     EXPECT_TRUE(hub->getChildByTag(120));
+}
+
+} // namespace
+
+namespace {
+
+// The buttons lie under the scroll view and still take their taps, after the page slid in.
+TEST_F(MypageLayerTest, MenuButtonsTakeTapsThroughTheScrollView) {
+    ASSERT_TRUE(h.tapText("MYプロフィール"));
+    h.stepFrames(2);
+    EXPECT_EQ(pendingFields("/media/other"), "i=7&all=1");
 }
 
 } // namespace
