@@ -11,6 +11,7 @@
 #include "community/FootLayer.h"
 #include "community/MissionLayer.h"
 #include "community/OtherLayer.h"
+#include "FuzzWorld.h"
 #include "core/QVDM.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
@@ -20,24 +21,13 @@
 
 namespace {
 
-struct World {
-    eng::Ptr<eng::Scene> scene;
-    World() {
-        eng::Clock::set(std::make_shared<eng::ManualClock>());
-        eng::director().addFrameStartHook([] { eng::HttpClient::get().deliver(); });
-        scene = eng::Scene::create();
-        eng::director().runWithScene(scene);
-        eng::director().mainLoop(1.0f / 60);
-    }
-};
-
 void step(int frames) {
     for (int k = 0; k < frames; ++k) eng::director().mainLoop(1.0f / 60);
 }
 
 // The body answers the profile's request; a second copy answers a community action, then the
 // beast buttons and tabs run over whatever was read.
-void profile(World& world, eng::FakeHttpClient& http, const std::string& body, uint8_t mode) {
+void profile(FuzzWorld& world, eng::FakeHttpClient& http, const std::string& body, uint8_t mode) {
     eng::Ptr<OtherLayer> layer = OtherLayer::create();
     layer->otherId = 9;
     world.scene->addChild(layer.get(), 120);
@@ -66,7 +56,7 @@ void lists(const eng::JsonValue& root) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static World world;
+    static FuzzWorld world;
     if (size == 0) return 0;
     auto http = std::make_shared<eng::FakeHttpClient>();
     eng::HttpClient::set(http);

@@ -2,6 +2,7 @@
 
 #include "community/HubBusyClaim.h"
 #include "community/OtherLayer.h"
+#include "community/PlayerRow.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVReply.h"
@@ -91,19 +92,10 @@ void FootLayer::setFoot(const eng::JsonValue& fot) {
 }
 
 eng::Ptr<eng::TableViewCell> FootLayer::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = table->dequeueCell();
-    if (!cell) cell = eng::TableViewCell::create();
-    cell->removeAllChildren();
+    eng::Ptr<eng::TableViewCell> cell = PlayerRow::cell(table);
     if (idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return cell;
     const QVFoot& row = *rows_[static_cast<size_t>(idx)];
-    if (auto frame = eng::Sprite::createWithSpriteFrameName("fot.001.png")) {
-        frame->setPosition(250, 70);
-        cell->addChild(frame.get(), 0, kFrameTag);
-    }
-    if (auto icon = QV::spriteMobI(row.mi)) {
-        icon->setPosition(67, 70);
-        cell->addChild(icon.get());
-    }
+    PlayerRow::addFrameAndIcon(cell.get(), kFrame, {250, 70}, QV::spriteMobI(row.mi), {67, 70});
     if (auto kind = QV::MakeLabel(getFootType(row.tp), 32, {140, 60}, kKindText, 0)) cell->addChild(kind.get());
     if (auto name = QV::MakeLabel(row.n, 22, {120, 110}, kText, 0)) cell->addChild(name.get());
     if (auto time = QV::MakeLabelD(QV::toTimeString(row.t) + "前", 24, {490, 110}, kTimeText, 2))
@@ -111,13 +103,10 @@ eng::Ptr<eng::TableViewCell> FootLayer::tableCellAtIndex(eng::TableView* table, 
     return cell;
 }
 
-void FootLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* frame = dynamic_cast<eng::Sprite*>(cell->getChildByTag(kFrameTag)))
-        frame->setSpriteFrame("fot.001_o.png");
-}
+void FootLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { PlayerRow::highlight(cell, kFrame, true); }
 
 void FootLayer::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* frame = dynamic_cast<eng::Sprite*>(cell->getChildByTag(kFrameTag))) frame->setSpriteFrame("fot.001.png");
+    PlayerRow::highlight(cell, kFrame, false);
 }
 
 void FootLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {

@@ -16,7 +16,7 @@ class QVReply;
 
 class FootLayer : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
   public:
-    static constexpr int kFrameTag = 1;
+    static constexpr const char* kFrame = "fot.001.png"; // a row's frame, also the kinds' rows
     static constexpr int kProfileDepth = 121;
     static constexpr const char* kKindsFile = "plist/foot.plist";
     static constexpr const char* kMsgEmpty = "現在、足あとの履歴は\nありません。";

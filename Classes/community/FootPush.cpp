@@ -1,6 +1,7 @@
 #include "community/FootPush.h"
 
 #include "community/OtherLayer.h"
+#include "community/PlayerRow.h"
 #include "core/QV.h"
 #include "core/QVSM.h"
 #include "eng/Sprite.h"
@@ -41,30 +42,20 @@ void FootPush::setView() {
 }
 
 eng::Ptr<eng::TableViewCell> FootPush::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = table->dequeueCell();
-    if (!cell) cell = eng::TableViewCell::create();
-    cell->removeAllChildren();
+    eng::Ptr<eng::TableViewCell> cell = PlayerRow::cell(table);
     if (idx < 0 || static_cast<size_t>(idx) >= kinds_.size()) return cell;
-    if (auto frame = eng::Sprite::createWithSpriteFrameName("fot.001.png")) {
-        frame->setPosition(250, 70);
-        cell->addChild(frame.get(), 0, kFrameTag);
-    }
-    if (auto icon = QV::spriteMyMobI()) {
-        icon->setPosition(67, 70);
-        cell->addChild(icon.get());
-    }
+    PlayerRow::addFrameAndIcon(cell.get(), FootLayer::kFrame, {250, 70}, QV::spriteMyMobI(), {67, 70});
     if (auto text = QV::MakeLabel(kinds_[static_cast<size_t>(idx)].value, 32, {140, 60}, {42, 122, 151}, 0))
         cell->addChild(text.get());
     return cell;
 }
 
 void FootPush::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* frame = dynamic_cast<eng::Sprite*>(cell->getChildByTag(kFrameTag)))
-        frame->setSpriteFrame("fot.001_o.png");
+    PlayerRow::highlight(cell, FootLayer::kFrame, true);
 }
 
 void FootPush::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* frame = dynamic_cast<eng::Sprite*>(cell->getChildByTag(kFrameTag))) frame->setSpriteFrame("fot.001.png");
+    PlayerRow::highlight(cell, FootLayer::kFrame, false);
 }
 
 void FootPush::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {

@@ -12,7 +12,6 @@ class OtherLayer;
 class FootPush : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
   public:
     static constexpr int kTouchPriority = -160;
-    static constexpr int kFrameTag = 1;
 
     static eng::Ptr<FootPush> create(OtherLayer* profile);
 

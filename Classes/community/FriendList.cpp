@@ -2,6 +2,7 @@
 
 #include "community/FriendLayer.h"
 #include "community/OtherLayer.h"
+#include "community/PlayerRow.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
@@ -33,29 +34,18 @@ void FriendList::onEnter() {
 }
 
 eng::Ptr<eng::TableViewCell> FriendList::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = table->dequeueCell();
-    if (!cell) cell = eng::TableViewCell::create();
-    cell->removeAllChildren();
+    eng::Ptr<eng::TableViewCell> cell = PlayerRow::cell(table);
     if (idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return cell;
     const QVOther& row = *rows_[static_cast<size_t>(idx)];
-    if (auto frame = eng::Sprite::createWithSpriteFrameName("itm.050.png")) {
-        frame->setPosition(320, 70);
-        cell->addChild(frame.get(), 0, kFrameTag);
-    }
-    if (auto icon = QV::spriteMobI(row.mi)) {
-        icon->setPosition(95, 70);
-        cell->addChild(icon.get());
-    }
+    PlayerRow::addFrameAndIcon(cell.get(), kFrame, {320, 70}, QV::spriteMobI(row.mi), {95, 70});
     if (auto name = QV::MakeLabel(row.n, 28, {175, 70}, {80, 80, 80}, 0)) cell->addChild(name.get());
     return cell;
 }
 
-void FriendList::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* frame = dynamic_cast<eng::Sprite*>(cell->getChildByTag(kFrameTag))) frame->setSpriteFrame("itm.050_o.png");
-}
+void FriendList::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { PlayerRow::highlight(cell, kFrame, true); }
 
 void FriendList::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* frame = dynamic_cast<eng::Sprite*>(cell->getChildByTag(kFrameTag))) frame->setSpriteFrame("itm.050.png");
+    PlayerRow::highlight(cell, kFrame, false);
 }
 
 // Opening a profile is no request: it is not refused while the hub is busy.

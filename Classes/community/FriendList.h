@@ -11,7 +11,7 @@ class FriendLayer;
 
 class FriendList : public eng::Layer, public eng::TableViewDataSource, public eng::TableViewDelegate {
   public:
-    static constexpr int kFrameTag = 1;
+    static constexpr const char* kFrame = "itm.050.png";
     static constexpr int kProfileDepth = 121;
     static constexpr const char* kMsgEmpty = "現在、表示できる項目は\nありません。";
 

@@ -1,6 +1,7 @@
 #include "community/FriendView.h"
 
 #include "community/HubBusyClaim.h"
+#include "community/PlayerRow.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVReply.h"
@@ -70,29 +71,18 @@ bool FriendView::compRequest(QVReply& reply) {
 }
 
 eng::Ptr<eng::TableViewCell> FriendView::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = table->dequeueCell();
-    if (!cell) cell = eng::TableViewCell::create();
-    cell->removeAllChildren();
+    eng::Ptr<eng::TableViewCell> cell = PlayerRow::cell(table);
     if (idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return cell;
     const QVOther& row = *rows_[static_cast<size_t>(idx)];
-    if (auto frame = eng::Sprite::createWithSpriteFrameName("shp.091.png")) {
-        frame->setPosition(250, 70);
-        cell->addChild(frame.get(), 0, kFrameTag);
-    }
-    if (auto icon = QV::spriteMobI(row.mi)) {
-        icon->setPosition(75, 70);
-        cell->addChild(icon.get());
-    }
+    PlayerRow::addFrameAndIcon(cell.get(), kFrame, {250, 70}, QV::spriteMobI(row.mi), {75, 70});
     if (auto name = QV::MakeLabel(row.n, 28, {150, 70}, {80, 80, 80}, 0)) cell->addChild(name.get());
     return cell;
 }
 
-void FriendView::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* frame = dynamic_cast<eng::Sprite*>(cell->getChildByTag(kFrameTag))) frame->setSpriteFrame("shp.091_o.png");
-}
+void FriendView::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { PlayerRow::highlight(cell, kFrame, true); }
 
 void FriendView::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* frame = dynamic_cast<eng::Sprite*>(cell->getChildByTag(kFrameTag))) frame->setSpriteFrame("shp.091.png");
+    PlayerRow::highlight(cell, kFrame, false);
 }
 
 void FriendView::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {

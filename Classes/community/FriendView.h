@@ -19,7 +19,7 @@ class FriendView : public PopupView,
                    public FriendViewDelegate {
   public:
     static constexpr int kTouchPriority = -139;
-    static constexpr int kFrameTag = 1;
+    static constexpr const char* kFrame = "shp.091.png";
     static constexpr int kDepth = 125; // on the hub
     static constexpr const char* kMsgEmpty = "フレンドがいません。\nフレンドを登録してください。";
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "community/HubBusyClaim.h"
+#include "community/PlayerRow.h"
 #include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -179,9 +180,7 @@ QVMission* MissionLayer::missionAt(int idx) const {
 }
 
 eng::Ptr<eng::TableViewCell> MissionLayer::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = table->dequeueCell();
-    if (!cell) cell = eng::TableViewCell::create();
-    cell->removeAllChildren();
+    eng::Ptr<eng::TableViewCell> cell = PlayerRow::cell(table);
     const QVMission* m = missionAt(idx);
     if (!m) return cell;
     if (auto frame = eng::Sprite::createWithSpriteFrameName("itm.050.png")) {

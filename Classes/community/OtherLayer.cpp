@@ -21,6 +21,7 @@
 #include "eng/LayerColor.h"
 #include "eng/ScrollView.h"
 #include "community/OtherBlockLayer.h"
+#include "community/PlayerRow.h"
 #include "hub/MainScene.h"
 
 namespace {
@@ -537,9 +538,7 @@ int OtherLayer::numberOfCellsInTableView(eng::TableView*) {
 eng::Size OtherLayer::tableCellSizeForIndex(eng::TableView*, int) { return kLogRow; }
 
 eng::Ptr<eng::TableViewCell> OtherLayer::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = table->dequeueCell();
-    if (!cell) cell = eng::TableViewCell::create();
-    cell->removeAllChildren();
+    eng::Ptr<eng::TableViewCell> cell = PlayerRow::cell(table);
     if (!logList_ || idx < 0 || static_cast<size_t>(idx) >= logList_->size()) return cell;
     const QVOther& row = *(*logList_)[static_cast<size_t>(idx)];
     if (auto frame = eng::Sprite::createWithSpriteFrameName("dun.020.png")) {

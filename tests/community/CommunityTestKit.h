@@ -96,13 +96,6 @@ class CommunityFixture : public hubtest::HubFixture {
         const eng::FakeHttpClient::Request* r = pending(suffix);
         return r ? ownFields(r->body) : std::string("?");
     }
-    size_t posts(std::string_view suffix) {
-        size_t n = 0;
-        for (const auto& r : h.http().requests())
-            if (r.url.size() >= suffix.size() && r.url.compare(r.url.size() - suffix.size(), suffix.size(), suffix) == 0)
-                ++n;
-        return n;
-    }
 };
 
 } // namespace commtest
