@@ -24,8 +24,7 @@ void readRows(const eng::JsonValue& array, std::vector<eng::Ptr<QVOther>>& out) 
 } // namespace
 
 eng::Ptr<FriendLayer> FriendLayer::create() {
-    eng::Ptr<FriendLayer> layer(new FriendLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new FriendLayer());
 }
 
 bool FriendLayer::init() {

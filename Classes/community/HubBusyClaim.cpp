@@ -30,7 +30,8 @@ void HubBusyClaim::release() {
 
 void HubBusyClaim::send(eng::Node* screen, const std::shared_ptr<HubBusyClaim>& claim, QVRequest request,
                         QVHttp::ReplyHandler handler, std::function<void()> after) {
-    request.withoutHubBusy().overlay(QVRequest::Overlay::None).ownFailures();
+    // The handler also runs after the screen has left: it gives the claim back.
+    request.withoutHubBusy().overlay(QVRequest::Overlay::None).ownFailures().runAnyway();
     eng::WeakPtr<eng::Node> weakScreen(screen);
     QVHttp::request(screen, std::move(request),
                     [claim, weakScreen, handler = std::move(handler), after = std::move(after)](QVReply& reply) {

@@ -35,8 +35,7 @@ void tintRow(eng::Node* cell, eng::Color3B colour) {
 } // namespace
 
 eng::Ptr<MissionLayer> MissionLayer::create() {
-    eng::Ptr<MissionLayer> layer(new MissionLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new MissionLayer());
 }
 
 bool MissionLayer::init() {

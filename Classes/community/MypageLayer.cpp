@@ -43,8 +43,7 @@ bool soundOn() { return eng::UserDefault::getInstance().getBoolForKey(QVSM::kSou
 } // namespace
 
 eng::Ptr<MypageLayer> MypageLayer::create() {
-    eng::Ptr<MypageLayer> layer(new MypageLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new MypageLayer());
 }
 
 bool MypageLayer::init() {

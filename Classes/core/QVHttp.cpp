@@ -34,14 +34,18 @@ bool QVHttp::request(eng::Node* layer, QVRequest request, ReplyHandler handler) 
     // The busy flag belongs to the hub that runs when the request is sent; a later hub has its own.
     eng::WeakPtr<eng::Node> busyHub;
     if (request.hubBusy()) {
-        if (QVHub* hub = QVHub::running()) {
+        if (QVHub* hub = QVHub::current()) {
             if (hub->isBusy()) return false;
             hub->setBusy(true);
             busyHub = hub->hubNode();
         }
     }
-    if (request.overlay() == QVRequest::Overlay::Large) QV::startLoading(layer);
-    if (request.overlay() == QVRequest::Overlay::Mini) QV::startLoadingMini(layer);
+    eng::Node* overlayNode = request.overlayNode() ? request.overlayNode() : layer;
+    if (request.overlay() == QVRequest::Overlay::Large) QV::startLoading(overlayNode);
+    if (request.overlay() == QVRequest::Overlay::Mini) QV::startLoadingMini(overlayNode);
+    if (!request.hasScreen()) request.screen(layer);
+    // A screen not yet on the stage (sending from its factory) has only to be alive for its reply.
+    const bool mustRun = request.screenNode() && request.screenNode()->isRunning();
 
     std::string form;
     if (request.token()) {
@@ -50,35 +54,71 @@ bool QVHttp::request(eng::Node* layer, QVRequest request, ReplyHandler handler) 
     }
     form += request.fields();
     std::string url = QV::getURL(request.path());
-    eng::Ptr<eng::Node> keep(layer);
-    post(url, form, layer,
-         [keep, busyHub, request = std::move(request), handler = std::move(handler)](const eng::HttpResponse& r) {
+    // Held weakly: a reply whose screen has gone touches nothing of it. A request that must run
+    // anyway keeps both alive until its handler has run.
+    eng::WeakPtr<eng::Node> weakLayer(layer);
+    eng::Ptr<eng::Node> keepLayer, keepScreen;
+    if (request.runsAnyway()) {
+        keepLayer = layer;
+        keepScreen = request.screenNode();
+    }
+    post(url, form, nullptr,
+         [weakLayer, keepLayer, keepScreen, busyHub, mustRun, request = std::move(request),
+          handler = std::move(handler)](const eng::HttpResponse& r) {
              if (eng::Node* hubNode = busyHub.get())
                  if (auto* hub = dynamic_cast<QVHub*>(hubNode)) hub->setBusy(false);
-             runFrame(keep.get(), request, r, handler);
+             runFrame(weakLayer.get(), request, mustRun, r, handler);
          });
     return true;
 }
 
-void QVHttp::runFrame(eng::Node* layer, const QVRequest& request, const eng::HttpResponse& response,
-                      const ReplyHandler& handler) {
-    if (request.overlay() != QVRequest::Overlay::None) QV::finishLoading(layer);
+bool QVHttp::screenLeft(const QVRequest& request, bool mustRun) {
+    const eng::Node* screen = request.screenNode();
+    return !screen || (mustRun && !screen->isRunning());
+}
+
+void QVHttp::fail(eng::Node* layer, const QVRequest& request, QVRequest::Failure failure,
+                  std::string_view message) {
+    if (request.failed()) request.failed()();
+    switch (failure) {
+    case QVRequest::Failure::Dialog: error(layer, message); break;
+    case QVRequest::Failure::ToTitle: error(layer, message, [] { QV::goTitle(); }); break;
+    case QVRequest::Failure::Close: error(layer, message, request.close()); break;
+    case QVRequest::Failure::Silent:
+    case QVRequest::Failure::Handler: break;
+    }
+}
+
+void QVHttp::runFrame(eng::Node* layer, const QVRequest& request, bool mustRun,
+                      const eng::HttpResponse& response, const ReplyHandler& handler) {
+    eng::Node* overlayNode = request.overlayNode() ? request.overlayNode() : layer;
+    if (request.overlay() != QVRequest::Overlay::None && overlayNode) QV::finishLoading(overlayNode);
     QVReply reply(layer, request, response);
+    // A screen that has left the stage gets no handler and no dialog, and leads nowhere.
+    const bool dropped = !request.runsAnyway() && screenLeft(request, mustRun);
 
     reply.hasBody_ = response.hasBody();
     if (!reply.hasBody_) {
-        if (request.hasOwnFailures()) handler(reply);
-        else error(layer, kMsgConnection);
+        if (dropped) return;
+        if (request.noBody() == QVRequest::Failure::Handler) handler(reply);
+        else fail(layer, request, request.noBody(), kMsgConnection);
         return;
     }
     reply.readable_ = reply.document_.parse(response.body);
     if (!reply.readable_) {
-        if (request.hasOwnFailures()) handler(reply);
-        else error(layer, kMsgSystem);
+        if (dropped) return;
+        if (request.unreadable() == QVRequest::Failure::Handler) handler(reply);
+        else fail(layer, request, request.unreadable(), kMsgSystem);
         return;
     }
 
     eng::JsonValue root = reply.root();
+    if (dropped) {
+        // The session goes on: a new token is kept even when nobody reads the rest.
+        eng::JsonValue token = root["token"];
+        if (token.isString()) QVDM::sharedDM()->token = token.asString();
+        return;
+    }
     if (request.system() != QVRequest::SystemCheck::Skip) {
         reply.system_ = QV::checkSystem(root["sys"]);
         bool goOn = reply.system_ == QV::kSysOk;
@@ -89,6 +129,7 @@ void QVHttp::runFrame(eng::Node* layer, const QVRequest& request, const eng::Htt
         default: break;
         }
         if (!goOn) {
+            if (request.failed()) request.failed()();
             QV::goTitle();
             return;
         }

@@ -48,7 +48,9 @@ public:
 
     // The standard request and reply frame. From the hub, refuses (false) while the hub is busy.
     // Shows the overlay on `layer`, posts, and on the reply runs the frame's steps before
-    // `handler`. `layer` is kept alive until then.
+    // `handler`. `layer` (where dialogs go) and the request's screen (`layer` unless set) are
+    // held weakly: once the screen has left the stage the reply only clears the busy flag and
+    // the overlay and keeps the session token, unless the request runs anyway.
     static bool request(eng::Node* layer, QVRequest request, ReplyHandler handler);
 
     // An OK dialog with `message` on `layer` at depth 290; `onOk` runs when OK is tapped.
@@ -56,6 +58,9 @@ public:
     static void error(eng::Node* layer, std::string_view message, std::function<void()> onOk);
 
 private:
-    static void runFrame(eng::Node* layer, const QVRequest& request, const eng::HttpResponse& response,
-                         const ReplyHandler& handler);
+    // True when the request's screen is gone or off the stage.
+    static bool screenLeft(const QVRequest& request, bool mustRun);
+    static void fail(eng::Node* layer, const QVRequest& request, QVRequest::Failure failure, std::string_view message);
+    static void runFrame(eng::Node* layer, const QVRequest& request, bool mustRun,
+                         const eng::HttpResponse& response, const ReplyHandler& handler);
 };

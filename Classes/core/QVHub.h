@@ -20,6 +20,8 @@ public:
     // The hub when it runs: the scene kind of QVDM is 1 and the running scene (not a
     // transition) holds a hub at kHubTag. Null otherwise.
     static QVHub* running();
+    // running(), or the hub that a transition is bringing in (its screens send as they enter).
+    static QVHub* current();
     // The hub as a node, for scheduling on it.
     virtual eng::Node* hubNode() = 0;
 

@@ -15,6 +15,7 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "hub/MainScene.h"
+#include "eng/Weak.h"
 
 namespace {
 
@@ -118,10 +119,7 @@ void DungDetail::setCheck(eng::Node*) {
     MainScene* hub = hub_.get();
     if (!dung_ || !hub || hub->isBusy()) return;
     QVSM::playEffect("SE008.caf");
-    eng::WeakPtr<DungDetail> weak(this);
-    if (eng::Ptr<AlertView> dialog = AlertView::createYN(QV::formatCs(kMsgDepart, dung_->n), [weak] {
-            if (DungDetail* d = weak.get()) d->setGo();
-        }))
+    if (eng::Ptr<AlertView> dialog = AlertView::createYN(QV::formatCs(kMsgDepart, dung_->n), eng::weakCall(this, &DungDetail::setGo)))
         hub->addChild(dialog.get(), MainScene::kDialogDepth);
 }
 
@@ -147,7 +145,9 @@ bool DungDetail::compRequest(QVReply& reply) {
     MainScene* hub = hub_.get();
     if (reply.is("GO_OK")) {
         QVDM::sharedDM()->setMob(reply["mob"]);
-        if (!hub || !isRunning()) return true;
+        // The beast has left: its wait shows as long as the hub runs, also when this detail has
+        // been closed meanwhile (the frame drops the reply once the hub has gone).
+        if (!hub) return true;
         eng::Ptr<DungDetail> keep(this);
         if (eng::Ptr<DungWait> wait = DungWait::create()) {
             wait->setDung(reply["dun"]);

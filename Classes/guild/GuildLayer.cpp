@@ -1,8 +1,7 @@
 #include "guild/GuildLayer.h"
 
 eng::Ptr<GuildLayer> GuildLayer::create() {
-    eng::Ptr<GuildLayer> layer(new GuildLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new GuildLayer());
 }
 
 bool GuildLayer::init() {

@@ -493,7 +493,10 @@ void MainScene::fetchCoin() {
         return;
     }
     QVRequest request("%s/enemy/coin");
-    request.overlay(QVRequest::Overlay::Mini).system(QVRequest::SystemCheck::HandOn).ownFailures();
+    request.overlay(QVRequest::Overlay::Mini)
+        .system(QVRequest::SystemCheck::HandOn)
+        .onNoBody(QVRequest::Failure::Dialog)
+        .onUnreadable(QVRequest::Failure::Silent);
     QVHttp::request(this, std::move(request), [this](QVReply& reply) {
         compCoinRequest(reply);
         return true;
@@ -510,16 +513,8 @@ void MainScene::fetchCoinLater() {
     runAction(later.get());
 }
 
+// A hub that has left the stage gets no reply: it neither retries nor leads to the title.
 void MainScene::compCoinRequest(QVReply& reply) {
-    // A hub that has left the stage neither retries nor leads to the title over another scene.
-    if (!isRunning())
-        return;
-    if (!reply.hasBody()) {
-        QVHttp::error(this, QVHttp::kMsgConnection);
-        return;
-    }
-    if (!reply.readable())
-        return;
     if (reply.system() == QV::kSysOk) {
         coinRetries_ = 0;
         setCoinIcon(reply.root());
@@ -594,7 +589,8 @@ void MainScene::goPurchaseSuccess() {
         .withoutHubBusy()
         .overlay(QVRequest::Overlay::None)
         .system(QVRequest::SystemCheck::Skip)
-        .ownFailures();
+        .ownFailures()
+        .runAnyway(); // the player has paid: a receipt not credited is kept for the next hub
     receiptOut_ = true;
     QVHttp::request(this, std::move(request), [this](QVReply& reply) {
         compRequest(reply);

@@ -1,8 +1,7 @@
 #include "items/ItemLayer.h"
 
 eng::Ptr<ItemLayer> ItemLayer::create() {
-    eng::Ptr<ItemLayer> layer(new ItemLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new ItemLayer());
 }
 
 bool ItemLayer::init() {

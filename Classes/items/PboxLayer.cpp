@@ -1,8 +1,7 @@
 #include "items/PboxLayer.h"
 
 eng::Ptr<PboxLayer> PboxLayer::create() {
-    eng::Ptr<PboxLayer> layer(new PboxLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new PboxLayer());
 }
 
 bool PboxLayer::init() {

@@ -1,8 +1,7 @@
 #include "items/ShopLayer.h"
 
 eng::Ptr<ShopLayer> ShopLayer::create() {
-    eng::Ptr<ShopLayer> layer(new ShopLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new ShopLayer());
 }
 
 bool ShopLayer::init() {

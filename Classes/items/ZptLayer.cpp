@@ -3,8 +3,7 @@
 #include "core/QVDM.h"
 
 eng::Ptr<ZptLayer> ZptLayer::create() {
-    eng::Ptr<ZptLayer> layer(new ZptLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new ZptLayer());
 }
 
 bool ZptLayer::init() {

@@ -3,6 +3,7 @@
 #include "core/QV.h"
 #include "core/QVHttp.h"
 #include "eng/UserDefault.h"
+#include "eng/Weak.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ constexpr const char* kAprilFoolKey = "QV_AUTH_APRILFOOL";
 } // namespace
 
 eng::Ptr<ChangePopup> ChangePopup::create() {
-    eng::Ptr<ChangePopup> p(new ChangePopup());
-    return p->init() ? p : nullptr;
+    return eng::initialized(new ChangePopup());
 }
 
 bool ChangePopup::init() {
@@ -88,29 +88,17 @@ void ChangePopup::onClose() {
     // Typed text is escaped like every other typed form value, so that "&", "+" or "%" in an ID
     // or password reaches the server as typed.
     QVRequest request(kPath, "ckey=" + QV::enURL(id) + "&cpass=" + QV::enURL(password));
-    request.withoutToken().withoutHubBusy().system(QVRequest::SystemCheck::HandOn).ownFailures();
-    eng::WeakPtr<ChangePopup> self(this);
-    sending_ = QVHttp::request(this, std::move(request), [self](QVReply& r) {
-        ChangePopup* popup = self.get();
-        return popup ? popup->compRequest(r) : true;
-    });
+    request.withoutToken()
+        .withoutHubBusy()
+        .system(QVRequest::SystemCheck::HandOn)
+        .onFailures(QVRequest::Failure::Close)
+        .closeWith(eng::weakCall(this, &ChangePopup::dismiss));
+    sending_ = QVHttp::request(this, std::move(request), [this](QVReply& r) { return compRequest(r); });
 }
 
 bool ChangePopup::compRequest(QVReply& r) {
     sending_ = false;
-    eng::WeakPtr<ChangePopup> self(this);
-    auto close = [self] {
-        if (ChangePopup* p = self.get())
-            p->dismiss();
-    };
-    if (!r.hasBody()) {
-        r.alert(QVHttp::kMsgConnection, close);
-        return true;
-    }
-    if (!r.readable()) {
-        r.alert(QVHttp::kMsgSystem, close);
-        return true;
-    }
+    auto close = eng::weakCall(this, &ChangePopup::dismiss);
     // Whatever the system check said, the result code decides.
     eng::JsonValue code = r["code"];
     if (r.is("CHANGE_OK") && code.isString() && !code.asString().empty()) {
@@ -118,10 +106,7 @@ bool ChangePopup::compRequest(QVReply& r) {
         settings.setStringForKey(kCodeKey, code.asString());
         settings.setIntegerForKey(kAprilFoolKey, 1);
         settings.flush();
-        r.alert(kMsgDone, [self] {
-            if (ChangePopup* p = self.get())
-                p->goTitle();
-        });
+        r.alert(kMsgDone, eng::weakCall(this, &ChangePopup::goTitle));
         return true;
     }
     r.alert(r.is("CHANGE_NG") ? kMsgExpired : kMsgWrong, close);

@@ -16,6 +16,7 @@
 #include "eng/SpriteFrameCache.h"
 #include "eng/Transition.h"
 #include "hub/MainScene.h"
+#include "eng/Weak.h"
 
 namespace {
 
@@ -141,8 +142,7 @@ void FormChangeLayer::getList() {
     openPopup();
     requestOut_ = true;
     eng::Ptr<FormChangeLayer> self(this);
-    QVHttp::request(this, QVRequest(look_.listPath).withoutHubBusy().ownFailures(),
-                    [self](QVReply& reply) { return self->compRequest(reply); });
+    QVHttp::request(this, request(look_.listPath), [self](QVReply& reply) { return self->compRequest(reply); });
 }
 
 void FormChangeLayer::showList() {
@@ -222,25 +222,28 @@ void FormChangeLayer::sendUse() {
         return;
     requestOut_ = true;
     eng::Ptr<FormChangeLayer> self(this);
-    QVHttp::request(this, QVRequest(look_.usePath, "i=" + QV::toS(entryItem(chosen_))).withoutHubBusy().ownFailures(),
+    QVHttp::request(this, request(look_.usePath, "i=" + QV::toS(entryItem(chosen_))),
                     [self](QVReply& reply) { return self->compRequest(reply); });
+}
+
+// No body returns to the title; an unreadable reply closes the screen.
+QVRequest FormChangeLayer::request(std::string path, std::string fields) {
+    eng::WeakPtr<FormChangeLayer> weak(this);
+    QVRequest out(std::move(path), std::move(fields));
+    out.withoutHubBusy()
+        .onNoBody(QVRequest::Failure::ToTitle)
+        .onUnreadable(QVRequest::Failure::Close)
+        .closeWith(eng::weakCall(this, &FormChangeLayer::goFinish))
+        .onFailed([weak] {
+            if (FormChangeLayer* s = weak.get())
+                s->requestOut_ = false;
+        });
+    return out;
 }
 
 bool FormChangeLayer::compRequest(QVReply& reply) {
     requestOut_ = false;
-    eng::WeakPtr<FormChangeLayer> weak(this);
-    auto finish = [weak] {
-        if (FormChangeLayer* s = weak.get())
-            s->goFinish();
-    };
-    if (!reply.hasBody()) {
-        QVHttp::error(this, QVHttp::kMsgConnection, [] { QV::goTitle(); });
-        return true;
-    }
-    if (!reply.readable()) {
-        QVHttp::error(this, QVHttp::kMsgSystem, finish);
-        return true;
-    }
+    auto finish = eng::weakCall(this, &FormChangeLayer::goFinish);
     QVDM* dm = QVDM::sharedDM();
     if (reply.is(look_.listCode)) {
         fillList(reply["lst"]);
@@ -438,11 +441,7 @@ bool FormChangeLayer::onTouchBegan(eng::Touch& touch) {
 }
 
 void FormChangeLayer::addCongratulation(const std::string& message) {
-    eng::WeakPtr<FormChangeLayer> weak(this);
-    if (eng::Ptr<AlertView> alert = AlertView::create(message, [weak] {
-            if (FormChangeLayer* s = weak.get())
-                s->goFinish();
-        }))
+    if (eng::Ptr<AlertView> alert = AlertView::create(message, eng::weakCall(this, &FormChangeLayer::goFinish)))
         addChild(alert.get(), kDialogDepth, kCongratulationTag);
 }
 

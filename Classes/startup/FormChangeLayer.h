@@ -9,6 +9,7 @@
 
 #include "core/PopupView.h"
 #include "core/PopupViewDelegate.h"
+#include "core/QVRequest.h"
 #include "eng/Json.h"
 #include "eng/Scene.h"
 #include "eng/Sprite.h"
@@ -115,6 +116,7 @@ class FormChangeLayer : public eng::Layer,
 
   private:
     void addBeastAndFloor();
+    QVRequest request(std::string path, std::string fields = {});
     bool compRequest(QVReply& reply);
     void removeList();
     // Runs `fn` on this layer `seconds` from now.

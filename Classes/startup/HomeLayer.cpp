@@ -90,8 +90,7 @@ void place(eng::Node* parent, Ptr<Button> button, eng::Vec2 point, int depth, in
 // --- building ---
 
 eng::Ptr<HomeLayer> HomeLayer::create() {
-    eng::Ptr<HomeLayer> layer(new HomeLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new HomeLayer());
 }
 
 bool HomeLayer::init() {
@@ -695,44 +694,22 @@ void HomeLayer::replaceHub(eng::Ptr<eng::Scene> scene) {
 
 // --- requests ---
 
-bool HomeLayer::replyReadable(QVReply& reply) {
-    if (MainScene* hub = getHub())
-        QV::finishLoading(hub);
-    // A screen that has gone shows nothing and leads nowhere.
-    const bool shown = isRunning();
-    if (!reply.hasBody()) {
-        if (shown)
-            QVHttp::error(this, QVHttp::kMsgConnection);
-        return false;
-    }
-    if (!reply.readable()) {
-        if (shown)
-            QVHttp::error(this, QVHttp::kMsgSystem);
-        return false;
-    }
-    if (reply.system() != QV::kSysOk) {
-        if (shown)
-            QV::goTitle();
-        return false;
-    }
-    return true;
+// The home screen's requests: the small overlay on the hub, the dialogs on this screen.
+QVRequest HomeLayer::hubRequest(std::string path, std::string fields) {
+    QVRequest request(std::move(path), std::move(fields));
+    request.overlay(QVRequest::Overlay::Mini).overlayOn(getHub());
+    return request;
 }
 
 void HomeLayer::sendMissionRequest() {
-    MainScene* hub = getHub();
-    if (!hub)
+    if (!getHub())
         return;
-    QVRequest request("%s/Mission/get");
-    request.overlay(QVRequest::Overlay::None).system(QVRequest::SystemCheck::HandOn).ownFailures();
-    if (QVHttp::request(this, std::move(request), [this](QVReply& reply) { return compRequest(reply); }))
-        QV::startLoadingMini(hub);
+    QVHttp::request(this, hubRequest("%s/Mission/get"), [this](QVReply& reply) { return compRequest(reply); });
 }
 
 bool HomeLayer::compRequest(QVReply& reply) {
-    if (!replyReadable(reply))
-        return true;
     if (!reply.is("OK"))
-        return !isRunning();
+        return false;
     // Missions done but not yet collected.
     missionCount_ = 0;
     const eng::JsonValue missions = reply["mis"];
@@ -753,30 +730,21 @@ void HomeLayer::changeMob(int mp) {
         resetToIdle();
         return;
     }
-    MainScene* hub = getHub();
     state_ = TouchState::Changing;
-    QVRequest request("%s/mob/change", "mp=" + QV::toS(mp));
-    request.overlay(QVRequest::Overlay::None).system(QVRequest::SystemCheck::HandOn).ownFailures();
-    if (!hub || !QVHttp::request(this, std::move(request),
-                                 [this](QVReply& reply) { return compRequestMobChange(reply); })) {
+    // Any failure puts the pictures back, so that the screen does not stay frozen mid-change.
+    QVRequest request = hubRequest("%s/mob/change", "mp=" + QV::toS(mp));
+    request.onFailed([this] { resetToIdle(); });
+    if (!getHub() || !QVHttp::request(this, std::move(request),
+                                      [this](QVReply& reply) { return compRequestMobChange(reply); }))
         resetToIdle(); // another request is out
-        return;
-    }
-    QV::startLoadingMini(hub);
 }
 
-// Any failure puts the pictures back, so that the screen does not stay frozen mid-change.
 bool HomeLayer::compRequestMobChange(QVReply& reply) {
-    const bool shown = isRunning();
-    if (!replyReadable(reply)) {
-        resetToIdle();
-        return true;
-    }
     QVDM* dm = QVDM::sharedDM();
     eng::Ptr<QVMob> current = reply.is("CHANGE_OK") ? dm->getMobWithPrio(reply["mp"].asInt(-1)) : nullptr;
     if (!current) {
         resetToIdle();
-        return !shown;
+        return false;
     }
     dm->mob = current;
     setDisplay();

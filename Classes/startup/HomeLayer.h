@@ -6,6 +6,7 @@
 // runs the day check and fetches the mission badge.
 #pragma once
 #include "core/QVMob.h"
+#include "core/QVRequest.h"
 #include "eng/LabelTTF.h"
 #include "eng/Touch.h"
 #include "hub/QVMainLayers.h"
@@ -123,7 +124,7 @@ class HomeLayer : public QVMainLayers, public StatusLayerOwner {
     bool compRequest(QVReply& reply);
     bool compRequestMobChange(QVReply& reply);
     // The failures both replies share; true when the reply may be read.
-    bool replyReadable(QVReply& reply);
+    QVRequest hubRequest(std::string path, std::string fields = {});
 
     bool built_ = false;
     TouchState state_ = TouchState::Idle;

@@ -88,8 +88,7 @@ eng::Ptr<eng::Scene> LoadScene::scene() {
 }
 
 eng::Ptr<LoadScene> LoadScene::create() {
-    eng::Ptr<LoadScene> layer(new LoadScene());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new LoadScene());
 }
 
 bool LoadScene::init() {
@@ -215,7 +214,7 @@ void LoadScene::runStep() {
         request.withoutHubBusy()
             .overlay(QVRequest::Overlay::None)
             .system(QVRequest::SystemCheck::OwnResults)
-            .ownFailures();
+            .onFailures(QVRequest::Failure::ToTitle);
         if (!step->token)
             request.withoutToken();
         QVHttp::request(this, std::move(request), [this](QVReply& reply) {
@@ -261,13 +260,6 @@ void LoadScene::failToTitle(const char* message, std::function<void()> after) {
 }
 
 void LoadScene::compRequest(QVReply& reply) {
-    // A reply that comes after the scene has left has nothing left to drive.
-    if (!isRunning())
-        return;
-    if (!reply.hasBody())
-        return failToTitle(QVHttp::kMsgConnection);
-    if (!reply.readable())
-        return failToTitle(QVHttp::kMsgSystem);
     if (reply.system() == QV::kSysMaintenance)
         return failToTitle(kMsgMaintenance, [] { QVGC::openWebView(BuildConfig::kBlogUrl); });
     // Each request step moves on only on its own code; any other is a mismatch.

@@ -16,6 +16,7 @@
 #include "startup/LoadScene.h"
 #include "startup/MobPopup.h"
 #include "startup/RegistPopup.h"
+#include "eng/Weak.h"
 
 namespace {
 
@@ -175,15 +176,11 @@ void RegistScene::send(const char* path, std::string fields, bool withToken) {
     QVRequest request(path, std::move(fields));
     if (!withToken)
         request.withoutToken();
-    request.withoutHubBusy().system(QVRequest::SystemCheck::OwnResults).ownFailures();
-    eng::WeakPtr<RegistScene> self(this);
-    QVHttp::request(this, std::move(request), [self](QVReply& r) {
-        RegistScene* scene = self.get();
-        // A reply reaching a sign-up that has left the stage changes nothing.
-        if (!scene || !scene->isRunning())
-            return true;
-        return scene->compRequest(r);
-    });
+    // The sign-up cannot go on after a failed or unreadable reply: its OK returns to the title.
+    request.withoutHubBusy()
+        .system(QVRequest::SystemCheck::OwnResults)
+        .onFailures(QVRequest::Failure::ToTitle);
+    QVHttp::request(this, std::move(request), [this](QVReply& r) { return compRequest(r); });
 }
 
 void RegistScene::goKey() {
@@ -213,20 +210,7 @@ void RegistScene::goMakeMob(const std::string& name) {
 }
 
 bool RegistScene::compRequest(QVReply& r) {
-    eng::WeakPtr<RegistScene> self(this);
-    auto toTitle = [self] {
-        if (RegistScene* s = self.get())
-            s->goTitle();
-    };
-    if (!r.hasBody()) {
-        r.alert(QVHttp::kMsgConnection, toTitle);
-        return true;
-    }
-    // The sign-up cannot go on after an unreadable reply either: its OK returns to the title.
-    if (!r.readable()) {
-        r.alert(QVHttp::kMsgSystem, toTitle);
-        return true;
-    }
+    auto toTitle = eng::weakCall(this, &RegistScene::goTitle);
     if (r.system() == QV::kSysMaintenance) {
         r.alert(kMsgMaintenance, toTitle);
         return true;

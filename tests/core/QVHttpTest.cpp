@@ -4,6 +4,7 @@
 
 #include "support/FakeHub.h"
 #include "support/ScreenTestKit.h"
+#include "support/TestArt.h"
 #include "core/BuildConfig.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -28,6 +29,8 @@ protected:
         QVDM::resetInstance();
         screentest::setTitle(&titleScene);
         eng::AssetCatalog::getInstance().addPicture("sys/000.png", 2304, 256);
+        testsupport::addFrame("sys.010.png", 200, 80); // the dialogs' OK
+        testsupport::addFrame("sys.010_o.png", 200, 80);
         h.run(FakeHub::scene(&hub_).get());
     }
     ~QVHttpTest() override {
@@ -187,25 +190,94 @@ TEST_F(QVHttpTest, OwnFailuresReachTheHandlerWithoutADialog) {
     EXPECT_TRUE(h.visibleTexts().empty()); // the handler returned false for "ERR": the frame stays silent
 }
 
-// The screen may leave the stage while its request is out: the reply still reaches the handler,
-// and the layer it names is still alive.
-TEST_F(QVHttpTest, TargetKeptAliveUntilTheHandlerRuns) {
-    eng::Ptr<eng::Layer> screen = eng::Layer::create();
-    hub_->addChild(screen.get());
-    eng::WeakPtr<eng::Layer> watch(screen.get());
-    bool ran = false;
-    QVHttp::request(screen.get(), QVRequest("%s/x").withoutHubBusy(), [&](QVReply& r) {
-        ran = true;
-        EXPECT_EQ(r.layer(), watch.get());
-        return true;
-    });
-    screen->removeFromParent();
-    screen.reset();
-    ASSERT_TRUE(watch.get());
-    answer(R"({"sys":{"m":0},"ret":"OK"})");
-    EXPECT_TRUE(ran);
-    h.stepFrames(1);
-    EXPECT_FALSE(watch.get());
+// A screen may leave the stage while its request is out. Its reply then runs no handler and
+// shows no dialog; the session token is still kept. A request that runs anyway keeps its screen
+// alive until the handler has run.
+TEST_F(QVHttpTest, ReplyAfterTheScreenHasLeft) {
+    struct {
+        const char* name;
+        bool freed;      // the screen is released once off the stage
+        bool runAnyway;
+        bool onStage;    // the screen was on the stage when it sent
+        bool runs;
+    } cases[] = {
+        {"left and freed", true, false, true, false},
+        {"left, still held", false, false, true, false},
+        {"left, runs anyway", true, true, true, true},
+        {"sent before entering, still alive", false, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVDM::sharedDM()->token = "old";
+        eng::Ptr<eng::Layer> screen = eng::Layer::create();
+        if (c.onStage) hub_->addChild(screen.get());
+        eng::WeakPtr<eng::Layer> watch(screen.get());
+        bool ran = false;
+        QVRequest request("%s/x");
+        if (c.runAnyway) request.runAnyway();
+        ASSERT_TRUE(QVHttp::request(screen.get(), std::move(request), [&ran, watch](QVReply& r) {
+            ran = true;
+            EXPECT_EQ(r.layer(), watch.get());
+            return false; // the mismatch dialog, if the frame still runs
+        }));
+        EXPECT_TRUE(hub_->busy);
+        if (c.onStage) screen->removeFromParent();
+        if (c.freed) screen.reset();
+        answer(R"({"sys":{"m":0},"token":"new","ret":"NG"})");
+        EXPECT_EQ(ran, c.runs);
+        EXPECT_FALSE(hub_->busy);
+        EXPECT_EQ(QVDM::sharedDM()->token, "new");
+        if (!c.runs) {
+            EXPECT_FALSE(h.hasText(QVHttp::kMsgMismatch));
+        }
+        h.stepFrames(1);
+        if (c.freed) {
+            EXPECT_FALSE(watch.get());
+        }
+        hub_->removeAllChildren();
+    }
+}
+
+// The failure paths of a request: the standard dialog, the dialog leading back to the title or
+// closing the screen, nothing, or the handler's own.
+TEST_F(QVHttpTest, FailureOptions) {
+    using F = QVRequest::Failure;
+    struct {
+        F failure;
+        bool dialog, title, closed, handled;
+    } cases[] = {
+        {F::Dialog, true, false, false, false}, {F::ToTitle, true, true, false, false},
+        {F::Close, true, false, true, false},   {F::Silent, false, false, false, false},
+        {F::Handler, false, false, false, true},
+    };
+    for (const auto& c : cases) {
+        for (bool noBody : {true, false}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(c.failure)) + (noBody ? " no body" : " not json"));
+            h.run(FakeHub::scene(&hub_).get());
+            h.advance(0.5f); // past the return to the title of the case before
+            handled_ = 0;
+            bool closed = false;
+            QVRequest request("%s/x");
+            if (noBody) request.onNoBody(c.failure);
+            else request.onUnreadable(c.failure);
+            request.closeWith([&closed] { closed = true; });
+            ASSERT_TRUE(send(std::move(request)));
+            if (noBody) h.http().answerNoBody(h.http().lastRequest().id);
+            else h.http().answer(h.http().lastRequest().id, "<html>");
+            h.stepFrames(1);
+            const char* message = noBody ? QVHttp::kMsgConnection : QVHttp::kMsgSystem;
+            EXPECT_EQ(h.hasText(message), c.dialog);
+            EXPECT_EQ(handled_, c.handled ? 1 : 0);
+            if (c.dialog) {
+                h.advance(0.35f); // the dialog's opening
+                ASSERT_TRUE(h.tapPicture("sys.010.png"));
+                h.advance(0.2f);
+            }
+            EXPECT_EQ(closed, c.closed);
+            EXPECT_EQ(onTitle(), c.title);
+            h.advance(0.5f); // any return to the title ends
+        }
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "dungeon/DungWait.h"
 #include "core/TutorialLayer.h"
 #include "eng/UserDefault.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
@@ -172,6 +173,43 @@ TEST_F(DungLayerTest, TheTutorialDepartureOpensTheTalkOfTheFirstExploration) {
     EXPECT_EQ(QVDM::sharedDM()->myTrial, 4);
     EXPECT_TRUE(hub->getChildByTag(295));
     EXPECT_FALSE(hub->getChildByTag(MainScene::kTutorialIconTag));
+}
+
+// Closing the detail while the departure is out leaves the beast exploring: its wait still
+// switches in, so the dungeon button does not lead nowhere.
+TEST_F(DungLayerTest, GoOkAfterTheDetailClosedStillSwitchesToTheWait) {
+    openList(kList);
+    depart(0);
+    ASSERT_TRUE(detail());
+    detail()->removeFromParent();
+    h.stepFrames(1);
+    ASSERT_TRUE(answer("/dung/go", okBody("\"ret\":\"GO_OK\",\"mob\":{\"x\":2,\"s\":1},\"dun\":" + dun(1800) +
+                                          ",\"dog\":[{\"t\":0,\"k\":0,\"v\":1}]")));
+    h.advance(0.3f);
+    auto* wait = dynamic_cast<DungWait*>(hub->getLayer());
+    ASSERT_TRUE(wait);
+    EXPECT_TRUE(wait->isBuilt());
+    EXPECT_FALSE(hub->isBusy());
+}
+
+TEST_F(DungLayerTest, RepliesAfterTheHubHasLeft) {
+    const std::string list = okBody("\"ret\":\"OK\",\"usr\":{\"gx\":77},\"dun\":" + std::string(kList));
+    auto leaveHub = [&] { h.run(eng::Scene::create().get()); };
+    replytest::expectNothingAfterLeaving(h, {.path = "/dung/get",
+                                             .body = list,
+                                             .send = [&] { start(DungLayer::create().get()); },
+                                             .leave = leaveHub,
+                                             .check = {}});
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/dung/go",
+            .body = okBody("\"ret\":\"GO_OK\",\"mob\":{\"x\":2,\"s\":1},\"dun\":" + dun(1800) + ",\"dog\":[]"),
+            .send = [&] {
+                setBeast(2, 0);
+                openList(kList);
+                depart(0);
+            },
+            .leave = leaveHub,
+            .check = [] { EXPECT_EQ(QVDM::sharedDM()->mob->s, 0); }});
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "dungeon/DungSettings.h"
 #include "dungeon/DungWait.h"
 #include "eng/RecordingAudio.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
@@ -157,6 +158,38 @@ TEST_F(DungResultTest, GoNgLeadsBackToTheList) {
     EXPECT_FALSE(r->getParent());
     ASSERT_TRUE(hub->getLayer());
     EXPECT_STREQ(hub->getLayer()->kindName(), "DungLayer");
+}
+
+// Backing out of the result while the re-exploration is out leaves the beast exploring: its
+// wait still switches in.
+TEST_F(DungResultTest, ReExplorationAnsweredAfterBackingOutStillSwitchesToTheWait) {
+    setBeast(2, 1);
+    eng::Ptr<DungResult> r = show("\"dun\":" + dun(0) + ",\"mob\":{\"x\":2,\"s\":0}");
+    r->goAgain();
+    ASSERT_TRUE(pending("/dung/go"));
+    r->removeFromParent();
+    h.stepFrames(1);
+    ASSERT_TRUE(answer("/dung/go", okBody("\"ret\":\"GO_OK\",\"mob\":{\"x\":2,\"s\":1},\"dun\":" + dun(600) +
+                                          ",\"dog\":[]")));
+    h.advance(0.3f);
+    auto* wait = dynamic_cast<DungWait*>(hub->getLayer());
+    ASSERT_TRUE(wait);
+    EXPECT_TRUE(wait->isBuilt());
+    EXPECT_EQ(QVDM::sharedDM()->mob->s, 1);
+}
+
+TEST_F(DungResultTest, ReExplorationAnsweredAfterTheHubHasLeft) {
+    eng::Ptr<DungResult> r;
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/dung/go",
+            .body = okBody("\"ret\":\"GO_OK\",\"mob\":{\"x\":2,\"s\":1},\"dun\":" + dun(600) + ",\"dog\":[]"),
+            .send = [&] {
+                setBeast(2, 1);
+                r = show("\"dun\":" + dun(0) + ",\"mob\":{\"x\":2,\"s\":0}");
+                r->goAgain();
+            },
+            .leave = [&] { h.run(eng::Scene::create().get()); },
+            .check = [] { EXPECT_EQ(QVDM::sharedDM()->mob->s, 0); }});
 }
 
 } // namespace

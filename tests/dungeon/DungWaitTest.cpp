@@ -1,6 +1,7 @@
 // The exploration wait on a running hub: the first answer builds it, the tick asks every 61st
 // second and at 0, the server's time and the time away correct the countdown, each reply code
 // has its effect, and the hourglasses go out with the result request.
+#include "support/ReplyTestKit.h"
 #include "support/ScreenTestKit.h"
 #include "dungeon/DungWait.h"
 
@@ -282,6 +283,22 @@ TEST_F(DungWaitTest, TheTickAllocatesNothing) {
     eng::test::AllocationScope scope;
     for (int k = 0; k < 20; ++k) wait->checkTime();
     EXPECT_EQ(scope.count(), 0);
+}
+
+TEST_F(DungWaitTest, ReplyAfterTheHubHasLeft) {
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/dung/result",
+            .body = okBody("\"ret\":\"RES_BACK\",\"dun\":" + dun(0) + ",\"mob\":{\"x\":2,\"s\":0}"),
+            .send = [&] {
+                setBeast(2, 1);
+                wait = DungWait::create();
+                start(wait.get());
+            },
+            .leave = [&] { h.run(eng::Scene::create().get()); },
+            .check = [&] {
+                EXPECT_EQ(QVDM::sharedDM()->mob->s, 1);
+                EXPECT_FALSE(wait->isBuilt());
+            }});
 }
 
 } // namespace

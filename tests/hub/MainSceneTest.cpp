@@ -19,6 +19,7 @@
 #include "startup/HomeLayer.h"
 #include "support/AnswerKind.h"
 #include "support/HubTestKit.h"
+#include "support/ReplyTestKit.h"
 #include "support/ScreenTestKit.h"
 
 namespace {
@@ -785,6 +786,19 @@ TEST_F(MainSceneTest, SteadyHubFramesAllocateNothing) {
     eng::test::AllocationScope allocations;
     h.advance(5);
     EXPECT_EQ(allocations.count(), 0);
+}
+
+TEST_F(MainSceneTest, CoinRefreshAnsweredAfterTheHubHasLeft) {
+    replytest::expectNothingAfterLeaving(h, {.path = "/enemy/coin",
+                                             .body = okBody("\"coin\":4"),
+                                             .send = [&] {
+                                                 start();
+                                                 QVDM::sharedDM()->coin = 1;
+                                                 hub->fetchCoin();
+                                             },
+                                             .leave = [&] { h.run(eng::Scene::create().get()); },
+                                             .check = [] { EXPECT_EQ(QVDM::sharedDM()->coin, 1); }});
+    EXPECT_EQ(titles, 0);
 }
 
 } // namespace

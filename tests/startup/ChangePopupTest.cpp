@@ -18,6 +18,7 @@
 #include "startup/StartupTestKit.h"
 #include "startup/TitleScene.h"
 #include "support/AnswerKind.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
@@ -178,6 +179,21 @@ TEST_F(ChangePopupTest, AfterAHandOverTheTitleLogsInWithTheNewCode) {
     h.tap(320, 300);
     h.advance(0.3f);
     EXPECT_NE(startuptest::arrivingLayer<LoadScene>(), nullptr);
+}
+
+TEST_F(ChangePopupTest, HandOverAnsweredAfterThePopupHasClosed) {
+    replytest::expectNothingAfterLeaving(h, {.path = "/auth/change_v3",
+                                             .body = R"({"sys":{"m":0},"ret":"CHANGE_OK","code":"NEW"})",
+                                             .send = [&] {
+                                                 scene_ = eng::Scene::create();
+                                                 h.run(scene_.get());
+                                                 popup_ = ChangePopup::create();
+                                                 scene_->addChild(popup_.get(), 120);
+                                                 h.advance(0.3f);
+                                                 send("123456789", "654321");
+                                             },
+                                             .leave = [&] { popup_->removeFromParent(); },
+                                             .check = [&] { EXPECT_EQ(storedCode(), "OLD"); }});
 }
 
 } // namespace

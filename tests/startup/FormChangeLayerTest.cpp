@@ -11,6 +11,7 @@
 #include "startup/UnlimitScene.h"
 #include "support/AnswerKind.h"
 #include "support/ScreenTestKit.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
@@ -270,6 +271,18 @@ TEST_F(FormChangeLayerTest, TransformationTutorialMovesItsSteps) {
     for (eng::Node* child : layer->getChildren())
         talks += dynamic_cast<TutorialLayer*>(child) != nullptr;
     EXPECT_EQ(talks, 1u);
+}
+
+TEST_F(FormChangeLayerTest, ListAnsweredAfterTheSceneHasLeft) {
+    for (const TwinCase& c : kTwins) {
+        SCOPED_TRACE(c.listPath);
+        replytest::expectNothingAfterLeaving(
+            h, {.path = c.listPath,
+                .body = reply(c.listCode, R"("lst":[{"i":501,"n":"A"}])"),
+                .send = [&] { open(c.twin); },
+                .leave = [&] { h.run(eng::Scene::create().get()); },
+                .check = {}});
+    }
 }
 
 } // namespace

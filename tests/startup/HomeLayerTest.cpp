@@ -8,10 +8,12 @@
 #include "eng/RecordingAudio.h"
 #include "eng/RecordingJavaBridge.h"
 #include "eng/ScrollView.h"
+#include "eng/Transition.h"
 #include "startup/AdPopup.h"
 #include "startup/HomeTestKit.h"
 #include "startup/StartupTestKit.h"
 #include "support/AnswerKind.h"
+#include "support/ReplyTestKit.h"
 #include "support/ScreenTestKit.h"
 
 namespace {
@@ -678,6 +680,57 @@ TEST_F(HomeLayerTest, BeastLeavesBeforeTheFullScreenScene) {
         EXPECT_STREQ(arriving->getChildren()[0]->kindName(), c.scene);
         h.advance(0.3f); // the cross-fade ends
     }
+}
+
+// The hub arriving through a cross-fade is busy from the home screen's first request on, so
+// that nothing else is sent before the answer.
+TEST_F(HomeLayerTest, MissionRequestHoldsTheHubBusyDuringTheCrossFadeIn) {
+    hometest::setParty({1}, 1);
+    h.run(eng::Scene::create().get());
+    eng::Ptr<eng::Scene> scene = MainScene::scene();
+    eng::director().replaceScene(eng::TransitionCrossFade::create(0.3f, scene.get()).get());
+    h.stepFrames(1);
+    ASSERT_TRUE(eng::director().isInTransition());
+    hub = MainScene::current();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(pending("/Mission/get"), nullptr);
+    EXPECT_TRUE(hub->isBusy());
+    hub->fetchCoin(); // waits for the answer
+    EXPECT_EQ(pending("/enemy/coin"), nullptr);
+    ASSERT_TRUE(answer("/Mission/get", okBody("\"ret\":\"OK\"")));
+    EXPECT_FALSE(hub->isBusy());
+}
+
+TEST_F(HomeLayerTest, RepliesAfterTheScreenHasLeft) {
+    auto leave = [&] {
+        hub->changeLayerL(hometest::StandInScreen::create("Other", 7, "").get());
+        h.advance(0.3f);
+    };
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/Mission/get",
+            .body = okBody("\"ret\":\"OK\",\"mis\":[{\"cp\":0,\"p\":3,\"cc\":3}]"),
+            .send = [&] {
+                hometest::setParty({1}, 1);
+                start(nullptr, false);
+            },
+            .leave = leave,
+            .check = [&] { EXPECT_FALSE(hub->isBusy()); }});
+    eng::Ptr<HomeLayer> shown;
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/mob/change",
+            .body = okBody("\"ret\":\"CHANGE_OK\",\"mp\":2"),
+            .send = [&] {
+                QVDM::resetInstance();
+                hometest::setParty({1, 2}, 1);
+                shown = openHome();
+                swipe(-320);
+                h.advance(0.25f); // the neighbour slides in before the request
+            },
+            .leave = leave,
+            .check = [&] {
+                EXPECT_EQ(QVDM::sharedDM()->mob->x, 1);
+                EXPECT_FALSE(hub->isBusy());
+            }});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/QVHttp.h"
 #include "core/TutorialLayer.h"
 #include "eng/UserDefault.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
@@ -263,6 +264,14 @@ TEST_F(InnLayerTest, BackIsIgnoredWhileBusyAndListenerIsClearedOnLeaving) {
     h.advance(0.3f);
     EXPECT_EQ(hub->getLayerID(), QVMainLayers::kHomeId);
     EXPECT_EQ(QVDM::sharedDM()->zptDelegate, nullptr);
+}
+
+TEST_F(InnLayerTest, RoomListAnsweredAfterTheHubHasLeft) {
+    replytest::expectNothingAfterLeaving(h, {.path = "/inn/get",
+                                             .body = reply("INN_OK", "\"ms\":2," + mobs(1)),
+                                             .send = [&] { open(5); },
+                                             .leave = [&] { h.run(eng::Scene::create().get()); },
+                                             .check = {}});
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "startup/BonusLayer.h"
 #include "hub/MainScene.h"
 #include "support/ScreenTestKit.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
@@ -640,6 +641,18 @@ TEST(LoadSceneTest, BackgroundPrefersTheUnpackedEventPicture) {
         EXPECT_EQ(shown, c.picture.empty() ? own : c.picture);
         EXPECT_EQ(white, c.white);
     }
+}
+
+TEST(LoadSceneTest, VersionCheckAnsweredAfterTheSceneHasLeft) {
+    LoadRun run;
+    replytest::expectNothingAfterLeaving(run.h, {.path = "/auth/check",
+                                                 .body = reply("OK"),
+                                                 .send = [&] {
+                                                     run.start();
+                                                     ASSERT_TRUE(run.waitFor("/auth/check", "device="));
+                                                 },
+                                                 .leave = [&] { run.h.run(eng::Scene::create().get()); },
+                                                 .check = [&] { EXPECT_FALSE(run.h.http().findPending("/auth/login")); }});
 }
 
 } // namespace

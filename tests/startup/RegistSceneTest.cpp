@@ -25,6 +25,7 @@
 #include "startup/RegistPopup.h"
 #include "startup/StartupTestKit.h"
 #include "support/AnswerKind.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
@@ -381,6 +382,14 @@ TEST_F(RegistSceneTest, ReplyAfterTheSceneLeftChangesNothing) {
     h.stepFrames(2);
     EXPECT_EQ(storedTrial(), -1);
     EXPECT_TRUE(onTitle());
+}
+
+TEST_F(RegistSceneTest, KeyAnsweredAfterTheSceneHasLeft) {
+    replytest::expectNothingAfterLeaving(h, {.path = "/auth/getkey",
+                                             .body = reply("OK", R"("mkey":"a1b2")"),
+                                             .send = [&] { open(0); },
+                                             .leave = [&] { h.run(eng::Scene::create().get()); },
+                                             .check = [&] { EXPECT_EQ(pending("/auth/order"), nullptr); }});
 }
 
 } // namespace

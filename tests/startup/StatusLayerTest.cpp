@@ -5,6 +5,7 @@
 #include "BeastTestKit.h"
 #include "core/QVHttp.h"
 #include "hub/QVMainLayers.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
@@ -279,6 +280,19 @@ TEST_F(StatusLayerTest, NoCurrentBeastLeavesOnlyTheCloseButton) {
     h.tapPicture("sys.007.png");
     h.stepFrames(2);
     EXPECT_EQ(status->realParent(), nullptr);
+}
+
+TEST_F(StatusLayerTest, ConfirmAnsweredAfterTheHubHasLeft) {
+    replytest::expectNothingAfterLeaving(h, {.path = "/mob/status",
+                                             .body = reply("STAT_OK", "\"mob\":" + beast(1, ",\"p\":3,\"a\":9")),
+                                             .send = [&] {
+                                                 open({beast(1, ",\"p\":4")});
+                                                 plus(1);
+                                                 h.tapPicture("sts.004.png");
+                                                 ASSERT_TRUE(confirm(true));
+                                             },
+                                             .leave = [&] { h.run(eng::Scene::create().get()); },
+                                             .check = [] { EXPECT_EQ(QVDM::sharedDM()->mob->p, 4); }});
 }
 
 } // namespace
