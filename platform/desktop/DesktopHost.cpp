@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "DemoScene.h"
@@ -18,6 +20,7 @@
 #include "eng/RecordingJavaBridge.h"
 #include "eng/UserDefault.h"
 #include "app/QVApp.h"
+#include "eng/testing/SceneQuery.h"
 #include "startup/AppDelegate.h"
 #include "core/QV.h"
 #include "core/QVNatives.h"
@@ -49,6 +52,22 @@ std::string findFont(const std::string& assets) {
     return "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 }
 
+// The stand-in art the build draws (tools/standin): the folder given, else standin-art beside the
+// program. Absolute, since the game's search paths are joined to it. "" when there is none.
+std::string findStandin(const std::string& given) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path folder = given;
+    if (folder.empty()) {
+        fs::path self = fs::read_symlink("/proc/self/exe", ec);
+        if (ec) return {};
+        folder = self.parent_path() / "standin-art";
+    }
+    fs::path absolute = fs::canonical(folder, ec);
+    if (ec || !fs::is_directory(absolute / "png", ec)) return {};
+    return absolute.string();
+}
+
 } // namespace
 
 DesktopHost::DesktopHost(HostOptions options) : options_(std::move(options)) {}
@@ -62,11 +81,21 @@ DesktopHost::~DesktopHost() {
 
 bool DesktopHost::start() {
     auto& files = eng::FileUtils::getInstance();
-    if (!options_.assets.empty()) files.setResourceRoot(options_.assets);
+    if (!options_.assets.empty()) {
+        files.setResourceRoot(options_.assets);
+    } else {
+        // Without the app's art, the stand-in art gives the pictures the sizes the screens are
+        // laid out for.
+        standin_ = findStandin(options_.standin);
+        if (!standin_.empty()) files.setResourceRoot(standin_);
+        else if (!options_.standin.empty()) std::fprintf(stderr, "qvgame: no stand-in art in %s\n", options_.standin.c_str());
+    }
     files.setWritablePath(options_.data.empty() ? defaultDataFolder() : options_.data);
-    // Without the app's art every missing picture shows as a labelled box.
-    if (options_.usePlaceholderArt())
+    // Any picture still missing shows as a labelled box, and is reported.
+    if (options_.usePlaceholderArt()) {
         eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize);
+        artReport_ = std::make_unique<ArtReport>();
+    }
 
     clock_ = std::make_shared<eng::ManualClock>(static_cast<double>(std::time(nullptr)), localUtcOffset());
     eng::Clock::set(clock_);
@@ -93,6 +122,12 @@ bool DesktopHost::start() {
         std::fprintf(stderr, "qvgame: no window could be opened; try --headless\n");
         return false;
     }
+    if (!options_.shots.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options_.shots, ec);
+        if (window_) shots_ = std::make_unique<ScreenShots>(options_.shots, options_.scale);
+        else std::fprintf(stderr, "qvgame: this build cannot draw screenshots\n");
+    }
     if (!options_.headless) {
         if (auto audio = eng::makeSdlAudio()) eng::Audio::set(audio);
     }
@@ -118,6 +153,8 @@ void DesktopHost::stepFrame() {
     }
     eng::director().mainLoop(static_cast<float>(kFrame));
     clock_->advance(kFrame);
+    if (artReport_) artReport_->scan(eng::test::SceneQuery::stage());
+    if (shots_) shots_->afterFrame(*window_);
     if (window_ && !options_.headless) window_->present();
     if (!options_.fast) std::this_thread::sleep_until(begin + std::chrono::microseconds(16667));
 }
@@ -125,6 +162,10 @@ void DesktopHost::stepFrame() {
 void DesktopHost::wait(double seconds) {
     int frames = static_cast<int>(seconds / kFrame + 0.5);
     for (int i = 0; i < frames; ++i) stepFrame();
+}
+
+void DesktopHost::beforeInput() {
+    if (shots_) shots_->beforeInput(*window_);
 }
 
 void DesktopHost::goBackground() {

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "ArtReport.h"
 #include "HostOptions.h"
 #include "HostWindow.h"
+#include "ScreenShots.h"
 
 namespace eng {
 class Application;
@@ -25,6 +27,8 @@ public:
     // One frame of 1/60 s.
     void stepFrame();
     void wait(double seconds);
+    // Before the script delivers input: a picture of the screen it is about to leave.
+    void beforeInput();
     void goBackground();
     void goForeground();
     // Delivers a callback from the Java side; false when no native has that name. An answer to
@@ -35,6 +39,10 @@ public:
     eng::ManualClock& clock() { return *clock_; }
     HostWindow* window() { return window_.get(); }
     const HostOptions& options() const { return options_; }
+    // Null unless pictures may fall back to the default box (no art for them).
+    const ArtReport* artReport() const { return artReport_.get(); }
+    // The stand-in art in use, "" when none.
+    const std::string& standinFolder() const { return standin_; }
     static constexpr double kFrame = 1.0 / 60;
 
 private:
@@ -42,6 +50,9 @@ private:
     std::shared_ptr<eng::ManualClock> clock_;
     std::unique_ptr<HostWindow> window_;
     std::unique_ptr<eng::Application> app_;
+    std::unique_ptr<ArtReport> artReport_;
+    std::unique_ptr<ScreenShots> shots_;
+    std::string standin_;
     bool background_ = false;
     bool purchaseSheet_ = false; // the store's sheet covers the app until its answer
 };

@@ -19,6 +19,9 @@ HostOptions HostOptions::parse(int argc, char** argv) {
         else if (a == "--demo") o.demo = true;
         else if (a == "--placeholder-art") o.placeholderArt = true;
         else if (a == "--no-placeholder-art") o.placeholderArt = false;
+        else if (a == "--strict-art") o.strictArt = true;
+        else if (a == "--shots") value(o.shots);
+        else if (a == "--standin") value(o.standin);
         else if (a == "--server") value(o.server);
         else if (a == "--data") value(o.data);
         else if (a == "--assets") value(o.assets);
@@ -36,5 +39,6 @@ HostOptions HostOptions::parse(int argc, char** argv) {
 
 const char* HostOptions::usage() {
     return "usage: qvgame [--headless] [--fast] [--server URL] [--data DIR] [--assets DIR]\n"
-           "              [--placeholder-art | --no-placeholder-art] [--script FILE] [--trace] [--scale F]\n";
+           "              [--placeholder-art | --no-placeholder-art] [--standin DIR] [--strict-art]\n"
+           "              [--script FILE] [--shots DIR] [--trace] [--scale F]\n";
 }

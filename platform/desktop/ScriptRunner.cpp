@@ -76,6 +76,7 @@ int ScriptRunner::runLines(const std::vector<std::string>& lines) {
 }
 
 void ScriptRunner::tapAt(float x, float y) {
+    host_.beforeInput();
     auto& d = eng::director().getTouchDispatcher();
     d.touchBegan(0, {x, y});
     host_.stepFrame();
@@ -111,6 +112,7 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w, const std::
         if (!need(5) || !toFloat(w[1], x1) || !toFloat(w[2], y1) || !toFloat(w[3], x2) || !toFloat(w[4], y2) ||
             !toFloat(w[5], s))
             return "drag takes X1 Y1 X2 Y2 SECONDS";
+        host_.beforeInput();
         auto& d = eng::director().getTouchDispatcher();
         int frames = std::max(1, static_cast<int>(s / DesktopHost::kFrame));
         d.touchBegan(0, {x1, y1});
@@ -127,6 +129,7 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w, const std::
 #ifdef QV_HAVE_EDITBOX
         eng::EditBox* box = eng::EditBox::focused();
         if (!box) return "no edit box has the focus";
+        host_.beforeInput();
         box->insertText(rest);
         host_.stepFrame();
         return {};
@@ -167,6 +170,7 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w, const std::
     if (cmd == "java") {
         if (!need(1)) return "java takes NAME ARG...";
         std::vector<std::string> args(w.begin() + 2, w.end());
+        host_.beforeInput();
         if (!host_.deliverJava(w[1], args)) return "no native named " + w[1];
         host_.stepFrame();
         return {};

@@ -15,7 +15,16 @@ int main(int argc, char** argv) {
     if (!host.start()) return 1;
     if (!options.script.empty()) {
         ScriptRunner runner(host);
-        return runner.runFile(options.script);
+        int rc = runner.runFile(options.script);
+        // Every picture the run showed has art: the app's, or a stand-in of its size.
+        const ArtReport* art = host.artReport();
+        if (rc == 0 && options.strictArt && art && !art->missing().empty()) {
+            std::fprintf(stderr, "qvgame: %zu picture(s) drawn as a default box, first \"%s\"%s\n",
+                         art->missing().size(), art->missing().front().c_str(),
+                         host.standinFolder().empty() ? " (no stand-in art found)" : "");
+            return 1;
+        }
+        return rc;
     }
     return host.runInteractive();
 }

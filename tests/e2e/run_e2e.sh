@@ -12,12 +12,16 @@
 # points the game at a loopback port where nothing listens. --expect-file fails the run unless
 # WORK/data/NAME exists after the last launch.
 #
+# Every launch runs with the stand-in art and --strict-art: a picture drawn as a default box
+# (one the art table does not name) fails it. With QV_E2E_SHOTS=DIR each launch also writes a
+# picture of every screen it reaches into DIR (see scripts/shots).
+#
 # Exits with the code of the first launch that fails (1 for a failed script), 0 when all pass,
 # 2 on a usage or server start-up error.
 set -uo pipefail
 
 if [ $# -lt 4 ]; then
-  sed -n '2,16p' "$0" >&2
+  sed -n '2,20p' "$0" >&2
   exit 2
 fi
 qvgame=$1
@@ -109,7 +113,8 @@ while [ $# -gt 0 ]; do
   # server running.
   started=$EPOCHREALTIME
   timeout --kill-after=5 "${QV_E2E_TIMEOUT:-240}" \
-    "$qvgame" --headless --fast --server "$url" --data "$work/data" --script "$script"
+    "$qvgame" --headless --fast --strict-art --server "$url" --data "$work/data" ${QV_E2E_SHOTS:+--shots "$QV_E2E_SHOTS"} \
+    --script "$script"
   rc=$?
   elapsed_us=$(( ${EPOCHREALTIME/./} - ${started/./} ))
   stop_server

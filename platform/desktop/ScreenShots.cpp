@@ -1,0 +1,97 @@
+#include "ScreenShots.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "HostWindow.h"
+#include "eng/Director.h"
+#include "eng/Scene.h"
+#include "eng/Transition.h"
+#include "eng/testing/SceneQuery.h"
+
+namespace {
+
+std::string demangle(const std::type_info& t) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(t.name());
+}
+
+// Engine classes say nothing about which screen it is.
+bool isGameClass(const std::type_info& t) {
+    return std::string_view(demangle(t)).substr(0, 5) != "eng::";
+}
+
+} // namespace
+
+// Layers up to two levels below the stage: the scene's own layer and the screens and popups it
+// holds. Type names, so that a change costs no string work.
+void ScreenShots::layers(const eng::Node* n, int depth, std::vector<const std::type_info*>& out) {
+    for (const eng::Node* c : n->getChildren()) {
+        if (!c->isVisible()) continue;
+        if (dynamic_cast<const eng::Layer*>(c)) {
+            const std::type_info& t = typeid(*c);
+            bool known = false;
+            for (const std::type_info* k : out) known = known || *k == t;
+            if (!known) out.push_back(&t);
+        }
+        if (depth < 2) layers(c, depth + 1, out);
+    }
+}
+
+std::string ScreenShots::screenName() {
+    eng::Scene* running = eng::director().getRunningScene();
+    if (!running || dynamic_cast<eng::TransitionScene*>(running)) return {};
+    std::vector<const std::type_info*> found;
+    layers(running, 1, found);
+    std::string name;
+    for (const std::type_info* t : found) {
+        if (!isGameClass(*t)) continue;
+        if (!name.empty()) name += '_';
+        name += demangle(*t);
+    }
+    for (char& ch : name)
+        if (ch == ':' || ch == '<' || ch == '>' || ch == ' ' || ch == ',') ch = '-';
+    return name;
+}
+
+void ScreenShots::afterFrame(HostWindow& window) {
+    eng::Scene* running = eng::director().getRunningScene();
+    if (!running || dynamic_cast<eng::TransitionScene*>(running)) {
+        stableFrames_ = 0;
+        return;
+    }
+    probe_.clear();
+    layers(running, 1, probe_);
+    if (probe_ != current_) {
+        current_.swap(probe_);
+        stableFrames_ = 0;
+        shot_ = false;
+        return;
+    }
+    if (++stableFrames_ == kSettleFrames) shoot(window);
+}
+
+void ScreenShots::beforeInput(HostWindow& window) {
+    if (stableFrames_ > 0) shoot(window);
+}
+
+void ScreenShots::shoot(HostWindow& window) {
+    if (shot_) return;
+    shot_ = true;
+    std::string name = screenName();
+    if (name.empty() || !done_.insert(name).second) return;
+    std::string path = folder_ + "/" + name + ".png";
+    // A picture from an earlier run of the same folder is kept: the first run to reach a screen
+    // shows it.
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+        return;
+    }
+    if (window.shot(path, scale_)) std::printf("shots: %s\n", path.c_str());
+}

@@ -1,0 +1,56 @@
+#include "StandinTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StandinTable, readsEntriesSkippingTheHeaderCommentsAndBlankLines) {
+    StandinTable t;
+    ASSERT_EQ(t.parse("name,width,height,kind\r\n# the title\r\n\r\n int/052.png , 500,650, panel \r\n"
+                      "sys.010.png,240,80,button"),
+              "");
+    ASSERT_EQ(t.entries().size(), 2u);
+    const StandinEntry* panel = t.find("int/052.png");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->width, 500);
+    EXPECT_EQ(panel->height, 650);
+    EXPECT_EQ(panel->kind, StandinKind::Panel);
+    EXPECT_EQ(t.find("sys.010.png")->kind, StandinKind::Button);
+    EXPECT_FALSE(t.find("sys.010_o.png"));
+}
+
+// A bad line fails the build with its number and reason.
+TEST(StandinTable, rejectsTheFirstUnsoundLineByNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"a.png,10,10", "line 1: wants name,width,height,kind"},
+        {"# c\na.png,10,10,panel,extra", "line 2: wants name,width,height,kind"},
+        {"../a.png,10,10,panel", "line 1: \"../a.png\" is not a relative .png name"},
+        {"/etc/a.png,10,10,panel", "line 1: \"/etc/a.png\" is not a relative .png name"},
+        {"a//b.png,10,10,panel", "line 1: \"a//b.png\" is not a relative .png name"},
+        {"a/./b.png,10,10,panel", "line 1: \"a/./b.png\" is not a relative .png name"},
+        {"a.plist,10,10,panel", "line 1: \"a.plist\" is not a relative .png name"},
+        {"a.png,0,10,panel", "line 1: sizes are whole numbers from 1 to 4096"},
+        {"a.png,10,4097,panel", "line 1: sizes are whole numbers from 1 to 4096"},
+        {"a.png,10x,10,panel", "line 1: sizes are whole numbers from 1 to 4096"},
+        {"a.png,-5,10,panel", "line 1: sizes are whole numbers from 1 to 4096"},
+        {"a.png,10,10,sprite",
+         "line 1: kind \"sprite\" is not background, panel, frame, button, icon, mark or bar"},
+        {"a.png,10,10,panel\nb.png,1,1,mark\na.png,20,20,frame", "line 3: \"a.png\" is named twice"},
+        // The header is taken only as the first entry line.
+        {"a.png,10,10,panel\nname,width,height,kind", "line 2: \"name\" is not a relative .png name"},
+    };
+    for (const Case& c : cases) {
+        StandinTable t;
+        EXPECT_EQ(t.parse(c.text), c.error) << c.text;
+    }
+}
+
+TEST(StandinTable, namesAButtonsPressedForm) {
+    EXPECT_EQ(StandinTable::pressedName("sys/120.png"), "sys/120_o.png");
+    EXPECT_EQ(StandinTable::pressedName("sys.002.png"), "sys.002_o.png");
+}
+
+} // namespace
