@@ -36,10 +36,13 @@ void HubBusyClaim::send(eng::Node* screen, const std::shared_ptr<HubBusyClaim>& 
     QVHttp::request(screen, std::move(request),
                     [claim, weakScreen, handler = std::move(handler), after = std::move(after)](QVReply& reply) {
                         if (claim) claim->release();
+                        // A screen that has left shows no failure message.
+                        eng::Node* shown = weakScreen.get();
+                        if (shown && !shown->isRunning()) shown = nullptr;
                         bool known = true;
-                        if (!reply.hasBody()) QVHttp::error(weakScreen.get(), QVHttp::kMsgConnection);
-                        else if (!reply.readable()) QVHttp::error(weakScreen.get(), QVHttp::kMsgSystem);
-                        else known = handler(reply);
+                        if (!reply.hasBody()) QVHttp::error(shown, QVHttp::kMsgConnection);
+                        else if (!reply.readable()) QVHttp::error(shown, QVHttp::kMsgSystem);
+                        else known = handler(reply) || !shown;
                         if (after) after();
                         return known;
                     });
