@@ -114,11 +114,7 @@ void FootLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     MainScene* hub = hub_.get();
     if (!hub || idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
     QVSM::playEffect("SE009.caf");
-    if (auto profile = OtherLayer::create()) {
-        profile->hubScene = hub;
-        profile->otherId = rows_[static_cast<size_t>(idx)]->x;
-        hub->addChild(profile.get(), kProfileDepth);
-    }
+    OtherLayer::openOver(hub, rows_[static_cast<size_t>(idx)]->x, kProfileDepth);
 }
 
 // Closing with the request out hands the hub back at once; the late reply then changes nothing.

@@ -55,9 +55,5 @@ void FriendList::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     MainScene* hub = owner ? owner->getHub() : nullptr;
     if (!hub || idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
     QVSM::playEffect("SE009.caf");
-    if (auto profile = OtherLayer::create()) {
-        profile->hubScene = hub;
-        profile->otherId = rows_[static_cast<size_t>(idx)]->x;
-        hub->addChild(profile.get(), kProfileDepth);
-    }
+    OtherLayer::openOver(hub, rows_[static_cast<size_t>(idx)]->x, kProfileDepth);
 }
