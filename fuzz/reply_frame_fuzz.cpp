@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "FuzzWorld.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "eng/Clock.h"
@@ -15,17 +16,6 @@
 
 namespace {
 
-struct World {
-    eng::Ptr<eng::Scene> scene;
-    World() {
-        eng::Clock::set(std::make_shared<eng::ManualClock>());
-        eng::director().addFrameStartHook([] { eng::HttpClient::get().deliver(); });
-        scene = eng::Scene::create();
-        eng::director().runWithScene(scene);
-        eng::director().mainLoop(1.0f / 60);
-    }
-};
-
 constexpr QVRequest::SystemCheck kChecks[] = {QVRequest::SystemCheck::Standard, QVRequest::SystemCheck::OwnResults,
                                               QVRequest::SystemCheck::GoOnAtPackage, QVRequest::SystemCheck::HandOn,
                                               QVRequest::SystemCheck::Skip};
@@ -33,7 +23,7 @@ constexpr QVRequest::SystemCheck kChecks[] = {QVRequest::SystemCheck::Standard, 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static World world;
+    static FuzzWorld world;
     if (size == 0) return 0;
     // A fresh fake per input, so its record of requests does not grow over the run.
     auto http = std::make_shared<eng::FakeHttpClient>();

@@ -1,12 +1,126 @@
 #include "community/FootLayer.h"
 
-eng::Ptr<FootLayer> FootLayer::create() {
-    return eng::initialized(new FootLayer());
+#include "community/HubBusyClaim.h"
+#include "community/OtherLayer.h"
+#include "community/PlayerRow.h"
+#include "core/QV.h"
+#include "core/QVDM.h"
+#include "core/QVReply.h"
+#include "core/QVSM.h"
+#include "eng/Plist.h"
+#include "eng/Sprite.h"
+#include "hub/MainScene.h"
+
+namespace {
+
+constexpr eng::Color3B kText{80, 80, 80};
+constexpr eng::Color3B kKindText{42, 122, 151};
+constexpr eng::Color3B kTimeText{140, 140, 140};
+constexpr int kTablePriority = -131;
+
+} // namespace
+
+std::vector<FootLayer::Kind> FootLayer::loadKinds() {
+    std::vector<Kind> kinds;
+    const std::optional<eng::PlistValue> file = eng::PlistValue::parseFile(kKindsFile);
+    if (!file || !file->isArray()) return kinds;
+    for (const eng::PlistValue& entry : file->items()) {
+        if (!entry.isDict()) continue;
+        // Keys are written as texts or as integers.
+        const eng::PlistValue& key = entry["key"];
+        int k = key.isString() ? std::atoi(std::string(key.asString()).c_str()) : key.asInt();
+        kinds.push_back({k, std::string(entry.getString("value"))});
+    }
+    return kinds;
+}
+
+FootLayer::FootLayer() : claim_(std::make_shared<HubBusyClaim>()) {}
+
+eng::Ptr<FootLayer> FootLayer::create(MainScene* hub) {
+    eng::Ptr<FootLayer> layer(new FootLayer());
+    if (!layer->init()) return nullptr;
+    layer->hub_ = hub;
+    return layer;
 }
 
 bool FootLayer::init() {
-    if (!QVMainLayers::init())
-        return false;
-    setLayerID(kNoId);
+    if (!PopupView::init()) return false;
+    title = "足あとリスト";
+    popupHeight = 700;
     return true;
+}
+
+std::string FootLayer::getFootType(int kind) const {
+    for (const Kind& k : kinds_)
+        if (k.key == kind) return k.value;
+    return {};
+}
+
+void FootLayer::onEnter() {
+    PopupView::onEnter();
+    if (requested_) return;
+    requested_ = true;
+    kinds_ = loadKinds();
+    MainScene* hub = hub_.get();
+    if (!claim_->claim(hub, nullptr, hub)) return;
+    eng::Ptr<FootLayer> self(this);
+    HubBusyClaim::send(this, claim_, QVRequest("%s/media/foot"), [self](QVReply& r) { return self->compRequest(r); });
+}
+
+bool FootLayer::compRequest(QVReply& reply) {
+    if (!reply.is("FOOT_OK")) return false;
+    QVDM::sharedDM()->setUser(reply["usr"]);
+    if (isRunning() && !closed_) setFoot(reply["fot"]);
+    return true;
+}
+
+void FootLayer::setFoot(const eng::JsonValue& fot) {
+    removeChildByTag(kContentTag);
+    rows_.clear();
+    for (size_t k = 0; k < fot.size(); ++k)
+        if (eng::Ptr<QVFoot> row = QVFoot::make(fot[k])) rows_.push_back(row);
+    if (rows_.empty()) {
+        if (auto text = QV::MakeLabel(kMsgEmpty, 32, QV::cp(0, 50), kText, 1)) addChild(text.get(), 1, kContentTag);
+        return;
+    }
+    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 700}, QV::cp(-250, -350));
+    if (!table) return;
+    table->setDelegate(this);
+    table->setTouchPriority(kTablePriority);
+    addChild(table.get(), kContentDepth, kContentTag);
+    table->reloadData();
+}
+
+eng::Ptr<eng::TableViewCell> FootLayer::tableCellAtIndex(eng::TableView* table, int idx) {
+    eng::Ptr<eng::TableViewCell> cell = PlayerRow::cell(table);
+    if (idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return cell;
+    const QVFoot& row = *rows_[static_cast<size_t>(idx)];
+    PlayerRow::addFrameAndIcon(cell.get(), kFrame, {250, 70}, QV::spriteMobI(row.mi), {67, 70});
+    if (auto kind = QV::MakeLabel(getFootType(row.tp), 32, {140, 60}, kKindText, 0)) cell->addChild(kind.get());
+    if (auto name = QV::MakeLabel(row.n, 22, {120, 110}, kText, 0)) cell->addChild(name.get());
+    if (auto time = QV::MakeLabelD(QV::toTimeString(row.t) + "前", 24, {490, 110}, kTimeText, 2))
+        cell->addChild(time.get());
+    return cell;
+}
+
+void FootLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { PlayerRow::highlight(cell, kFrame, true); }
+
+void FootLayer::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
+    PlayerRow::highlight(cell, kFrame, false);
+}
+
+void FootLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+    const int idx = cell ? cell->getIdx() : -1;
+    MainScene* hub = hub_.get();
+    if (!hub || idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
+    QVSM::playEffect("SE009.caf");
+    OtherLayer::openOver(hub, rows_[static_cast<size_t>(idx)]->x, kProfileDepth);
+}
+
+// Closing with the request out hands the hub back at once; the late reply then changes nothing.
+void FootLayer::onClose() {
+    closed_ = true;
+    claim_->release();
+    removeChildByTag(kContentTag);
+    PopupView::onClose();
 }

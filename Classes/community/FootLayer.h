@@ -1,13 +1,62 @@
-// The footprint list: opened above the hub, whose screen stays. Holds only what the hub needs until its own
-// screen is built.
+// The footprint list: a popup over the hub listing the players who left a footprint on the
+// viewer's profile, newest as the server orders them, each with the visitor's beast, the kind of
+// footprint, the name and how long ago. A row opens that player's profile above the list.
 #pragma once
-#include "hub/QVMainLayers.h"
+#include <memory>
+#include <string>
+#include <vector>
 
-class FootLayer : public QVMainLayers {
+#include "community/QVFoot.h"
+#include "core/PopupView.h"
+#include "eng/TableView.h"
+
+class HubBusyClaim;
+class MainScene;
+class QVReply;
+
+class FootLayer : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
   public:
-    static eng::Ptr<FootLayer> create();
+    static constexpr const char* kFrame = "fot.001.png"; // a row's frame, also the kinds' rows
+    static constexpr int kProfileDepth = 121;
+    static constexpr const char* kKindsFile = "plist/foot.plist";
+    static constexpr const char* kMsgEmpty = "現在、足あとの履歴は\nありません。";
+
+    // One footprint kind of the kinds file.
+    struct Kind {
+        int key;
+        std::string value;
+    };
+    // The kinds file's entries in order; empty when it is missing or malformed.
+    static std::vector<Kind> loadKinds();
+
+    static eng::Ptr<FootLayer> create(MainScene* hub);
+
+    // The text of `kind`: the value of the first entry with that key; "" when none.
+    std::string getFootType(int kind) const;
+    // Rows and table from a "fot" array; a missing or empty one shows the fixed text.
+    void setFoot(const eng::JsonValue& fot);
+    const std::vector<eng::Ptr<QVFoot>>& rows() const { return rows_; }
+
+    void onClose() override;
+    void onEnter() override;
     const char* kindName() const override { return "FootLayer"; }
 
+    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(rows_.size()); }
+    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {500, 140}; }
+    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
+    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+
   private:
+    FootLayer();
     bool init() override;
+    bool compRequest(QVReply& reply);
+
+    eng::WeakPtr<MainScene> hub_;
+    std::shared_ptr<HubBusyClaim> claim_;
+    std::vector<Kind> kinds_;
+    std::vector<eng::Ptr<QVFoot>> rows_;
+    bool requested_ = false;
+    bool closed_ = false;
 };

@@ -1,13 +1,257 @@
 #include "community/MissionLayer.h"
 
+#include <algorithm>
+
+#include "community/HubBusyClaim.h"
+#include "community/PlayerRow.h"
+#include "core/AlertView.h"
+#include "core/QV.h"
+#include "core/QVDM.h"
+#include "core/QVReply.h"
+#include "core/QVSM.h"
+#include "core/SpriteMenu.h"
+#include "eng/CompositeActions.h"
+#include "eng/IntervalActions.h"
+#include "eng/Sprite.h"
+#include "hub/MainScene.h"
+
+namespace {
+
+constexpr eng::Color3B kTitle{80, 80, 80};
+constexpr eng::Color3B kProgress{42, 122, 151};
+constexpr eng::Color3B kAchieved{155, 61, 77};
+constexpr eng::Color3B kReceived{120, 120, 120};
+constexpr eng::Color3B kReceivedTitle{100, 100, 100};
+constexpr eng::Color3B kGrey{150, 150, 150};
+constexpr eng::Color3B kPressed{200, 200, 200};
+constexpr int kTintedFirst = 1, kTintedLast = 5; // the row's pictures
+constexpr int kProgressTag = 6, kTitleTag = 7;
+
+void tintRow(eng::Node* cell, eng::Color3B colour) {
+    for (int tag = kTintedFirst; tag <= kTintedLast; ++tag)
+        if (eng::Node* n = cell->getChildByTag(tag)) n->setColor(colour);
+}
+
+} // namespace
+
 eng::Ptr<MissionLayer> MissionLayer::create() {
     return eng::initialized(new MissionLayer());
 }
 
 bool MissionLayer::init() {
-    if (!QVMainLayers::init())
-        return false;
+    if (!QVMainLayers::init()) return false;
     setLayerID(kMissionId);
     setTitle("ミッション");
     return true;
+}
+
+void MissionLayer::onEnter() {
+    QVMainLayers::onEnter();
+    if (built_) return;
+    built_ = true;
+    if (auto ev = SpriteMenu::create("mis/901.png", "mis/901_o.png", [this](eng::Node*) { goMissionEV(); })) {
+        ev->setPosition(QV::cpT(-160, 320));
+        addChild(ev.get(), 100, kEventTabTag);
+    }
+    if (auto no = SpriteMenu::create("mis/902.png", "mis/902_o.png", [this](eng::Node*) { goMissionNO(); })) {
+        no->setPosition(QV::cpT(160, 320));
+        addChild(no.get(), 100, kNormalTabTag);
+    }
+    selectTab(kEvent);
+    send(QVRequest("%s/Mission/get"));
+}
+
+void MissionLayer::onExit() {
+    QVMainLayers::onExit();
+    event_.clear();
+    normal_.clear();
+    selected_ = nullptr;
+}
+
+bool MissionLayer::send(QVRequest request) {
+    MainScene* hub = getHub();
+    auto claim = std::make_shared<HubBusyClaim>();
+    if (!hub || !claim->claim(hub, nullptr, hub)) return false;
+    eng::Ptr<MissionLayer> self(this);
+    // Every reply path releases the wait flag, failures included, so no row stays dead.
+    HubBusyClaim::send(
+        this, claim, std::move(request), [self](QVReply& r) { return self->compRequest(r); },
+        [self] { self->releaseWaitLater(); });
+    return true;
+}
+
+void MissionLayer::dialog(const std::string& message) {
+    MainScene* hub = getHub();
+    if (!hub) return;
+    if (eng::Ptr<AlertView> alert = AlertView::create(message)) hub->addChild(alert.get(), MainScene::kDialogDepth);
+}
+
+void MissionLayer::releaseWaitLater() {
+    if (!wait_) return;
+    scheduleOnce("wait", [this](float) { setWaitFalse(); }, kWaitRelease);
+}
+
+bool MissionLayer::compRequest(QVReply& reply) {
+    const std::string title = selected_ ? selected_->title : std::string();
+    if (reply.is("OK")) {
+        setMission(reply["mis"]);
+        return true;
+    }
+    if (reply.is("COMP_OK")) {
+        dialog(QV::formatCs(kMsgDone, title));
+        QVDM::sharedDM()->setUser(reply["usr"]);
+        setMission(reply["mis"]);
+        return true;
+    }
+    if (reply.is("COMP_NG")) {
+        dialog(QV::formatCs(kMsgNotYet, selected_ ? selected_->unmet : std::string()));
+        return true;
+    }
+    if (reply.is("BEFOR_NG")) {
+        dialog(kMsgLower);
+        return true;
+    }
+    if (reply.is("GET_NG")) {
+        dialog(kMsgEnded);
+        if (MainScene* hub = getHub()) hub->changeLayerL(MissionLayer::create().get());
+        return true;
+    }
+    return false;
+}
+
+void MissionLayer::setMission(const eng::JsonValue& mis) {
+    if (!mis.isArray() || mis.size() == 0) return;
+    event_.clear();
+    normal_.clear();
+    for (size_t k = 0; k < mis.size(); ++k) {
+        eng::Ptr<QVMission> m = QVMission::make(mis[k]);
+        if (!m) continue;
+        (m->tp != 0 ? event_ : normal_).push_back(m);
+    }
+    refreshLayer();
+}
+
+void MissionLayer::refreshLayer() {
+    removeChildByTag(kTableTag);
+    removeChildByTag(kEmptyTag);
+    auto byOrder = [](const eng::Ptr<QVMission>& a, const eng::Ptr<QVMission>& b) {
+        return compareMission(a.get(), b.get());
+    };
+    std::sort(event_.begin(), event_.end(), byOrder);
+    std::sort(normal_.begin(), normal_.end(), byOrder);
+    if (!isRunning()) return;
+    if (current().empty()) {
+        if (auto text = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), kTitle, 1)) addChild(text.get(), 5, kEmptyTag);
+        return;
+    }
+    const float height = QVDM::sharedDM()->isTall ? 823 : 647;
+    if (auto table = QV::MakeTable(this, {640, height}, {0, 100})) {
+        table->setDelegate(this);
+        addChild(table.get(), 5, kTableTag);
+        table->reloadData();
+    }
+}
+
+void MissionLayer::selectTab(int tab) {
+    tab_ = tab;
+    if (auto* ev = dynamic_cast<PictureButton*>(getChildByTag(kEventTabTag))) ev->setEnable(tab != kEvent);
+    if (auto* no = dynamic_cast<PictureButton*>(getChildByTag(kNormalTabTag))) no->setEnable(tab != kNormal);
+}
+
+void MissionLayer::goMissionEV() {
+    if (tab_ == kEvent) return;
+    QVSM::playEffect("SE009.caf");
+    selectTab(kEvent);
+    refreshLayer();
+}
+
+void MissionLayer::goMissionNO() {
+    if (tab_ == kNormal) return;
+    QVSM::playEffect("SE009.caf");
+    selectTab(kNormal);
+    refreshLayer();
+}
+
+QVMission* MissionLayer::missionAt(int idx) const {
+    const auto& list = current();
+    if (idx < 0 || static_cast<size_t>(idx) >= list.size()) return nullptr;
+    return list[static_cast<size_t>(idx)].get();
+}
+
+eng::Ptr<eng::TableViewCell> MissionLayer::tableCellAtIndex(eng::TableView* table, int idx) {
+    eng::Ptr<eng::TableViewCell> cell = PlayerRow::cell(table);
+    const QVMission* m = missionAt(idx);
+    if (!m) return cell;
+    if (auto frame = eng::Sprite::createWithSpriteFrameName("itm.050.png")) {
+        frame->setPosition(320, 75);
+        cell->addChild(frame.get(), 0, 1);
+    }
+    if (auto icon = QV::spriteItem(m->t, m->i)) {
+        icon->setPosition(90, 75);
+        cell->addChild(icon.get(), 2, 2);
+    }
+    if (auto kind = eng::Sprite::create(QV::formatCd("res/010.%d.png", m->t))) {
+        kind->setPosition(55, 120);
+        cell->addChild(kind.get(), 2, 3);
+    }
+    if (auto category = eng::Sprite::create(QV::formatCd("mis/91%d.png", m->tp))) {
+        category->setPosition(520, 30);
+        cell->addChild(category.get(), 1, 4);
+    }
+    auto title = QV::MakeLabel(m->title, 26, {150, 85}, kTitle, 0);
+    if (title) cell->addChild(title.get(), 1, kTitleTag);
+    auto progress =
+        QV::MakeLabel(QV::formatCdd("達成率　%d/%d", std::min(m->p, m->cc), m->cc), 24, {155, 40}, kProgress, 0);
+    if (progress) cell->addChild(progress.get(), 1, kProgressTag);
+    if (m->ev == 1) {
+        if (auto badge = eng::Sprite::createWithSpriteFrameName("shp.090.png")) {
+            badge->setPosition(520, 120);
+            badge->setOpacity(0);
+            badge->runAction(eng::FadeIn::create(0.5f).get());
+            badge->runAction(eng::RepeatForever::create(eng::Sequence::create({
+                                                             eng::EaseAction::create(eng::EaseKind::BackOut,
+                                                                                     eng::ScaleTo::create(0.4f, 1.2f)),
+                                                             eng::EaseAction::create(eng::EaseKind::BounceOut,
+                                                                                     eng::ScaleTo::create(0.3f, 1.0f)),
+                                                             eng::DelayTime::create(1.0f),
+                                                         }))
+                                 .get());
+            cell->addChild(badge.get(), 2, 5);
+        }
+    }
+    if (m->isAchieved() && progress) {
+        progress->setColor(kAchieved);
+        progress->setString("達成！");
+    }
+    if (m->isReceived()) {
+        if (progress) {
+            progress->setColor(kReceived);
+            progress->setString("達成報酬受け取り済");
+        }
+        if (title) title->setColor(kReceivedTitle);
+        tintRow(cell.get(), kGrey);
+    }
+    return cell;
+}
+
+void MissionLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
+    selected_ = missionAt(cell->getIdx());
+    if (selected_ && !selected_->isReceived()) tintRow(cell, kPressed);
+}
+
+void MissionLayer::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
+    if (selected_ && !selected_->isReceived()) tintRow(cell, {255, 255, 255});
+}
+
+void MissionLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+    MainScene* hub = getHub();
+    if (!hub || hub->isBusy() || wait_) return;
+    wait_ = true;
+    selected_ = missionAt(cell ? cell->getIdx() : -1);
+    if (!selected_ || selected_->isReceived()) {
+        wait_ = false;
+        return;
+    }
+    QVSM::playEffect("SE009.caf");
+    if (!send(QVRequest("%s/Mission/Check", "i=" + QV::toS(selected_->mi)))) wait_ = false;
 }

@@ -1,12 +1,69 @@
-// The missions: a hub screen. Holds only what the hub needs until its own screen is built.
+// The mission list: a hub screen with the event and the normal missions, each sorted with open
+// rewards first. A tap on a mission whose reward is still open asks the server to complete it;
+// the reward then waits in the present box.
 #pragma once
+#include <vector>
+
+#include "community/QVMission.h"
+#include "core/QVRequest.h"
+#include "eng/TableView.h"
 #include "hub/QVMainLayers.h"
 
-class MissionLayer : public QVMainLayers {
+class QVReply;
+
+class MissionLayer : public QVMainLayers, public eng::TableViewDataSource, public eng::TableViewDelegate {
   public:
+    enum Tab { kNormal = 0, kEvent = 1 };
+    static constexpr int kEventTabTag = 11;
+    static constexpr int kNormalTabTag = 12;
+    static constexpr int kTableTag = 20;
+    static constexpr int kEmptyTag = 21;
+    static constexpr float kWaitRelease = 0.2f; // seconds after a completion's dialog
+    static constexpr const char* kMsgEmpty = "ミッションはありません";
+    static constexpr const char* kMsgDone =
+        "\n%s\n\nミッション　達成！\n\n報酬はプレゼントボックスで\n受け取ることができます。";
+    static constexpr const char* kMsgNotYet = "\n%s\n\nミッション　未達成";
+    static constexpr const char* kMsgLower = "\n\nまだ達成されていない\n下位ミッションがあります。";
+    static constexpr const char* kMsgEnded = "\n\nすでに終了している\nミッションです。";
+
     static eng::Ptr<MissionLayer> create();
+
+    void setMission(const eng::JsonValue& mis);
+    void refreshLayer();
+    void goMissionEV();
+    void goMissionNO();
+    void setWaitFalse() { wait_ = false; }
+
+    int tab() const { return tab_; }
+    bool isWaiting() const { return wait_; }
+    const std::vector<eng::Ptr<QVMission>>& events() const { return event_; }
+    const std::vector<eng::Ptr<QVMission>>& normals() const { return normal_; }
+    const std::vector<eng::Ptr<QVMission>>& current() const { return tab_ == kEvent ? event_ : normal_; }
+
+    void onEnter() override;
+    void onExit() override;
     const char* kindName() const override { return "MissionLayer"; }
 
+    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(current().size()); }
+    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 150}; }
+    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
+    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+
   private:
+    MissionLayer() = default;
     bool init() override;
+    bool send(QVRequest request);
+    bool compRequest(QVReply& reply);
+    void selectTab(int tab);
+    QVMission* missionAt(int idx) const;
+    void releaseWaitLater();
+    void dialog(const std::string& message);
+
+    int tab_ = kEvent;
+    bool wait_ = false;
+    eng::Ptr<QVMission> selected_;
+    std::vector<eng::Ptr<QVMission>> event_, normal_;
+    bool built_ = false;
 };

@@ -1,5 +1,6 @@
 #include "core/QV.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -250,6 +251,25 @@ std::string QV::Replace(std::string_view text, std::string_view search, std::str
     }
     out.append(text, from);
     return out;
+}
+
+size_t QV::countChars(std::string_view text) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.size() >= kByteOrderMark.size() && text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
+    size_t count = 0;
+    for (size_t pos = 0; pos < text.size(); ++count) {
+        unsigned lead = static_cast<unsigned char>(text[pos]);
+        size_t length = 0;
+        while (lead & 0x80u) {
+            ++length;
+            lead = (lead << 1) & 0xFFu;
+        }
+        // ASCII and stray continuation bytes are one byte; a sequence never runs past the end.
+        if (length < 2) length = 1;
+        pos += std::min(length, text.size() - pos);
+    }
+    return count;
 }
 
 std::string QV::Trim(std::string_view text) {

@@ -118,6 +118,10 @@ public:
     static std::string Replace(std::string_view text, std::string_view search, std::string_view replacement);
     // Without leading and trailing blanks, tabs, carriage returns and line feeds.
     static std::string Trim(std::string_view text);
+    // Characters of a typed text: UTF-8 code points, each counted at its first byte (a lead
+    // byte's leading one-bits give its length, cut at the end of the text; a stray continuation
+    // byte is one); a byte-order mark opening a text of three or more bytes is not counted.
+    static size_t countChars(std::string_view text);
 
     // --- overlays, effects and navigation ---
     static constexpr int kLoadingTag = 285;

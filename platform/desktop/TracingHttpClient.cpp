@@ -11,7 +11,7 @@ bool isSecret(std::string_view name) {
 }
 } // namespace
 
-std::string TracingHttpClient::masked(const std::string& body) {
+std::string TracingHttpClient::masked(const std::string& body, bool fieldPIsSecret) {
     std::string out;
     size_t start = 0;
     while (start <= body.size()) {
@@ -20,7 +20,9 @@ std::string TracingHttpClient::masked(const std::string& body) {
         std::string_view field(body.data() + start, end - start);
         size_t eq = field.find('=');
         if (!out.empty()) out += '&';
-        if (eq != std::string_view::npos && isSecret(field.substr(0, eq))) {
+        const bool secret = eq != std::string_view::npos &&
+                            (isSecret(field.substr(0, eq)) || (fieldPIsSecret && field.substr(0, eq) == "p"));
+        if (secret) {
             out += field.substr(0, eq);
             out += "=***";
         } else {
@@ -33,7 +35,11 @@ std::string TracingHttpClient::masked(const std::string& body) {
 
 uint64_t TracingHttpClient::post(const std::string& url, const std::string& body, int connectTimeoutSeconds,
                                  ResponseFn done) {
-    std::printf("http: POST %s %s\n", url.c_str(), masked(body).c_str());
+    // The hand-over password travels as "p" (elsewhere "p" is a profile text).
+    constexpr std::string_view kSetPassword = "/media/set_change";
+    const bool password = url.size() >= kSetPassword.size() &&
+                          url.compare(url.size() - kSetPassword.size(), kSetPassword.size(), kSetPassword) == 0;
+    std::printf("http: POST %s %s\n", url.c_str(), masked(body, password).c_str());
     std::fflush(stdout);
     return inner_->post(url, body, connectTimeoutSeconds, std::move(done));
 }

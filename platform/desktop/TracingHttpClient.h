@@ -16,7 +16,8 @@ public:
     size_t inFlight() const override { return inner_->inFlight(); }
     bool waitForIdle(double seconds) override { return inner_->waitForIdle(seconds); }
     // The form with the values of secret fields replaced by "***".
-    static std::string masked(const std::string& body);
+    // `fieldPIsSecret`: the form sets the hand-over password, whose field is "p".
+    static std::string masked(const std::string& body, bool fieldPIsSecret = false);
 
 private:
     std::shared_ptr<eng::HttpClient> inner_;

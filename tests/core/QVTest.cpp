@@ -266,3 +266,27 @@ TEST_F(QVOverlayTest, SpritesFallBackToPictureZero) {
 }
 
 } // namespace
+
+// Typed texts are counted in code points at their lead bytes; a broken sequence never reads past
+// the end, and only a leading byte-order mark of a text of three or more bytes is skipped.
+TEST(QVCountChars, CountsCodePointsAndStaysInsideTheText) {
+    const struct {
+        std::string text;
+        size_t chars;
+    } cases[] = {
+        {"", 0},
+        {"abc", 3},
+        {"\xE5\xB9\xBB\xE7\x8D\xA3", 2},          // two 3-byte characters
+        {"\xEF\xBB\xBF" "ab", 2},                // byte-order mark not counted
+        {"\xEF\xBB\xBF", 0},                     // a bare mark of three bytes
+        {"a\xEF\xBB\xBF", 2},                    // a mark later in the text is a character
+        {"\x80\x80z", 3},                        // stray continuation bytes count one each
+        {"a\xE5\xB9", 2},                        // a truncated sequence ends the text
+        {"\xF0\x9F", 1},                         // 4-byte lead with 1 byte left
+        {"\xF8\x88\x80\x80\x80", 1},             // a 5-one-bit lead takes 5 bytes
+        {"\xFF", 1},                             // 8 leading one-bits at the very end
+        {"\xFE\x80", 1},                         // 7 ones, only 2 bytes there
+        {std::string(200, 'x'), 200},
+    };
+    for (const auto& c : cases) EXPECT_EQ(QV::countChars(c.text), c.chars) << testing::PrintToString(c.text);
+}

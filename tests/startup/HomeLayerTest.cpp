@@ -484,6 +484,9 @@ TEST_F(HomeLayerTest, ShortcutsOpenTheirScreens) {
         h.audio().clear();
         ASSERT_TRUE(h.tapPicture(c.picture));
         h.advance(0.3f);
+        // The screens opened ask for their lists; answered, they leave the hub free.
+        for (const char* list : {"/Mission/get", "/media/foot"})
+            if (pending(list)) answer(list, okBody("\"ret\":\"ERR\""));
         EXPECT_STREQ(hub->getLayer()->kindName(), c.switchedIn ? c.switchedIn : "HomeLayer");
         if (c.switchedIn) {
             EXPECT_EQ(sounds("SE009"), 1u);
@@ -495,7 +498,6 @@ TEST_F(HomeLayerTest, ShortcutsOpenTheirScreens) {
                     foot = child;
             ASSERT_NE(foot, nullptr);
             EXPECT_EQ(foot->getZOrder(), MainScene::kDetailDepth);
-            EXPECT_EQ(dynamic_cast<QVMainLayers*>(foot)->getHub(), hub);
             EXPECT_EQ(shown->getChildByTag(HomeLayer::kFootBadgeTag)->shownText(), "0");
         }
         AlertView* alert = lastDialog(hub);

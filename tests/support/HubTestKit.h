@@ -86,6 +86,14 @@ class HubFixture {
         h.stepFrames(1);
         return true;
     }
+    // Requests posted so far to a URL ending in `suffix`.
+    size_t posts(std::string_view suffix) {
+        size_t n = 0;
+        for (const auto& r : h.http().requests())
+            if (r.url.size() >= suffix.size() && r.url.compare(r.url.size() - suffix.size(), suffix.size(), suffix) == 0)
+                ++n;
+        return n;
+    }
     bool answerNoBody(std::string_view pathSuffix) {
         const eng::FakeHttpClient::Request* r = pending(pathSuffix);
         if (!r)

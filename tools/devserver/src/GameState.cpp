@@ -27,7 +27,6 @@ struct SimplePath {
     std::string_view echo;
 };
 constexpr SimplePath kSimplePaths[] = {
-    {"Mission/get", ""},
     {"mob/change", "mp"},
     {"mob/status", ""},
     {"mob/ulist", ""},
@@ -73,6 +72,7 @@ const std::vector<std::string_view>& GameState::gamePaths() {
         paths.insert(paths.end(), GuildState::paths().begin(), GuildState::paths().end());
         paths.insert(paths.end(), RaidState::paths().begin(), RaidState::paths().end());
         paths.insert(paths.end(), ItemState::paths().begin(), ItemState::paths().end());
+        paths.insert(paths.end(), CommunityState::paths().begin(), CommunityState::paths().end());
         return paths;
     }();
     return kPaths;
@@ -264,6 +264,12 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
         reply = items_.handle(path, form, acc, beast);
         changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
+    } else if (CommunityState::handles(path)) {
+        Account* acc = account(accountCode);
+        const std::string nameBefore = acc ? acc->mobName : std::string();
+        const std::string passBefore = acc ? acc->handoverPass : std::string();
+        reply = community_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
+        changed_ = changed_ || (acc && (nameBefore != acc->mobName || passBefore != acc->handoverPass));
     } else {
         return GameReply{404, "", {}};
     }

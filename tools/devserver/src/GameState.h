@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Account.h"
+#include "CommunityState.h"
 #include "DungeonState.h"
 #include "Form.h"
 #include "GameReply.h"
@@ -101,6 +102,7 @@ class GameState {
     GuildState guilds_;
     RaidState raids_;
     ItemState items_;
+    CommunityState community_;
     bool changed_ = false; // an account changed since the last save
 };
 

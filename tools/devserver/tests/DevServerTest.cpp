@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CommunityState.h"
 #include "DungeonState.h"
 #include "Signer.h"
 #include "eng/Json.h"
@@ -442,6 +443,25 @@ TEST(DevServerFixtures, EveryFixtureFillsToJsonWithItsEnvelope) {
         {"enemy_level", "10"},
         {"room_item", "701"},
         {"json_body", "\"ret\": \"OK\""},
+        // The community requests' values; the lists go in unescaped.
+        {"profile", "よ\"ろしく"},
+        {"password", "123456"},
+        {"remaining", "259200"},
+        {"search_id", "QV1001"},
+        {"count", "1"},
+        {"picture", "3"},
+        {"species", "ガ\"ルム"},
+        {"class", "4"},
+        {"type", "2"},
+        {"text", "説\"明"},
+        {"mob", "[{\"x\":1}]"},
+        {"oth", "{\"x\":2001}"},
+        {"log", "[]"},
+        {"lst", "[]"},
+        {"fot", "[]"},
+        {"fav", "[]"},
+        {"fans", "[]"},
+        {"mis", "[]"},
     };
     size_t count = 0;
     for (const auto& f : fs::recursive_directory_iterator(QV_DEVSERVER_FIXTURES)) {
@@ -799,3 +819,56 @@ TEST(DevServerStateFile, WrittenStateReadsBackWithTheCounterAboveEveryId) {
 }
 
 } // namespace
+
+// The community requests reach each of their result codes from the state a road leaves.
+TEST(DevServerCommunity, EachOutcomeFollowsTheAccountsState) {
+    qvdev::CommunityState state;
+    qvdev::Account acc;
+    acc.code = "c";
+    acc.playerId = 1001;
+    acc.registered = true;
+    acc.mobName = "たま";
+    const int64_t now = 1000000;
+    const struct {
+        const char* path;
+        const char* form;
+        int64_t at;
+        const char* outcome;
+    } road[] = {
+        {"media/other", "i=2001&all=1", now, "ok"},
+        {"media/other", "u=QV9999&all=1", now, "ng"},
+        {"media/other", "u=QV1001&all=1", now, "ok"}, // one's own search id
+        {"media/fadd", "i=2001", now, "ok"},
+        {"media/fadd", "i=2003", now, "blocked"},
+        {"media/fdel", "i=2001", now, "ok"},
+        {"media/bk_add", "i=2002", now, "ok"},
+        {"media/bk_del", "i=2002", now, "ok"},
+        {"media/fprint", "i=2001&f=1", now, "ok"},
+        {"media/fprint", "i=2001&f=2", now + 60, "ng"},
+        {"media/fprint", "i=2001&f=2", now + 3600, "ok"},
+        {"media/fprint", "i=2003&f=1", now, "blocked"},
+        {"media/chprf", "p=", now, "ng"},
+        {"media/chprf", "p=hello", now, "ok"},
+        {"mob/rename", "mn=a", now, "ng"},
+        {"mob/rename", "mn=ぽちまる", now, "ok"},
+        {"media/set_change", "p=12a456", now, "ng"},
+        {"media/set_change", "p=123456", now, "set"},
+        {"Mission/Check", "i=2", now, "unmet"},
+        {"Mission/Check", "i=3", now, "lower"},
+        {"Mission/Check", "i=5", now, "ended"},
+        {"Mission/Check", "i=4", now, "ok"},
+        {"Mission/Check", "i=4", now, "error"}, // claimed once
+        {"media/binfo", "i=2", now, "error"},   // not a found species
+    };
+    for (const auto& step : road) {
+        const qvdev::GameReply reply = state.handle(step.path, qvdev::Form(step.form), &acc, step.at);
+        EXPECT_EQ(reply.outcome, step.outcome) << step.path << " " << step.form;
+    }
+    EXPECT_EQ(acc.mobName, "ぽちまる");
+    EXPECT_EQ(acc.handoverPass, "123456");
+    const qvdev::GameReply change = state.handle("media/get_change", qvdev::Form(""), &acc, now + 100);
+    EXPECT_EQ(change.vars.at("remaining"), std::to_string(qvdev::CommunityState::kPasswordSeconds - 100));
+    const qvdev::GameReply favo = state.handle("media/favoa", qvdev::Form(""), &acc, now);
+    EXPECT_EQ(favo.vars.at("count"), "1"); // the friend met at the start
+    EXPECT_EQ(state.handle("media/foot", qvdev::Form(""), nullptr, now).outcome, "error");
+}

@@ -1,0 +1,39 @@
+// One list of the friends screen (favourites, fans or blocked players) as a table; a row opens
+// that player's profile above the hub.
+#pragma once
+#include <vector>
+
+#include "core/QVOther.h"
+#include "eng/Scene.h"
+#include "eng/TableView.h"
+
+class FriendLayer;
+
+class FriendList : public eng::Layer, public eng::TableViewDataSource, public eng::TableViewDelegate {
+  public:
+    static constexpr const char* kFrame = "itm.050.png";
+    static constexpr int kProfileDepth = 121;
+    static constexpr const char* kMsgEmpty = "現在、表示できる項目は\nありません。";
+
+    // `rows` is the owner's list at this moment (the rows are shared, the list is the view's own).
+    static eng::Ptr<FriendList> create(FriendLayer* owner, const std::vector<eng::Ptr<QVOther>>& rows);
+
+    const std::vector<eng::Ptr<QVOther>>& rows() const { return rows_; }
+
+    void onEnter() override;
+    const char* kindName() const override { return "FriendList"; }
+
+    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(rows_.size()); }
+    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 140}; }
+    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
+    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+
+  private:
+    FriendList() = default;
+
+    eng::WeakPtr<FriendLayer> owner_;
+    std::vector<eng::Ptr<QVOther>> rows_;
+    bool built_ = false;
+};

@@ -1,0 +1,41 @@
+// The invitation popup: shows the viewer's friend-search id and shares the server's invitation
+// text through LINE. Both come from the server as they are.
+#pragma once
+#include <memory>
+
+#include "community/QVInvite.h"
+#include "core/PopupView.h"
+
+class HubBusyClaim;
+class MainScene;
+class QVReply;
+
+class InviteLayer : public PopupView {
+  public:
+    static constexpr const char* kText =
+        "友達に検索IDを教えて\n一緒に蒼角紀行２を楽しもう！\n友達検索IDはマイページの\n友達検索で使用できるよ！";
+
+    static eng::Ptr<InviteLayer> create(MainScene* hub);
+
+    void setView();
+    void goLine();
+    void goTwitter();
+    void goFacebook();
+    const QVInvite* invite() const { return invite_.get(); }
+
+    void onClose() override;
+    void onEnter() override;
+    void onExit() override;
+    const char* kindName() const override { return "InviteLayer"; }
+
+  private:
+    InviteLayer();
+    bool init() override;
+    bool compRequest(QVReply& reply);
+
+    eng::WeakPtr<MainScene> hub_;
+    std::shared_ptr<HubBusyClaim> claim_;
+    eng::Ptr<QVInvite> invite_;
+    bool requested_ = false;
+    bool closed_ = false;
+};

@@ -1,0 +1,111 @@
+#include "community/MobRename.h"
+
+#include "community/HubBusyClaim.h"
+#include "core/AlertView.h"
+#include "core/QV.h"
+#include "core/QVDM.h"
+#include "core/QVReply.h"
+#include "core/QVSM.h"
+#include "core/SpriteMenuAtlas.h"
+#include "hub/MainScene.h"
+
+namespace {
+
+void alertOn(eng::Node* layer, eng::Ptr<AlertView> alert) {
+    if (layer && alert) layer->addChild(alert.get(), MainScene::kDialogDepth);
+}
+
+} // namespace
+
+eng::Ptr<MobRename> MobRename::create(MainScene* hub) {
+    eng::Ptr<MobRename> popup(new MobRename());
+    if (!popup->init()) return nullptr;
+    popup->hub_ = hub;
+    return popup;
+}
+
+bool MobRename::init() {
+    if (!PopupView::init()) return false;
+    title = "幻獣なまえ変更";
+    popupHeight = 600;
+    return true;
+}
+
+void MobRename::onEnter() {
+    PopupView::onEnter();
+    if (entered_) return;
+    entered_ = true;
+    scheduleOnce("view", [this](float) { setView(); }, kOpenSeconds);
+}
+
+void MobRename::setView() {
+    if (getChildByTag(kContentTag)) return;
+    eng::Ptr<eng::Layer> content = eng::Layer::create();
+    if (auto text = QV::MakeLabel("幻獣のなまえを入力してください。\n2文字 以上 10文字 以内で\n入力してください。", 28,
+                                  QV::cp(0, 210), {80, 80, 80}, 1))
+        content->addChild(text.get());
+    box_ = eng::EditBox::create({480, 60}, "gld/002.png");
+    box_->setPosition(QV::cp(0, 100));
+    box_->setFontColor({80, 80, 80});
+    box_->setMaxLength(kMaxChars);
+    box_->setTouchPriority(touchPriority - 1);
+    box_->setInputMode(eng::EditBox::InputMode::SingleLine);
+    box_->setReturnType(eng::EditBox::ReturnType::Done);
+    if (const QVMob* mob = QVDM::sharedDM()->mob.get()) box_->setText(mob->n);
+    box_->setDelegate(this);
+    content->addChild(box_.get(), 10);
+    if (auto rename = SpriteMenuAtlas::create(
+            "sys.026.png", "sys.026_o.png", [this](eng::Node*) { checkRename(); }, touchPriority - 1)) {
+        rename->setPosition(QV::cp(0, -170));
+        content->addChild(rename.get(), 10);
+    }
+    addChild(content.get(), kContentDepth, kContentTag);
+}
+
+void MobRename::checkRename() {
+    MainScene* hub = hub_.get();
+    if (!hub || hub->isBusy()) return;
+    const std::string text = box_ ? box_->getText() : std::string();
+    if (text.empty() || QV::countChars(text) < static_cast<size_t>(kMinChars)) {
+        alertOn(hub, AlertView::create(kMsgShort));
+        return;
+    }
+    eng::WeakPtr<MobRename> self(this);
+    alertOn(this, AlertView::createYN(QV::formatCs(kMsgConfirm, text), [self] {
+                if (MobRename* s = self.get()) s->goRename();
+            }));
+}
+
+void MobRename::goRename() {
+    MainScene* hub = hub_.get();
+    if (!hub || hub->isBusy()) return;
+    QVSM::playEffect("SE008.caf");
+    const std::string text = box_ ? box_->getText() : std::string();
+    if (text.empty()) return;
+    auto claim = std::make_shared<HubBusyClaim>();
+    if (!claim->claim(hub, nullptr, hub)) return;
+    eng::Ptr<MobRename> self(this);
+    HubBusyClaim::send(this, claim, QVRequest("%s/mob/rename", "mn=" + QV::enURL(text)),
+                       [self](QVReply& r) { return self->compRequest(r); });
+}
+
+bool MobRename::compRequest(QVReply& reply) {
+    MainScene* hub = hub_.get();
+    if (!reply.is("RENAME_OK")) {
+        alertOn(hub, AlertView::create(kMsgFailed));
+        return true;
+    }
+    QVDM* dm = QVDM::sharedDM();
+    const eng::JsonValue prm = reply["prm"];
+    if (prm.isObject() && dm->user) dm->user->setProfile(prm);
+    dm->setMob(reply["mob"]);
+    alertOn(hub, AlertView::create(kMsgDone));
+    if (isRunning()) onClose();
+    return true;
+}
+
+void MobRename::onClose() {
+    removeChildByTag(kContentTag);
+    box_ = nullptr;
+    PopupView::onClose();
+}

@@ -1,0 +1,39 @@
+// Renaming the current beast: a popup of the my page with one text box of at most 10 characters;
+// a name of at least 2 characters is confirmed and sent.
+#pragma once
+#include "core/PopupView.h"
+#include "eng/EditBox.h"
+
+class MainScene;
+class QVReply;
+
+class MobRename : public PopupView, public eng::EditBoxDelegate {
+  public:
+    static constexpr int kMinChars = 2;
+    static constexpr int kMaxChars = 10;
+    static constexpr const char* kMsgShort = "\n幻獣のなまえは\n2文字 以上で入力してください。";
+    static constexpr const char* kMsgConfirm = "\n幻獣のなまえ\n「%s」\nでよろしいですか？";
+    static constexpr const char* kMsgDone = "\n\n幻獣のなまえ変更が\n完了しました！";
+    static constexpr const char* kMsgFailed = "\n\n幻獣のなまえ変更に\n失敗しました。";
+
+    static eng::Ptr<MobRename> create(MainScene* hub);
+
+    void setView();
+    void checkRename();
+    void goRename();
+    eng::EditBox* editBox() const { return box_.get(); }
+
+    void editBoxReturn(eng::EditBox*) override {}
+    void onClose() override;
+    void onEnter() override;
+    const char* kindName() const override { return "MobRename"; }
+
+  private:
+    MobRename() = default;
+    bool init() override;
+    bool compRequest(QVReply& reply);
+
+    eng::WeakPtr<MainScene> hub_;
+    eng::Ptr<eng::EditBox> box_;
+    bool entered_ = false;
+};

@@ -1,0 +1,122 @@
+#include "community/ProfileEdit.h"
+
+#include "community/HubBusyClaim.h"
+#include "community/OtherLayer.h"
+#include "core/AlertView.h"
+#include "core/QV.h"
+#include "core/QVDM.h"
+#include "core/QVReply.h"
+#include "core/QVSM.h"
+#include "hub/MainScene.h"
+
+namespace {
+
+constexpr eng::Color3B kText{80, 80, 80};
+constexpr int kDialogDepth = 290;
+
+void alertOn(eng::Node* layer, const char* message) {
+    if (!layer) return;
+    if (eng::Ptr<AlertView> alert = AlertView::create(message)) layer->addChild(alert.get(), kDialogDepth);
+}
+
+} // namespace
+
+eng::Ptr<ProfileEdit> ProfileEdit::create(MainScene* hub) {
+    eng::Ptr<ProfileEdit> popup(new ProfileEdit());
+    if (!popup->init()) return nullptr;
+    popup->hub_ = hub;
+    return popup;
+}
+
+bool ProfileEdit::init() {
+    if (!PopupView::init()) return false;
+    title = "プロフィール変更";
+    buttonType = 2;
+    touchPriority = kTouchPriority;
+    popupHeight = 600;
+    return true;
+}
+
+void ProfileEdit::onEnter() {
+    PopupView::onEnter();
+    if (entered_) return;
+    entered_ = true;
+    scheduleOnce("view", [this](float) { setView(); }, kOpenSeconds);
+}
+
+void ProfileEdit::setView() {
+    if (getChildByTag(kContentTag)) return;
+    eng::Ptr<eng::Layer> content = eng::Layer::create();
+    if (auto hint = QV::MakeLabel("200文字 まで入力できます。", 28, QV::cp(0, 260), kText, 1))
+        content->addChild(hint.get());
+    const QVUser* user = QVDM::sharedDM()->user.get();
+    const std::string text = user ? user->prmP : std::string();
+    box_ = eng::EditBox::create({480, 60}, "gld/002.png");
+    box_->setPosition(QV::cp(0, 190));
+    box_->setFontColor(kText);
+    box_->setTouchPriority(kTouchPriority);
+    box_->setInputMode(eng::EditBox::InputMode::SingleLine);
+    box_->setReturnType(eng::EditBox::ReturnType::Done);
+    box_->setText(text);
+    box_->setDelegate(this);
+    content->addChild(box_.get(), 10);
+    preview_ = QV::MakeLabel(text, 30, QV::cp(0, 130), {30, 30, 30}, 0);
+    if (preview_) {
+        preview_->setAnchorPoint({0.5f, 1});
+        preview_->setDimensions({480, 420});
+        preview_->setHorizontalAlignment(eng::TextHAlign::Left);
+        preview_->setVerticalAlignment(eng::TextVAlign::Top);
+        content->addChild(preview_.get(), 10);
+    }
+    addChild(content.get(), kContentDepth, kContentTag);
+}
+
+std::string ProfileEdit::previewText() const { return preview_ ? preview_->getString() : std::string(); }
+
+// Too long a text, typed or pasted, is refused whole: the box goes back to the last one that fitted.
+void ProfileEdit::editBoxTextChanged(eng::EditBox* box, const std::string& text) {
+    if (!preview_) return;
+    QVSM::playEffect("SE009.caf");
+    if (QV::countChars(text) <= static_cast<size_t>(kMaxChars)) preview_->setString(text);
+    else box->setText(preview_->getString());
+}
+
+void ProfileEdit::onOk() {
+    MainScene* hub = hub_.get();
+    if (!hub || hub->isBusy() || !isEnabled()) return;
+    QVSM::playEffect("SE008.caf");
+    const std::string text = box_ ? box_->getText() : std::string();
+    if (text.empty()) {
+        alertOn(hub, kMsgEmpty);
+        return;
+    }
+    auto claim = std::make_shared<HubBusyClaim>();
+    if (!claim->claim(hub, nullptr, hub)) return;
+    eng::Ptr<ProfileEdit> self(this);
+    HubBusyClaim::send(this, claim, QVRequest("%s/media/chprf", "p=" + QV::enURL(text)),
+                       [self](QVReply& r) { return self->compRequest(r); });
+}
+
+bool ProfileEdit::compRequest(QVReply& reply) {
+    MainScene* hub = hub_.get();
+    if (!reply.is("CHPRF_OK")) {
+        alertOn(hub, kMsgFailed);
+        return true;
+    }
+    QVDM* dm = QVDM::sharedDM();
+    const eng::JsonValue prm = reply["prm"];
+    if (prm.isObject() && dm->user) dm->user->setProfile(prm);
+    alertOn(hub, kMsgDone);
+    onClose();
+    // The my page's own profile, found by its tag and checked to be one.
+    if (hub)
+        if (auto* own = dynamic_cast<OtherLayer*>(hub->getChildByTag(OtherLayer::kOwnProfileTag))) own->updateProfile();
+    return true;
+}
+
+void ProfileEdit::onClose() {
+    removeChildByTag(kContentTag);
+    box_ = nullptr;
+    preview_ = nullptr;
+    PopupView::onClose();
+}

@@ -1,0 +1,65 @@
+// Profiles, friends and missions of the development server: a few other players with beasts,
+// transformation logs and worn equipment; each account's friends, blocks, footprints left and
+// received, profile text, hand-over password, and mission progress with claimed rewards. The
+// caller holds the server's lock.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Account.h"
+#include "Form.h"
+#include "GameReply.h"
+
+namespace qvdev {
+
+class CommunityState {
+  public:
+    static constexpr int kListLimit = 100;           // friends, blocks
+    static constexpr int kFootprintGap = 3600;       // seconds between two footprints on one player
+    static constexpr int kPasswordSeconds = 259200;  // a hand-over password lasts three days
+
+    // Other players every account meets. Player 2003 blocks everyone.
+    struct Player {
+        int id;
+        const char* name;
+        const char* searchId;
+        int grade;
+        int guild;
+        const char* profile;
+        bool blocksViewer;
+    };
+    static const std::vector<Player>& players();
+    // Paths under media, "mob/rename" and the mission paths.
+    static const std::vector<std::string_view>& paths();
+    static bool handles(std::string_view path);
+
+    // The decision for a request of `acc` (null: unknown account); `now` in epoch seconds. May
+    // change the account's beast name and hand-over password.
+    GameReply handle(std::string_view path, const Form& form, Account* acc, int64_t now);
+
+  private:
+    struct Social {
+        std::set<int> friends;
+        std::set<int> blocked;
+        std::map<int, int64_t> printedAt; // footprints this account left, by player
+        std::string profile;
+        int64_t passwordUntil = 0;
+        std::set<int> claimed; // missions whose reward was received
+        bool seeded = false;
+    };
+    GameReply other(const Form& form, const Account& acc, Social& me);
+    GameReply changeList(std::string_view path, const Form& form, const Account& acc, Social& me, int64_t now);
+    GameReply missions(std::string_view path, const Form& form, Social& me);
+    std::string otherJson(const Player& p, const Social& me) const;
+    std::string ownJson(const Account& acc, const Social& me) const;
+    std::string rows(const std::set<int>& ids) const;
+    std::string missionsJson(const Social& me) const;
+
+    std::map<std::string, Social, std::less<>> social_; // by account code
+};
+
+} // namespace qvdev
