@@ -100,13 +100,13 @@ class PandraAloneTest : public ::testing::Test, protected ItemFixture {};
 TEST_F(PandraAloneTest, AScreenWithoutAHubBuildsItByIdAndItEndsByItself) {
     eng::Ptr<eng::Scene> scene = eng::Scene::create();
     h.run(scene.get());
-    eng::Ptr<eng::Node> box = Navigator::create(ScreenId::PandraLayer);
-    ASSERT_TRUE(dynamic_cast<PandraLayer*>(box.get()));
-    scene->addChild(box.get(), 285);
+    eng::Ptr<eng::Node> layer = Navigator::create(ScreenId::PandraLayer);
+    ASSERT_TRUE(dynamic_cast<PandraLayer*>(layer.get()));
+    scene->addChild(layer.get(), 285);
     h.advance(2.3f);
-    EXPECT_TRUE(box->isRunning());
+    EXPECT_TRUE(layer->isRunning());
     h.advance(0.2f);
-    EXPECT_FALSE(box->isRunning());
+    EXPECT_FALSE(layer->isRunning());
 }
 
 } // namespace
