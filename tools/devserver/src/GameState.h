@@ -21,6 +21,7 @@
 #include "ItemState.h"
 #include "GuildState.h"
 #include "ServerOptions.h"
+#include "ShopState.h"
 #include "Signer.h"
 #include "StateFile.h"
 
@@ -99,6 +100,7 @@ class GameState {
     DungeonState dungeons_;
     ItemState items_;
     GuildState guilds_;
+    ShopState shops_;
     bool changed_ = false; // an account changed since the last save
 };
 
