@@ -77,6 +77,7 @@ void ShopLayer::build() {
     scroll->setDirection(eng::ScrollView::Direction::Vertical);
     scroll->setDelegate(this);
     scroll->setTouchPriority(kScrollPriority);
+    scroll->setSwallowTouches(false); // the menu's buttons come after it
     scroll->setPosition({0, 100});
     scroll->setContentOffset(scroll->minContainerOffset());
     addChild(scroll.get());
