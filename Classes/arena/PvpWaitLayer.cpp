@@ -1,8 +1,7 @@
 #include "arena/PvpWaitLayer.h"
 
 eng::Ptr<PvpWaitLayer> PvpWaitLayer::create() {
-    eng::Ptr<PvpWaitLayer> layer(new PvpWaitLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new PvpWaitLayer());
 }
 
 bool PvpWaitLayer::init() {

@@ -1,8 +1,7 @@
 #include "community/FootLayer.h"
 
 eng::Ptr<FootLayer> FootLayer::create() {
-    eng::Ptr<FootLayer> layer(new FootLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new FootLayer());
 }
 
 bool FootLayer::init() {

@@ -1,8 +1,7 @@
 #include "community/FriendLayer.h"
 
 eng::Ptr<FriendLayer> FriendLayer::create() {
-    eng::Ptr<FriendLayer> layer(new FriendLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new FriendLayer());
 }
 
 bool FriendLayer::init() {

@@ -1,8 +1,7 @@
 #include "community/MissionLayer.h"
 
 eng::Ptr<MissionLayer> MissionLayer::create() {
-    eng::Ptr<MissionLayer> layer(new MissionLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new MissionLayer());
 }
 
 bool MissionLayer::init() {

@@ -1,8 +1,7 @@
 #include "community/MypageLayer.h"
 
 eng::Ptr<MypageLayer> MypageLayer::create() {
-    eng::Ptr<MypageLayer> layer(new MypageLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new MypageLayer());
 }
 
 bool MypageLayer::init() {

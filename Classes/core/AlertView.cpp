@@ -7,6 +7,7 @@
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
+#include "eng/Weak.h"
 
 namespace {
 
@@ -90,12 +91,9 @@ void AlertView::build() {
     }
 
     panel_->setScale(0.7f);
-    eng::WeakPtr<AlertView> self(this);
     panel_->runAction(eng::Sequence::create({
         eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)),
-        eng::CallFunc::create([self] {
-            if (AlertView* view = self.get()) view->setEnable();
-        }),
+        eng::CallFunc::create(eng::weakCall(this, &AlertView::setEnable)),
     }).get());
 }
 
@@ -132,13 +130,12 @@ void AlertView::setCancel(eng::Node*) {
 void AlertView::close(const Callback& callback) {
     // A dialog that the callback opens on the same parent at the usual depth lies above this one.
     setZOrder(getZOrder() - 2);
-    eng::WeakPtr<AlertView> self(this);
     eng::Ptr<eng::FiniteTimeAction> run;
     if (callback) run = eng::CallFuncN::create([callback](eng::Node* panel) { callback(panel); });
     panel_->runAction(eng::Sequence::create({
         run,
         eng::EaseAction::create(eng::EaseKind::BackIn, eng::ScaleTo::create(0.1f, 0)),
-        eng::CallFunc::create([self] {
+        eng::CallFunc::create([self = eng::WeakPtr<AlertView>(this)] {
             if (AlertView* view = self.get()) view->removeFromParent();
         }),
     }).get());

@@ -10,6 +10,7 @@
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
+#include "eng/Weak.h"
 
 namespace {
 
@@ -124,14 +125,13 @@ void GetitemView::setOK(eng::Node*) {
     QVSM::playEffect("SE010.caf");
     QVSM::playEffect("window_close.caf");
     setZOrder(getZOrder() - 2);
-    eng::WeakPtr<GetitemView> self(this);
     Callback callback = callback_;
     eng::Ptr<eng::FiniteTimeAction> runCallback;
     if (callback) runCallback = eng::CallFuncN::create([callback](eng::Node* panel) { callback(panel); });
     panel_->runAction(eng::Sequence::create({
         runCallback,
         eng::EaseAction::create(eng::EaseKind::BackIn, eng::ScaleTo::create(0.1f, 0)),
-        eng::CallFunc::create([self] {
+        eng::CallFunc::create([self = eng::WeakPtr<GetitemView>(this)] {
             if (GetitemView* view = self.get()) view->removeFromParent();
         }),
     }).get());

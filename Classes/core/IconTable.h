@@ -7,6 +7,7 @@
 #include "core/IconTableDelegate.h"
 #include "eng/ScrollView.h"
 #include "eng/SpriteBatchNode.h"
+#include "eng/Weak.h"
 
 class IconTable : public eng::ScrollView, public eng::ScrollViewDelegate {
 public:
@@ -56,7 +57,7 @@ protected:
 private:
     void placeIconsInRange();
     void clearSelection(bool unhighlight);
-    IconTableDelegate* delegate_ = nullptr;
+    eng::Weak<IconTableDelegate> delegate_; // not owned
     eng::SpriteBatchNode* batch_ = nullptr; // a child of the content while it lives
     int selected_ = -1;
     bool filling_ = false;

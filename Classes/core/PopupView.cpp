@@ -8,6 +8,7 @@
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
+#include "eng/Weak.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ void addTo(eng::Node* parent, eng::Node* child, int z, int tag = eng::kInvalidTa
 } // namespace
 
 eng::Ptr<PopupView> PopupView::create() {
-    eng::Ptr<PopupView> p(new PopupView());
-    return p->init() ? p : nullptr;
+    return eng::initialized(new PopupView());
 }
 
 bool PopupView::init() { return eng::Layer::init(); }
@@ -98,10 +98,7 @@ void PopupView::build() {
     }
     // The buttons count from the end of their ride down (the popup's own timer, so that a missing
     // button picture cannot leave the popup shut for good).
-    eng::WeakPtr<PopupView> self(this);
-    runAction(eng::Sequence::create({eng::DelayTime::create(kOpenSeconds), eng::CallFunc::create([self] {
-                                         if (PopupView* p = self.get()) p->setEnable();
-                                     })}));
+    runAction(eng::Sequence::create({eng::DelayTime::create(kOpenSeconds), eng::CallFunc::create(eng::weakCall(this, &PopupView::setEnable))}));
 }
 
 void PopupView::tapClose(eng::Node*) { goClose(); }

@@ -11,6 +11,7 @@
 #include "core/PopupViewDelegate.h"
 #include "eng/Scene.h"
 #include "eng/Touch.h"
+#include "eng/Weak.h"
 
 class PopupView : public eng::Layer {
 public:
@@ -47,7 +48,7 @@ public:
     const char* kindName() const override { return "PopupView"; }
 
     // Asked by goClose before closing; not owned; none by default.
-    PopupViewDelegate* delegate = nullptr;
+    eng::Weak<PopupViewDelegate> delegate; // not owned; never called once gone
     // 0: one button "sys.043.png"; 1: one button "sys.044.png"; 2: close at the left, OK at the right.
     int buttonType = 1;
     // Height of the frame's middle part, points.

@@ -18,6 +18,7 @@
 #include "core/ZptUpdateDelegate.h"
 #include "eng/Json.h"
 #include "eng/Ref.h"
+#include "eng/Weak.h"
 
 using QVMobList = std::vector<eng::Ptr<QVMob>>;
 
@@ -134,7 +135,7 @@ public:
     int sysEs = 0;            // "es": 1 shows the shop's event entry
     int sysEe = 0;            // "ee": 1 shows the raid hub's event picture
     int sysEn = 0;            // "en": 1 shows the new-goods mark
-    ZptUpdateDelegate* zptDelegate = nullptr; // not owned; the listener clears it when it leaves
+    eng::Weak<ZptUpdateDelegate> zptDelegate; // not owned; the listener clears it when it leaves
     bool lvupSound = false;   // the level-up sound has played on the current result screen
     int bgmId = 0;            // music group playing; 0 when stopped
     int sysVe = 0;            // event kind "ve" of the last system block

@@ -6,6 +6,7 @@
 
 #include "core/PictureButton.h"
 #include "core/SpriteMenuDelegate.h"
+#include "eng/Weak.h"
 
 class SpriteMenuD : public PictureButton {
 public:
@@ -35,7 +36,7 @@ protected:
     void showNormal() override;
 
 private:
-    SpriteMenuDelegate* delegate_ = nullptr;
+    eng::Weak<SpriteMenuDelegate> delegate_; // not owned
     std::string normal_, pressed_;
     bool frameMode_ = false;
 };

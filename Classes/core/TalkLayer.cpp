@@ -36,8 +36,7 @@ eng::Ptr<eng::FiniteTimeAction> hopInPlace(float seconds, float height) {
 } // namespace
 
 eng::Ptr<TalkLayer> TalkLayer::create() {
-    eng::Ptr<TalkLayer> layer(new TalkLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new TalkLayer());
 }
 
 void TalkLayer::onEnter() {

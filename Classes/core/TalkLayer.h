@@ -6,6 +6,7 @@
 
 #include "core/TalkLayerDelegate.h"
 #include "eng/Scene.h"
+#include "eng/Weak.h"
 
 class TalkLayer : public eng::Layer {
 public:
@@ -18,7 +19,7 @@ public:
     static eng::Ptr<TalkLayer> create();
 
     // Set before the layer enters the stage.
-    TalkLayerDelegate* delegate = nullptr; // not owned; forgotten when the layer leaves the stage
+    eng::Weak<TalkLayerDelegate> delegate; // not owned; forgotten when the layer leaves the stage
     float dimAlpha = 100;                  // 0-255
     int touchPriority = kDefaultPriority;
 

@@ -156,8 +156,7 @@ eng::Vec2 resolve(Place place, float x, float y) { return place == Place::Top ? 
 } // namespace
 
 eng::Ptr<TutorialLayer> TutorialLayer::create() {
-    eng::Ptr<TutorialLayer> layer(new TutorialLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new TutorialLayer());
 }
 
 int TutorialLayer::startStepFor(int tutorialStep, int preset) {

@@ -6,6 +6,7 @@
 #pragma once
 #include "core/TalkLayerDelegate.h"
 #include "eng/Scene.h"
+#include "eng/Weak.h"
 
 class QVHub;
 class TalkLayer;
@@ -25,7 +26,7 @@ public:
 
     // Set before the layer enters the stage. The hub is not owned; it holds this layer. Without
     // one no hand shows and no shortcut is sent.
-    QVHub* hubScene = nullptr;
+    eng::Weak<QVHub> hubScene; // not owned
     int presetStep = 0;
 
     // Performs the current script step, then moves to the next one.

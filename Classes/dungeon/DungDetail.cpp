@@ -15,6 +15,7 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "hub/MainScene.h"
+#include "eng/Weak.h"
 
 namespace {
 
@@ -118,10 +119,7 @@ void DungDetail::setCheck(eng::Node*) {
     MainScene* hub = hub_.get();
     if (!dung_ || !hub || hub->isBusy()) return;
     QVSM::playEffect("SE008.caf");
-    eng::WeakPtr<DungDetail> weak(this);
-    if (eng::Ptr<AlertView> dialog = AlertView::createYN(QV::formatCs(kMsgDepart, dung_->n), [weak] {
-            if (DungDetail* d = weak.get()) d->setGo();
-        }))
+    if (eng::Ptr<AlertView> dialog = AlertView::createYN(QV::formatCs(kMsgDepart, dung_->n), eng::weakCall(this, &DungDetail::setGo)))
         hub->addChild(dialog.get(), MainScene::kDialogDepth);
 }
 

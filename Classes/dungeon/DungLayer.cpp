@@ -17,8 +17,7 @@ constexpr int kNoChoiceStep = 6;  // the tutorial sends the player home: rows do
 } // namespace
 
 eng::Ptr<DungLayer> DungLayer::create() {
-    eng::Ptr<DungLayer> layer(new DungLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new DungLayer());
 }
 
 bool DungLayer::init() {

@@ -19,6 +19,7 @@
 #include "eng/LayerColor.h"
 #include "eng/Director.h"
 #include "hub/MainScene.h"
+#include "eng/Weak.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ eng::Ptr<eng::FiniteTimeAction> sound(const char* name) {
 } // namespace
 
 eng::Ptr<DungResult> DungResult::create() {
-    eng::Ptr<DungResult> layer(new DungResult());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new DungResult());
 }
 
 void DungResult::onEnter() {
@@ -285,10 +285,7 @@ void DungResult::goCheck(eng::Node*) {
     if (!dung_ || !hub || hub->isBusy()) return;
     QVSM::playEffect("SE008.caf");
     const std::string name = dung_->hasNonTextEn() ? DungSettings::name(DungSettings::currentSlot()) : dung_->n;
-    eng::WeakPtr<DungResult> weak(this);
-    eng::Ptr<AlertView> dialog = AlertView::createYN(QV::formatCs(kMsgDepart, name), [weak] {
-        if (DungResult* r = weak.get()) r->goAgain();
-    });
+    eng::Ptr<AlertView> dialog = AlertView::createYN(QV::formatCs(kMsgDepart, name), eng::weakCall(this, &DungResult::goAgain));
     if (dialog) addChild(dialog.get(), MainScene::kDialogDepth);
 }
 
@@ -329,10 +326,7 @@ bool DungResult::compRequest(QVReply& reply) {
     }
     if (reply.is("GO_NG")) {
         if (MainScene* hub = hub_.get()) {
-            eng::WeakPtr<DungResult> weak(this);
-            if (eng::Ptr<AlertView> alert = AlertView::create(kMsgEnded, [weak] {
-                    if (DungResult* r = weak.get()) r->goBack();
-                }))
+            if (eng::Ptr<AlertView> alert = AlertView::create(kMsgEnded, eng::weakCall(this, &DungResult::goBack, nullptr)))
                 hub->addChild(alert.get(), MainScene::kDialogDepth);
         }
         return true;

@@ -18,6 +18,7 @@
 #include "eng/Plist.h"
 #include "hub/Navigator.h"
 #include "hub/MainScene.h"
+#include "eng/Weak.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ std::string countText(int count) { return "あと " + std::to_string(count) + "�
 } // namespace
 
 eng::Ptr<DungWait> DungWait::create() {
-    eng::Ptr<DungWait> layer(new DungWait());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new DungWait());
 }
 
 bool DungWait::init() {
@@ -374,10 +374,7 @@ void DungWait::checkSandT(int item) {
             if (DungWait* w = weak.get()) first ? w->goSandT1() : w->goSandT2();
         });
     } else {
-        eng::WeakPtr<DungWait> weak(this);
-        dialog = AlertView::createYN(first ? kMsgNoSandT1 : kMsgNoSandT2, [weak] {
-            if (DungWait* w = weak.get()) w->goZptShop();
-        });
+        dialog = AlertView::createYN(first ? kMsgNoSandT1 : kMsgNoSandT2, eng::weakCall(this, &DungWait::goZptShop));
     }
     if (dialog) hubNode()->addChild(dialog.get(), MainScene::kDialogDepth);
 }

@@ -69,8 +69,7 @@ class GuildMenuCell : public eng::TableViewCell {
 } // namespace
 
 eng::Ptr<GuildLayer> GuildLayer::create() {
-    eng::Ptr<GuildLayer> layer(new GuildLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new GuildLayer());
 }
 
 bool GuildLayer::init() {

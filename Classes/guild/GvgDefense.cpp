@@ -1,8 +1,7 @@
 #include "guild/GvgDefense.h"
 
 eng::Ptr<GvgDefense> GvgDefense::create() {
-    eng::Ptr<GvgDefense> layer(new GvgDefense());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new GvgDefense());
 }
 
 bool GvgDefense::init() {

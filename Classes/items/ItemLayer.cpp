@@ -37,8 +37,7 @@ std::string pressedFrame(const char* frame) {
 } // namespace
 
 eng::Ptr<ItemLayer> ItemLayer::create() {
-    eng::Ptr<ItemLayer> layer(new ItemLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new ItemLayer());
 }
 
 bool ItemLayer::init() {

@@ -50,8 +50,7 @@ void fadeInAfter(eng::Node* node, float delay, eng::Ptr<eng::FiniteTimeAction> w
 } // namespace
 
 eng::Ptr<ShopLayer> ShopLayer::create() {
-    eng::Ptr<ShopLayer> layer(new ShopLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new ShopLayer());
 }
 
 bool ShopLayer::init() {

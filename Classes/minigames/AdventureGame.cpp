@@ -12,8 +12,7 @@ eng::Ptr<eng::Scene> AdventureGame::scene() {
 }
 
 eng::Ptr<AdventureGame> AdventureGame::create() {
-    eng::Ptr<AdventureGame> layer(new AdventureGame());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new AdventureGame());
 }
 
 bool AdventureGame::init() {

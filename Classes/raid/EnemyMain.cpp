@@ -1,8 +1,7 @@
 #include "raid/EnemyMain.h"
 
 eng::Ptr<EnemyMain> EnemyMain::create() {
-    eng::Ptr<EnemyMain> layer(new EnemyMain());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new EnemyMain());
 }
 
 bool EnemyMain::init() {

@@ -8,8 +8,7 @@
 #include "eng/Sprite.h"
 
 eng::Ptr<AdPopup> AdPopup::create() {
-    eng::Ptr<AdPopup> popup(new AdPopup());
-    return popup->init() ? popup : nullptr;
+    return eng::initialized(new AdPopup());
 }
 
 bool AdPopup::init() {

@@ -11,6 +11,7 @@
 #include "eng/Sprite.h"
 #include "eng/SpriteFrameCache.h"
 #include "startup/LoadScene.h"
+#include "eng/Weak.h"
 
 namespace {
 
@@ -53,8 +54,7 @@ eng::Ptr<eng::Sprite> frameSprite(const char* frame) {
 } // namespace
 
 eng::Ptr<BonusLayer> BonusLayer::create() {
-    eng::Ptr<BonusLayer> layer(new BonusLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new BonusLayer());
 }
 
 bool BonusLayer::init() {
@@ -118,14 +118,11 @@ void BonusLayer::addLights(int c) {
     flash->setBlendMode(eng::BlendMode::Additive);
     flash->setColor(kLightTint);
     flash->setOpacity(0);
-    eng::WeakPtr<BonusLayer> self(this);
     flash->runAction(eng::Sequence::create({
         delay(0.4f),
         eng::FadeIn::create(0.1f),
         eng::Spawn::create({eng::FadeOut::create(0.3f), eng::MoveBy::create(0.3f, {0, 80})}),
-        eng::CallFunc::create([self] {
-            if (BonusLayer* layer = self.get()) layer->addSparkle();
-        }),
+        eng::CallFunc::create(eng::weakCall(this, &BonusLayer::addSparkle)),
         eng::RemoveSelf::create(),
     }).get());
     box->addChild(flash.get(), 20);

@@ -3,6 +3,7 @@
 #include "core/QV.h"
 #include "core/QVHttp.h"
 #include "eng/UserDefault.h"
+#include "eng/Weak.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ constexpr const char* kAprilFoolKey = "QV_AUTH_APRILFOOL";
 } // namespace
 
 eng::Ptr<ChangePopup> ChangePopup::create() {
-    eng::Ptr<ChangePopup> p(new ChangePopup());
-    return p->init() ? p : nullptr;
+    return eng::initialized(new ChangePopup());
 }
 
 bool ChangePopup::init() {
@@ -88,25 +88,17 @@ void ChangePopup::onClose() {
     // Typed text is escaped like every other typed form value, so that "&", "+" or "%" in an ID
     // or password reaches the server as typed.
     QVRequest request(kPath, "ckey=" + QV::enURL(id) + "&cpass=" + QV::enURL(password));
-    eng::WeakPtr<ChangePopup> self(this);
     request.withoutToken()
         .withoutHubBusy()
         .system(QVRequest::SystemCheck::HandOn)
         .onFailures(QVRequest::Failure::Close)
-        .closeWith([self] {
-            if (ChangePopup* p = self.get())
-                p->dismiss();
-        });
+        .closeWith(eng::weakCall(this, &ChangePopup::dismiss));
     sending_ = QVHttp::request(this, std::move(request), [this](QVReply& r) { return compRequest(r); });
 }
 
 bool ChangePopup::compRequest(QVReply& r) {
     sending_ = false;
-    eng::WeakPtr<ChangePopup> self(this);
-    auto close = [self] {
-        if (ChangePopup* p = self.get())
-            p->dismiss();
-    };
+    auto close = eng::weakCall(this, &ChangePopup::dismiss);
     // Whatever the system check said, the result code decides.
     eng::JsonValue code = r["code"];
     if (r.is("CHANGE_OK") && code.isString() && !code.asString().empty()) {
@@ -114,10 +106,7 @@ bool ChangePopup::compRequest(QVReply& r) {
         settings.setStringForKey(kCodeKey, code.asString());
         settings.setIntegerForKey(kAprilFoolKey, 1);
         settings.flush();
-        r.alert(kMsgDone, [self] {
-            if (ChangePopup* p = self.get())
-                p->goTitle();
-        });
+        r.alert(kMsgDone, eng::weakCall(this, &ChangePopup::goTitle));
         return true;
     }
     r.alert(r.is("CHANGE_NG") ? kMsgExpired : kMsgWrong, close);

@@ -16,6 +16,7 @@
 #include "eng/SpriteFrameCache.h"
 #include "eng/Transition.h"
 #include "hub/MainScene.h"
+#include "eng/Weak.h"
 
 namespace {
 
@@ -232,10 +233,7 @@ QVRequest FormChangeLayer::request(std::string path, std::string fields) {
     out.withoutHubBusy()
         .onNoBody(QVRequest::Failure::ToTitle)
         .onUnreadable(QVRequest::Failure::Close)
-        .closeWith([weak] {
-            if (FormChangeLayer* s = weak.get())
-                s->goFinish();
-        })
+        .closeWith(eng::weakCall(this, &FormChangeLayer::goFinish))
         .onFailed([weak] {
             if (FormChangeLayer* s = weak.get())
                 s->requestOut_ = false;
@@ -245,11 +243,7 @@ QVRequest FormChangeLayer::request(std::string path, std::string fields) {
 
 bool FormChangeLayer::compRequest(QVReply& reply) {
     requestOut_ = false;
-    eng::WeakPtr<FormChangeLayer> weak(this);
-    auto finish = [weak] {
-        if (FormChangeLayer* s = weak.get())
-            s->goFinish();
-    };
+    auto finish = eng::weakCall(this, &FormChangeLayer::goFinish);
     QVDM* dm = QVDM::sharedDM();
     if (reply.is(look_.listCode)) {
         fillList(reply["lst"]);
@@ -447,11 +441,7 @@ bool FormChangeLayer::onTouchBegan(eng::Touch& touch) {
 }
 
 void FormChangeLayer::addCongratulation(const std::string& message) {
-    eng::WeakPtr<FormChangeLayer> weak(this);
-    if (eng::Ptr<AlertView> alert = AlertView::create(message, [weak] {
-            if (FormChangeLayer* s = weak.get())
-                s->goFinish();
-        }))
+    if (eng::Ptr<AlertView> alert = AlertView::create(message, eng::weakCall(this, &FormChangeLayer::goFinish)))
         addChild(alert.get(), kDialogDepth, kCongratulationTag);
 }
 

@@ -90,8 +90,7 @@ void place(eng::Node* parent, Ptr<Button> button, eng::Vec2 point, int depth, in
 // --- building ---
 
 eng::Ptr<HomeLayer> HomeLayer::create() {
-    eng::Ptr<HomeLayer> layer(new HomeLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new HomeLayer());
 }
 
 bool HomeLayer::init() {

@@ -13,6 +13,7 @@
 #include "eng/UserDefault.h"
 #include "startup/HomeLayer.h"
 #include "hub/MainScene.h"
+#include "eng/Weak.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ size_t beastsHeld() {
 } // namespace
 
 eng::Ptr<InnLayer> InnLayer::create() {
-    eng::Ptr<InnLayer> layer(new InnLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new InnLayer());
 }
 
 bool InnLayer::init() {
@@ -179,11 +179,7 @@ void InnLayer::multipleAlertView() {
     MainScene* hub = getHub();
     if (!hub)
         return;
-    eng::WeakPtr<InnLayer> self(this);
-    if (eng::Ptr<AlertView> alert = AlertView::create(messages_[messageAt_++], [self] {
-            if (InnLayer* inn = self.get())
-                inn->multipleAlertView();
-        }))
+    if (eng::Ptr<AlertView> alert = AlertView::create(messages_[messageAt_++], eng::weakCall(this, &InnLayer::multipleAlertView)))
         hub->addChild(alert.get(), MainScene::kDialogDepth);
 }
 
@@ -358,11 +354,7 @@ void InnLayer::tableCellTouched(eng::TableView* table, eng::TableViewCell* cell)
         MainScene* hub = getHub();
         if (!hub)
             return;
-        eng::WeakPtr<InnLayer> self(this);
-        if (eng::Ptr<AlertView> ask = AlertView::createYN(kMsgRent, [self] {
-                if (InnLayer* inn = self.get())
-                    inn->buySlot();
-            }))
+        if (eng::Ptr<AlertView> ask = AlertView::createYN(kMsgRent, eng::weakCall(this, &InnLayer::buySlot)))
             hub->addChild(ask.get(), MainScene::kDialogDepth);
         return;
     }

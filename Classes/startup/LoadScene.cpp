@@ -88,8 +88,7 @@ eng::Ptr<eng::Scene> LoadScene::scene() {
 }
 
 eng::Ptr<LoadScene> LoadScene::create() {
-    eng::Ptr<LoadScene> layer(new LoadScene());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new LoadScene());
 }
 
 bool LoadScene::init() {

@@ -24,8 +24,7 @@ constexpr Piece kPieces[MainteLayer::kPieceCount] = {
 } // namespace
 
 eng::Ptr<MainteLayer> MainteLayer::create() {
-    eng::Ptr<MainteLayer> layer(new MainteLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new MainteLayer());
 }
 
 const char* MainteLayer::pieceFrame(int piece) {

@@ -25,8 +25,7 @@ const char* stateText(int state) {
 } // namespace
 
 eng::Ptr<MlistView> MlistView::create() {
-    eng::Ptr<MlistView> view(new MlistView());
-    return view->init() ? view : nullptr;
+    return eng::initialized(new MlistView());
 }
 
 bool MlistView::init() {

@@ -4,6 +4,7 @@
 #include "core/QV.h"
 #include "eng/LabelTTF.h"
 #include "startup/RegistScene.h"
+#include "eng/Weak.h"
 
 namespace {
 
@@ -80,11 +81,7 @@ void NameEntryPopup::onClose() {
         return;
     }
     name_ = text;
-    eng::WeakPtr<NameEntryPopup> self(this);
-    eng::Ptr<AlertView> ask = AlertView::createYN(QV::formatCs(texts_.confirm, name_), [self] {
-        if (NameEntryPopup* p = self.get())
-            p->goMake();
-    });
+    eng::Ptr<AlertView> ask = AlertView::createYN(QV::formatCs(texts_.confirm, name_), eng::weakCall(this, &NameEntryPopup::goMake));
     if (ask)
         addChild(ask.get(), kDialogDepth);
 }

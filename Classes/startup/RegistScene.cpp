@@ -16,6 +16,7 @@
 #include "startup/LoadScene.h"
 #include "startup/MobPopup.h"
 #include "startup/RegistPopup.h"
+#include "eng/Weak.h"
 
 namespace {
 
@@ -209,11 +210,7 @@ void RegistScene::goMakeMob(const std::string& name) {
 }
 
 bool RegistScene::compRequest(QVReply& r) {
-    eng::WeakPtr<RegistScene> self(this);
-    auto toTitle = [self] {
-        if (RegistScene* s = self.get())
-            s->goTitle();
-    };
+    auto toTitle = eng::weakCall(this, &RegistScene::goTitle);
     if (r.system() == QV::kSysMaintenance) {
         r.alert(kMsgMaintenance, toTitle);
         return true;

@@ -16,6 +16,7 @@
 #include "eng/LayerColor.h"
 #include "hub/MainScene.h"
 #include "hub/QVMainLayers.h"
+#include "eng/Weak.h"
 
 namespace {
 
@@ -343,11 +344,7 @@ void StatusLayer::setCheck(eng::Node*) {
         showDialog(kMsgAwayPoints);
         return;
     }
-    eng::WeakPtr<StatusLayer> self(this);
-    if (eng::Ptr<AlertView> ask = AlertView::createYN(kMsgConfirm, [self] {
-            if (StatusLayer* s = self.get())
-                s->setSubmit();
-        }))
+    if (eng::Ptr<AlertView> ask = AlertView::createYN(kMsgConfirm, eng::weakCall(this, &StatusLayer::setSubmit)))
         h->addChild(ask.get(), MainScene::kDialogDepth);
 }
 

@@ -23,6 +23,7 @@
 #include "startup/ChangePopup.h"
 #include "startup/LoadScene.h"
 #include "startup/RegistScene.h"
+#include "eng/Weak.h"
 
 namespace {
 
@@ -398,11 +399,7 @@ void TitleScene::goMenu() {
 
 void TitleScene::checkRegist(eng::Node*) {
     QVSM::playEffect("SE008.caf");
-    eng::WeakPtr<TitleScene> self(this);
-    eng::Ptr<AlertView> ask = AlertView::createYN(kMsgRegist, [self] {
-        if (TitleScene* t = self.get())
-            t->goRegist();
-    });
+    eng::Ptr<AlertView> ask = AlertView::createYN(kMsgRegist, eng::weakCall(this, &TitleScene::goRegist));
     if (ask)
         addChild(ask.get(), kDialogDepth);
 }

@@ -48,8 +48,7 @@ constexpr float kClosingGap = 0.2f;
 TransScene::TransScene() : FormChangeLayer(kLook) {}
 
 eng::Ptr<TransScene> TransScene::create() {
-    eng::Ptr<TransScene> layer(new TransScene());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new TransScene());
 }
 
 eng::Ptr<eng::Scene> TransScene::scene() {

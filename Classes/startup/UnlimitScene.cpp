@@ -44,8 +44,7 @@ constexpr float kClosingGap = 0.3f; // seconds between the pictures
 UnlimitScene::UnlimitScene() : FormChangeLayer(kLook) {}
 
 eng::Ptr<UnlimitScene> UnlimitScene::create() {
-    eng::Ptr<UnlimitScene> layer(new UnlimitScene());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new UnlimitScene());
 }
 
 eng::Ptr<eng::Scene> UnlimitScene::scene() {

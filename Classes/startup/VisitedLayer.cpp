@@ -38,8 +38,7 @@ std::vector<Ptr<eng::FiniteTimeAction>> squashAndTurn(bool flip) {
 } // namespace
 
 eng::Ptr<VisitedLayer> VisitedLayer::create() {
-    eng::Ptr<VisitedLayer> layer(new VisitedLayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new VisitedLayer());
 }
 
 int VisitedLayer::layerIdForState(int state) {

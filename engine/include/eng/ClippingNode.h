@@ -12,7 +12,7 @@ public:
 
     // Replacing the stencil of a running node ends the old one (exit and cleanup) and enters the
     // new one. The node itself cannot be its own stencil.
-    void setStencil(Node* stencil);
+    void setStencil(const Ptr<Node>& stencil);
     Node* getStencil() const { return stencil_.get(); }
     // 0-1: the stencil masks where its alpha is above this; 1 masks its whole geometry.
     void setAlphaThreshold(float threshold);

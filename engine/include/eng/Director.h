@@ -46,9 +46,9 @@ public:
     double getAnimationInterval() const { return interval_; }
 
     // --- scenes ---
-    void runWithScene(Scene* scene);
+    void runWithScene(const Ptr<Scene>& scene);
     // Takes effect at the start of the next frame. The scene may be a transition.
-    void replaceScene(Scene* scene);
+    void replaceScene(const Ptr<Scene>& scene);
     Scene* getRunningScene() const { return running_.get(); }
     Scene* getNextScene() const { return next_.get(); }
     bool isInTransition() const;

@@ -84,9 +84,10 @@ public:
     bool isVisible() const { return visible_; }
 
     // --- tree ---
-    void addChild(Node* child);
-    void addChild(Node* child, int z);
-    void addChild(Node* child, int z, int tag);
+    // The parent takes a reference; a child made in the call (`addChild(Sprite::create(...))`) lives on.
+    void addChild(const Ptr<Node>& child);
+    void addChild(const Ptr<Node>& child, int z);
+    void addChild(const Ptr<Node>& child, int z, int tag);
     // Removal stops the child's actions, schedules and touch handler when `cleanup` is set.
     // Safe inside the child's own action, schedule or touch handler.
     void removeChild(Node* child, bool cleanup = true);
@@ -120,7 +121,7 @@ public:
 
     // --- actions ---
     // The action starts at the next action step of the frame loop.
-    Action* runAction(Action* action);
+    Action* runAction(const Ptr<Action>& action);
     void stopAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);
@@ -216,5 +217,18 @@ private:
 };
 
 inline constexpr int kInvalidTag = -1;
+
+// The two-phase factory written once: holds `fresh` and hands it back once its init() has
+// passed, null otherwise. A class calls it from its own create() (its constructor and init may be
+// private): `return eng::initialized(new HomeLayer());`.
+template <class T> Ptr<T> initialized(T* fresh) {
+    Ptr<T> held(fresh);
+    return held && static_cast<Node&>(*held).init() ? held : nullptr;
+}
+// The same with an init that takes arguments: `eng::initialized(new X(), [&](X& x) { return x.init(id); })`.
+template <class T, class Init> Ptr<T> initialized(T* fresh, Init&& init) {
+    Ptr<T> held(fresh);
+    return held && init(*held) ? held : nullptr;
+}
 
 } // namespace eng

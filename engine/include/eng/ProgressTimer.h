@@ -13,7 +13,7 @@ public:
     enum class Type : uint8_t { Radial, Bar };
 
     // A null sprite gives a timer that draws nothing. Anchored at its centre; radial; 0 percent.
-    static Ptr<ProgressTimer> create(Sprite* sprite);
+    static Ptr<ProgressTimer> create(const Ptr<Sprite>& sprite);
 
     // The content size becomes the sprite's.
     void setSprite(Sprite* sprite);

@@ -50,7 +50,11 @@ public:
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
-    operator T*() const { return p_; }
+    bool operator==(std::nullptr_t) const { return p_ == nullptr; }
+    // Only a named pointer converts: a temporary's object may die with it, so
+    // `Node* n = Node::create();` does not compile.
+    operator T*() const& { return p_; }
+    operator T*() const&& = delete;
     void reset() { Ptr().swap(*this); }
     void swap(Ptr& o) noexcept { std::swap(p_, o.p_); }
 

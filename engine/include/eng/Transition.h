@@ -37,14 +37,14 @@ protected:
 // The new scene fades in over the old one.
 class TransitionCrossFade : public TransitionScene {
 public:
-    static Ptr<TransitionCrossFade> create(float duration, Scene* in);
+    static Ptr<TransitionCrossFade> create(float duration, const Ptr<Scene>& in);
     void visit(Renderer& r) override;
 };
 
 // The old scene fades out to a colour, then the new one fades in from it.
 class TransitionFade : public TransitionScene {
 public:
-    static Ptr<TransitionFade> create(float duration, Scene* in, Color3B color = colors::kBlack);
+    static Ptr<TransitionFade> create(float duration, const Ptr<Scene>& in, Color3B color = colors::kBlack);
     void visit(Renderer& r) override;
     Color3B fadeColor() const { return color_; }
     // Opacity of the colour over the scenes at this moment.

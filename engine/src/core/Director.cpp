@@ -59,9 +59,9 @@ Vec2 Director::convertViewToDesign(Vec2 px) const {
     return {(px.x - off.x) / s, design_.height - (px.y - off.y) / s};
 }
 
-void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+void Director::runWithScene(const Ptr<Scene>& scene) { replaceScene(scene); }
 
-void Director::replaceScene(Scene* scene) {
+void Director::replaceScene(const Ptr<Scene>& scene) {
     if (scene) next_ = scene;
 }
 

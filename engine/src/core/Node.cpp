@@ -60,10 +60,13 @@ Color3B Node::getDisplayedColor() const {
 
 // --- tree ---
 
-void Node::addChild(Node* child) { addChild(child, child ? child->z_ : 0, child ? child->tag_ : kInvalidTag); }
-void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(const Ptr<Node>& child) {
+    addChild(child, child ? child->z_ : 0, child ? child->tag_ : kInvalidTag);
+}
+void Node::addChild(const Ptr<Node>& child, int z) { addChild(child, z, child ? child->tag_ : kInvalidTag); }
 
-void Node::addChild(Node* child, int z, int tag) {
+void Node::addChild(const Ptr<Node>& held, int z, int tag) {
+    Node* child = held.get();
     if (!child || child == this || child->parent_) return;
     child->retain();
     child->z_ = z;
@@ -173,10 +176,10 @@ void Node::cleanup() {
 
 // --- actions ---
 
-Action* Node::runAction(Action* action) {
+Action* Node::runAction(const Ptr<Action>& action) {
     if (!action) return nullptr;
-    director().getActionManager().add(action, this, !running_);
-    return action;
+    director().getActionManager().add(action.get(), this, !running_);
+    return action.get();
 }
 
 void Node::stopAllActions() { director().getActionManager().removeAllFor(this); }

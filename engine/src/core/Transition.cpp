@@ -49,9 +49,9 @@ void TransitionScene::visit(Renderer& r) {
     in_->visit(r);
 }
 
-Ptr<TransitionCrossFade> TransitionCrossFade::create(float duration, Scene* in) {
+Ptr<TransitionCrossFade> TransitionCrossFade::create(float duration, const Ptr<Scene>& in) {
     Ptr<TransitionCrossFade> t = makeRef<TransitionCrossFade>();
-    return t->initWith(duration, in) ? t : nullptr;
+    return t->initWith(duration, in.get()) ? t : nullptr;
 }
 
 void TransitionCrossFade::visit(Renderer& r) {
@@ -61,9 +61,9 @@ void TransitionCrossFade::visit(Renderer& r) {
     r.popGroupOpacity();
 }
 
-Ptr<TransitionFade> TransitionFade::create(float duration, Scene* in, Color3B color) {
+Ptr<TransitionFade> TransitionFade::create(float duration, const Ptr<Scene>& in, Color3B color) {
     Ptr<TransitionFade> t = makeRef<TransitionFade>();
-    if (!t->initWith(duration, in)) return nullptr;
+    if (!t->initWith(duration, in.get())) return nullptr;
     t->color_ = color;
     return t;
 }

@@ -13,7 +13,8 @@ Ptr<ClippingNode> ClippingNode::create(Node* stencil) {
     return n;
 }
 
-void ClippingNode::setStencil(Node* stencil) {
+void ClippingNode::setStencil(const Ptr<Node>& held) {
+    Node* stencil = held.get();
     if (stencil == stencil_.get() || stencil == this) return;
     Ptr<Node> old = std::move(stencil_);
     stencil_ = stencil;

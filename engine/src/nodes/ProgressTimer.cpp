@@ -21,11 +21,11 @@ void drawHalfPlane(Renderer& r, const Affine& world, Vec2 center, float degrees,
 }
 } // namespace
 
-Ptr<ProgressTimer> ProgressTimer::create(Sprite* sprite) {
+Ptr<ProgressTimer> ProgressTimer::create(const Ptr<Sprite>& sprite) {
     Ptr<ProgressTimer> t = makeRef<ProgressTimer>();
     if (!t->init()) return nullptr;
     t->setAnchorPoint({0.5f, 0.5f});
-    t->setSprite(sprite);
+    t->setSprite(sprite.get());
     return t;
 }
 

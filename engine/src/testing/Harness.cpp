@@ -87,7 +87,7 @@ bool Harness::runUntil(const std::function<bool()>& pred, int maxFrames) {
     return pred();
 }
 
-void Harness::run(Scene* scene) {
+void Harness::run(const Ptr<Scene>& scene) {
     director().runWithScene(scene);
     stepFrames(1);
 }

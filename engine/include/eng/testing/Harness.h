@@ -45,7 +45,7 @@ public:
 
     // --- scenes ---
     // Runs the scene and steps one frame so that it is on stage.
-    void run(Scene* scene);
+    void run(const Ptr<Scene>& scene);
     // The scene on stage; during a transition, the new one.
     Node* stage() const;
 
