@@ -13,6 +13,7 @@
 #include "items/ZptLog.h"
 #include "items/ZptPopup.h"
 #include "support/HubTestKit.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
@@ -118,6 +119,27 @@ TEST_F(ZptLayerTest, TheHistoryShowsTheHelpRowFirst) {
     ASSERT_TRUE(h.tapText("反映されない場合"));
     h.advance(1);
     EXPECT_FALSE(log->isRunning());
+}
+
+TEST_F(ZptLayerTest, AReplyAfterTheScreenHasLeftChangesNothing) {
+    replytest::expectNothingAfterLeaving(h, {.path = "/zpt/get",
+                                             .body = okBody(kItems),
+                                             .send = [&] {
+                                                 shop = ZptLayer::create();
+                                                 start(shop.get());
+                                             },
+                                             .leave = [&] { shop->removeFromParent(); },
+                                             .check = [&] { EXPECT_TRUE(shop->list.empty()); }});
+    eng::Ptr<ZptPopup> packs;
+    replytest::expectNothingAfterLeaving(h, {.path = "/zpt/purch",
+                                             .body = okBody(R"("ret":"LIST_OK","lst":[{"p":1,"m":1,"ti":"a"}])"),
+                                             .send = [&] {
+                                                 start();
+                                                 packs = ZptPopup::open(hub);
+                                                 h.stepFrames(1);
+                                             },
+                                             .leave = [&] { packs->removeFromParent(); },
+                                             .check = [&] { EXPECT_TRUE(packs->list.empty()); }});
 }
 
 } // namespace
