@@ -83,6 +83,15 @@ TEST_F(ZptLayerTest, TheBalanceFollowsTheListenerUntilTheShopLeaves) {
     EXPECT_EQ(QVDM::sharedDM()->zptDelegate, nullptr);
 }
 
+// The pack list's request would clear the busy flag of the shop's own request still out.
+TEST_F(ZptLayerTest, ThePackButtonWaitsForTheShopsRequest) {
+    shop = ZptLayer::create();
+    start(shop.get());
+    shop->goPurch();
+    h.stepFrames(1);
+    EXPECT_FALSE(pending("/zpt/purch"));
+}
+
 TEST_F(ZptLayerTest, APackGoesToTheStorePurchase) {
     openShop(false);
     shop->goPurch();
