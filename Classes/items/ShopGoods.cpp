@@ -93,7 +93,10 @@ std::optional<std::string> ShopGoods::refusal(const QVItemD& goods, double money
     for (const Limit& limit : kLimits) {
         if (limit.kind != goods.t) continue;
         const int held = goods.t == 4 ? (dm->itemE ? static_cast<int>(dm->itemE->size()) : 0) : dm->getItemCount(goods.t, goods.i);
-        if (held >= limit.bound) return QV::formatCd(limit.message, limit.bound);
+        // What the trade adds counts too: the server drops what passes the limit, and the money
+        // and materials would be spent on nothing.
+        const int adds = goods.c > 1 ? goods.c : 1;
+        if (held + adds > limit.bound) return QV::formatCd(limit.message, limit.bound);
     }
     return std::nullopt;
 }

@@ -52,7 +52,8 @@ class ShopGoods : public eng::Layer, public eng::TableViewDataSource {
     eng::Ptr<eng::TableView> costTable;
 
     // The refusal message of the trade checks for `goods` with `money` held (money first, then
-    // the holding limit of the goods' kind), or none when the trade may be asked for.
+    // the holding limit of the goods' kind, counting the goods' "c" pieces, at least one, that the
+    // trade adds), or none when the trade may be asked for.
     static std::optional<std::string> refusal(const QVItemD& goods, double money);
     // The player's balance in the popup's currency.
     double balance() const;

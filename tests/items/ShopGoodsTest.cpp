@@ -17,10 +17,10 @@ namespace {
 
 using hubtest::okBody;
 
-eng::Ptr<QVItemD> goods(int kind, int id, int cost) {
+eng::Ptr<QVItemD> goods(int kind, int id, int cost, int gives = 0) {
     eng::JsonDocument doc;
     doc.parse("{\"t\":" + std::to_string(kind) + ",\"i\":" + std::to_string(id) + ",\"m\":" + std::to_string(cost) +
-              ",\"n\":\"品\",\"x\":70,\"r\":3,\"et\":1,\"v\":9}");
+              ",\"c\":" + std::to_string(gives) + ",\"n\":\"品\",\"x\":70,\"r\":3,\"et\":1,\"v\":9}");
     return QVItemD::create(doc.root());
 }
 
@@ -51,6 +51,7 @@ TEST(ShopGoodsRefusal, MoneyFirstThenTheHoldingLimitOfTheKind) {
         std::string kind2, equipment;
         double money;
         std::optional<std::string> refusal;
+        int gives = 0; // pieces the trade adds ("c"); 0 counts as one
     } cases[] = {
         {2, 50, 100, "[]", "[]", 100, std::nullopt},
         {2, 50, 100, "[]", "[]", 99, ShopGoods::kMsgShortOfMoney},
@@ -65,10 +66,17 @@ TEST(ShopGoodsRefusal, MoneyFirstThenTheHoldingLimitOfTheKind) {
         {4, 1, 0, "[]", pieces(119, 1), 0, std::nullopt},
         {4, 1, 0, "[]", pieces(120, 1), 0, noRoom + "装備アイテムの最大所持数は\n120個までです。\nこれ以上取得できません。"},
         {7, 1, 0, "[]", pieces(120, 1), 0, std::nullopt}, // no limit for another kind
+        // What the trade adds counts: 98 held and 2 given would pass the limit.
+        {2, 50, 0, R"([{"t":2,"i":50,"c":97}])", "[]", 0, std::nullopt, 2},
+        {2, 50, 0, R"([{"t":2,"i":50,"c":98}])", "[]", 0,
+         noRoom + "特殊アイテムの最大所持数は\n99個までです。\nこれ以上取得できません。", 2},
+        {3, 5, 0, "[]", "[]", 0, noRoom + "変化アイテムの最大所持数は\n10個までです。\nこれ以上取得できません。", 3},
+        {4, 1, 0, "[]", pieces(118, 1), 0, std::nullopt, 2},
+        {4, 1, 0, "[]", pieces(119, 1), 0, noRoom + "装備アイテムの最大所持数は\n120個までです。\nこれ以上取得できません。", 2},
     };
     for (const auto& c : cases) {
         hold(c.kind2, c.equipment);
-        EXPECT_EQ(ShopGoods::refusal(*goods(c.kind, c.id, c.cost), c.money), c.refusal) << c.kind << " " << c.id;
+        EXPECT_EQ(ShopGoods::refusal(*goods(c.kind, c.id, c.cost, c.gives), c.money), c.refusal) << c.kind << " " << c.id << " " << c.gives;
     }
     QVDM::resetInstance();
 }

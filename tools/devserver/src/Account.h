@@ -25,6 +25,7 @@ struct Account {
     int coinUptime = 0;
     int coinItem = 1;
     int coinItemM = 0;
+    int points = 50; // premium points: bought through the store, spent in the points shop
 };
 
 } // namespace qvdev

@@ -58,8 +58,9 @@ bool Fixtures::fill(std::string_view text, const Vars& vars, std::string& out, s
             error = "unknown placeholder {{" + std::string(name) + "}}";
             return false;
         }
-        // A "json_" variable is JSON text that the server built itself: it goes in as it is.
-        out.append(raw || name.substr(0, 5) == "json_" ? it->second : escapeJson(it->second));
+        // "{{=name}}" and a variable named json_... are JSON text the server built itself.
+        if (raw || name.substr(0, 5) == "json_") out.append(it->second);
+        else out.append(escapeJson(it->second));
         pos = close + 2;
     }
     return true;

@@ -23,6 +23,7 @@
 #include "RaidState.h"
 #include "ItemState.h"
 #include "ServerOptions.h"
+#include "ShopState.h"
 #include "Signer.h"
 #include "StateFile.h"
 
@@ -103,6 +104,7 @@ class GameState {
     RaidState raids_;
     ItemState items_;
     CommunityState community_;
+    ShopState shops_;
     bool changed_ = false; // an account changed since the last save
 };
 

@@ -35,6 +35,8 @@ const std::vector<Def>& catalogue() {
         {kSpecial, kGuildKey, "ギルドの証", 0, 0, 3, "ギルドを一つ設立できる。"},
         {kSpecial, kCoinItem, "討伐コイン", 0, 2, 2, "討伐コインを1枚得る。"},
         {kSpecial, kCoinItemM, "討伐コインの袋", 0, 2, 3, "討伐コインを満タンにする。"},
+        {kSpecial, 60, "渾身の一振り", 0, 0, 3, "強化の成功を後押しする。"},
+        {kSpecial, 61, "BKハンマー", 0, 0, 4, "強化に失敗しても装備が壊れない。"},
         {kTransform, 1, "変化の石", 0, 0, 3, "幻獣の姿を変える石。"},
         {kEquipment, 1, "木の剣", 20, 0, 1, "木を削った剣。", 1, 5, 5, 1},
         {kEquipment, 2, "木の盾", 20, 0, 1, "木を組んだ盾。", 2, 4, 5, 1},
@@ -105,8 +107,15 @@ int& ItemState::held(Player& p, Account& acc, int kind, int id) {
 
 std::string ItemState::user(const Account& acc, const Player& p) const {
     return "{\"x\":" + num(acc.playerId) + ",\"n\":" + str(acc.nickname) + ",\"s\":0,\"m\":" + num(p.money) +
-           ",\"p\":50,\"g\":" + num(p.grade) + ",\"i\":0,\"f\":0,\"pb\":" + num(static_cast<long long>(p.presents.size())) +
+           ",\"p\":" + num(acc.points) + ",\"g\":" + num(p.grade) + ",\"i\":0,\"f\":0,\"pb\":" + num(static_cast<long long>(p.presents.size())) +
            ",\"gx\":0,\"ex\":\"\",\"exv\":\"\"}";
+}
+
+std::string ItemState::detailJson(int kind, int id) {
+    const Def* d = def(kind, id);
+    return "{\"t\":" + num(kind) + ",\"i\":" + num(id) + ",\"n\":" + str(d ? d->n : "") + ",\"r\":" +
+           num(d ? d->r : 1) + ",\"f\":" + str(d ? d->f : "") + ",\"g\":" + num(d ? d->g : 0) + ",\"v\":" +
+           num(d ? d->v : 0) + ",\"et\":" + num(d ? d->et : 0) + "}";
 }
 
 std::string ItemState::beastJson(const Account& acc, const Player& p, const Beast& beast) {

@@ -32,6 +32,10 @@ class ItemState {
     GameReply handle(std::string_view path, const Form& form, Account* acc, const Beast& beast);
 
   private:
+    friend class ShopState; // the shops spend and give the same money and items
+
+    // What the catalogue says of an item, as a reply's item object.
+    static std::string detailJson(int kind, int id);
     struct Piece {
         int x = 0, i = 0, l = 0, ma = 0, a = 0, s = 0, fa = 0;
         bool inWardrobe = false;

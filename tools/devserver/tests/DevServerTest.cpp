@@ -423,6 +423,7 @@ TEST(DevServerFixtures, EveryFixtureFillsToJsonWithItsEnvelope) {
         {"departure_id", "101"},
         {"sand_t1", "1"},
         {"sand_t2", "0"},
+        {"points", "1050"},
         {"used_item", "51"},
         {"used_count", "0"},
         // The guild replies' code and members.
@@ -462,6 +463,10 @@ TEST(DevServerFixtures, EveryFixtureFillsToJsonWithItsEnvelope) {
         {"fav", "[]"},
         {"fans", "[]"},
         {"mis", "[]"},
+        {"json_body", "\"ret\": \"OK\""},
+        // The guild replies' code and members.
+        {"ret", "OK"},
+        {"members", ",\"usr\":{\"n\":\"a\\\"b\\\\c\"}"},
     };
     size_t count = 0;
     for (const auto& f : fs::recursive_directory_iterator(QV_DEVSERVER_FIXTURES)) {
