@@ -213,6 +213,8 @@ std::optional<std::string> EnemyBattle::captionStep(int percent) {
 // --- the step machine ---
 
 void EnemyBattle::setStart() {
+    if (started_) return;
+    started_ = true;
     if (eng::Node* cover = getChildByTag(kCoverTag))
         cover->runAction(eng::Sequence::create({eng::FadeOut::create(0.3f), eng::RemoveSelf::create()}));
     for (size_t i = 0; i < acts_.size(); ++i) {

@@ -145,5 +145,6 @@ class EnemyBattle : public eng::Layer {
     bool skipOpen_ = false;
     bool resultShown_ = false;
     bool entered_ = false;
+    bool started_ = false;
     eng::Vec2 touchStart_;
 };

@@ -10,11 +10,6 @@
 
 namespace {
 
-void replaceAll(std::string& text, std::string_view key, const std::string& value) {
-    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
-        text.replace(at, key.size(), value);
-}
-
 eng::Ptr<eng::Sprite> pictureOrEmpty(std::string_view file) {
     eng::Ptr<eng::Sprite> s = eng::Sprite::create(file);
     return s ? s : eng::Sprite::create();
@@ -24,9 +19,20 @@ eng::Ptr<eng::Sprite> pictureOrEmpty(std::string_view file) {
 
 std::string QVEBH::parseCustomText(std::string_view text, const std::string* memberName,
                                    const std::string* enemyName) {
-    std::string out(text);
-    if (memberName) replaceAll(out, "$m", *memberName);
-    if (enemyName) replaceAll(out, "$e", *enemyName);
+    // One scan over the caption's own text: a name that holds "$m" or "$e" is never replaced again.
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '$' && i + 1 < text.size()) {
+            const std::string* name = text[i + 1] == 'm' ? memberName : text[i + 1] == 'e' ? enemyName : nullptr;
+            if (name) {
+                out += *name;
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
     return out;
 }
 

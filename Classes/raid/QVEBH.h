@@ -12,8 +12,8 @@ class QVEBH {
   public:
     static constexpr float kFrameSeconds = 0.06f;
 
-    // "$m" becomes the member's name (left alone without a member), then "$e" the enemy's name
-    // (left alone without one). The search goes on after an inserted name.
+    // "$m" becomes the member's name (left alone without a member), "$e" the enemy's name (left
+    // alone without one). Inserted names are not searched again.
     static std::string parseCustomText(std::string_view text, const std::string* memberName,
                                        const std::string* enemyName);
     // The battle's current participant and enemy; the text unchanged without a battle.
