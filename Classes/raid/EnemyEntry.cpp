@@ -128,7 +128,10 @@ QVAct* EnemyEntry::actAt(int index) const {
 
 void EnemyEntry::setRoom(const eng::JsonValue& room) {
     // A reply without a room keeps the one held: the boards and buttons read it on every touch.
-    if (eng::Ptr<QVRoom> made = QVRoom::make(room)) room_ = made;
+    if (eng::Ptr<QVRoom> made = QVRoom::make(room)) {
+        room_ = made;
+        roomId_ = made->x;
+    }
 }
 
 void EnemyEntry::setActs(const eng::JsonValue& acts) {
