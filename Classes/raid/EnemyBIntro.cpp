@@ -168,3 +168,7 @@ void EnemyBIntro::setFinish(float delay) {
         removeFromParent();
     }, delay);
 }
+
+void EnemyBIntro::setBattle(EnemyBattle* battle) {
+    battle_ = battle;
+}

@@ -223,3 +223,7 @@ void EnemyResult::goBack() {
     if (auto* main = dynamic_cast<MainScene*>(hub->getChildByTag(QVHub::kHubTag))) main->setTitleText(kLobbyTitle);
     eng::director().replaceScene(eng::TransitionCrossFade::create(0.3f, hub));
 }
+
+void EnemyResult::setBattle(EnemyBattle* battle) {
+    battle_ = battle;
+}
