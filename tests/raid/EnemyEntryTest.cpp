@@ -6,6 +6,12 @@
 
 #include "RaidTestKit.h"
 #include "raid/EnemyBIntro.h"
+#include "raid/EnemyBattle.h"
+#include "raid/EnemyResult.h"
+#include "raid/EnemyLayer.h"
+#include "eng/UserDefault.h"
+#include "hub/Navigator.h"
+#include "support/ReplyTestKit.h"
 #include "raid/MobBoard.h"
 
 namespace {
@@ -24,7 +30,8 @@ std::string roomBody(const std::string& ret, bool withRoom = true) {
 class EnemyEntryTest : public ::testing::Test, protected RaidFixture {
   protected:
     void SetUp() override {
-        for (const char* p : {"emy/100.png", "emy/101.png", "emy/102.png", "emy/103.png"}) addPicture(p, 140, 200);
+        for (const char* p : {"emy/100.png", "emy/101.png", "emy/102.png", "emy/103.png", "sys/300.png"})
+            addPicture(p, 140, 200);
         start();
         QVDM::sharedDM()->mob->s = 2;
     }
@@ -101,6 +108,125 @@ TEST(EnemyBIntroTest, FinishDelaysAndTitleSets) {
         const EnemyBIntro::Titles t = EnemyBIntro::titlesFor(c.random, c.war);
         EXPECT_EQ(t.ids[0], c.first) << c.random;
         EXPECT_EQ(t.ids[1], c.second) << c.random;
+    }
+}
+
+TEST_F(EnemyEntryTest, TheAnswersToAVisitorsRequests) {
+    // A visitor whose beast is at home: the room's check, then a join through the join button.
+    struct Case {
+        const char* ret;
+        bool toLobby;        // the room leaves for the raid lobby
+        const char* message; // a part of the dialog's text; "" none
+    };
+    const Case cases[] = {
+        {"CHECK_NG", true, "部屋が見つかりません"},
+        {"JOIN_NG", false, "閉め切られた"}, // the lobby comes with the dialog's OK
+        {"JOIN_NG2", false, "パスワードが間違っています"},
+        {"JOIN_BK_NG", false, "討伐に参加できませんでした"},
+        {"JOIN_OK", false, "討伐の参加に成功しました"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ret);
+        start();
+        QVDM::sharedDM()->mob->s = 0;
+        eng::Ptr<EnemyEntry> room = EnemyEntry::create(77);
+        hub->changeLayerL(room.get());
+        h.advance(0.5f);
+        const std::string ret = c.ret;
+        if (ret == "CHECK_NG") {
+            ASSERT_TRUE(answer("/enemy/check", okBody("\"ret\":\"CHECK_NG\"")));
+        } else {
+            ASSERT_TRUE(answer("/enemy/check", roomBody("CHECK_OK")));
+            room->checkJoinC();
+            for (AlertView* d : dialogs(hub)) d->removeFromParent();
+            for (eng::Node* child : std::vector<eng::Node*>(hub->getChildren()))
+                if (child->kindName() == std::string("EcoinView")) child->removeFromParent();
+            room->goJoin();
+            const std::string body = ret == "JOIN_OK" ? roomBody("JOIN_OK") + "" : okBody("\"ret\":\"" + ret + "\"");
+            ASSERT_TRUE(answer("/enemy/join", body));
+        }
+        h.advance(0.5f);
+        EXPECT_EQ(dynamic_cast<EnemyLayer*>(hub->getLayer()) != nullptr, c.toLobby);
+        bool shown = false;
+        for (AlertView* d : dialogs(hub)) shown = shown || d->message().find(c.message) != std::string::npos;
+        EXPECT_TRUE(shown);
+        for (AlertView* d : dialogs(hub)) d->removeFromParent();
+    }
+}
+
+TEST_F(EnemyEntryTest, AStartFromWhichNoBattleCanBeBuiltLeavesTheHubUsable) {
+    EnemyEntry* room = openRoom();
+    room->waitGo();
+    EXPECT_TRUE(hub->isBusy());
+    h.advance(1.5f);
+    ASSERT_NE(pending("/enemy/go"), nullptr);
+    ASSERT_TRUE(answer("/enemy/go", okBody("\"ret\":\"GO_OK\",\"rom\":{\"x\":77},\"act\":[{\"x\":1}],\"bact\":[]")));
+    EXPECT_FALSE(hub->isBusy());
+    EXPECT_FALSE(dialogs(hub).empty());
+    for (eng::Node* child : hub->getChildren()) EXPECT_STRNE(child->kindName(), "ClippingNode");
+}
+
+TEST_F(EnemyEntryTest, ALateReplyTouchesNothing) {
+    eng::Ptr<EnemyEntry> room;
+    replytest::expectNothingAfterLeaving(h, {.path = "/enemy/entry",
+                                             .body = roomBody("ENTRY_OK"),
+                                             .send = [&] {
+                                                 start();
+                                                 QVDM::sharedDM()->mob->s = 2;
+                                                 room = EnemyEntry::create();
+                                                 hub->changeLayerL(room.get());
+                                                 h.advance(0.5f);
+                                             },
+                                             .leave = [&] {
+                                                 Navigator::open(ScreenId::EnemyMain, {}, {.whileBusy = true});
+                                                 h.advance(0.5f);
+                                                 room = nullptr;
+                                             },
+                                             .check = [&] { EXPECT_TRUE(dialogs(hub).empty()); }});
+}
+
+TEST_F(EnemyEntryTest, TheBattleGoesThroughTheIntroToTheResult) {
+    const std::string go = "{\"ret\":\"GO_OK\",\"rom\":{\"x\":77,\"s\":3,\"en\":\"ゴブリン\"},"
+                           "\"act\":[{\"x\":1,\"mi\":0},{\"x\":2,\"mi\":0}],\"bact\":[{\"p\":1},{\"p\":2}]}";
+    eng::JsonDocument doc;
+    ASSERT_TRUE(doc.parse(go));
+    for (const char* missing : {"rom", "act", "bact"}) {
+        std::string cut = go;
+        cut.replace(cut.find(std::string("\"") + missing + "\""), 1, "\"_");
+        eng::JsonDocument bad;
+        ASSERT_TRUE(bad.parse(cut));
+        EXPECT_EQ(EnemyBattle::scene(bad.root()), nullptr) << missing;
+    }
+    eng::Ptr<eng::Scene> scene = EnemyBattle::scene(doc.root());
+    ASSERT_NE(scene, nullptr);
+    h.run(scene);
+    auto* battle = dynamic_cast<EnemyBattle*>(scene->getChildren().front());
+    ASSERT_NE(battle, nullptr);
+    h.advance(4.9f);
+    EXPECT_FALSE(battle->isResultShown());
+    h.advance(0.3f); // two participants: 5.0 s
+    EXPECT_TRUE(battle->isResultShown());
+    EnemyResult* result = childOf<EnemyResult>(battle);
+    ASSERT_NE(result, nullptr);
+    // "RES_OK" without "res": nothing to present, but the way back shows and the result is over.
+    ASSERT_TRUE(answer("/enemy/result_v2", okBody("\"ret\":\"RES_OK\"")));
+    EXPECT_TRUE(result->isFinished());
+    EXPECT_NE(result->getChildByTag(EnemyResult::kBackTag), nullptr);
+}
+
+TEST_F(EnemyEntryTest, TheReviewRequestOnceFromGradeSix) {
+    for (const auto& [grade, asked] : {std::pair{5, false}, std::pair{6, true}}) {
+        SCOPED_TRACE(grade);
+        eng::UserDefault::getInstance().setIntegerForKey(EnemyResult::kReviewKey, 0);
+        eng::JsonDocument doc;
+        doc.parse("{\"n\":\"a\",\"g\":" + std::to_string(grade) + "}");
+        QVDM::sharedDM()->setUser(doc.root());
+        for (int time = 0; time < 2; ++time) {
+            eng::Ptr<EnemyResult> result = EnemyResult::create();
+            result->setResultFinish();
+            EXPECT_EQ(childOf<AlertView>(result.get()) != nullptr, asked && time == 0) << time;
+            EXPECT_TRUE(result->isFinished());
+        }
     }
 }
 
