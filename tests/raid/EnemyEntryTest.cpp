@@ -9,6 +9,7 @@
 #include "raid/EnemyBattle.h"
 #include "raid/EnemyResult.h"
 #include "raid/EnemyLayer.h"
+#include "core/QVSM.h"
 #include "eng/UserDefault.h"
 #include "hub/Navigator.h"
 #include "support/ReplyTestKit.h"
@@ -228,6 +229,40 @@ TEST_F(EnemyEntryTest, TheReviewRequestOnceFromGradeSix) {
             EXPECT_TRUE(result->isFinished());
         }
     }
+}
+
+TEST_F(EnemyEntryTest, ReturningToTheForegroundRedrawsTheBoardsWithoutARequest) {
+    EnemyEntry* room = openRoom();
+    MobBoard* before = dynamic_cast<MobBoard*>(room->content()->getChildByTag(EnemyEntry::kFirstBoardTag));
+    ASSERT_NE(before, nullptr);
+    eng::Ptr<MobBoard> held(before);
+    MainScene::postNotificationAll();
+    h.advance(0.2f);
+    EXPECT_NE(room->content()->getChildByTag(EnemyEntry::kFirstBoardTag), before);
+    EXPECT_EQ(pending("/enemy/entry"), nullptr);
+    EXPECT_EQ(pending("/enemy/check"), nullptr);
+}
+
+TEST_F(EnemyEntryTest, TheIntroPlaysItsSoundOnceWhenTheFirstTitleLands) {
+    eng::JsonDocument doc;
+    ASSERT_TRUE(doc.parse("{\"rom\":{\"x\":77,\"s\":1},\"act\":[{\"x\":1},{\"x\":2},{\"x\":3},{\"x\":4}],"
+                          "\"bact\":[{\"p\":1}]}"));
+    addPicture("bat/101.png", 100, 100);
+    addPicture("bat/111.png", 100, 100);
+    eng::Ptr<eng::Scene> scene = EnemyBattle::scene(doc.root());
+    ASSERT_NE(scene, nullptr);
+    h.run(scene);
+    h.audio().clear();
+    const float a = 0.3f * 4;
+    h.advance(a + 2.25f);
+    EXPECT_EQ(h.audio().count("playEffect"), 0u);
+    h.advance(0.1f);
+    EXPECT_EQ(h.audio().files("playEffect"), std::vector<std::string>{QVSM::getPath("SE051.caf")});
+    auto* battle = dynamic_cast<EnemyBattle*>(scene->getChildren().front());
+    h.advance(5.6f - a - 2.35f - 0.05f);
+    EXPECT_FALSE(battle->isResultShown());
+    h.advance(0.1f); // four participants: 5.6 s
+    EXPECT_TRUE(battle->isResultShown());
 }
 
 } // namespace
