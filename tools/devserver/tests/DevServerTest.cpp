@@ -472,8 +472,8 @@ TEST_F(DevServerTest, APurchaseReceiptCreditsASignedUpPlayer) {
     const std::string code = registerPlayer("ぽんすけ");
     const int playerId = send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1").root()["usr"].getInt("x");
     // The form as the hub writes it: the token second, store values unescaped.
-    auto receipt = [&](const std::string& account, const std::string& receipt, const std::string& sign) {
-        return send("/zpt/android", "code=" + account + "&token=" + token_ + "&receipt=" + receipt + "&sign=" + sign);
+    auto receipt = [&](const std::string& account, const std::string& body, const std::string& sign) {
+        return send("/zpt/android", "code=" + account + "&token=" + token_ + "&receipt=" + body + "&sign=" + sign);
     };
     const Reply ok = receipt(code, "GPA.1234-5678", "c2lnbmVk");
     ASSERT_EQ(ok.ret(), "ZPT_OK") << ok.body;
