@@ -1,9 +1,6 @@
 #include "arena/PvpMypageLayer.h"
 
-eng::Ptr<PvpMypageLayer> PvpMypageLayer::create() {
-    eng::Ptr<PvpMypageLayer> layer(new PvpMypageLayer());
-    return layer->init() ? layer : nullptr;
-}
+eng::Ptr<PvpMypageLayer> PvpMypageLayer::create() { return eng::initialized(new PvpMypageLayer()); }
 
 bool PvpMypageLayer::init() {
     if (!QVMainLayers::init())

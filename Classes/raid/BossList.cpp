@@ -1,9 +1,6 @@
 #include "raid/BossList.h"
 
-eng::Ptr<BossList> BossList::create() {
-    eng::Ptr<BossList> layer(new BossList());
-    return layer->init() ? layer : nullptr;
-}
+eng::Ptr<BossList> BossList::create() { return eng::initialized(new BossList()); }
 
 bool BossList::init() {
     if (!QVMainLayers::init()) return false;

@@ -18,10 +18,7 @@ constexpr eng::Color3B kLevelColour{140, 140, 140};
 
 } // namespace
 
-eng::Ptr<ElistView> ElistView::create() {
-    eng::Ptr<ElistView> view(new ElistView());
-    return view->init() ? view : nullptr;
-}
+eng::Ptr<ElistView> ElistView::create() { return eng::initialized(new ElistView()); }
 
 bool ElistView::init() {
     if (!PopupView::init()) return false;

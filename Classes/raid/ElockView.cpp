@@ -127,7 +127,7 @@ void ElockView::menuSelected(SpriteMenuD* key, int tag) {
 void ElockView::goFinish() {
     if (!pin_.empty() && !finished_ && !cancelled_) {
         finished_ = true;
-        if (delegate_) delegate_->setLockPass(pin_.c_str());
+        if (ElockViewDelegate* d = delegate_.get()) d->setLockPass(pin_.c_str());
     }
     SpriteMenuAtlas* dial = dial_.get();
     if (!dial) {

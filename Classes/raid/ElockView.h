@@ -6,6 +6,7 @@
 
 #include "core/SpriteMenuDelegate.h"
 #include "eng/Scene.h"
+#include "eng/Weak.h"
 #include "raid/ElockViewDelegate.h"
 
 class SpriteMenuAtlas;
@@ -20,7 +21,7 @@ class ElockView : public eng::Layer, public SpriteMenuDelegate {
     static constexpr size_t kPinLength = 4;
     static constexpr const char* kSheet = "emy/002.plist";
 
-    // `delegate` is not owned; it must outlive the pad or be cleared with setDelegate(nullptr).
+    // `delegate` is not owned; a delegate that has gone hears nothing.
     static eng::Ptr<ElockView> create(ElockViewDelegate* delegate);
     void setDelegate(ElockViewDelegate* delegate) { delegate_ = delegate; }
 
@@ -43,7 +44,7 @@ class ElockView : public eng::Layer, public SpriteMenuDelegate {
     bool init() override;
     void build();
 
-    ElockViewDelegate* delegate_ = nullptr;
+    eng::Weak<ElockViewDelegate> delegate_;
     std::string pin_;
     bool cancelled_ = false;
     bool finished_ = false; // the PIN has been handed over

@@ -9,7 +9,6 @@
 #include "core/QVSM.h"
 #include "hub/MainScene.h"
 #include "raid/EnemyEntry.h"
-#include "raid/RaidCoinCheck.h"
 #include "raid/RaidRow.h"
 
 namespace {
@@ -48,15 +47,9 @@ void EmusicView::onExit() {
 void EmusicView::post(QVRequest request) {
     MainScene* hub = hub_.get();
     if (!hub) return;
-    eng::WeakPtr<EmusicView> weak(this);
-    // Every answer ends this popup's request, so the failures come here too.
-    request.ownFailures();
-    requestOut_ = QVHttp::request(hub, std::move(request), [weak](QVReply& reply) {
-        EmusicView* view = weak.get();
-        // A late answer to a popup that has closed changes nothing.
-        if (!view || !view->isRunning()) return true;
-        return view->compRequest(reply);
-    });
+    // A late answer to a popup that has closed changes nothing; every answer ends its request.
+    request.screen(this).onFailed([this] { requestOut_ = false; });
+    requestOut_ = QVHttp::request(hub, std::move(request), [this](QVReply& reply) { return compRequest(reply); });
 }
 
 void EmusicView::setMusic(const eng::JsonValue& list) {
@@ -136,7 +129,6 @@ void EmusicView::goUse() {
 
 bool EmusicView::compRequest(QVReply& reply) {
     requestOut_ = false;
-    if (RaidCoinCheck::alertFailure(reply)) return true;
     QVDM* dm = QVDM::sharedDM();
     MainScene* hub = hub_.get();
     if (reply.is("MUSIC_OK")) {

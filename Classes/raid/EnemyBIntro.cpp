@@ -11,15 +11,14 @@
 #include "eng/Random.h"
 #include "eng/Sprite.h"
 #include "raid/EnemyBattle.h"
+#include "raid/RaidActions.h"
 
 namespace {
 
 using eng::EaseKind;
 using Steps = std::vector<eng::Ptr<eng::FiniteTimeAction>>;
 
-eng::Ptr<eng::FiniteTimeAction> ease(EaseKind kind, eng::Ptr<eng::ActionInterval> inner) {
-    return eng::EaseAction::create(kind, std::move(inner));
-}
+constexpr auto ease = &RaidActions::eased;
 eng::Ptr<eng::FiniteTimeAction> wait(float s) {
     return eng::DelayTime::create(s);
 }
@@ -167,4 +166,8 @@ void EnemyBIntro::setFinish(float delay) {
         if (EnemyBattle* battle = battle_.get()) battle->setStart();
         removeFromParent();
     }, delay);
+}
+
+void EnemyBIntro::setBattle(EnemyBattle* battle) {
+    battle_ = battle;
 }

@@ -11,7 +11,7 @@ class EnemyBattle;
 class EnemyBIntro : public eng::Layer {
   public:
     static eng::Ptr<EnemyBIntro> create();
-    void setBattle(EnemyBattle* battle) { battle_ = battle; }
+    void setBattle(EnemyBattle* battle);
 
     // The title pictures for a random integer in [0, 2^31): one intro in a hundred takes the
     // rare set.

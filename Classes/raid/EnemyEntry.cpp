@@ -54,9 +54,7 @@ constexpr const char* kMsgNoLine = "\n\n討伐に友達を招待するために�
 
 using eng::EaseKind;
 
-eng::Ptr<eng::FiniteTimeAction> ease(EaseKind kind, eng::Ptr<eng::ActionInterval> inner) {
-    return eng::EaseAction::create(kind, std::move(inner));
-}
+constexpr auto ease = &RaidActions::eased;
 
 // Adds `node` (when there is one) to `parent` at `position`.
 template <class N> N* place(eng::Node* parent, const eng::Ptr<N>& node, eng::Vec2 position, int depth) {
@@ -107,6 +105,11 @@ bool EnemyEntry::init() {
     return true;
 }
 
+eng::Node* EnemyEntry::dialogHost() {
+    if (MainScene* hub = getHub()) return hub;
+    return this;
+}
+
 bool EnemyEntry::hubBusy() const {
     const MainScene* hub = getHub();
     return hub && hub->isBusy();
@@ -128,7 +131,10 @@ QVAct* EnemyEntry::actAt(int index) const {
 
 void EnemyEntry::setRoom(const eng::JsonValue& room) {
     // A reply without a room keeps the one held: the boards and buttons read it on every touch.
-    if (eng::Ptr<QVRoom> made = QVRoom::make(room)) room_ = made;
+    if (eng::Ptr<QVRoom> made = QVRoom::make(room)) {
+        room_ = made;
+        roomId_ = made->x;
+    }
 }
 
 void EnemyEntry::setActs(const eng::JsonValue& acts) {
@@ -144,7 +150,7 @@ void EnemyEntry::setWaitFalse() {
 }
 
 void EnemyEntry::alert(std::string_view text, std::function<void()> onOk) {
-    eng::Node* host = getHub() ? static_cast<eng::Node*>(getHub()) : this;
+    eng::Node* host = dialogHost();
     eng::Ptr<AlertView> dialog = onOk ? AlertView::create(text, std::move(onOk)) : AlertView::create(text);
     if (dialog) host->addChild(dialog, AlertView::kDialogDepth);
 }
@@ -450,12 +456,11 @@ void EnemyEntry::goEntry() {
 
 bool EnemyEntry::post(const char* path, std::string fields, bool large) {
     if (hubBusy()) return false;
-    MainScene* hub = getHub();
     QVRequest request(path, std::move(fields));
     request.overlay(large ? QVRequest::Overlay::Large : QVRequest::Overlay::Mini)
         .onFailures(QVRequest::Failure::ToTitle)
         .screen(this);
-    return QVHttp::request(hub ? static_cast<eng::Node*>(hub) : this, std::move(request),
+    return QVHttp::request(dialogHost(), std::move(request),
                            [this](QVReply& reply) { return compRequest(reply); });
 }
 
@@ -474,7 +479,7 @@ bool EnemyEntry::compRequest(QVReply& reply) {
         }
         // No battle can be built from it: the hub stays usable.
         if (eng::Node* iris = iris_.get()) iris->removeFromParent();
-        QVHttp::error(hub ? static_cast<eng::Node*>(hub) : this, QVHttp::kMsgMismatch);
+        QVHttp::error(dialogHost(), QVHttp::kMsgMismatch);
         return true;
     }
     if (reply.is("CHECK_NG")) {
@@ -525,7 +530,7 @@ bool EnemyEntry::compRequest(QVReply& reply) {
         QVSM::playEffect("SE040.caf");
         return true;
     }
-    QVHttp::error(hub ? static_cast<eng::Node*>(hub) : this, QVHttp::kMsgMismatch, [] { MainScene::goTitle(); });
+    QVHttp::error(dialogHost(), QVHttp::kMsgMismatch, [] { MainScene::goTitle(); });
     return true;
 }
 
@@ -570,7 +575,7 @@ void EnemyEntry::checkJoin(bool refresh) {
         waiting_ = true;
         pin_.clear();
         QVSM::playEffect("SE008.caf");
-        eng::Node* host = getHub() ? static_cast<eng::Node*>(getHub()) : this;
+        eng::Node* host = dialogHost();
         if (eng::Ptr<ElockView> pad = ElockView::create(this)) host->addChild(pad, AlertView::kDialogDepth);
         scheduleOnce("room-wait", [this](float) { setWaitFalse(); }, RaidCoinCheck::kWaitSeconds);
         return;
@@ -585,7 +590,7 @@ void EnemyEntry::offerCoinItems() {
 
 void EnemyEntry::setLockPass(const char* pin) {
     pin_ = pin ? pin : "";
-    eng::Node* host = getHub() ? static_cast<eng::Node*>(getHub()) : this;
+    eng::Node* host = dialogHost();
     // After a PIN the confirmation reads as a raid's, also in a guild-war room.
     if (eng::Ptr<EcoinView> confirm = EcoinView::create(kMsgJoinRaid, this, &EnemyEntry::goJoin))
         host->addChild(confirm, AlertView::kDialogDepth);
@@ -661,7 +666,7 @@ void EnemyEntry::checkGo() {
     if (r.pm == 1) text = QV::formatCs(kMsgStartAlone, r.en);
     else if (r.isGuildWar()) text = QV::Replace(QV::Replace(kMsgStartWar, "%s\n", std::string(r.positionText()) + "\n"), "%s", r.en);
     else text = QV::formatCs(kMsgStart, r.en);
-    eng::Node* host = getHub() ? static_cast<eng::Node*>(getHub()) : this;
+    eng::Node* host = dialogHost();
     if (eng::Ptr<AlertView> dialog = AlertView::createYN(text, eng::weakCall(this, &EnemyEntry::waitGo)))
         host->addChild(dialog, AlertView::kDialogDepth);
 }
@@ -680,14 +685,14 @@ void EnemyEntry::goGo() {
     if (hub) hub->setBusy(false); // taken again by the request, which clears it on its reply
     QVRequest request("%s/enemy/go");
     request.overlay(QVRequest::Overlay::None).onFailures(QVRequest::Failure::ToTitle).screen(this);
-    QVHttp::request(hub ? static_cast<eng::Node*>(hub) : this, std::move(request),
+    QVHttp::request(dialogHost(), std::move(request),
                     [this](QVReply& reply) { return compRequest(reply); });
 }
 
 void EnemyEntry::checkOpen() {
     if (hubBusy() || !room_) return;
     QVSM::playEffect("SE008.caf");
-    eng::Node* host = getHub() ? static_cast<eng::Node*>(getHub()) : this;
+    eng::Node* host = dialogHost();
     if (eng::Ptr<AlertView> dialog = AlertView::createYN(QV::formatCs(kMsgOpen, room_->en), eng::weakCall(this, &EnemyEntry::goOpen)))
         host->addChild(dialog, AlertView::kDialogDepth);
 }
@@ -700,7 +705,7 @@ void EnemyEntry::goOpen() {
 void EnemyEntry::checkCancel() {
     if (hubBusy()) return;
     QVSM::playEffect("SE008.caf");
-    eng::Node* host = getHub() ? static_cast<eng::Node*>(getHub()) : this;
+    eng::Node* host = dialogHost();
     if (eng::Ptr<AlertView> dialog = AlertView::createYN(beastState() == 5 ? kMsgCancelWar : kMsgCancelRaid,
                                                         eng::weakCall(this, &EnemyEntry::goCancel)))
         host->addChild(dialog, AlertView::kDialogDepth);

@@ -120,6 +120,8 @@ class EnemyEntry : public QVMainLayers, public SpriteMenuDelegate, public ElockV
     void alert(std::string_view text, std::function<void()> onOk = {});
     void emptyContent();
     bool hubBusy() const;
+    // Where the room's dialogs and requests go: the hub, or the room without one.
+    eng::Node* dialogHost();
     int beastState() const;
     // Button forms of the callbacks.
     void onBack(eng::Node*) { goBack(); }

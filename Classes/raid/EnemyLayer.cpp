@@ -28,10 +28,7 @@ const TabButton kTabs[] = {
 
 } // namespace
 
-eng::Ptr<EnemyLayer> EnemyLayer::create() {
-    eng::Ptr<EnemyLayer> layer(new EnemyLayer());
-    return layer->init() ? layer : nullptr;
-}
+eng::Ptr<EnemyLayer> EnemyLayer::create() { return eng::initialized(new EnemyLayer()); }
 
 bool EnemyLayer::init() {
     if (!QVMainLayers::init()) return false;
@@ -54,9 +51,10 @@ void EnemyLayer::onEnter() {
     MainScene* hub = getHub();
     QVRequest request("%s/enemy/get_v3");
     request.overlay(QVRequest::Overlay::Mini);
-    eng::Ptr<EnemyLayer> self(this);
+    // The answer belongs to this screen: once it has left, the reply changes nothing.
+    request.screen(this);
     QVHttp::request(hub ? static_cast<eng::Node*>(hub) : this, std::move(request),
-                    [self](QVReply& reply) { return self->compRequest(reply); });
+                    [this](QVReply& reply) { return compRequest(reply); });
 }
 
 void EnemyLayer::onExit() {
@@ -76,7 +74,6 @@ bool EnemyLayer::compRequest(QVReply& reply) {
     MainScene* hub = getHub();
     if (hub) hub->setCoinIcon(reply.root());
     else QVDM::sharedDM()->setCoins(reply.root());
-    if (!isRunning()) return true;
     setRoom(reply["rom"]);
     setFriend(reply["act"]);
     setEmake(reply["emy"]);

@@ -71,9 +71,10 @@ void EnemyMain::onEnter() {
     MainScene* hub = getHub();
     QVRequest request("%s/pvp/get");
     request.overlay(QVRequest::Overlay::Mini);
-    eng::Ptr<EnemyMain> self(this);
+    // The answer belongs to this screen: once it has left, the reply changes nothing.
+    request.screen(this);
     QVHttp::request(hub ? static_cast<eng::Node*>(hub) : this, std::move(request),
-                    [self](QVReply& reply) { return self->compRequest(reply); });
+                    [this](QVReply& reply) { return compRequest(reply); });
 }
 
 void EnemyMain::onExit() {
@@ -128,7 +129,6 @@ void EnemyMain::setMain() {
 bool EnemyMain::compRequest(QVReply& reply) {
     if (!reply.is("OK")) return false;
     QVDM::sharedDM()->setUser(reply["usr"]);
-    if (!isRunning()) return true;
     setEnemy(reply["lst"]);
     setBoss(reply["act"]);
     setPvp(reply["pvp"]);

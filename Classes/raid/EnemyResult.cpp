@@ -19,6 +19,7 @@
 #include "eng/UserDefault.h"
 #include "hub/MainScene.h"
 #include "raid/EnemyBattle.h"
+#include "raid/RaidActions.h"
 #include "raid/EnemyLayer.h"
 #include "raid/RaidIris.h"
 
@@ -27,9 +28,7 @@ namespace {
 constexpr const char* kCoinKey = "result-coins";
 using eng::EaseKind;
 
-eng::Ptr<eng::FiniteTimeAction> ease(EaseKind kind, eng::Ptr<eng::ActionInterval> inner) {
-    return eng::EaseAction::create(kind, std::move(inner));
-}
+constexpr auto ease = &RaidActions::eased;
 
 } // namespace
 
@@ -222,4 +221,8 @@ void EnemyResult::goBack() {
     if (!hub) return;
     if (auto* main = dynamic_cast<MainScene*>(hub->getChildByTag(QVHub::kHubTag))) main->setTitleText(kLobbyTitle);
     eng::director().replaceScene(eng::TransitionCrossFade::create(0.3f, hub));
+}
+
+void EnemyResult::setBattle(EnemyBattle* battle) {
+    battle_ = battle;
 }

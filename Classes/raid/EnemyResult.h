@@ -23,7 +23,7 @@ class EnemyResult : public eng::Layer, public SpriteMenuDelegate {
     static constexpr int kIrisDepth = 500;
 
     static eng::Ptr<EnemyResult> create();
-    void setBattle(EnemyBattle* battle) { battle_ = battle; }
+    void setBattle(EnemyBattle* battle);
 
     void getResult();
     bool compRequest(QVReply& reply);

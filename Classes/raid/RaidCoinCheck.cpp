@@ -60,15 +60,7 @@ void RaidCoinCheck::check(bool refresh) {
         return;
     }
     if (refresh && caller_.refresh) {
-        eng::WeakPtr<eng::Node> owner = owner_;
-        QVRequest request("%s/enemy/coin");
-        // The wait flag must fall on every answer, so the failures come here too.
-        request.ownFailures();
-        const bool sent = QVHttp::request(host(), std::move(request), [this, owner](QVReply& reply) {
-            if (!owner.get()) return true;
-            return compRequest(reply);
-        });
-        if (!sent) waiting_ = false;
+        if (!post(QVRequest("%s/enemy/coin"))) waiting_ = false;
         return;
     }
     for (const CoinItem& item : kCoinItems) {
@@ -96,27 +88,21 @@ void RaidCoinCheck::waitThenClear() {
 
 void RaidCoinCheck::useCoinItem(int id) {
     if (hubBusy() || !owner_.get()) return;
-    eng::WeakPtr<eng::Node> owner = owner_;
-    QVRequest request("%s/item/used", "i=" + std::to_string(id));
-    request.ownFailures();
-    QVHttp::request(host(), std::move(request), [this, owner](QVReply& reply) {
-        if (!owner.get()) return true;
-        return compRequest(reply);
-    });
+    post(QVRequest("%s/item/used", "i=" + std::to_string(id)));
 }
 
-bool RaidCoinCheck::alertFailure(const QVReply& reply, std::function<void()> onOk) {
-    if (reply.hasBody() && reply.readable()) return false;
-    QVHttp::error(reply.layer(), reply.hasBody() ? QVHttp::kMsgSystem : QVHttp::kMsgConnection, std::move(onOk));
-    return true;
+bool RaidCoinCheck::post(QVRequest request) {
+    eng::Node* owner = owner_.get();
+    if (!owner) return false;
+    // The reply belongs to the calling screen: once it has left, the answer changes nothing. The
+    // wait flag falls on every answer, the failures the frame shows included.
+    request.screen(owner).onFailed([this] { waiting_ = false; });
+    if (caller_.onFailureOk) request.onFailures(QVRequest::Failure::Close).closeWith(caller_.onFailureOk);
+    return QVHttp::request(host(), std::move(request), [this](QVReply& reply) { return compRequest(reply); });
 }
 
 bool RaidCoinCheck::compRequest(QVReply& reply) {
     eng::Node* layer = reply.layer();
-    if (alertFailure(reply, caller_.onFailureOk)) {
-        waiting_ = false;
-        return true;
-    }
     QVDM* dm = QVDM::sharedDM();
     if (reply.is("COIN_OK")) {
         dm->setUser(reply["usr"]);

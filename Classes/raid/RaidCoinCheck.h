@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/QVRequest.h"
 #include "eng/Node.h"
 #include "eng/Ref.h"
 
@@ -60,9 +61,7 @@ class RaidCoinCheck {
     // Uses a held coin item through the server (the offer's yes).
     void useCoinItem(int id);
     void setWaitFalse() { waiting_ = false; }
-    // For requests with their own failures: true, with the standard message shown on the reply's
-    // layer, when the request got no body or an unreadable one.
-    static bool alertFailure(const QVReply& reply, std::function<void()> onOk = {});
+
     bool isWaiting() const { return waiting_; }
 
   private:
@@ -71,6 +70,8 @@ class RaidCoinCheck {
     // Shows `view` on the host and clears the wait flag 0.2 s later.
     void show(eng::Ptr<eng::Node> view);
     void waitThenClear();
+    // Sends the refresh or the item use on behalf of the owner; false when it was not sent.
+    bool post(QVRequest request);
     // The answer to the refresh or the item use; false for a code that is not the check's.
     bool compRequest(QVReply& reply);
 

@@ -45,7 +45,7 @@ TEST(Md5Test, PiecesAndPaddingBoundariesMatchOneShot) {
 
 TEST(Md5Test, BytesAboveSevenBitAreHashedAsBytes) {
     // "あ" in UTF-8 is e3 81 82.
-    EXPECT_EQ(QV::MD5("\xe3\x81\x82"), Md5::hex(std::string("\xe3\x81\x82", 3)));
+    EXPECT_EQ(QV::MD5("\xe3\x81\x82"), "8c0c3027e3cfc3d644caab3847a505b0");
     EXPECT_EQ(QV::MD5(std::string(1, '\0')), "93b885adfe0da089cdf634904fd59f71");
 }
 

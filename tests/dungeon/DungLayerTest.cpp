@@ -193,10 +193,10 @@ TEST_F(DungLayerTest, GoOkAfterTheDetailClosedStillSwitchesToTheWait) {
 }
 
 TEST_F(DungLayerTest, RepliesAfterTheHubHasLeft) {
-    const std::string list = okBody("\"ret\":\"OK\",\"usr\":{\"gx\":77},\"dun\":" + std::string(kList));
+    const std::string listBody = okBody("\"ret\":\"OK\",\"usr\":{\"gx\":77},\"dun\":" + std::string(kList));
     auto leaveHub = [&] { h.run(eng::Scene::create().get()); };
     replytest::expectNothingAfterLeaving(h, {.path = "/dung/get",
-                                             .body = list,
+                                             .body = listBody,
                                              .send = [&] { start(DungLayer::create().get()); },
                                              .leave = leaveHub,
                                              .check = {}});

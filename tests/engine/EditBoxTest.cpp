@@ -162,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{"exactly full", 4, "", "あいうえ", "あいうえ"},
                       LengthCase{"no limit", 0, "", "あいうえおかきくけこさしすせそ", "あいうえおかきくけこさしすせそ"},
                       LengthCase{"already full", 2, "名前", "x", "名前"}),
-    [](const auto& info) {
-        std::string n = info.param.why;
+    [](const auto& param) {
+        std::string n = param.param.why;
         for (char& ch : n)
             if (ch == ' ') ch = '_';
         return n;

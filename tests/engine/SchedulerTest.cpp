@@ -1,6 +1,7 @@
 // Timers: interval, repeat count, first delay, self-unscheduling, pause and resume.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "eng/Director.h"
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimerCase{"repeat 2 means three calls", 0.5f, 2, 0, 200, {30, 60, 90}},
         TimerCase{"first call after the delay", 1.0f, Node::kRepeatForever, 0.5f, 160, {30, 90, 150}},
         TimerCase{"once after a delay", 0, 0, 0.1f, 30, {6}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& param) { return "case" + std::to_string(param.index); });
 
 TEST_F(SchedulerTest, CallbackMayUnscheduleItselfAndScheduleAnother) {
     node_->schedule("a", [this](float) {
@@ -89,7 +90,32 @@ TEST_F(SchedulerTest, PauseFreezesWhatIsPresentButNotWhatComesAfter) {
     EXPECT_EQ(before, 1);
 }
 
+class PauseLog : public Node {
+public:
+    PauseLog(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+    void pause() override {
+        log_.push_back(name_);
+        Node::pause();
+    }
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+};
+
 TEST_F(SchedulerTest, SceneWidePauseWalksChildrenDepthFirstThenTheNode) {
+    std::vector<std::string> log;
+    auto a = makeRef<PauseLog>(log, "a"), a1 = makeRef<PauseLog>(log, "a1"), a2 = makeRef<PauseLog>(log, "a2");
+    auto b = makeRef<PauseLog>(log, "b"), top = makeRef<PauseLog>(log, "top");
+    a->addChild(a1, 1);
+    a->addChild(a2, 2);
+    top->addChild(a, 1);
+    top->addChild(b, 2);
+    top->pauseRecursive();
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "a", "b", "top"}));
+}
+
+TEST_F(SchedulerTest, SceneWidePauseFreezesChildrenAndTheNodeUntilResumed) {
     auto child = Node::create();
     node_->addChild(child);
     int childCalls = 0, nodeCalls = 0;
@@ -102,6 +128,19 @@ TEST_F(SchedulerTest, SceneWidePauseWalksChildrenDepthFirstThenTheNode) {
     h_.stepFrames(1);
     EXPECT_EQ(childCalls, 1);
     EXPECT_EQ(nodeCalls, 1);
+}
+
+// A frame far longer than the interval makes one call, and the next call is a whole interval later,
+// not at once: the time over is dropped.
+TEST_F(SchedulerTest, ALongFrameMakesOneCallAndDropsTheTimeOver) {
+    int calls = 0;
+    node_->schedule("x", [&](float) { ++calls; }, 1.0f);
+    director().mainLoop(3.5f);
+    EXPECT_EQ(calls, 1);
+    director().mainLoop(0.5f);
+    EXPECT_EQ(calls, 1);
+    director().mainLoop(0.6f);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST_F(SchedulerTest, ScheduleOnANodeOffStageWaitsUntilItEnters) {

@@ -153,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TapCase{Order::TopDown, 2, 480, 0}, TapCase{Order::TopDown, 2, 320, 1},
                       TapCase{Order::BottomUp, 2, 480, 1}, TapCase{Order::BottomUp, 2, 320, 0},
                       TapCase{Order::TopDown, 2, 250, -1}),
-    [](const auto& info) {
-        const TapCase& c = info.param;
+    [](const auto& param) {
+        const TapCase& c = param.param;
         return std::string(c.order == Order::TopDown ? "TopDown" : "BottomUp") + std::to_string(c.count) + "RowsAtY" +
                std::to_string(static_cast<int>(c.y));
     });
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, TableDragTest,
                          ::testing::Values(DragCase{"still", {}, true}, DragCase{"wiggle", {333, 327, 332}, true},
                                            DragCase{"scroll", {340, 360, 390}, false},
                                            DragCase{"scrollAndBack", {350, 380, 350, 330}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(TableViewTest, UnhighlightsWhenTheTouchTurnsIntoAScroll) {
     open(Order::TopDown);
@@ -236,7 +236,7 @@ TEST_P(TableReloadTest, ReloadKeepsTheOffsetWithinTheNewLimits) {
 INSTANTIATE_TEST_SUITE_P(Counts, TableReloadTest,
                          ::testing::Values(ReloadCase{"same", 20, 1700, 17}, ReloadCase{"more", 40, 1700, 17},
                                            ReloadCase{"fewer", 5, 200, 2}, ReloadCase{"shorterThanView", 1, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(TableViewTest, ReloadToNoRowsEmptiesTheContainer) {
     open(Order::TopDown);
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, TableBounceTest,
                                            BounceCase{"pastTopThrown", 450, 300, true, 0},
                                            BounceCase{"pastBottomHeld", 210, 490, false, 200},
                                            BounceCase{"pastBottomThrown", 210, 490, true, 200}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(TableViewTest, WithoutBounceTheDragStopsAtTheLimit) {
     rows_.count = 5;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "RaidTestKit.h"
+#include "support/ReplyTestKit.h"
 #include "raid/EnemyEntry.h"
 #include "support/PostedForm.h"
 
@@ -108,6 +109,19 @@ TEST_F(EmusicViewTest, ClosingWhileItsRequestIsOutClearsTheBusyFlagAndALateAnswe
     eng::Ptr<EmusicView> again = EmusicView::create(hub, 1);
     again->goUse();
     EXPECT_FALSE(pending("/item/used"));
+}
+
+TEST_F(EmusicViewTest, AReplyAfterThePopupHasLeftChangesNothing) {
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/item/used",
+            .body = okBody(R"("ret":"USE_OK","info":"後")"),
+            .send = [&] {
+                open(kItems);
+                tapRow(0);
+                ASSERT_TRUE(confirm(h));
+            },
+            .leave = [&] { view->removeFromParent(); },
+            .check = [&] { EXPECT_FALSE(dynamic_cast<EnemyEntry*>(hub->getLayer())); }});
 }
 
 } // namespace

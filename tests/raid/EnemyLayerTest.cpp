@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "RaidTestKit.h"
+#include "raid/BossList.h"
+#include "support/ReplyTestKit.h"
 #include "core/SpriteMenu.h"
 #include "raid/ElistView.h"
 #include "raid/EnemyEntry.h"
@@ -160,6 +162,20 @@ TEST_F(EnemyLayerTest, AFailedRequestLeavesNoTableAndTheTabsShowWhatExists) {
     h.advance(0.3f);
     ASSERT_TRUE(table());
     EXPECT_TRUE(h.hasText("現在、公開されている討伐は"));
+}
+
+TEST_F(EnemyLayerTest, AReplyAfterTheScreenHasLeftChangesNothing) {
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/enemy/get_v3",
+            .body = okBody("\"ret\":\"OK\"," + coinFields(1) + ",\"rom\":" + kRooms),
+            .send = [&] {
+                QVDM::sharedDM()->coin = 5;
+                eng::Ptr<EnemyLayer> l = EnemyLayer::create();
+                lobby = l.get();
+                start(l.get());
+            },
+            .leave = [&] { hub->changeLayerL(BossList::create().get()); h.advance(0.5f); },
+            .check = [&] { EXPECT_EQ(QVDM::sharedDM()->coin, 5); }});
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "RaidTestKit.h"
+#include "raid/BossList.h"
+#include "support/ReplyTestKit.h"
 #include "eng/AssetCatalog.h"
 #include "hub/QVMainLayers.h"
 #include "raid/ElistView.h"
@@ -162,6 +164,19 @@ TEST_F(EnemyMainTest, AnotherCodeChangesNothing) {
     ASSERT_TRUE(answer("/pvp/get", okBody("\"ret\":\"NG\",\"lst\":" + kTemplates)));
     EXPECT_TRUE(screen->templates().empty());
     EXPECT_FALSE(dialogs(hub).empty());
+}
+
+TEST_F(EnemyMainTest, AReplyAfterTheScreenHasLeftChangesNothing) {
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/pvp/get",
+            .body = okBody("\"ret\":\"OK\",\"usr\":{\"n\":\"後\"},\"lst\":" + kTemplates),
+            .send = [&] {
+                eng::Ptr<EnemyMain> l = EnemyMain::create();
+                screen = l.get();
+                start(l.get());
+            },
+            .leave = [&] { hub->changeLayerL(BossList::create().get()); h.advance(0.5f); },
+            .check = [&] { EXPECT_FALSE(QVDM::sharedDM()->user && QVDM::sharedDM()->user->n == "後"); }});
 }
 
 } // namespace

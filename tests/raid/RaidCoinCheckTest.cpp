@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "RaidTestKit.h"
+#include "support/ReplyTestKit.h"
 #include "eng/RecordingAudio.h"
 #include "raid/EcoinView.h"
 #include "core/QVHttp.h"
@@ -246,6 +247,26 @@ TEST_F(RaidCoinCheckTest, AnAnswerAfterTheScreenHasGoneChangesNothing) {
     h.stepFrames(1);
     ASSERT_TRUE(answer("/enemy/coin", okBody("\"ret\":\"COIN_OK\"," + coinFields(0))));
     EXPECT_TRUE(dialogs(hub).empty());
+}
+
+TEST_F(RaidCoinCheckTest, AReplyAfterItsScreenHasLeftChangesNothing) {
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/enemy/coin",
+            .body = okBody("\"ret\":\"COIN_OK\"," + coinFields(3)),
+            .send = [&] {
+                for (AlertView* d : dialogs(hub)) d->removeFromParent();
+                QVDM::sharedDM()->coin = 0;
+                owner = eng::Layer::create();
+                hub->addChild(owner.get(), 1);
+                makeCheck(true);
+                check->start();
+            },
+            .leave = [&] { owner->removeFromParent(); },
+            .check = [&] {
+                EXPECT_FALSE(childOf<EcoinView>(hub));
+                EXPECT_FALSE(hub->isBusy());
+                EXPECT_EQ(QVDM::sharedDM()->coin, 0);
+            }});
 }
 
 } // namespace

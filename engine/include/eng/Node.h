@@ -146,8 +146,9 @@ public:
     static constexpr unsigned kRepeatForever = 0xffffffffu;
 
     // Freezes the actions and schedules present now; what is given to the node later runs.
-    void pause();
-    void resume();
+    // Virtual so that a node may follow its own pause (and tests the order of a scene-wide one).
+    virtual void pause();
+    virtual void resume();
     // Pauses every node below, depth first, then this one.
     void pauseRecursive();
     void resumeRecursive();

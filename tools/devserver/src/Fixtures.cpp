@@ -49,13 +49,16 @@ bool Fixtures::fill(std::string_view text, const Vars& vars, std::string& out, s
             error = "unclosed placeholder";
             return false;
         }
-        const std::string_view name = text.substr(open + 2, close - open - 2);
+        std::string_view name = text.substr(open + 2, close - open - 2);
+        // "{{=name}}" takes a value that is JSON already (an object or array built by the state).
+        const bool raw = !name.empty() && name.front() == '=';
+        if (raw) name.remove_prefix(1);
         const auto it = vars.find(name);
         if (it == vars.end()) {
             error = "unknown placeholder {{" + std::string(name) + "}}";
             return false;
         }
-        out.append(escapeJson(it->second));
+        out.append(raw ? it->second : escapeJson(it->second));
         pos = close + 2;
     }
     return true;

@@ -1,7 +1,7 @@
 // The reply fixtures kept in the repository: <dir>/<path>/<outcome>.json, where a missing
 // outcome of a path falls back to <dir>/_common/<outcome>.json. A fixture is JSON text with
 // {{name}} placeholders, filled from the reply's variables escaped for a JSON string (so a
-// placeholder may stand inside quotes, or bare for a number).
+// placeholder may stand inside quotes, or bare for a number); {{=name}} takes a value that is JSON already.
 #pragma once
 #include <functional>
 #include <map>

@@ -72,6 +72,7 @@ const std::vector<std::string_view>& GameState::gamePaths() {
         paths.insert(paths.end(), simplePaths().begin(), simplePaths().end());
         paths.insert(paths.end(), DungeonState::paths().begin(), DungeonState::paths().end());
         paths.insert(paths.end(), RaidState::paths().begin(), RaidState::paths().end());
+        paths.insert(paths.end(), RaidRoomState::paths().begin(), RaidRoomState::paths().end());
         return paths;
     }();
     return kPaths;
@@ -251,6 +252,16 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         const int64_t now = static_cast<int64_t>(std::time(nullptr));
         reply = raids_.handle(path, form, acc, now, acc ? dungeons_.beastLevel(acc->code) : 1);
         changed_ = changed_ || acc; // coins and coin items
+        if (acc && path == "enemy/make" && reply.outcome == "ok") rooms_.made(*acc, reply.vars);
+        if (path == "enemy/make") reply.vars["act"] = acc ? rooms_.acts(*acc) : "[]";
+    } else if (RaidRoomState::handles(path)) {
+        Account* acc = account(accountCode);
+        const int64_t now = static_cast<int64_t>(std::time(nullptr));
+        // The coin and player values of every raid reply.
+        const GameReply base = raids_.handle(path, form, acc, now, acc ? dungeons_.beastLevel(acc->code) : 1);
+        reply = rooms_.handle(path, form, acc);
+        for (const auto& [name, value] : base.vars) reply.vars.emplace(name, value);
+        if (acc && rooms_.left()) raids_.leaveRoom(acc->code);
     } else {
         return GameReply{404, "", {}};
     }

@@ -18,6 +18,7 @@
 #include "DungeonState.h"
 #include "Form.h"
 #include "GameReply.h"
+#include "RaidRoomState.h"
 #include "RaidState.h"
 #include "ServerOptions.h"
 #include "Signer.h"
@@ -95,6 +96,7 @@ class GameState {
     int nextPlayerId_ = 1001;
     DungeonState dungeons_;
     RaidState raids_;
+    RaidRoomState rooms_;
     bool changed_ = false; // an account changed since the last save
 };
 

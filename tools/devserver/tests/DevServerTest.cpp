@@ -438,6 +438,10 @@ TEST(DevServerFixtures, EveryFixtureFillsToJsonWithItsEnvelope) {
         {"enemy_type", "1"},
         {"enemy_level", "10"},
         {"room_item", "701"},
+        // The room's values, JSON already.
+        {"rom", "{\"x\":5001,\"s\":0,\"pm\":4}"},
+        {"act", "[{\"x\":1,\"ow\":1}]"},
+        {"bact", "[{\"p\":1}]"},
     };
     size_t count = 0;
     for (const auto& f : fs::recursive_directory_iterator(QV_DEVSERVER_FIXTURES)) {
@@ -468,8 +472,8 @@ TEST_F(DevServerTest, APurchaseReceiptCreditsASignedUpPlayer) {
     const std::string code = registerPlayer("ぽんすけ");
     const int playerId = send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1").root()["usr"].getInt("x");
     // The form as the hub writes it: the token second, store values unescaped.
-    auto receipt = [&](const std::string& account, const std::string& receipt, const std::string& sign) {
-        return send("/zpt/android", "code=" + account + "&token=" + token_ + "&receipt=" + receipt + "&sign=" + sign);
+    auto receipt = [&](const std::string& account, const std::string& body, const std::string& sign) {
+        return send("/zpt/android", "code=" + account + "&token=" + token_ + "&receipt=" + body + "&sign=" + sign);
     };
     const Reply ok = receipt(code, "GPA.1234-5678", "c2lnbmVk");
     ASSERT_EQ(ok.ret(), "ZPT_OK") << ok.body;
