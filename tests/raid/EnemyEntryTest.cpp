@@ -204,8 +204,12 @@ TEST_F(EnemyEntryTest, TheBattleGoesThroughTheIntroToTheResult) {
     auto* battle = dynamic_cast<EnemyBattle*>(scene->getChildren().front());
     ASSERT_NE(battle, nullptr);
     h.advance(4.9f);
+    EXPECT_NE(battle->getChildByTag(EnemyBattle::kCoverTag), nullptr);
+    h.advance(0.7f); // two participants: the playback starts at 5.0 s and lifts the black cover
+    EXPECT_EQ(battle->getChildByTag(EnemyBattle::kCoverTag), nullptr);
     EXPECT_FALSE(battle->isResultShown());
-    h.advance(0.3f); // two participants: 5.0 s
+    // The room had no hit points: the first hit (at 9.2 s) defeats it, and the result opens 1.2 s later.
+    h.advance(4.85f);
     EXPECT_TRUE(battle->isResultShown());
     EnemyResult* result = childOf<EnemyResult>(battle);
     ASSERT_NE(result, nullptr);
@@ -260,9 +264,9 @@ TEST_F(EnemyEntryTest, TheIntroPlaysItsSoundOnceWhenTheFirstTitleLands) {
     EXPECT_EQ(h.audio().files("playEffect"), std::vector<std::string>{QVSM::getPath("SE051.caf")});
     auto* battle = dynamic_cast<EnemyBattle*>(scene->getChildren().front());
     h.advance(5.6f - a - 2.35f - 0.05f);
-    EXPECT_FALSE(battle->isResultShown());
-    h.advance(0.1f); // four participants: 5.6 s
-    EXPECT_TRUE(battle->isResultShown());
+    EXPECT_NE(battle->getChildByTag(EnemyBattle::kCoverTag), nullptr);
+    h.advance(0.5f); // four participants: the playback starts at 5.6 s and lifts the black cover
+    EXPECT_EQ(battle->getChildByTag(EnemyBattle::kCoverTag), nullptr);
 }
 
 } // namespace
