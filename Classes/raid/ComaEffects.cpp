@@ -5,6 +5,7 @@
 #include "eng/CompositeActions.h"
 #include "eng/IntervalActions.h"
 #include "eng/LabelBMFont.h"
+#include "raid/RaidActions.h"
 
 namespace {
 
@@ -12,14 +13,18 @@ eng::Ptr<eng::FiniteTimeAction> arrive(float delay, eng::Vec2 by) {
     return eng::Sequence::create(
         {eng::DelayTime::create(delay),
          eng::Spawn::create({eng::FadeIn::create(0.2f),
-                             eng::EaseAction::create(eng::EaseKind::BounceOut, eng::MoveBy::create(0.2f, by))})});
+                             RaidActions::eased(eng::EaseKind::BounceOut, eng::MoveBy::create(0.2f, by))})});
 }
 
 } // namespace
 
+eng::Ptr<eng::Sprite> pictureOrEmpty(std::string_view file) {
+    eng::Ptr<eng::Sprite> s = eng::Sprite::create(file);
+    return s ? s : eng::Sprite::create();
+}
+
 eng::Ptr<eng::Sprite> createDamage(int damage, eng::Vec2 position, float delay) {
-    eng::Ptr<eng::Sprite> mark = eng::Sprite::create("bat/015.png");
-    if (!mark) mark = eng::Sprite::create();
+    eng::Ptr<eng::Sprite> mark = pictureOrEmpty("bat/015.png");
     mark->setPosition(position);
     mark->setOpacity(0);
     mark->runAction(arrive(delay, eng::Vec2(-50, -30)));
@@ -37,8 +42,7 @@ eng::Ptr<eng::Sprite> createDamage(int damage, eng::Vec2 position, float delay) 
 }
 
 eng::Ptr<eng::Sprite> createBounceIn(std::string_view file, eng::Vec2 position, eng::Vec2 offset, float delay) {
-    eng::Ptr<eng::Sprite> picture = eng::Sprite::create(file);
-    if (!picture) picture = eng::Sprite::create();
+    eng::Ptr<eng::Sprite> picture = pictureOrEmpty(file);
     picture->setPosition(position);
     picture->setOpacity(0);
     picture->runAction(arrive(delay, offset));

@@ -6,22 +6,15 @@
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
+#include "raid/ComaEffects.h"
 #include "raid/QVEnemyComa.h"
+#include "raid/RaidActions.h"
 
 namespace {
 
 using eng::EaseKind;
 using eng::Vec2;
 using Steps = std::vector<eng::Ptr<eng::FiniteTimeAction>>;
-
-eng::Ptr<eng::FiniteTimeAction> eased(EaseKind kind, eng::Ptr<eng::ActionInterval> inner) {
-    return eng::EaseAction::create(kind, std::move(inner));
-}
-
-eng::Ptr<eng::Sprite> pictureOrEmpty(std::string_view file) {
-    eng::Ptr<eng::Sprite> s = eng::Sprite::create(file);
-    return s ? s : eng::Sprite::create();
-}
 
 // The black root: darkens, stays, clears, then leaves with its children.
 eng::Ptr<eng::LayerColor> root(uint8_t opacity, float stay, const char* soundAfterDarkening) {
@@ -77,9 +70,9 @@ eng::Ptr<eng::LayerColor> EnemyBCutin::create(int id, bool isEnemy) {
     eng::Ptr<eng::LayerColor> layer = root(100, 1, nullptr);
     auto openClose = [] {
         return eng::Sequence::create({eng::DelayTime::create(0.2f),
-                                      eased(EaseKind::BackIn, eng::ScaleTo::create(0.2f, 1, 1)),
+                                      RaidActions::eased(EaseKind::BackIn, eng::ScaleTo::create(0.2f, 1, 1)),
                                       eng::DelayTime::create(0.8f),
-                                      eased(EaseKind::BounceOut, eng::ScaleTo::create(0.15f, 1, 0))});
+                                      RaidActions::eased(EaseKind::BounceOut, eng::ScaleTo::create(0.15f, 1, 0))});
     };
     eng::Ptr<eng::Sprite> frame = pictureOrEmpty(isEnemy ? "bat/021.png" : "bat/020.png");
     frame->setPosition(QV::cp(0, 0));
@@ -102,7 +95,7 @@ eng::Ptr<eng::LayerColor> EnemyBCutin::create(int id, bool isEnemy) {
              eng::Spawn::create({eng::FadeIn::create(0.2f), eng::MoveBy::create(0.2f, Vec2(-100 * s, 0))}),
              eng::MoveBy::create(0.4f, Vec2(-20 * s, 0)),
              eng::Spawn::create({eng::FadeOut::create(0.2f),
-                                 eased(EaseKind::BackIn, eng::MoveBy::create(0.2f, Vec2(-120 * s, 0)))})}));
+                                 RaidActions::eased(EaseKind::BackIn, eng::MoveBy::create(0.2f, Vec2(-120 * s, 0)))})}));
         if (eng::Ptr<eng::Sprite> glow = eng::Sprite::createWithTexture(picture->getTexture())) {
             glow->setBlendMode(eng::BlendMode::Additive);
             glow->setPosition(picture->getPosition());
@@ -129,9 +122,9 @@ eng::Ptr<eng::LayerColor> EnemyBCutin::createAll(const std::vector<int>& ids) {
         auto life = [&](bool withSound) {
             Steps steps{eng::DelayTime::create(0.2f + 0.2f * fi)};
             if (withSound) steps.push_back(eng::CallFunc::create([] { QVSM::playEffect("SE066.caf"); }));
-            steps.push_back(eased(EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1)));
+            steps.push_back(RaidActions::eased(EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1)));
             steps.push_back(eng::MoveBy::create(0.3f + 0.3f * rest, slot.drift));
-            steps.push_back(eased(EaseKind::BackIn, eng::ScaleTo::create(0.2f, 0)));
+            steps.push_back(RaidActions::eased(EaseKind::BackIn, eng::ScaleTo::create(0.2f, 0)));
             return eng::Sequence::create(std::move(steps));
         };
         eng::Ptr<eng::Sprite> frame = pictureOrEmpty("bat/022.png");
@@ -152,7 +145,7 @@ eng::Ptr<eng::LayerColor> EnemyBCutin::createAll(const std::vector<int>& ids) {
             beast->setPosition(slot.s * dx, dy - 10);
             beast->setScale(0);
             beast->runAction(eng::Sequence::create({eng::DelayTime::create(0.3f + 0.2f * fi),
-                                                    eased(EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1))}));
+                                                    RaidActions::eased(EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1))}));
             clip->addChild(beast);
         }
     }

@@ -20,15 +20,12 @@
 #include "raid/EnemyBIntro.h"
 #include "raid/EnemyResult.h"
 #include "raid/QVEBH.h"
+#include "raid/RaidActions.h"
 
 namespace {
 
 using eng::EaseKind;
 using eng::Vec2;
-
-eng::Ptr<eng::FiniteTimeAction> eased(EaseKind kind, eng::Ptr<eng::ActionInterval> inner) {
-    return eng::EaseAction::create(kind, std::move(inner));
-}
 
 eng::Ptr<eng::FiniteTimeAction> after(float t, eng::Ptr<eng::FiniteTimeAction> step) {
     return eng::Sequence::create({eng::DelayTime::create(t), std::move(step)});
@@ -226,7 +223,7 @@ void EnemyBattle::setStart() {
                  eng::Spawn::create({eng::FadeIn::create(0.3f), eng::OrbitTurn::create(0.3f, 0, 360)})}));
         if (eng::Node* ring = acts_[i]->gauge.get())
             ring->runAction(after(t, eng::Spawn::create({eng::FadeIn::create(0.6f),
-                                                         eased(EaseKind::BounceOut, eng::ScaleTo::create(0.6f, 0.9f))})));
+                                                         RaidActions::eased(EaseKind::BounceOut, eng::ScaleTo::create(0.6f, 0.9f))})));
     }
     const float c = 0.4f + 0.3f * static_cast<float>(acts_.size());
     addCaption(isGuildWar() ? std::string(defaultCaptions_["sg"].asString()) : caption("s"), c);
@@ -246,7 +243,7 @@ void EnemyBattle::setSetup() {
     if (eng::Node* icon = iconOf(act_.get()); icon && marker_) {
         marker_->setPosition(icon->getPosition());
         marker_->runAction(eng::Spawn::create(
-            {eng::FadeIn::create(0.3f), eased(EaseKind::BounceOut, eng::RotateTo::create(0.3f, 0))}));
+            {eng::FadeIn::create(0.3f), RaidActions::eased(EaseKind::BounceOut, eng::RotateTo::create(0.3f, 0))}));
     }
     scheduleOnce("action", [this](float) { setAction(); }, 0.2f);
 }
@@ -310,7 +307,7 @@ void EnemyBattle::setNext() {
         }
         if (marker_)
             marker_->runAction(eng::Spawn::create(
-                {eng::FadeOut::create(0.3f), eased(EaseKind::BackIn, eng::RotateBy::create(0.3f, -180))}));
+                {eng::FadeOut::create(0.3f), RaidActions::eased(EaseKind::BackIn, eng::RotateBy::create(0.3f, -180))}));
     }
     ++index_;
     if (index_ < bacts_.size()) {
@@ -395,8 +392,8 @@ void EnemyBattle::setStmBar(QVAct* act) {
     int p = static_cast<int>(ratio * 100);
     p = p < 0 ? 0 : p > 100 ? 100 : p;
     ring->setPercentage(static_cast<float>(p));
-    ring->runAction(eng::Sequence::create({eased(EaseKind::BackOut, eng::RotateBy::create(0.2f, -10)),
-                                           eased(EaseKind::BounceOut, eng::RotateBy::create(0.2f, 10))}));
+    ring->runAction(eng::Sequence::create({RaidActions::eased(EaseKind::BackOut, eng::RotateBy::create(0.2f, -10)),
+                                           RaidActions::eased(EaseKind::BounceOut, eng::RotateBy::create(0.2f, 10))}));
     // Healed above half, the ring turns green again instead of keeping a warning colour.
     ring->setColor(ringColour(p).value_or(kRingGreen));
 }

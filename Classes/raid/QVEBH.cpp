@@ -6,14 +6,10 @@
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
+#include "raid/ComaEffects.h"
 #include "raid/EnemyBattle.h"
 
 namespace {
-
-eng::Ptr<eng::Sprite> pictureOrEmpty(std::string_view file) {
-    eng::Ptr<eng::Sprite> s = eng::Sprite::create(file);
-    return s ? s : eng::Sprite::create();
-}
 
 } // namespace
 

@@ -11,16 +11,13 @@
 #include "eng/Plist.h"
 #include "raid/ComaEffects.h"
 #include "raid/QVEBH.h"
+#include "raid/RaidActions.h"
 
 namespace {
 
 using Steps = std::vector<eng::Ptr<eng::FiniteTimeAction>>;
 using eng::EaseKind;
 using eng::Vec2;
-
-eng::Ptr<eng::FiniteTimeAction> eased(EaseKind kind, eng::Ptr<eng::ActionInterval> inner) {
-    return eng::EaseAction::create(kind, std::move(inner));
-}
 
 eng::Ptr<eng::FiniteTimeAction> sound(const char* file) {
     return eng::CallFuncND::create(&SpriteComa::playEffect, const_cast<char*>(file));
@@ -33,11 +30,6 @@ std::string maskOf(std::string_view panel) {
     return mask;
 }
 
-eng::Ptr<eng::Sprite> pictureOrEmpty(std::string_view file) {
-    eng::Ptr<eng::Sprite> s = eng::Sprite::create(file);
-    return s ? s : eng::Sprite::create();
-}
-
 // A burst: grows in, then blows up and leaves.
 eng::Ptr<eng::Sprite> burst(std::string_view file, Vec2 point, float at) {
     eng::Ptr<eng::Sprite> b = pictureOrEmpty(file);
@@ -46,8 +38,8 @@ eng::Ptr<eng::Sprite> burst(std::string_view file, Vec2 point, float at) {
     b->setScale(0.4f);
     b->runAction(eng::Sequence::create(
         {eng::DelayTime::create(at),
-         eng::Spawn::create({eng::FadeIn::create(0.1f), eased(EaseKind::BounceOut, eng::ScaleTo::create(0.1f, 0.9f))}),
-         eng::Spawn::create({eng::FadeOut::create(0.1f), eased(EaseKind::BounceOut, eng::ScaleTo::create(0.1f, 1.8f))}),
+         eng::Spawn::create({eng::FadeIn::create(0.1f), RaidActions::eased(EaseKind::BounceOut, eng::ScaleTo::create(0.1f, 0.9f))}),
+         eng::Spawn::create({eng::FadeOut::create(0.1f), RaidActions::eased(EaseKind::BounceOut, eng::ScaleTo::create(0.1f, 1.8f))}),
          eng::RemoveSelf::create()}));
     return b;
 }
@@ -56,8 +48,8 @@ eng::Ptr<eng::Sprite> burst(std::string_view file, Vec2 point, float at) {
 QVEnemyComa::Motion swoop(const char* file) {
     return [file](float delay, float s) -> Steps {
         return {eng::DelayTime::create(delay + 0.7f),
-                eased(EaseKind::BackOut, eng::MoveBy::create(0.2f, Vec2(-450 * s, 200))), eng::DelayTime::create(0.5f),
-                sound(file), eased(EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(-450 * s, 200)))};
+                RaidActions::eased(EaseKind::BackOut, eng::MoveBy::create(0.2f, Vec2(-450 * s, 200))), eng::DelayTime::create(0.5f),
+                sound(file), RaidActions::eased(EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(-450 * s, 200)))};
     };
 }
 
@@ -65,7 +57,7 @@ QVEnemyComa::Motion swoop(const char* file) {
 QVEnemyComa::Motion knockBack(const char* file) {
     return [file](float delay, float s) -> Steps {
         return {eng::DelayTime::create(delay + 0.7f), sound(file),
-                eased(EaseKind::BackOut, eng::MoveBy::create(0.2f, Vec2(-20 * s, 20)))};
+                RaidActions::eased(EaseKind::BackOut, eng::MoveBy::create(0.2f, Vec2(-20 * s, 20)))};
     };
 }
 
@@ -135,7 +127,7 @@ eng::Ptr<SpriteComa> QVEnemyComa::build(const Shape& shape, int id, bool isEnemy
     if (shape.popIn >= 0) {
         panel->setScale(0);
         panel->runAction(eng::Sequence::create({eng::DelayTime::create(delay + shape.popIn),
-                                                eased(EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1))}));
+                                                RaidActions::eased(EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1))}));
     }
     // 3. the window
     const std::string maskFile = maskOf(shape.panel);
@@ -213,7 +205,7 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeA018(int id, bool isEnemy, float delay, bo
                 .actor = {0, 30},
                 .motion = [](float d, float) -> Steps {
                     return {eng::DelayTime::create(d + 0.5f), sound("SE013.caf"), eng::DelayTime::create(0.9f),
-                            eased(EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(0, 400)))};
+                            RaidActions::eased(EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(0, 400)))};
                 }};
     const Vec2 sparks[] = {{320, 160}, {280, 120}, {400, 210}, {210, 240}, {190, 90}};
     for (int i = 0; i < 5; ++i)
@@ -248,7 +240,7 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeD003(int id, bool isEnemy, int damage, flo
                 .motion = [](float d, float) -> Steps {
                     return {eng::DelayTime::create(d + 0.9f), sound("SE062.caf"),
                             eng::MoveBy::create(0.1f, Vec2(-10, -10)), eng::MoveBy::create(0.1f, Vec2(-10, -10)),
-                            eased(EaseKind::BackOut, eng::MoveBy::create(0.2f, Vec2(-20, -20)))};
+                            RaidActions::eased(EaseKind::BackOut, eng::MoveBy::create(0.2f, Vec2(-20, -20)))};
                 },
                 .mirrorMoves = false,
                 .pieces = {P{.file = "bat/m03/001.png", .point = {0, -50}, .time = 0.9f, .depth = 5, .frames = 4,

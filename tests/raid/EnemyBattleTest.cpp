@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +9,8 @@
 #include "eng/FileUtils.h"
 #include "eng/LabelTTF.h"
 #include "eng/ProgressTimer.h"
+#include "eng/LayerColor.h"
+#include "raid/EnemyBCutin.h"
 #include "raid/EnemyBattle.h"
 #include "raid/EnemyResult.h"
 #include "raid/QVEBH.h"
@@ -333,6 +336,28 @@ TEST_F(EnemyBattleTest, PauseAndSkip) {
     b->skipBattle();
     EXPECT_TRUE(b->isPaused());
     EXPECT_FALSE(b->getChildByTag(EnemyBattle::kSkipDialogTag));
+}
+
+} // namespace
+
+namespace {
+
+// The bottom row and the all-member cut-ins have four places: a fifth participant gets none.
+TEST_F(EnemyBattleTest, AFifthParticipantHasNoSlot) {
+    for (const auto& make : {&EnemyBCutin::createAll, &EnemyBCutin::createAll2}) {
+        eng::Ptr<eng::LayerColor> cutin = make({1, 2, 1, 2, 1});
+        EXPECT_EQ(cutin->getChildrenCount(), 2 * EnemyBCutin::kSlots) << "a frame and a window per slot";
+    }
+    EnemyBattle* b = start(R"({"rom":{"x":1,"ex":3,"es":100},"act":[{"x":1,"mi":1,"ms":9},{"x":2,"mi":2,"ms":9},)"
+                           R"({"x":3,"mi":1,"ms":9},{"x":4,"mi":2,"ms":9},{"x":5,"mi":1,"ms":9}],)"
+                           R"("bact":[{"p":5,"s":7,"v":1,"d":1},{"p":5,"s":22,"v":1,"d":1}]})");
+    ASSERT_TRUE(b);
+    size_t shown = 0;
+    for (eng::Node* child : b->getChildren()) shown += child->getTag() == EnemyBattle::kIconTag;
+    EXPECT_EQ(shown, 2 * EnemyBattle::kIconSlots) << "icons and rings of four";
+    f.h.advance(40);
+    EXPECT_TRUE(b->isResultShown());
+    EXPECT_EQ(b->acts()[4]->stamina, 7);
 }
 
 } // namespace
