@@ -98,6 +98,13 @@ eng::Ptr<EnemyEntry> EnemyEntry::createGuildWarRoom() {
     return layer;
 }
 
+void EnemyEntry::setGuildWarMark(std::optional<std::string> mark) {
+    guildWarMark_ = std::move(mark);
+    if (!guildWarMark_) return;
+    setLayerID(kGvgDefenseId);
+    setTitle(kGvgTitle);
+}
+
 bool EnemyEntry::init() {
     if (!QVMainLayers::init()) return false;
     setLayerID(kEnemyId);
@@ -204,7 +211,9 @@ void EnemyEntry::onExit() {
     QVDM* dm = QVDM::sharedDM();
     const MainScene* hub = getHub();
     const int showing = hub ? hub->getLayerID() : -1;
-    if (dm->bgmId != 1 && showing != kGvgId && showing != kGvgDefenseId)
+    // The battle that replaces the hub plays its own music.
+    const bool toBattle = dm->sceneKind == QVDM::kSceneBattle;
+    if (!toBattle && dm->bgmId != 1 && showing != kGvgId && showing != kGvgDefenseId)
         QVSM::playBackgroundMusic(MainScene::hubMusic(), 1);
     QVMainLayers::onExit();
 }

@@ -46,7 +46,8 @@ class EnemyEntry : public QVMainLayers, public SpriteMenuDelegate, public ElockV
     int getRoomId() const { return roomId_; }
     void setRoomId(int id) { roomId_ = id; }
     // A copy of the lobby row's "bx": the lobby's list may be released while the room shows.
-    void setGuildWarMark(std::optional<std::string> mark) { guildWarMark_ = std::move(mark); }
+    // A mark makes the room the guild-war battle room, already in the header the hub shows.
+    void setGuildWarMark(std::optional<std::string> mark);
     const std::optional<std::string>& guildWarMark() const { return guildWarMark_; }
 
     // The room record of a reply's "rom"; a missing one keeps the record held.
