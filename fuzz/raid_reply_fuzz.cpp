@@ -13,9 +13,11 @@
 #include "eng/Json.h"
 #include "eng/Scene.h"
 #include "raid/EmusicView.h"
+#include "raid/EnemyBattle.h"
 #include "raid/EnemyEntry.h"
 #include "raid/EnemyLayer.h"
 #include "raid/EnemyMain.h"
+#include "raid/QVAct.h"
 #include "raid/QVBoss.h"
 #include "raid/QVEMake.h"
 #include "raid/QVPvpLog.h"
@@ -39,6 +41,8 @@ void readAll(const eng::JsonValue& v) {
     QVBoss::create(v);
     QVPvpLog::create(v);
     QVItemD::create(v);
+    QVAct::make(v);
+    QVAct::makeAll(v);
 }
 
 } // namespace
@@ -72,6 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     room->setRoom(root["rom"]);
     room->setActs(root["act"]);
     world.scene->addChild(room.get());
+    room->setRoom();
+    room->setActs();
+    room->setStatus();
+    room->setActsCall();
+    // The start's answer: the battle, its intro and the result's opening.
+    if (eng::Ptr<eng::Scene> battle = EnemyBattle::scene(root)) {
+        world.scene->addChild(battle);
+        if (auto* layer = dynamic_cast<EnemyBattle*>(battle->getChildren().front())) layer->setResult();
+    }
     eng::director().mainLoop(1.0f / 60);
     world.scene->removeAllChildren();
     QVDM::resetInstance();

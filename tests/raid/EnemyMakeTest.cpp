@@ -157,7 +157,7 @@ TEST_F(EnemyMakeTest, ACreationThroughTheConfirmationOpensTheRoomAndClosesTheLis
     auto* room = dynamic_cast<EnemyEntry*>(hub->getLayer());
     ASSERT_TRUE(room);
     EXPECT_EQ(room->getRoomId(), 5001);
-    EXPECT_EQ(room->actCount(), 2);
+    EXPECT_EQ(room->acts().size(), 2u);
     EXPECT_FALSE(childOf<EnemyMake>(hub));
     EXPECT_FALSE(hub->getChildByTag(ElistView::kTag) && hub->getChildByTag(ElistView::kTag)->isRunning() &&
                  dynamic_cast<ElistView*>(hub->getChildByTag(ElistView::kTag))->isEnabled());

@@ -74,6 +74,7 @@ const std::vector<std::string_view>& GameState::gamePaths() {
         paths.insert(paths.end(), ItemState::paths().begin(), ItemState::paths().end());
         paths.insert(paths.end(), CommunityState::paths().begin(), CommunityState::paths().end());
         paths.insert(paths.end(), ShopState::paths().begin(), ShopState::paths().end());
+        paths.insert(paths.end(), RaidRoomState::paths().begin(), RaidRoomState::paths().end());
         return paths;
     }();
     return kPaths;
@@ -263,6 +264,16 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         const int64_t now = static_cast<int64_t>(std::time(nullptr));
         reply = raids_.handle(path, form, acc, now, acc ? dungeons_.beastLevel(acc->code) : 1);
         changed_ = changed_ || acc; // coins and coin items
+        if (acc && path == "enemy/make" && reply.outcome == "ok") rooms_.made(*acc, reply.vars);
+        if (path == "enemy/make") reply.vars["act"] = acc ? rooms_.acts(*acc) : "[]";
+    } else if (RaidRoomState::handles(path)) {
+        Account* acc = account(accountCode);
+        const int64_t now = static_cast<int64_t>(std::time(nullptr));
+        // The coin and player values of every raid reply.
+        const GameReply base = raids_.handle(path, form, acc, now, acc ? dungeons_.beastLevel(acc->code) : 1);
+        reply = rooms_.handle(path, form, acc);
+        for (const auto& [name, value] : base.vars) reply.vars.emplace(name, value);
+        if (acc && rooms_.left()) raids_.leaveRoom(acc->code);
     } else if (ItemState::handles(path)) {
         Account* acc = account(accountCode);
         ItemState::Beast beast;

@@ -20,6 +20,7 @@
 #include "Form.h"
 #include "GameReply.h"
 #include "GuildState.h"
+#include "RaidRoomState.h"
 #include "RaidState.h"
 #include "ItemState.h"
 #include "ServerOptions.h"
@@ -105,6 +106,7 @@ class GameState {
     ItemState items_;
     CommunityState community_;
     ShopState shops_;
+    RaidRoomState rooms_;
     bool changed_ = false; // an account changed since the last save
 };
 

@@ -44,6 +44,8 @@ class RaidState {
     GameReply handle(std::string_view path, const Form& form, Account* acc, int64_t now, int beastLevel);
     // The coin values of the login reply; the beast leaves its room.
     void login(Account& acc, GameReply& reply, int64_t now);
+    // The account's beast is back at home (its room started or was left).
+    void leaveRoom(const std::string& code) { players_[code].roomId = 0; }
 
   private:
     struct Player {

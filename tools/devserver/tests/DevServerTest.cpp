@@ -467,6 +467,10 @@ TEST(DevServerFixtures, EveryFixtureFillsToJsonWithItsEnvelope) {
         // The guild replies' code and members.
         {"ret", "OK"},
         {"members", ",\"usr\":{\"n\":\"a\\\"b\\\\c\"}"},
+        // The room's values, JSON already.
+        {"rom", "{\"x\":5001,\"s\":0,\"pm\":4}"},
+        {"act", "[{\"x\":1,\"ow\":1}]"},
+        {"bact", "[{\"p\":1}]"},
     };
     size_t count = 0;
     for (const auto& f : fs::recursive_directory_iterator(QV_DEVSERVER_FIXTURES)) {

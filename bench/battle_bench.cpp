@@ -1,0 +1,88 @@
+// The raid battle playback headless: the wall time of a 100-action battle played to its result on
+// the manual clock, and the cost and heap allocations of the frames of its busiest moment (four
+// participants, an all-member cut-in, a full column of panels), after the panels are built.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/QVDM.h"
+#include "eng/AssetCatalog.h"
+#include "eng/Director.h"
+#include "eng/Json.h"
+#include "eng/testing/AllocationCounter.h"
+#include "eng/testing/Harness.h"
+#include "raid/EnemyBattle.h"
+
+namespace {
+
+// Four participants; every action of kind `kind`, the enemy lasting the whole list.
+std::string battleReply(int actions, int kind) {
+    std::string bact;
+    for (int k = 0; k < actions; ++k)
+        bact += std::string(k ? "," : "") + "{\"p\":" + std::to_string(k % 4 + 1) + ",\"s\":" + std::to_string(kind) +
+                ",\"es\":1,\"v\":1,\"d\":0}";
+    return R"({"rom":{"x":1,"ex":3,"en":"E","el":10,"es":100000},"act":[{"x":1,"mi":1,"ms":100},)"
+           R"({"x":2,"mi":2,"ms":100},{"x":3,"mi":1,"ms":100},{"x":4,"mi":2,"ms":100}],"bact":[)" +
+           bact + "]}";
+}
+
+void addArt() {
+    eng::AssetCatalog& art = eng::AssetCatalog::getInstance();
+    for (const char* p : {"bat/001.png", "bat/014.png", "bat/015.png", "bat/030.png", "bat/022.png", "bat/022m.png",
+                          "sys/300.png", "bat/m00/100.png", "bat/m00/100m.png", "bat/m00/101.png", "bat/m00/101m.png",
+                          "bat/m00/001.png", "bat/m01/001.png", "emy/3.png", "mob/1.png", "mob/2.png", "mbi/1.png",
+                          "mbi/2.png"})
+        art.addPicture(p, 200, 200);
+}
+
+EnemyBattle* battleOf(eng::Scene* scene) {
+    for (eng::Node* child : scene->getChildren())
+        if (auto* b = dynamic_cast<EnemyBattle*>(child)) return b;
+    return nullptr;
+}
+
+void BM_HundredActionBattle(benchmark::State& state) {
+    const std::string body = battleReply(100, 1);
+    long frames = 0;
+    for (auto _ : state) {
+        eng::test::Harness h;
+        QVDM::resetInstance();
+        addArt();
+        eng::JsonDocument doc;
+        doc.parse(body);
+        eng::Ptr<eng::Scene> scene = EnemyBattle::scene(doc.root());
+        h.run(scene);
+        EnemyBattle* battle = battleOf(scene.get());
+        while (battle && !battle->isResultShown() && frames < 10'000'000) {
+            h.stepFrames(1);
+            ++frames;
+        }
+    }
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_HundredActionBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BusiestFrame(benchmark::State& state) {
+    eng::test::Harness h;
+    QVDM::resetInstance();
+    addArt();
+    eng::JsonDocument doc;
+    doc.parse(battleReply(12, 7));
+    eng::Ptr<eng::Scene> scene = EnemyBattle::scene(doc.root());
+    h.run(scene);
+    // Past the intro (5.6 s), the opening (2.9 s) and into the second all-member row with its cut-in.
+    h.advance(5.6f + 2.9f + 0.2f + 7.4f + 0.3f + 0.3f);
+    long before = eng::test::allocationCount();
+    long steps = 0;
+    for (auto _ : state) {
+        eng::director().mainLoop(0);
+        ++steps;
+    }
+    const long allocs = eng::test::allocationCount() - before;
+    state.counters["allocs_per_frame"] = steps ? static_cast<double>(allocs) / static_cast<double>(steps) : 0;
+}
+BENCHMARK(BM_BusiestFrame);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,56 @@
+// The raid rooms of the development server after their creation: the owner's room is checked,
+// polled, opened, reordered, started and its result fetched. A second player ("じろう") joins an
+// open room on its second poll, so that a room shows a rival without a second client. The start
+// answers with the room, its participants and a short, complete battle log, and the room ends.
+// The caller holds the server's lock.
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Account.h"
+#include "Form.h"
+#include "GameReply.h"
+
+namespace qvdev {
+
+class RaidRoomState {
+  public:
+    static constexpr int kRivalId = 9001;
+    static constexpr int kRivalPoll = 2; // the rival joins on this poll of an open room
+
+    static const std::vector<std::string_view>& paths();
+    static bool handles(std::string_view path);
+
+    // A room the creation's reply `vars` describe, owned by `acc` with its current beast.
+    void made(const Account& acc, const Fixtures::Vars& vars);
+    // True when the account's beast left its room (a start or a cancel) during the last request.
+    bool left() const { return left_; }
+    // The places of the account's room as a reply's "act" ("[]" without a room).
+    std::string acts(const Account& acc);
+    GameReply handle(std::string_view path, const Form& form, Account* acc);
+
+  private:
+    struct Place {
+        int playerId = 0; // 0: empty
+        std::string name;
+        int level = 0;
+        bool own = false;
+    };
+    struct Room {
+        int id = 0, places = 1, locked = 0, enemyId = 0, enemyType = 0, enemyLevel = 1, status = 0, polls = 0;
+        std::string enemyName, owner;
+        std::vector<Place> acts;
+    };
+    Room* roomOf(const std::string& code);
+    static std::string roomJson(const Room& room, const Account& viewer);
+    static std::string actsJson(const Room& room, const Account& viewer);
+    static void fill(GameReply& reply, const Room& room, const Account& viewer);
+
+    std::map<int, Room> rooms_;
+    std::map<std::string, int, std::less<>> roomByOwner_;
+    bool left_ = false;
+};
+
+} // namespace qvdev
