@@ -5,7 +5,9 @@
 #include "core/SpriteMenuD.h"
 #include "guild/GuildEditPOW.h"
 #include "guild/QVGuildMenu.h"
+#include "core/OtherLayerArgs.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -108,11 +110,12 @@ void GuildMemberList::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* 
     if (auto* c = dynamic_cast<GuildMemberCell*>(cell)) c->setPressed(false);
 }
 
-// The profile belongs to another part of the game, which is not reachable from here yet.
+// The member's profile; the tap is not refused while the hub is busy (the profile then closes itself).
 void GuildMemberList::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     const int idx = cell ? cell->getIdx() : -1;
     if (idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
-    QVSM::playEffect("SE009.caf");
+    Navigator::open(ScreenId::OtherLayer,
+                    OtherLayerArgs{.otherId = rows_[static_cast<size_t>(idx)]->x, .searchId = {}, .ownProfile = false});
 }
 
 void GuildMemberList::menuSelected(SpriteMenuD*, int tag) {

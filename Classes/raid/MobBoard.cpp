@@ -14,7 +14,9 @@
 #include "eng/IntervalActions.h"
 #include "eng/LabelTTF.h"
 #include "eng/Touch.h"
+#include "core/OtherLayerArgs.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 #include "raid/EcoinView.h"
 #include "raid/ElockView.h"
 #include "raid/EnemyEntry.h"
@@ -230,8 +232,8 @@ void MobBoard::tap() {
     // The list may have been replaced by a swap's answer before the boards are redrawn.
     if (const QVAct* act = room->actAt(getTag() - EnemyEntry::kFirstBoardTag)) {
         if (act->isFilled()) {
-            QVSM::playEffect("SE009.caf");
-            // The profile screen is not built yet: the tap only sounds.
+            Navigator::open(ScreenId::OtherLayer,
+                            OtherLayerArgs{.otherId = static_cast<int>(act->x), .searchId = {}, .ownProfile = false});
             return;
         }
     } else {

@@ -81,7 +81,6 @@ TEST_F(MobBoardTest, ReleasesThatSendNothing) {
     };
     const Case cases[] = {
         {"released near home", 0.4f, 20, false},
-        {"a tap before the lift", 0.2f, 0, false},
         {"left the board before the lift", 0.0f, 0, true},
     };
     for (const Case& c : cases) {
@@ -99,6 +98,22 @@ TEST_F(MobBoardTest, ReleasesThatSendNothing) {
         EXPECT_EQ(pending("/enemy/swap"), nullptr);
         EXPECT_EQ(first->getPosition(), first->home());
     }
+}
+
+TEST_F(MobBoardTest, ATapOnAFilledBoardOpensThatPlayersProfile) {
+    EnemyEntry* room = openRoom(0);
+    MobBoard* first = board(room, 1);
+    const eng::Vec2 at = centre(first);
+    h.touchDown(at);
+    h.advance(0.2f);
+    h.touchUp(at);
+    h.advance(0.2f);
+    EXPECT_FALSE(first->isMoving());
+    EXPECT_EQ(pending("/enemy/swap"), nullptr);
+    EXPECT_EQ(first->getPosition(), first->home());
+    const eng::FakeHttpClient::Request* profile = pending("/media/other");
+    ASSERT_NE(profile, nullptr);
+    EXPECT_NE(profile->body.find("&i="), std::string::npos);
 }
 
 TEST_F(MobBoardTest, TheSwapsAnswers) {
