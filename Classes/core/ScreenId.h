@@ -27,6 +27,8 @@ enum class ScreenId {
                  // builds it with Navigator::create and adds it to itself
 
     // market
+    MarketLayer, // market top; argument: int kind to open (0, the default: special)
+    MarketDisp,  // an item's offers; argument: MarketDispArgs
 
     // guild
     GuildLayer, // guild

@@ -1,0 +1,12 @@
+#include "market/MarketScreens.h"
+
+#include "hub/Navigator.h"
+#include "market/MarketDisp.h"
+#include "market/MarketLayer.h"
+
+void MarketScreens::registerAll() {
+    // Market screens open one another (all layer id 53), so none refuses its own id.
+    Navigator::addLayer<int>(ScreenId::MarketLayer, [](int kind) { return MarketLayer::create(kind); });
+    Navigator::addLayer<MarketDispArgs>(ScreenId::MarketDisp,
+                                        [](const MarketDispArgs& a) { return MarketDisp::create(a); });
+}
