@@ -14,6 +14,7 @@
 #include "eng/Director.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
+#include "eng/Weak.h"
 #include "items/ItemAuction.h"
 #include "items/ItemChild.h"
 #include "items/ItemCosLayer.h"
@@ -512,10 +513,8 @@ void ItemDetail::showSell(eng::Node*) {
     if (!record_ || !detail_ || !passes(Action::Sell)) return;
     if (kind_ == QVItemNode::kEquipment) {
         MainScene* hub = hub_.get();
-        eng::WeakPtr<ItemDetail> weak(this);
-        if (eng::Ptr<AlertView> ask = AlertView::createYN(QV::formatCs(kMsgSellEquip, QV::toMoney(detail_->m)), [weak] {
-                if (ItemDetail* d = weak.get()) d->goSellEquip();
-            }))
+        if (eng::Ptr<AlertView> ask = AlertView::createYN(QV::formatCs(kMsgSellEquip, QV::toMoney(detail_->m)),
+                                                          eng::weakCall(this, &ItemDetail::goSellEquip)))
             if (hub) hub->addChild(ask.get(), MainScene::kDialogDepth);
         return;
     }
@@ -526,10 +525,8 @@ void ItemDetail::checkUse(eng::Node*) {
     if (!passes(Action::Use)) return;
     if (!detail_->isMultiUse()) {
         MainScene* hub = hub_.get();
-        eng::WeakPtr<ItemDetail> weak(this);
-        if (eng::Ptr<AlertView> ask = AlertView::createYN(QV::formatCs(kMsgUseOne, detail_->n), [weak] {
-                if (ItemDetail* d = weak.get()) d->goUseOne();
-            }))
+        if (eng::Ptr<AlertView> ask =
+                AlertView::createYN(QV::formatCs(kMsgUseOne, detail_->n), eng::weakCall(this, &ItemDetail::goUseOne)))
             if (hub) hub->addChild(ask.get(), MainScene::kDialogDepth);
         return;
     }

@@ -100,8 +100,7 @@ class ItemECell : public eng::TableViewCell {
 } // namespace
 
 eng::Ptr<ItemELayer> ItemELayer::create() {
-    eng::Ptr<ItemELayer> layer(new ItemELayer());
-    return layer->init() ? layer : nullptr;
+    return eng::initialized(new ItemELayer());
 }
 
 void ItemELayer::onEnter() {

@@ -10,6 +10,7 @@
 #include "core/SpriteMenuD.h"
 #include "core/OtherLayerArgs.h"
 #include "eng/TableViewCell.h"
+#include "eng/Weak.h"
 #include "hub/Navigator.h"
 #include "hub/MainScene.h"
 
@@ -171,10 +172,7 @@ bool PboxLayer::passesLimit(const QVPresent& p) {
 void PboxLayer::ask(const char* message, void (PboxLayer::*yes)()) {
     MainScene* hub = getHub();
     if (!hub) return;
-    eng::WeakPtr<PboxLayer> weak(this);
-    if (eng::Ptr<AlertView> dialog = AlertView::createYN(message, [weak, yes] {
-            if (PboxLayer* l = weak.get()) (l->*yes)();
-        }))
+    if (eng::Ptr<AlertView> dialog = AlertView::createYN(message, eng::weakCall(this, yes)))
         hub->addChild(dialog.get(), MainScene::kDialogDepth);
 }
 
