@@ -21,14 +21,19 @@ enum class ScreenId {
     // items
     ItemLayer, // item box
     ShopLayer, // shop top
-    ZptLayer,  // premium-points shop
+    ZptLayer,  // premium-points shop; argument: bool, true for the event mode
+    ShopTrade, // one trade shop; argument: int shop id
+    ShopEquip, // equipment enhancement entry
     PboxLayer, // present box
     PandraLayer, // box-opening presentation without items, an overlay (at 285); a screen without a hub
                  // builds it with Navigator::create and adds it to itself
 
-    // market
-    MarketLayer, // market top; argument: int kind to open (0, the default: special)
-    MarketDisp,  // an item's offers; argument: MarketDispArgs
+    // market (the shop top opens these; those not registered yet are refused)
+    MarketLayer,   // market top; argument: int kind to open (0, the default: special)
+    MarketDisp,    // an item's offers; argument: MarketDispArgs
+    MarketMylist,  // the player's own listings
+    AuctionLayer,  // the auction
+    AuctionMyList, // the player's own lots and bids
 
     // guild
     GuildLayer, // guild

@@ -5,7 +5,9 @@
 #include "items/ItemLayer.h"
 #include "items/PandraLayer.h"
 #include "items/PboxLayer.h"
+#include "items/ShopEquip.h"
 #include "items/ShopLayer.h"
+#include "items/ShopTrade.h"
 #include "items/ZptLayer.h"
 
 void ItemsScreens::registerAll() {
@@ -13,7 +15,9 @@ void ItemsScreens::registerAll() {
                         {.ownIds = {QVMainLayers::kItemId}});
     Navigator::addLayer(ScreenId::ShopLayer, [] { return ShopLayer::create(); },
                         {.ownIds = {QVMainLayers::kShopId}});
-    Navigator::addLayer(ScreenId::ZptLayer, [] { return ZptLayer::create(); });
+    Navigator::addLayer<bool>(ScreenId::ZptLayer, [](bool eventOnly) { return ZptLayer::create(eventOnly); });
+    Navigator::addLayer<int>(ScreenId::ShopTrade, [](int shopId) { return ShopTrade::create(shopId); });
+    Navigator::addLayer(ScreenId::ShopEquip, [] { return ShopEquip::create(); });
     Navigator::addLayer(ScreenId::PboxLayer, [] { return PboxLayer::create(); },
                         {.ownIds = {QVMainLayers::kPboxId}});
     Navigator::addOverlay(ScreenId::PandraLayer, [] { return PandraLayer::create(); },

@@ -1,17 +1,53 @@
-// The premium-points shop: a hub screen. Holds only what the hub needs until its own screen is built:
-// its id and title, and the points-update listener of the data manager while it shows.
+// The premium-points shop: the point balance in a bar with the point-pack button, the items on
+// sale for points, and the purchase detail when a row is touched. In its event mode it lists only
+// the running event's items. Opened from the shop top, the enhancement entry and the exploration
+// wait.
 #pragma once
-#include "core/ZptUpdateDelegate.h"
-#include "hub/QVMainLayers.h"
+#include <vector>
 
-class ZptLayer : public QVMainLayers, public ZptUpdateDelegate {
+#include "core/ZptUpdateDelegate.h"
+#include "eng/LabelTTF.h"
+#include "eng/TableView.h"
+#include "hub/QVMainLayers.h"
+#include "items/QVZptItem.h"
+
+class QVReply;
+
+class ZptLayer : public QVMainLayers,
+                 public eng::TableViewDataSource,
+                 public eng::TableViewDelegate,
+                 public ZptUpdateDelegate {
   public:
-    static eng::Ptr<ZptLayer> create();
-    const char* kindName() const override { return "ZptLayer"; }
+    static constexpr int kTableTag = 3;
+    static eng::Ptr<ZptLayer> create(bool eventOnly = false);
+
+    bool eventOnly = false;
+    std::vector<eng::Ptr<QVZptItem>> list;
+
+    // Rebuilds the list (event items only in the event mode) and the table.
+    void setList(const eng::JsonValue& lst);
+    // The point-pack popup.
+    void goPurch();
+    void zptUpdateEvent() override;
+    // The hub that switched it in, not the container that holds it.
+    eng::Node* getParent() const override;
+
     void onEnter() override;
     void onExit() override;
-    void zptUpdateEvent() override {}
+    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(list.size()); }
+    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 150}; }
+    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
+    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) override;
+    void tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) override;
+    const char* kindName() const override { return "ZptLayer"; }
 
   private:
+    ZptLayer() = default;
     bool init() override;
+    bool compRequest(QVReply& reply);
+    QVZptItem* itemAt(eng::TableViewCell* cell) const;
+
+    eng::Ptr<eng::LabelTTF> balance_;
+    eng::Ptr<eng::TableView> table_;
 };

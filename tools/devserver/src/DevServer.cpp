@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -147,6 +148,19 @@ void DevServer::routes() {
                          "{\"id\": \"" + Fixtures::escapeJson(pair->first) + "\", \"pass\": \"" +
                              Fixtures::escapeJson(pair->second) + "\"}",
                          ""});
+    });
+    http_->Post("/_control/guild", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!isLoopback(req.remote_addr))
+            return send(res, Answer{403, "", "", "not loopback"});
+        const std::string path = req.get_param_value("path");
+        const std::string ret = req.get_param_value("ret");
+        const bool code = !ret.empty() && std::all_of(ret.begin(), ret.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        });
+        if (!GuildState::handles(path) || !code)
+            return send(res, Answer{400, "text/plain", "unknown path or code\n", ""});
+        state_.forceGuildReply(path, ret);
+        send(res, Answer{200, kJson, "{\"ok\": true}", ""});
     });
     http_->Get(R"(/package/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
         const Answer a = packageAnswer(req.matches[1].str());

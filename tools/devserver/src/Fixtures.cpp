@@ -49,14 +49,17 @@ bool Fixtures::fill(std::string_view text, const Vars& vars, std::string& out, s
             error = "unclosed placeholder";
             return false;
         }
-        const std::string_view name = text.substr(open + 2, close - open - 2);
+        std::string_view name = text.substr(open + 2, close - open - 2);
+        // "{{=name}}" puts the value in as it is: JSON that the state built itself.
+        const bool raw = !name.empty() && name.front() == '=';
+        if (raw) name.remove_prefix(1);
         const auto it = vars.find(name);
         if (it == vars.end()) {
             error = "unknown placeholder {{" + std::string(name) + "}}";
             return false;
         }
-        // A "json_" variable is JSON text that the server built itself: it goes in as it is.
-        if (name.substr(0, 5) == "json_") out.append(it->second);
+        // "{{=name}}" and a variable named json_... are JSON text the server built itself.
+        if (raw || name.substr(0, 5) == "json_") out.append(it->second);
         else out.append(escapeJson(it->second));
         pos = close + 2;
     }

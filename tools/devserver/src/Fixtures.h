@@ -1,8 +1,8 @@
 // The reply fixtures kept in the repository: <dir>/<path>/<outcome>.json, where a missing
 // outcome of a path falls back to <dir>/_common/<outcome>.json. A fixture is JSON text with
 // {{name}} placeholders, filled from the reply's variables escaped for a JSON string (so a
-// placeholder may stand inside quotes, or bare for a number); a variable named json_... is JSON
-// text the server built and goes in unescaped.
+// placeholder may stand inside quotes, or bare for a number); "{{=name}}" and a variable named
+// json_... are JSON text the server built and go in unescaped.
 #pragma once
 #include <functional>
 #include <map>

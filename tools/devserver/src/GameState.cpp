@@ -72,6 +72,7 @@ const std::vector<std::string_view>& GameState::gamePaths() {
         paths.insert(paths.end(), simplePaths().begin(), simplePaths().end());
         paths.insert(paths.end(), DungeonState::paths().begin(), DungeonState::paths().end());
         paths.insert(paths.end(), ItemState::paths().begin(), ItemState::paths().end());
+        paths.insert(paths.end(), GuildState::paths().begin(), GuildState::paths().end());
         return paths;
     }();
     return kPaths;
@@ -253,6 +254,11 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
         reply = items_.handle(path, form, acc, beast);
         changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
+    } else if (GuildState::handles(path)) {
+        Account* acc = account(accountCode);
+        const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
+        reply = guilds_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
+        changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
     } else {
         return GameReply{404, "", {}};
     }
@@ -399,6 +405,11 @@ GameReply GameState::change(const Form& form, std::string& accountCode) {
         return reply;
     }
     return GameReply{200, "ng", {}};
+}
+
+void GameState::forceGuildReply(std::string path, std::string ret) {
+    std::lock_guard lock(mutex_);
+    guilds_.force(std::move(path), std::move(ret));
 }
 
 std::optional<std::pair<std::string, std::string>> GameState::issueHandover(std::string_view code,

@@ -19,6 +19,7 @@
 #include "Form.h"
 #include "GameReply.h"
 #include "ItemState.h"
+#include "GuildState.h"
 #include "ServerOptions.h"
 #include "Signer.h"
 #include "StateFile.h"
@@ -53,6 +54,8 @@ class GameState {
     void setBaseUrl(std::string url);
     // Decides the answer to a POST of `form` to a game path.
     GameReply handle(std::string_view path, const Form& form);
+    // The next reply to the guild path answers `ret` (a code the real server's calendar gives).
+    void forceGuildReply(std::string path, std::string ret);
     // Gives the account a one-time hand-over password; {hand-over id, password}, or nullopt
     // when the code is unknown. `expired` makes the password already out of date.
     std::optional<std::pair<std::string, std::string>> issueHandover(std::string_view code, bool expired);
@@ -95,6 +98,7 @@ class GameState {
     int nextPlayerId_ = 1001;
     DungeonState dungeons_;
     ItemState items_;
+    GuildState guilds_;
     bool changed_ = false; // an account changed since the last save
 };
 

@@ -9,7 +9,7 @@ namespace qvdev {
 namespace {
 
 constexpr int kCollection = 1, kSpecial = 2, kTransform = 3, kEquipment = 4;
-constexpr int kSandT1 = 50, kSandT2 = 51, kHammer = 70, kBox = 1;
+constexpr int kSandT1 = 50, kSandT2 = 51, kHammer = 70, kBox = 1, kGuildKey = 90;
 constexpr int kMaxStack = 99, kMaxTransform = 10, kMaxEquipment = 120;
 constexpr int kSendLimit = 5; // presents to one receiver until they are received
 
@@ -33,6 +33,7 @@ const std::vector<Def>& catalogue() {
         {kSpecial, kSandT2, "大きな砂時計", 0, 0, 3, "探索をすぐに終える。"},
         {kSpecial, kHammer, "オークションの槌", 0, 0, 2, "オークションへの出品に使う。"},
         {kSpecial, 802, "討伐コイン", 0, 2, 2, "討伐コインを1枚得る。"},
+        {kSpecial, kGuildKey, "ギルドの鍵", 0, 0, 3, "ギルドを作るのに使う。"},
         {kTransform, 1, "変化の石", 0, 0, 3, "幻獣の姿を変える石。"},
         {kEquipment, 1, "木の剣", 20, 0, 1, "木を削った剣。", 1, 5, 5, 1},
         {kEquipment, 2, "木の盾", 20, 0, 1, "木を組んだ盾。", 2, 4, 5, 1},
@@ -85,7 +86,7 @@ ItemState::Player& ItemState::player(const Account& acc) {
     if (it != players_.end()) return it->second;
     Player p;
     p.counts[kCollection] = {{1, 3}};
-    p.counts[kSpecial] = {{kBox, 2}, {kHammer, 1}};
+    p.counts[kSpecial] = {{kBox, 2}, {kHammer, 1}, {kGuildKey, 1}};
     p.counts[kTransform] = {{1, 1}};
     p.pieces = {{1, 1, 0, 0, 0, 0, 0, false}, {2, 2, 0, 0, 0, 0, 0, false}, {3, 3, 0, 0, 0, 0, 0, true}};
     p.presents = {{1, 4, "", kCollection, 1, 2}, {2, 2001, "はなこ", kSpecial, kBox, 1}, {3, 3, "", kEquipment, 5, 1}};

@@ -425,6 +425,9 @@ TEST(DevServerFixtures, EveryFixtureFillsToJsonWithItsEnvelope) {
         {"used_item", "51"},
         {"used_count", "0"},
         {"json_body", "\"ret\": \"OK\""},
+        // The guild replies' code and members.
+        {"ret", "OK"},
+        {"members", ",\"usr\":{\"n\":\"a\\\"b\\\\c\"}"},
     };
     size_t count = 0;
     for (const auto& f : fs::recursive_directory_iterator(QV_DEVSERVER_FIXTURES)) {

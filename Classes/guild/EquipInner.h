@@ -1,0 +1,42 @@
+// The armoury's deposit popup: the player's own equipment, from which one piece is deposited.
+// Opening it sorts the player's equipment list in place, worn pieces first.
+#pragma once
+#include "core/PopupView.h"
+#include "core/QVItemE.h"
+#include "eng/TableView.h"
+
+class GuildEquip;
+
+class EquipInner : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+  public:
+    static constexpr const char* kMsgNone = "装備アイテムを\n持っていません。";
+    static constexpr const char* kMsgWorn = "\n\n装備中のアイテムは\n預け入れできません。";
+    static constexpr const char* kMsgFavourite = "\n\n『お気に入り』設定中の\nアイテムは\n預け入れできません。";
+    static constexpr const char* kMsgAskIn = "\n\n『%s』\nを預け入れますか？";
+
+    static eng::Ptr<EquipInner> create(GuildEquip* armoury);
+
+    eng::WeakPtr<GuildEquip> armoury;
+    eng::Ptr<QVItemE> chosenPiece;
+
+    void setEquip();
+    // The deposit confirmation's yes: deposits the chosen piece and closes.
+    void goEquipOut();
+
+    int numberOfCellsInTableView(eng::TableView*) override;
+    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {500, 140}; }
+    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
+    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+
+    void onEnter() override;
+    void onClose() override;
+    const char* kindName() const override { return "EquipInner"; }
+
+  private:
+    EquipInner() = default;
+    bool init() override;
+    QVItemE* pieceAt(int idx) const;
+    bool scheduled_ = false;
+};

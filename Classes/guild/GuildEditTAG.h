@@ -1,0 +1,55 @@
+// The public-tag chooser: a popup listing the tags of "plist/gtag.plist"; a guild carries up to
+// three, and each tap on a tag adds or removes it at once.
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/PopupView.h"
+#include "eng/TableView.h"
+
+class GuildLayer;
+class MainScene;
+class QVReply;
+
+class GuildEditTAG : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+  public:
+    static constexpr const char* kTagFile = "plist/gtag.plist";
+    static constexpr int kTablePriority = -131;
+
+    struct Tag {
+        int key = 0;
+        std::string value;
+    };
+
+    static eng::Ptr<GuildEditTAG> create();
+
+    eng::WeakPtr<MainScene> hubScene;
+    eng::WeakPtr<GuildLayer> guildScreen;
+    std::vector<Tag> tagList;
+
+    // The tag text sent when `key` is tapped with the guild's three slots: the slots' keys in
+    // order, the tapped one removed or put into the first free slot; nothing when three other
+    // tags are already chosen.
+    static std::optional<std::string> tagText(const std::array<int, 3>& slots, int key);
+    void setTagList();
+
+    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(tagList.size()); }
+    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {510, 100}; }
+    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
+    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+
+    void onEnter() override;
+    void onExit() override;
+    void onClose() override;
+    const char* kindName() const override { return "GuildEditTAG"; }
+
+  private:
+    GuildEditTAG() = default;
+    bool init() override;
+    bool compRequest(QVReply& reply);
+    bool scheduled_ = false;
+};

@@ -1,0 +1,43 @@
+// One tab's page of the member screen: the filtered rows (the same records as the member
+// screen's), or a line saying there are none.
+#pragma once
+#include "core/SpriteMenuDelegate.h"
+#include "eng/TableView.h"
+#include "guild/GuildMember.h"
+
+class GuildMemberList : public eng::Layer,
+                        public eng::TableViewDataSource,
+                        public eng::TableViewDelegate,
+                        public SpriteMenuDelegate {
+  public:
+    static constexpr int kBadgeTagBase = 100;
+    static constexpr int kBadgePriority = -110;
+    static constexpr const char* kMsgEmpty = "現在、該当する\nメンバーはいません。";
+
+    static eng::Ptr<GuildMemberList> create(GuildMember* memberScreen, int tab);
+
+    eng::WeakPtr<GuildMember> memberScreen;
+    int tab = GuildMember::kAll;
+
+    // The rows of `tab` from the member screen's list, in order, stopping at a missing entry.
+    void setMemb();
+    const GuildMember::List& rows() const { return rows_; }
+    // The power badge's picture.
+    static const char* badgeFor(int power);
+
+    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(rows_.size()); }
+    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 140}; }
+    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
+    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+    void menuSelected(SpriteMenuD* button, int tag) override;
+
+    void onEnter() override;
+    const char* kindName() const override { return "GuildMemberList"; }
+
+  private:
+    GuildMemberList() = default;
+    GuildMember::List rows_;
+    bool built_ = false;
+};

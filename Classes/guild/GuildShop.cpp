@@ -1,0 +1,125 @@
+#include "guild/GuildShop.h"
+
+#include "core/QV.h"
+#include "core/QVDM.h"
+#include "core/QVHttp.h"
+#include "core/QVSM.h"
+#include "guild/GuildPlateCell.h"
+#include "guild/QVGuild.h"
+#include "hub/MainScene.h"
+
+eng::Ptr<GuildShop> GuildShop::create() {
+    eng::Ptr<GuildShop> layer(new GuildShop());
+    return layer->init() ? layer : nullptr;
+}
+
+const char* GuildShop::titleOf(int kind) {
+    if (kind == QVGshop::kTradeUnlock) return "トレードアイテム解放";
+    if (kind == QVGshop::kArmouryCapacity) return "武器庫上限アップ";
+    return nullptr;
+}
+
+void GuildShop::onEnter() {
+    QVGuildLayers::onEnter();
+    if (entered_ || !guildLayer.get() || !getGuild() || !hub()) return;
+    entered_ = true;
+    QVGuildLayers::post(this, hub(), QVRequest("%s/guildex/shop"), &GuildShop::compRequest);
+}
+
+void GuildShop::onExit() {
+    removeChildByTag(kContentTag);
+    upgradeList.clear();
+    chosenUpgrade = nullptr;
+    QVGuildLayers::onExit();
+}
+
+void GuildShop::setShop(const eng::JsonValue& lst) {
+    removeChildByTag(kContentTag);
+    if (!lst.isArray() || lst.size() == 0) {
+        if (auto line = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), kGrey, 1)) addChild(line.get(), 3, kContentTag);
+        return;
+    }
+    upgradeList.clear();
+    for (size_t k = 0; k < lst.size(); ++k)
+        if (eng::Ptr<QVGshop> row = QVGshop::create(lst[k])) upgradeList.push_back(row);
+    const float height = QVDM::sharedDM()->isTall ? 774 : 598;
+    if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, height}, {0, 260})) {
+        table->setDelegate(this);
+        addChild(table.get(), 3, kContentTag);
+        table->reloadData();
+    }
+}
+
+eng::Ptr<eng::TableViewCell> GuildShop::tableCellAtIndex(eng::TableView*, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= upgradeList.size()) return nullptr;
+    const QVGshop& row = *upgradeList[static_cast<size_t>(idx)];
+    eng::Ptr<GuildPlateCell> cell = GuildPlateCell::create("itm.050.png", {320, 75});
+    if (row.t == QVGshop::kTradeUnlock) {
+        if (auto icon = QV::spriteItem(row.gt, row.gi)) {
+            icon->setPosition({90, 75});
+            cell->addChild(icon.get(), 5);
+        }
+        if (auto badge = picture(QV::formatCd("res/010.%d.png", row.gt))) {
+            badge->setPosition({55, 120});
+            cell->addChild(badge.get(), 7);
+        }
+        if (auto note = QV::MakeLabel("ギルドトレードショップ", 22, {610, 120}, {42, 122, 151}, 2)) cell->addChild(note.get(), 6);
+    } else if (row.t == QVGshop::kArmouryCapacity) {
+        if (auto icon = picture("gld/102.png")) {
+            icon->setPosition({90, 75});
+            if (auto plate = picture("ite.003.png")) {
+                plate->setPosition({80, -15});
+                plate->setColor(QV::getEquipLvColor(row.v / 5));
+                icon->addChild(plate.get(), 3);
+            }
+            if (auto value = QV::MakeLabel(QV::toS(row.v), 28, {80, -15}, {255, 255, 255}, 1)) icon->addChild(value.get(), 4);
+            cell->addChild(icon.get(), 5);
+        }
+        if (auto note = QV::MakeLabel("ギルド武器庫", 22, {610, 120}, {155, 61, 77}, 2)) cell->addChild(note.get(), 6);
+    }
+    if (const char* title = titleOf(row.t))
+        if (auto label = QV::MakeLabel(title, 34, {170, 75}, kGrey, 0)) cell->addChild(label.get(), 6);
+    if (auto price = QV::MakeLabel(QV::formatCs("費用 %sqv", QV::toMoney(row.m)), 26, {600, 30}, {140, 140, 140}, 2))
+        cell->addChild(price.get(), 6);
+    return cell;
+}
+
+void GuildShop::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { GuildPlateCell::press(cell, true); }
+void GuildShop::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { GuildPlateCell::press(cell, false); }
+
+void GuildShop::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+    const int idx = cell ? cell->getIdx() : -1;
+    if (idx < 0 || static_cast<size_t>(idx) >= upgradeList.size()) return;
+    chosenUpgrade = upgradeList[static_cast<size_t>(idx)];
+    QVSM::playEffect("SE008.caf");
+    const char* title = titleOf(chosenUpgrade->t);
+    if (!title) return;
+    QVGuild* guild = getGuild();
+    const std::string text = std::string("\n「") + title + "」\nを購入しますか？\n\n費用 " + QV::toMoney(chosenUpgrade->m) +
+                             "qv\nギルド資金 " + QV::toMoney(guild ? guild->pm : 0) + "qv";
+    ask(hub(), text, [self = eng::WeakPtr<GuildShop>(this)] {
+        if (GuildShop* me = self.get()) me->goBuy();
+    });
+}
+
+void GuildShop::goBuy() {
+    if (!chosenUpgrade || isBusy(hub())) return;
+    QVGuildLayers::post(this, hub(), QVRequest("%s/guildex/sbuy", "i=" + QV::toS(chosenUpgrade->x)), &GuildShop::compRequest);
+}
+
+bool GuildShop::compRequest(QVReply& reply) {
+    if (reply.is("SHOP_OK")) {
+        QVDM::sharedDM()->setUser(reply["usr"]);
+        setShop(reply["lst"]);
+    } else if (reply.is("SBUY_OK")) {
+        setGuild(reply["gld"]);
+        setShop(reply["lst"]);
+        alert(hub(), kMsgBought);
+    } else if (reply.is("SBUY_NG")) {
+        setGuild(reply["gld"]);
+        alert(hub(), kMsgShort);
+    } else {
+        return false;
+    }
+    return true;
+}

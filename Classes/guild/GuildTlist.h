@@ -1,0 +1,33 @@
+// One tab of the guild trade shop: a table of goods rows, or a line saying there are none.
+#pragma once
+#include "eng/TableView.h"
+#include "guild/GuildTrade.h"
+
+class MainScene;
+
+class GuildTlist : public eng::Layer, public eng::TableViewDataSource, public eng::TableViewDelegate {
+  public:
+    static constexpr const char* kMsgEmpty = "トレードできるアイテムは\n現在ありません。";
+
+    // `list` may be missing: the tab then shows the empty line.
+    static eng::Ptr<GuildTlist> create(MainScene* hub, const std::optional<GuildTrade::List>& list);
+
+    eng::WeakPtr<MainScene> hubScene;
+
+    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(goodsList.size()); }
+    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 150}; }
+    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
+    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+
+    void onEnter() override;
+    const char* kindName() const override { return "GuildTlist"; }
+
+    // The goods of the tab, held (not copied): the shop's list may go while a popup shows one.
+    GuildTrade::List goodsList;
+
+  private:
+    GuildTlist() = default;
+    bool built_ = false;
+};

@@ -1,0 +1,7 @@
+// What the enhancement result presentation shows.
+#pragma once
+
+enum QVEnhanLayerType {
+    QVEnhanLayerTypeSuccess = 0,
+    QVEnhanLayerTypeFailure = 1,
+};

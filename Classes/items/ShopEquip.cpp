@@ -1,0 +1,219 @@
+#include "items/ShopEquip.h"
+
+#include "core/OtherLayerArgs.h"
+#include "core/QV.h"
+#include "core/QVDM.h"
+#include "core/QVHttp.h"
+#include "core/QVSM.h"
+#include "core/ScreenId.h"
+#include "core/SpriteMenu_v3.h"
+#include "eng/IntervalActions.h"
+#include "hub/MainScene.h"
+#include "hub/Navigator.h"
+#include "items/ShopArt.h"
+#include "items/ShopEnhan.h"
+
+namespace {
+
+constexpr eng::Color3B kGrey{80, 80, 80};
+constexpr eng::Color3B kLightGrey{140, 140, 140};
+constexpr eng::Color3B kBlue{42, 122, 151};
+constexpr eng::Color3B kWhite{255, 255, 255};
+
+QVItemE* pieceAt(int idx) {
+    const eng::Ptr<QVItemEArray>& list = QVDM::sharedDM()->itemE;
+    return list && idx >= 0 ? list->at(static_cast<size_t>(idx)) : nullptr;
+}
+
+// The framed icon with the level plate "+%d" tinted for the level.
+eng::Ptr<eng::Sprite> framedIcon(int id, int plateLevel, bool showPlate, float labelSize, float plateScale) {
+    eng::Ptr<eng::Sprite> frame = eng::Sprite::create("itm/002.png");
+    if (!frame) return nullptr;
+    ShopArt::add(frame.get(), QV::spriteItem(4, id), {50, 50}, 1);
+    if (showPlate) {
+        if (eng::Ptr<eng::Sprite> plate = ShopArt::picture("ite.003.png")) {
+            plate->setScale(plateScale);
+            plate->setColor(QV::getEquipLvColor(plateLevel));
+            ShopArt::add(frame.get(), plate, {100, 10}, 3);
+        }
+        ShopArt::put(frame.get(), QV::MakeLabel(QV::formatCd("+%d", plateLevel), labelSize, {100, 10}, kWhite, 1), 4);
+    }
+    return frame;
+}
+
+std::string badge(int type, int ability) {
+    if (type == 1) return QV::formatCd("skb/a.%d.png", ability);
+    if (type == 2) return QV::formatCd("skb/d.%d.png", ability);
+    return {};
+}
+
+} // namespace
+
+eng::Ptr<ShopEquip> ShopEquip::create() {
+    eng::Ptr<ShopEquip> layer(new ShopEquip());
+    return layer->init() ? layer : nullptr;
+}
+
+bool ShopEquip::init() {
+    if (!QVMainLayers::init()) return false;
+    setLayerID(kShopSubId);
+    setTitle("装備強化");
+    return true;
+}
+
+bool ShopEquip::busy() const {
+    MainScene* hub = getHub();
+    return !hub || hub->isBusy();
+}
+
+void ShopEquip::onEnter() {
+    QVMainLayers::onEnter();
+    if (eng::Ptr<eng::Sprite> heading = ShopArt::picture("shpv3.050.png")) {
+        heading->setScale(0.75f);
+        heading->setOpacity(0);
+        heading->runAction(eng::FadeIn::create(0.3f).get());
+        ShopArt::add(this, heading, QV::cpT(0, 290), 5);
+    }
+    ShopArt::add(this, SpriteMenu_v3::createAtlas("shpv3.052.png", [this](eng::Node*) { goZptShop(); }), QV::cpT(228, 290), 20);
+    if (QVDM::sharedDM()->sysEn == 1) ShopArt::add(this, ShopArt::newMark("shpv3.055.png", 0.5f), QV::cpT(0, 340), 70);
+    changeListEquip();
+}
+
+void ShopEquip::onExit() {
+    logList.clear();
+    QVMainLayers::onExit();
+}
+
+void ShopEquip::setTab(const char* tab, const char* heading, void (ShopEquip::*go)()) {
+    for (int tag : {kTabTag, kHeadingTag})
+        if (eng::Node* old = getChildByTag(tag)) old->removeFromParent();
+    ShopArt::add(this, SpriteMenu_v3::createAtlas(tab, [this, go](eng::Node*) { (this->*go)(); }), QV::cpT(-230, 280), 30, kTabTag);
+    if (eng::Ptr<eng::Sprite> head = ShopArt::picture(heading)) {
+        head->setAnchorPoint({1, 0.5f});
+        ShopArt::add(this, head, QV::cpT(320, 175), 40, kHeadingTag);
+    }
+}
+
+void ShopEquip::makeTable(float tallHeight, float height) {
+    for (int tag : {kTableTag, kEmptyTag})
+        if (eng::Node* old = getChildByTag(tag)) old->removeFromParent();
+    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, QVDM::sharedDM()->isTall ? tallHeight : height}, {0, 100});
+    if (!table) return;
+    table->setDelegate(this);
+    addChild(table.get(), 10, kTableTag);
+}
+
+void ShopEquip::changeListEquip() {
+    if (busy()) return;
+    listMode = kModeEquip;
+    setTab("shpv3.054.png", "she.010.png", &ShopEquip::changeListLog);
+    makeTable(695, 519);
+    reloadEquip();
+}
+
+void ShopEquip::reloadEquip() {
+    if (listMode != kModeEquip) return;
+    const eng::Ptr<QVItemEArray>& list = QVDM::sharedDM()->itemE;
+    if (eng::Node* old = getChildByTag(kEmptyTag)) old->removeFromParent();
+    auto* table = dynamic_cast<eng::TableView*>(getChildByTag(kTableTag));
+    if (list && list->size() > 0) {
+        if (table) table->reloadData();
+        return;
+    }
+    if (table) table->reloadData();
+    ShopArt::put(this, QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), kGrey, 1), 60, kEmptyTag);
+}
+
+void ShopEquip::changeListLog() {
+    if (busy()) return;
+    listMode = kModeLog;
+    setTab("shpv3.053.png", "shpv3.051.png", &ShopEquip::changeListEquip);
+    // The old table stays until the reply.
+    QVHttp::request(this, QVRequest("%s/shop/e_log").overlay(QVRequest::Overlay::Mini).overlayOn(getHub()),
+                    [this](QVReply& reply) { return compRequest(reply); });
+}
+
+bool ShopEquip::compRequest(QVReply& reply) {
+    if (!reply.is("ELOG_OK")) return false;
+    setLog(reply["lst"]);
+    return true;
+}
+
+void ShopEquip::setLog(const eng::JsonValue& lst) {
+    logList.clear();
+    for (size_t k = 0; k < lst.size(); ++k)
+        if (eng::Ptr<QVLog> log = QVLog::create(lst[k])) logList.push_back(log);
+    makeTable(725, 549);
+    if (auto* table = dynamic_cast<eng::TableView*>(getChildByTag(kTableTag))) table->reloadData();
+}
+
+int ShopEquip::numberOfCellsInTableView(eng::TableView*) {
+    if (listMode == kModeLog) return static_cast<int>(logList.size());
+    const eng::Ptr<QVItemEArray>& list = QVDM::sharedDM()->itemE;
+    return list ? static_cast<int>(list->size()) : 0;
+}
+
+eng::Ptr<eng::TableViewCell> ShopEquip::tableCellAtIndex(eng::TableView*, int idx) {
+    eng::Ptr<eng::TableViewCell> cell = eng::TableViewCell::create();
+    ShopArt::add(cell.get(), ShopArt::picture("itm.050.png"), {320, 70}, 0, ShopArt::kBackTag);
+    if (listMode == kModeLog) {
+        if (idx < 0 || static_cast<size_t>(idx) >= logList.size()) return cell;
+        const QVLog& log = *logList[static_cast<size_t>(idx)];
+        const int shown = log.succeeded() ? log.l + 1 : log.l;
+        ShopArt::add(cell.get(), framedIcon(log.i, shown, true, 28, 1), {90, 70}, 5);
+        ShopArt::put(cell.get(), QV::MakeLabel(log.n, 28, {180, 105}, kBlue, 0), 1);
+        ShopArt::put(cell.get(),
+                     log.succeeded() ? QV::MakeLabel("強化に成功しました！！", 30, {180, 70}, kGrey, 0)
+                                     : QV::MakeLabel("強化に失敗しました...", 30, {180, 70}, kLightGrey, 0),
+                     1);
+        ShopArt::put(cell.get(), QV::MakeLabel(QV::toTimeString(log.t) + "前", 26, {595, 25}, kLightGrey, 2), 1);
+        return cell;
+    }
+    const QVItemE* piece = pieceAt(idx);
+    if (!piece) return cell;
+    if (piece->s > 0)
+        if (eng::Ptr<eng::Sprite> worn = ShopArt::picture("ite.002.png")) {
+            worn->setAnchorPoint({1, 0.5f});
+            ShopArt::add(cell.get(), worn, {622, 110}, 5);
+        }
+    ShopArt::add(cell.get(), framedIcon(piece->i, piece->l, piece->l > 0, 20, 0.8f), {90, 70}, 5);
+    ShopArt::put(cell.get(), QV::MakeLabel(piece->n, 32, {180, 80}, kGrey, 0), 1);
+    const struct {
+        int ability;
+        float x;
+    } badges[] = {{piece->ma, 385}, {piece->a, 535}};
+    for (const auto& b : badges) {
+        if (b.ability == 0) continue;
+        const std::string name = badge(piece->et, b.ability);
+        if (!name.empty()) ShopArt::add(cell.get(), eng::Sprite::create(name), {b.x, 30}, 5);
+    }
+    return cell;
+}
+
+void ShopEquip::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "itm.050_oo.png"); }
+void ShopEquip::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "itm.050.png"); }
+
+void ShopEquip::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+    MainScene* hub = getHub();
+    if (!cell || busy()) return;
+    const int idx = cell->getIdx();
+    if (listMode == kModeLog) {
+        if (idx < 0 || static_cast<size_t>(idx) >= logList.size()) return;
+        Navigator::open(ScreenId::OtherLayer, OtherLayerArgs{.otherId = logList[static_cast<size_t>(idx)]->x, .searchId = {}, .ownProfile = false},
+                        {.sound = "SE009.caf"});
+        return;
+    }
+    QVItemE* piece = pieceAt(idx);
+    if (!piece) return;
+    QVSM::playEffect("SE008.caf");
+    if (piece->s > 0) {
+        QVHttp::error(hub, QV::formatCs(kMsgWornFormat, kSpeaker));
+        return;
+    }
+    ShopEnhan::open(hub, this, piece);
+}
+
+void ShopEquip::goZptShop() {
+    if (busy()) return;
+    Navigator::open(ScreenId::ZptLayer, false);
+}

@@ -1,0 +1,285 @@
+#include "items/ShopGoods.h"
+
+#include "core/AlertView.h"
+#include "core/GetitemView.h"
+#include "core/InfoView.h"
+#include "core/QV.h"
+#include "core/QVDM.h"
+#include "core/QVHttp.h"
+#include "core/QVSM.h"
+#include "core/SpriteMenuAtlas.h"
+#include "eng/CompositeActions.h"
+#include "eng/Ease.h"
+#include "eng/IntervalActions.h"
+#include "eng/LayerColor.h"
+#include "hub/MainScene.h"
+
+namespace {
+
+constexpr eng::Color3B kGrey{80, 80, 80};
+constexpr eng::Color3B kCountGrey{140, 140, 140};
+constexpr eng::Color3B kWhite{255, 255, 255};
+
+eng::Ptr<eng::Sprite> picture(const std::string& name) {
+    return name.find('/') != std::string::npos ? eng::Sprite::create(name) : eng::Sprite::createWithSpriteFrameName(name);
+}
+
+eng::Ptr<eng::ActionInterval> growIn(float seconds) {
+    return eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(seconds, 1));
+}
+
+void add(eng::Node* parent, const eng::Ptr<eng::Node>& child, eng::Vec2 at, int depth) {
+    if (!child) return;
+    child->setPosition(at);
+    parent->addChild(child.get(), depth);
+}
+
+// One limit of the holding checks: refused when `held` reaches `bound`.
+struct Limit {
+    int kind;
+    int bound;
+    const char* message;
+};
+constexpr Limit kLimits[] = {
+    {4, 120, "\nトレードできません！\n\n装備アイテムの最大所持数は\n%d個までです。\nこれ以上取得できません。"},
+    {3, 10, "\nトレードできません！\n\n変化アイテムの最大所持数は\n%d個までです。\nこれ以上取得できません。"},
+    {1, 99, "\nトレードできません！\n\n収集アイテムの最大所持数は\n%d個までです。\nこれ以上取得できません。"},
+    {2, 99, "\nトレードできません！\n\n特殊アイテムの最大所持数は\n%d個までです。\nこれ以上取得できません。"},
+};
+
+// A cost line: the framed icon with its kind badge, the name and the count needed and held.
+class CostCell : public eng::TableViewCell {
+  public:
+    static eng::Ptr<CostCell> create(const QVItemD& line) {
+        eng::Ptr<CostCell> cell(new CostCell());
+        if (eng::Ptr<eng::Sprite> frame = eng::Sprite::create("itm/002.png")) {
+            frame->setPosition({80, 55});
+            add(frame.get(), QV::spriteItem(&line), {50, 50}, 10);
+            add(frame.get(), picture(QV::formatCd("res/010.%d.png", line.t)), {20, 90}, 10);
+            cell->addChild(frame.get(), 5);
+        }
+        if (auto name = QV::MakeLabel(line.n, 32, {150, 65}, kGrey, 0)) cell->addChild(name.get());
+        const int held = QVDM::sharedDM()->getItemCount(line.t, line.i, 0, 0);
+        if (auto count = QV::MakeLabelD(QV::formatCdd("%d個必要（所持 %d個）", line.c, held), 30, {590, 30}, kCountGrey, 2))
+            cell->addChild(count.get());
+        return cell;
+    }
+    const char* kindName() const override { return "ShopGoodsCostCell"; }
+
+  private:
+    CostCell() = default;
+};
+
+} // namespace
+
+eng::Ptr<ShopGoods> ShopGoods::create() { return create(Options{}); }
+
+eng::Ptr<ShopGoods> ShopGoods::create(Options options) {
+    eng::Ptr<ShopGoods> popup(new ShopGoods());
+    if (!popup->init()) return nullptr;
+    popup->options_ = std::move(options);
+    return popup;
+}
+
+double ShopGoods::balance() const {
+    if (options_.currency.balance) return options_.currency.balance();
+    const eng::Ptr<QVUser>& user = QVDM::sharedDM()->user;
+    return user ? user->m : 0;
+}
+
+std::optional<std::string> ShopGoods::refusal(const QVItemD& goods, double money) {
+    if (money < goods.m) return std::string(kMsgShortOfMoney);
+    const QVDM* dm = QVDM::sharedDM();
+    for (const Limit& limit : kLimits) {
+        if (limit.kind != goods.t) continue;
+        const int held = goods.t == 4 ? (dm->itemE ? static_cast<int>(dm->itemE->size()) : 0) : dm->getItemCount(goods.t, goods.i);
+        // What the trade adds counts too: the server drops what passes the limit, and the money
+        // and materials would be spent on nothing.
+        const int adds = goods.c > 1 ? goods.c : 1;
+        if (held + adds > limit.bound) return QV::formatCd(limit.message, limit.bound);
+    }
+    return std::nullopt;
+}
+
+void ShopGoods::onEnter() {
+    eng::Layer::onEnter();
+    registerTouch(kTouchPriority, true);
+    if (!hubScene.get())
+        if (auto* h = dynamic_cast<MainScene*>(realParent())) hubScene = eng::WeakPtr<MainScene>(h);
+    if (!built_) build();
+}
+
+void ShopGoods::onExit() {
+    unregisterTouch();
+    costList.clear();
+    if (costTable) costTable->setDataSource(nullptr);
+    costTable = nullptr;
+    eng::Layer::onExit();
+}
+
+void ShopGoods::build() {
+    built_ = true;
+    if (!hub()) return;
+    if (auto veil = eng::LayerColor::create({240, 240, 240, 220})) addChild(veil.get(), 0);
+    if (!goods) return;
+    add(this, SpriteMenuAtlas::create("sys.007.png", "sys.007_o.png", [this](eng::Node*) { goBack(); }, kButtonPriority),
+        QV::cp(-220, 360), 100);
+    add(this, picture("sys.021.png"), QV::cp(110, 340), 40);
+    if (auto rays = picture(QV::formatCd("itm.007.%d.png", goods->t))) {
+        rays->setScale(0);
+        rays->runAction(eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.1f, 1)).get());
+        rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)).get());
+        add(this, rays, QV::cp(-100, 195), 2);
+    }
+    if (auto icon = QV::spriteItem(goods.get())) {
+        icon->setScale(0);
+        icon->runAction(growIn(0.3f).get());
+        add(this, icon, QV::cp(-100, 195), 13);
+    }
+    if (auto name = QV::MakeLabel(goods->n, 46, QV::cp(350, 380), kGrey, 2)) {
+        name->setOpacity(0);
+        name->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}).get());
+        addChild(name.get(), 10);
+    }
+    for (int k = 1; k <= kStars; ++k)
+        if (auto star = eng::Sprite::create("itm/004.png")) {
+            star->setColor(QV::getRareColor(k <= goods->r ? goods->r : 0));
+            star->setScale(0);
+            star->runAction(eng::Sequence::create({eng::DelayTime::create(0.05f * static_cast<float>(k)),
+                                                   eng::ScaleTo::create(0.1f, 1)})
+                                .get());
+            add(this, star, QV::cp(285 - 45 * static_cast<float>(k - 1), 305), 8);
+        }
+    if (goods->t == 4) {
+        if (auto plate = picture("ite.006.png")) {
+            plate->setScale(0);
+            plate->runAction(growIn(0.2f).get());
+            if (auto g = QV::MakeLabelD(QV::toS(goods->growth), 46, {36, 37}, kWhite, 1)) plate->addChild(g.get());
+            add(this, plate, QV::cp(-30, 260), 22);
+        }
+        if (goods->et == 1 || goods->et == 2)
+            if (auto badge = picture(goods->et == 1 ? "ite.007.png" : "ite.008.png")) {
+                if (auto v = QV::MakeLabelD(QV::toS(goods->v), 54, {165, 120}, kWhite, 1)) badge->addChild(v.get());
+                badge->runAction(eng::MoveBy::create(0.1f, {-320, -100}).get());
+                add(this, badge, QV::cp(505, 280), 5);
+            }
+        std::string skill;
+        if (goods->a1 < 1) skill = "skb/a.0.png";
+        else if (goods->et == 1) skill = QV::formatCd("skb/a.%d.png", goods->a1);
+        else if (goods->et == 2) skill = QV::formatCd("skb/d.%d.png", goods->a1);
+        if (!skill.empty()) add(this, picture(skill), QV::cp(-100, 130), 23);
+    }
+    post("%s/shop/disp", options_.dispOverlay);
+}
+
+void ShopGoods::post(const char* path, QVRequest::Overlay overlay) {
+    eng::WeakPtr<ShopGoods> self(this);
+    QVRequest request(path, "i=" + QV::toS(goods->x));
+    // A failed request shows its message and the popup closes with its OK.
+    request.overlay(overlay)
+        .onFailures(QVRequest::Failure::Close)
+        .closeWith([self] {
+            if (ShopGoods* me = self.get()) me->close();
+        })
+        .screen(this);
+    QVHttp::request(hub(), std::move(request), [self](QVReply& reply) {
+        ShopGoods* me = self.get();
+        if (!me || me->compRequest(reply)) return true;
+        me->close();
+        return false;
+    });
+}
+
+void ShopGoods::setDisp(const eng::JsonValue& trd) {
+    if (trd.isMissing() || !goods) return;
+    QVSM::playEffect("window_open.caf");
+    eng::Ptr<InfoView> panel = InfoView::create(280, 0.2f);
+    if (panel) {
+        panel->headerTitle = "費用";
+        panel->headerValue = QV::toMoney(goods->m) + options_.currency.unit;
+        panel->setPosition(QV::cp(0, -150));
+        addChild(panel.get(), 30, kCostPanelTag);
+    }
+    costList.clear();
+    for (size_t k = 0; k < trd.size(); ++k)
+        if (eng::Ptr<QVItemD> line = QVItemD::create(trd[k])) costList.push_back(line);
+    if (!costList.empty() && panel) {
+        costTable = eng::TableView::create(this, {600, 300});
+        if (costTable) {
+            costTable->setDirection(eng::ScrollView::Direction::Vertical);
+            costTable->setVerticalFillOrder(eng::TableView::VerticalFillOrder::BottomUp);
+            costTable->setPosition({-300, -150});
+            costTable->setTouchPriority(kButtonPriority);
+            panel->addChild(costTable.get(), 20);
+            costTable->reloadData();
+        }
+    }
+    if (auto button = SpriteMenuAtlas::create("sys.026.png", "sys.026_o.png", [this](eng::Node*) { checkTrade(); },
+                                              kButtonPriority)) {
+        button->setPosition(QV::cp(0, -405));
+        addChild(button.get(), 20, kTradeButtonTag);
+    }
+}
+
+eng::Ptr<eng::TableViewCell> ShopGoods::tableCellAtIndex(eng::TableView*, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= costList.size()) return nullptr;
+    return CostCell::create(*costList[static_cast<size_t>(idx)]);
+}
+
+void ShopGoods::checkTrade() {
+    MainScene* h = hub();
+    if (!goods || !h || h->isBusy()) return;
+    QVSM::playEffect("SE008.caf");
+    if (std::optional<std::string> refused = refusal(*goods, balance())) {
+        QVHttp::error(h, *refused);
+        return;
+    }
+    if (eng::Ptr<AlertView> ask = AlertView::createYN(kMsgAskTrade, [self = eng::WeakPtr<ShopGoods>(this)] {
+            if (ShopGoods* me = self.get()) me->goTrade();
+        }))
+        h->addChild(ask.get(), kDialogDepth);
+}
+
+void ShopGoods::goTrade() {
+    MainScene* h = hub();
+    if (!goods || !h || h->isBusy()) return;
+    post("%s/shop/trade", QVRequest::Overlay::Large);
+}
+
+void ShopGoods::goBack() {
+    MainScene* h = hub();
+    if (h && h->isBusy()) return;
+    close();
+}
+
+void ShopGoods::close() {
+    QVSM::playEffect("SE010.caf");
+    removeFromParent();
+}
+
+bool ShopGoods::compRequest(QVReply& reply) {
+    QVDM* dm = QVDM::sharedDM();
+    if (reply.is("DISP_OK")) {
+        setDisp(reply["trd"]);
+        return true;
+    }
+    if (reply.is("TRADE_OK")) {
+        dm->setUser(reply["usr"]);
+        dm->setItemCounts(reply["item"]);
+        const eng::JsonValue got = reply["get"];
+        if (!got.isMissing()) {
+            dm->setItemCount(got);
+            if (eng::Ptr<GetitemView> dialog = GetitemView::create(got))
+                if (MainScene* h = hub()) h->addChild(dialog.get(), kDialogDepth);
+        }
+        if (costTable) costTable->reloadData();
+        return true;
+    }
+    if (reply.is("TRADE_NG")) {
+        dm->setUser(reply["usr"]);
+        QVSM::playEffect("SE010.caf");
+        QVHttp::error(hub(), kMsgTradeFailed);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,88 @@
+// The goods popup of the trade shops, written once for every shop that trades goods for money
+// and items: the goods' picture, name, rarity and (for equipment) its values, the money cost and
+// the items the trade takes with the counts held, and the trade button with the money and
+// holding-limit checks. Added to the hub at depth 120 with its goods set; it takes the hub from
+// its parent unless the opener set it. A shop's departures are its Options.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/QVItemD.h"
+#include "core/QVRequest.h"
+#include "eng/Json.h"
+#include "eng/Scene.h"
+#include "eng/TableView.h"
+
+class MainScene;
+class QVReply;
+
+class ShopGoods : public eng::Layer, public eng::TableViewDataSource {
+  public:
+    static constexpr int kTouchPriority = -130;
+    static constexpr int kButtonPriority = -131;
+    static constexpr int kDialogDepth = 290;
+    static constexpr int kCostPanelTag = 30;
+    static constexpr int kTradeButtonTag = 31;
+    static constexpr int kStars = 7;
+    static constexpr const char* kMsgShortOfMoney = "\nトレードできません！\n\n交換に必要な費用が\n不足しています！";
+    static constexpr const char* kMsgAskTrade =
+        "\nアイテムをトレードしますか？\n\n※ Tips ※\n交換しない大切な装備アイテムは\nちゃんと装備をしておこう！";
+    static constexpr const char* kMsgTradeFailed = "\nアイテムトレードが\n失敗しました。\n交換アイテムが不足　または\n『お気に入り』に設定中である\n可能性があります。";
+
+    // What a price is paid in: the unit after the amount, and the player's balance.
+    struct Currency {
+        const char* unit = "qv";
+        std::function<double()> balance; // empty: the user record's money
+    };
+    struct Options {
+        // The overlay while the costs are asked for.
+        QVRequest::Overlay dispOverlay = QVRequest::Overlay::Mini;
+        Currency currency;
+    };
+
+    static eng::Ptr<ShopGoods> create();
+    static eng::Ptr<ShopGoods> create(Options options);
+
+    // Set by the opener. The goods record is held, so a shop that replaces its list cannot free it.
+    eng::Ptr<QVItemD> goods;
+    eng::WeakPtr<MainScene> hubScene;
+    std::vector<eng::Ptr<QVItemD>> costList;
+    eng::Ptr<eng::TableView> costTable;
+
+    // The refusal message of the trade checks for `goods` with `money` held (money first, then
+    // the holding limit of the goods' kind, counting the goods' "c" pieces, at least one, that the
+    // trade adds), or none when the trade may be asked for.
+    static std::optional<std::string> refusal(const QVItemD& goods, double money);
+    // The player's balance in the popup's currency.
+    double balance() const;
+
+    void setDisp(const eng::JsonValue& trd);
+    void checkTrade();
+    void goTrade();
+    // Closes the popup; ignored while the hub is busy.
+    void goBack();
+
+    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(costList.size()); }
+    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {600, 110}; }
+    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
+
+    void onEnter() override;
+    void onExit() override;
+    bool onTouchBegan(eng::Touch&) override { return true; }
+    const char* kindName() const override { return "ShopGoods"; }
+
+  protected:
+    ShopGoods() = default;
+    virtual bool compRequest(QVReply& reply);
+    MainScene* hub() const { return hubScene.get(); }
+    void close();
+
+    Options options_;
+
+  private:
+    void build();
+    void post(const char* path, QVRequest::Overlay overlay);
+    bool built_ = false;
+};

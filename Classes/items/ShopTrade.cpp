@@ -1,0 +1,165 @@
+#include "items/ShopTrade.h"
+
+#include "core/QV.h"
+#include "core/QVDM.h"
+#include "core/QVHttp.h"
+#include "core/QVSM.h"
+#include "core/ScreenId.h"
+#include "core/SpriteMenuAtlas.h"
+#include "eng/CompositeActions.h"
+#include "eng/Ease.h"
+#include "eng/InstantActions.h"
+#include "eng/IntervalActions.h"
+#include "hub/MainScene.h"
+#include "hub/Navigator.h"
+#include "items/QVShop.h"
+#include "items/ShopArt.h"
+#include "items/ShopGoods.h"
+#include "items/ShopList.h"
+
+namespace {
+
+constexpr eng::Color3B kGrey{80, 80, 80};
+constexpr int kBackTag = ShopArt::kBackTag;
+
+eng::Ptr<eng::ActionInterval> eased(eng::EaseKind kind, const eng::Ptr<eng::ActionInterval>& action) {
+    return eng::EaseAction::create(kind, action);
+}
+
+} // namespace
+
+eng::Ptr<ShopTrade> ShopTrade::create(int shopId) {
+    eng::Ptr<ShopTrade> layer(new ShopTrade());
+    if (!layer->init()) return nullptr;
+    layer->shopId = shopId;
+    return layer;
+}
+
+bool ShopTrade::init() {
+    if (!QVMainLayers::init()) return false;
+    setLayerID(kShopSubId);
+    setTitle("トレードショップ");
+    return true;
+}
+
+void ShopTrade::backToTop() {
+    Navigator::open(ScreenId::ShopLayer, {}, {.direction = -1, .whileBusy = true, .sound = nullptr, .refuseOn = std::vector<int>{}});
+}
+
+void ShopTrade::onEnter() {
+    QVMainLayers::onEnter();
+    if (shopId < 1) {
+        backToTop();
+        return;
+    }
+    QVHttp::request(this,
+                    QVRequest("%s/shop/data", "s=" + QV::toS(shopId)).overlay(QVRequest::Overlay::Mini).overlayOn(getHub()),
+                    [this](QVReply& reply) { return compRequest(reply); });
+}
+
+void ShopTrade::onExit() {
+    goods.clear();
+    QVMainLayers::onExit();
+}
+
+bool ShopTrade::compRequest(QVReply& reply) {
+    if (!reply.is("DATA_OK")) return false;
+    QVDM::sharedDM()->setUser(reply["usr"]);
+    const eng::JsonValue shp = reply["shp"];
+    if (!shp.isMissing()) setShop(shp);
+    setGoods(reply["lst"]);
+    return true;
+}
+
+void ShopTrade::setShop(const eng::JsonValue& shp) {
+    eng::Ptr<QVShop> shop = QVShop::create(shp);
+    if (!shop) return;
+    if (eng::Ptr<eng::Sprite> picture = ShopArt::shopPicture(shop->i)) {
+        picture->setScale(0);
+        picture->runAction(eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.4f, 1)).get());
+        ShopArt::add(this, picture, QV::cpT(240, 300), 5);
+    }
+    if (eng::Ptr<eng::Sprite> halo = ShopArt::picture("shp.022.png")) {
+        halo->setScale(0);
+        halo->runAction(eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)).get());
+        halo->runAction(eng::RepeatForever::create(eng::RotateBy::create(18, 360)).get());
+        ShopArt::add(this, halo, QV::cpT(240, 300), 4);
+    }
+    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(shop->n, 36, QV::cpT(210, 300), kGrey, 2)) {
+        name->setOpacity(0);
+        name->runAction(eng::Spawn::create({eng::FadeIn::create(0.3f),
+                                            eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.3f, {-50, 0}))})
+                            .get());
+        ShopArt::put(this, name, 5);
+    }
+    if (eng::Ptr<eng::Sprite> second = ShopArt::shopPicture(shop->i, "c")) {
+        second->runAction(eng::Sequence::create({eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.4f, {-500, -150})),
+                                                 eng::DelayTime::create(1),
+                                                 eased(eng::EaseKind::BackIn, eng::ScaleTo::create(0.3f, 0)),
+                                                 eng::RemoveSelf::create()})
+                              .get());
+        ShopArt::add(this, second, QV::cpB(650, -50), 100);
+    }
+    eng::Ptr<SpriteMenuAtlas> change =
+        SpriteMenuAtlas::create("shp.021.png", "shp.021_o.png", [this](eng::Node*) { changeShop(); });
+    ShopArt::add(this, change, QV::cpT(-240, 300), 100);
+}
+
+void ShopTrade::setGoods(const eng::JsonValue& lst) {
+    if (lst.isMissing()) {
+        backToTop();
+        return;
+    }
+    goods.clear();
+    for (size_t k = 0; k < lst.size(); ++k)
+        if (eng::Ptr<QVItemD> row = QVItemD::create(lst[k])) goods.push_back(row);
+    if (eng::Node* old = getChildByTag(kTableTag)) old->removeFromParent();
+    eng::Ptr<eng::TableView> table =
+        QV::MakeTable(this, {640, QVDM::sharedDM()->isTall ? 780.0f : 604.0f}, {0, 105});
+    if (!table) return;
+    table->setDelegate(this);
+    addChild(table.get(), 3, kTableTag);
+    table->reloadData();
+}
+
+eng::Ptr<eng::TableViewCell> ShopTrade::tableCellAtIndex(eng::TableView*, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= goods.size()) return nullptr;
+    const QVItemD& row = *goods[static_cast<size_t>(idx)];
+    // Built afresh for every index.
+    eng::Ptr<eng::TableViewCell> cell = eng::TableViewCell::create();
+    ShopArt::add(cell.get(), ShopArt::picture("itm.050.png"), {320, 75}, 0, kBackTag);
+    ShopArt::add(cell.get(), QV::spriteItem(&row), {90, 75}, 5);
+    ShopArt::add(cell.get(), eng::Sprite::create(QV::formatCd("res/010.%d.png", row.t)), {55, 125}, 6);
+    ShopArt::put(cell.get(), QV::MakeLabel(row.n, 34, {165, 70}, kGrey, 0), 1);
+    ShopArt::put(cell.get(), QV::MakeLabelD("費用 " + QV::toMoney(row.m) + "qv", 26, {610, 30}, kGrey, 2), 1);
+    ShopArt::addStars(cell.get(), row.r, [](int k) { return eng::Vec2{595 - 45 * static_cast<float>(k - 1), 115}; }, 8, false);
+    return cell;
+}
+
+void ShopTrade::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "itm.050_o.png"); }
+void ShopTrade::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "itm.050.png"); }
+
+void ShopTrade::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+    const int idx = cell ? cell->getIdx() : -1;
+    MainScene* hub = getHub();
+    if (!hub || idx < 0 || static_cast<size_t>(idx) >= goods.size()) return;
+    QVSM::playEffect("SE008.caf");
+    eng::Ptr<ShopGoods> popup = ShopGoods::create();
+    if (!popup) return;
+    popup->goods = goods[static_cast<size_t>(idx)];
+    hub->addChild(popup.get(), MainScene::kDetailDepth);
+}
+
+void ShopTrade::changeShop() {
+    MainScene* hub = getHub();
+    if (!hub || hub->isBusy()) return;
+    QVSM::playEffect("SE009.caf");
+    ShopList::open(hub, this, this);
+}
+
+void ShopTrade::shopSelected(ShopList* list, QVShop* shop) {
+    if (!shop) return;
+    // Also the shop already shown: it reloads as a new layer.
+    Navigator::open(ScreenId::ShopTrade, shop->i, {.whileBusy = true, .sound = nullptr, .refuseOn = std::vector<int>{}});
+    if (list) list->onClose();
+}

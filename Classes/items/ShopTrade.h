@@ -1,0 +1,45 @@
+// One trade shop: the shop's pictures and name above its goods with their money cost and rarity.
+// A row opens the goods popup; the change-shop button opens the chooser. Opened from the chooser
+// with the shop's id.
+#pragma once
+#include <vector>
+
+#include "core/QVItemD.h"
+#include "eng/TableView.h"
+#include "hub/QVMainLayers.h"
+#include "items/ShopListDelegate.h"
+
+class QVReply;
+
+class ShopTrade : public QVMainLayers,
+                  public eng::TableViewDataSource,
+                  public eng::TableViewDelegate,
+                  public ShopListDelegate {
+  public:
+    static constexpr int kTableTag = 3;
+    static eng::Ptr<ShopTrade> create(int shopId);
+
+    int shopId = -1;
+    std::vector<eng::Ptr<QVItemD>> goods;
+
+    void onEnter() override;
+    void onExit() override;
+    void shopSelected(ShopList* list, QVShop* shop) override;
+    void changeShop();
+    void setShop(const eng::JsonValue& shp);
+    void setGoods(const eng::JsonValue& lst);
+
+    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(goods.size()); }
+    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 150}; }
+    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
+    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) override;
+    void tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) override;
+    const char* kindName() const override { return "ShopTrade"; }
+
+  private:
+    ShopTrade() = default;
+    bool init() override;
+    bool compRequest(QVReply& reply);
+    void backToTop();
+};

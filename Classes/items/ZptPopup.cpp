@@ -1,0 +1,129 @@
+#include "items/ZptPopup.h"
+
+#include <string>
+
+#include "core/AlertView.h"
+#include "core/BuildConfig.h"
+#include "core/QV.h"
+#include "core/QVGC.h"
+#include "core/QVHttp.h"
+#include "core/QVSM.h"
+#include "core/SpriteMenu_v3.h"
+#include "eng/IntervalActions.h"
+#include "hub/MainScene.h"
+#include "items/ShopArt.h"
+
+namespace {
+
+constexpr eng::Color3B kGrey{80, 80, 80};
+constexpr eng::Color3B kBlue{42, 122, 151};
+constexpr int kPointsTag = 2, kPriceTag = 3;
+
+} // namespace
+
+eng::Ptr<ZptPopup> ZptPopup::create() {
+    eng::Ptr<ZptPopup> popup(new ZptPopup());
+    if (!popup->init()) return nullptr;
+    popup->title = "Zpt購入";
+    popup->popupHeight = 600;
+    return popup;
+}
+
+eng::Ptr<ZptPopup> ZptPopup::open(MainScene* hub) {
+    if (!hub) return nullptr;
+    eng::Ptr<ZptPopup> popup = create();
+    if (!popup) return nullptr;
+    popup->hubScene = eng::WeakPtr<MainScene>(hub);
+    hub->addChild(popup.get(), MainScene::kDetailDepth);
+    return popup;
+}
+
+void ZptPopup::onEnter() {
+    PopupView::onEnter();
+    if (sent_) return;
+    sent_ = true;
+    QVHttp::request(this, QVRequest("%s/zpt/purch", "d=and").overlayOn(hubScene.get()), [this](QVReply& reply) {
+        if (!reply.is("LIST_OK")) return false;
+        setList(reply["lst"]);
+        return true;
+    });
+}
+
+void ZptPopup::onExit() {
+    list.clear();
+    selected = nullptr;
+    PopupView::onExit();
+}
+
+void ZptPopup::setList(const eng::JsonValue& lst) {
+    list.clear();
+    for (size_t k = 0; k < lst.size(); ++k)
+        if (eng::Ptr<QVPurch> pack = QVPurch::create(lst[k])) list.push_back(pack);
+    if (list.empty() || getChildByTag(kTableTag)) return;
+    if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 600}, QV::cp(-250, -300))) {
+        table->setDelegate(this);
+        table->setTouchPriority(-131);
+        addChild(table.get(), 10, kTableTag);
+        table->reloadData();
+    }
+    if (eng::Ptr<SpriteMenu_v3> info = SpriteMenu_v3::create("shp/002.png", [this](eng::Node*) { goAgree(); })) {
+        info->setTouchPriority(-132);
+        info->setOpacity(0);
+        info->runAction(eng::FadeIn::create(0.2f).get());
+        ShopArt::add(this, info, QV::cp(220, 400), 15, kInfoTag);
+    }
+}
+
+eng::Ptr<eng::TableViewCell> ZptPopup::tableCellAtIndex(eng::TableView* table, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= list.size()) return nullptr;
+    const QVPurch& pack = *list[static_cast<size_t>(idx)];
+    eng::Ptr<eng::TableViewCell> cell = table->dequeueCell();
+    if (!cell) {
+        cell = eng::TableViewCell::create();
+        ShopArt::add(cell.get(), ShopArt::picture("shp.052.png"), {250, 70}, 0, ShopArt::kBackTag);
+        ShopArt::put(cell.get(), QV::MakeLabelD("", 28, {115, 70}, kGrey, 0), 1, kPointsTag);
+        ShopArt::put(cell.get(), QV::MakeLabelD("", 34, {390, 75}, kBlue, 1), 1, kPriceTag);
+    }
+    // A recycled row only has its two texts rewritten.
+    if (auto* points = dynamic_cast<eng::LabelTTF*>(cell->getChildByTag(kPointsTag))) points->setString(QV::toMoney(pack.p) + "Zpt");
+    if (auto* price = dynamic_cast<eng::LabelTTF*>(cell->getChildByTag(kPriceTag))) price->setString("¥" + QV::toMoney(pack.m));
+    return cell;
+}
+
+void ZptPopup::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "shp.052_o.png"); }
+void ZptPopup::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "shp.052.png"); }
+
+void ZptPopup::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+    selected = nullptr;
+    const int idx = cell ? cell->getIdx() : -1;
+    MainScene* hub = hubScene.get();
+    if (!hub || idx < 0 || static_cast<size_t>(idx) >= list.size()) return;
+    QVSM::playEffect("SE008.caf");
+    selected = list[static_cast<size_t>(idx)];
+    const std::string ask = "\n" + QV::toMoney(selected->p) + "Zptを\n購入しますか？\n\n※通信環境の良い状態で\n開始をしてください。";
+    if (eng::Ptr<AlertView> question = AlertView::createYN(ask, [self = eng::WeakPtr<ZptPopup>(this)] {
+            if (ZptPopup* me = self.get()) me->goPurch();
+        }))
+        hub->addChild(question.get(), MainScene::kDialogDepth);
+}
+
+void ZptPopup::goPurch() {
+    MainScene* hub = hubScene.get();
+    if (!selected || !hub) return;
+    const std::string product = selected->ti;
+    hub->startPurchase(product);
+    onClose();
+}
+
+void ZptPopup::goAgree() {
+    MainScene* hub = hubScene.get();
+    if (hub && hub->isBusy()) return;
+    QVSM::playEffect("SE009.caf");
+    QVGC::openWebView(std::string(BuildConfig::kBlogUrl) + kPagePurchase);
+}
+
+void ZptPopup::onClose() {
+    for (int tag : {kTableTag, kInfoTag})
+        if (eng::Node* node = getChildByTag(tag)) node->removeFromParent();
+    PopupView::onClose();
+}

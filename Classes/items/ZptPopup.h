@@ -1,0 +1,45 @@
+// The point packs sold through the phone's store, over the premium-points shop. A pack asks for
+// confirmation and hands its product id to the hub's store purchase.
+#pragma once
+#include <vector>
+
+#include "core/PopupView.h"
+#include "eng/TableView.h"
+#include "items/QVPurch.h"
+
+class MainScene;
+class QVReply;
+
+class ZptPopup : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+  public:
+    static constexpr int kTableTag = 10;
+    static constexpr int kInfoTag = 15;
+    static constexpr const char* kPagePurchase = "/blog-entry-45.html";
+    static eng::Ptr<ZptPopup> create();
+    // Adds a new popup to `hub` at the detail depth.
+    static eng::Ptr<ZptPopup> open(MainScene* hub);
+
+    eng::WeakPtr<MainScene> hubScene;
+    std::vector<eng::Ptr<QVPurch>> list;
+    eng::Ptr<QVPurch> selected;
+
+    void setList(const eng::JsonValue& lst);
+    // Yes of the pack question: the store purchase of the selected pack.
+    void goPurch();
+    void goAgree();
+    void onClose() override;
+    void onEnter() override;
+    void onExit() override;
+
+    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(list.size()); }
+    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {500, 140}; }
+    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
+    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) override;
+    void tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) override;
+    const char* kindName() const override { return "ZptPopup"; }
+
+  private:
+    ZptPopup() = default;
+    bool sent_ = false;
+};

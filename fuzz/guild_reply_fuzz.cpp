@@ -1,0 +1,91 @@
+// Arbitrary reply bodies to the guild screens' requests, through the standard reply frame into
+// their handlers, with a hub on stage: no input may crash or trip a sanitizer. The first byte
+// picks the screen (and, for the search, the player without a guild); the rest is the body.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/QVDM.h"
+#include "eng/Clock.h"
+#include "eng/Director.h"
+#include "eng/FakeHttpClient.h"
+#include "guild/GuildDung.h"
+#include "guild/GuildEquip.h"
+#include "guild/GuildHome.h"
+#include "guild/GuildLayer.h"
+#include "guild/GuildMember.h"
+#include "guild/GuildShop.h"
+#include "guild/GuildTrade.h"
+#include "hub/MainScene.h"
+
+namespace {
+
+constexpr const char* kGuildReply =
+    R"({"sys":{"m":0,"va":1,"vr":0,"vbp":0},"ret":"OK","gld":{"x":7,"pw":9,"q":2,"t":[1,2,3]},"lst":[]})";
+
+void step(int frames) {
+    for (int k = 0; k < frames; ++k) eng::director().mainLoop(1.0f / 60);
+}
+
+void setUser(int gx) {
+    eng::JsonDocument doc;
+    doc.parse("{\"x\":5,\"m\":1000,\"gx\":" + std::to_string(gx) + "}");
+    QVDM::sharedDM()->setUser(doc.root());
+}
+
+// Answers the newest pending request with `body` and lets the reply run.
+void answer(eng::FakeHttpClient& http, const std::string& body) {
+    const auto pending = http.pending();
+    if (!pending.empty()) http.answer(pending.back().id, body);
+    step(3);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool once = [] {
+        eng::Clock::set(std::make_shared<eng::ManualClock>());
+        eng::director().addFrameStartHook([] { eng::HttpClient::get().deliver(); });
+        return true;
+    }();
+    (void)once;
+    if (size == 0) return 0;
+    auto http = std::make_shared<eng::FakeHttpClient>();
+    eng::HttpClient::set(http);
+    const uint8_t mode = data[0] % 8;
+    const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    QVDM::sharedDM()->token = "t";
+    setUser(mode == 0 ? 0 : 7);
+    eng::Ptr<GuildLayer> guild = GuildLayer::create();
+    eng::Ptr<eng::Scene> scene = MainScene::scene(guild.get());
+    if (eng::director().getRunningScene()) eng::director().replaceScene(scene);
+    else eng::director().runWithScene(scene);
+    step(30);
+    if (mode <= 1) {
+        answer(*http, body); // the search's lists, or the news with the guild record
+    } else {
+        answer(*http, kGuildReply);
+        eng::Ptr<QVGuildLayers> sub;
+        switch (mode) {
+        case 2: sub = GuildMember::create(); break;
+        case 3: sub = GuildEquip::create(); break;
+        case 4: sub = GuildShop::create(); break;
+        case 5: sub = GuildTrade::create(); break;
+        case 6: sub = GuildDung::create(); break;
+        default:
+            if (eng::Ptr<GuildHome> home = GuildHome::create()) {
+                home->guildId = 9;
+                sub = home;
+            }
+        }
+        if (sub) guild->changeLayer(sub.get());
+        step(20);
+        answer(*http, body);
+        answer(*http, body); // a follow-up request, if the reply led to one
+    }
+    step(30);
+    QVDM::resetInstance();
+    return 0;
+}

@@ -1,0 +1,192 @@
+// The shops' goods popup: the trade checks (money first, then the holding limit of the goods'
+// kind), the cost lines with the counts held, the trade and its refusal, and the failures that
+// close it.
+#include "items/ShopGoods.h"
+
+#include <gtest/gtest.h>
+
+#include "core/AlertView.h"
+#include "core/GetitemView.h"
+#include "core/QVDM.h"
+#include "core/QVHttp.h"
+#include "eng/AssetCatalog.h"
+#include "hub/MainScene.h"
+#include "support/HubTestKit.h"
+
+namespace {
+
+using hubtest::okBody;
+
+eng::Ptr<QVItemD> goods(int kind, int id, int cost, int gives = 0) {
+    eng::JsonDocument doc;
+    doc.parse("{\"t\":" + std::to_string(kind) + ",\"i\":" + std::to_string(id) + ",\"m\":" + std::to_string(cost) +
+              ",\"c\":" + std::to_string(gives) + ",\"n\":\"品\",\"x\":70,\"r\":3,\"et\":1,\"v\":9}");
+    return QVItemD::create(doc.root());
+}
+
+void hold(const std::string& kind2, const std::string& equipment) {
+    eng::JsonDocument doc;
+    doc.parse(kind2);
+    QVDM::sharedDM()->setItemS(doc.root());
+    doc.parse(equipment);
+    QVDM::sharedDM()->setItemE(doc.root());
+}
+
+std::string pieces(int n, int id) {
+    std::string out = "[";
+    for (int k = 1; k <= n; ++k) out += (k > 1 ? "," : "") + std::string("{\"x\":") + std::to_string(k) + ",\"i\":" + std::to_string(id) + "}";
+    return out + "]";
+}
+
+TEST(ShopGoodsRefusal, MoneyFirstThenTheHoldingLimitOfTheKind) {
+    QVDM::resetInstance();
+    eng::JsonDocument doc;
+    doc.parse(R"([{"t":1,"i":5,"c":98},{"t":1,"i":6,"c":99}])");
+    QVDM::sharedDM()->setItemC(doc.root());
+    doc.parse(R"([{"t":3,"i":5,"c":9},{"t":3,"i":6,"c":10}])");
+    QVDM::sharedDM()->setItemT(doc.root());
+    const std::string noRoom = "\nトレードできません！\n\n";
+    const struct {
+        int kind, id, cost;
+        std::string kind2, equipment;
+        double money;
+        std::optional<std::string> refusal;
+        int gives = 0; // pieces the trade adds ("c"); 0 counts as one
+    } cases[] = {
+        {2, 50, 100, "[]", "[]", 100, std::nullopt},
+        {2, 50, 100, "[]", "[]", 99, ShopGoods::kMsgShortOfMoney},
+        {2, 50, 100, R"([{"t":2,"i":50,"c":99}])", "[]", 99, ShopGoods::kMsgShortOfMoney}, // money first
+        {2, 50, 100, R"([{"t":2,"i":50,"c":98}])", "[]", 500, std::nullopt},
+        {2, 50, 100, R"([{"t":2,"i":50,"c":99}])", "[]", 500,
+         noRoom + "特殊アイテムの最大所持数は\n99個までです。\nこれ以上取得できません。"},
+        {1, 5, 0, "[]", "[]", 0, std::nullopt},
+        {1, 6, 0, "[]", "[]", 0, noRoom + "収集アイテムの最大所持数は\n99個までです。\nこれ以上取得できません。"},
+        {3, 5, 0, "[]", "[]", 0, std::nullopt},
+        {3, 6, 0, "[]", "[]", 0, noRoom + "変化アイテムの最大所持数は\n10個までです。\nこれ以上取得できません。"},
+        {4, 1, 0, "[]", pieces(119, 1), 0, std::nullopt},
+        {4, 1, 0, "[]", pieces(120, 1), 0, noRoom + "装備アイテムの最大所持数は\n120個までです。\nこれ以上取得できません。"},
+        {7, 1, 0, "[]", pieces(120, 1), 0, std::nullopt}, // no limit for another kind
+        // What the trade adds counts: 98 held and 2 given would pass the limit.
+        {2, 50, 0, R"([{"t":2,"i":50,"c":97}])", "[]", 0, std::nullopt, 2},
+        {2, 50, 0, R"([{"t":2,"i":50,"c":98}])", "[]", 0,
+         noRoom + "特殊アイテムの最大所持数は\n99個までです。\nこれ以上取得できません。", 2},
+        {3, 5, 0, "[]", "[]", 0, noRoom + "変化アイテムの最大所持数は\n10個までです。\nこれ以上取得できません。", 3},
+        {4, 1, 0, "[]", pieces(118, 1), 0, std::nullopt, 2},
+        {4, 1, 0, "[]", pieces(119, 1), 0, noRoom + "装備アイテムの最大所持数は\n120個までです。\nこれ以上取得できません。", 2},
+    };
+    for (const auto& c : cases) {
+        hold(c.kind2, c.equipment);
+        EXPECT_EQ(ShopGoods::refusal(*goods(c.kind, c.id, c.cost, c.gives), c.money), c.refusal) << c.kind << " " << c.id << " " << c.gives;
+    }
+    QVDM::resetInstance();
+}
+
+class ShopGoodsTest : public ::testing::Test, protected hubtest::HubFixture {
+  protected:
+    ShopGoodsTest() {
+        eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize);
+        for (const char* f : {"sys.010.png", "sys.010_o.png", "sys.011.png", "sys.011_o.png", "sys.012.png", "sys.012_o.png"})
+            testsupport::addFrame(f, 240, 80);
+        QVDM::sharedDM()->token = "tok";
+        eng::JsonDocument doc;
+        doc.parse(R"({"x":5,"m":1000})");
+        QVDM::sharedDM()->setUser(doc.root());
+        hold(R"([{"t":2,"i":7,"c":4}])", R"([{"x":1,"i":3,"s":1},{"x":2,"i":3,"fa":1},{"x":3,"i":3}])");
+    }
+    // A goods popup on the hub, its costs asked for.
+    ShopGoods* open(const eng::Ptr<QVItemD>& item) {
+        start();
+        eng::Ptr<ShopGoods> made = ShopGoods::create();
+        made->goods = item;
+        popup = made;
+        hub->addChild(made.get(), MainScene::kDetailDepth);
+        h.stepFrames(1);
+        return popup.get();
+    }
+    std::vector<AlertView*> dialogs() const {
+        std::vector<AlertView*> out;
+        for (eng::Node* c : hub->getChildren())
+            if (auto* a = dynamic_cast<AlertView*>(c)) out.push_back(a);
+        return out;
+    }
+    bool onHub() const {
+        for (eng::Node* c : hub->getChildren())
+            if (c == popup.get()) return true;
+        return false;
+    }
+    eng::Ptr<ShopGoods> popup; // held, so that a closed popup can still be asked about
+};
+
+TEST_F(ShopGoodsTest, CostLinesCountWhatIsHeldAndTheTradeFollowsThem) {
+    open(goods(2, 50, 300));
+    EXPECT_NE(pending("/shop/disp")->body.find("&token=tok&i=70"), std::string::npos);
+    EXPECT_TRUE(h.findPicture("sys/000m.png")); // the shops' small overlay
+    ASSERT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK","trd":[{"t":2,"i":7,"n":"石","c":2},{"t":4,"i":3,"n":"剣","c":1}])")));
+    EXPECT_TRUE(h.hasText("300qv"));
+    EXPECT_TRUE(h.hasText("2個必要（所持 4個）"));
+    EXPECT_TRUE(h.hasText("1個必要（所持 1個）")); // neither the worn piece nor the favourite
+    popup->checkTrade();
+    ASSERT_EQ(dialogs().size(), 1u);
+    EXPECT_EQ(dialogs().back()->message(), ShopGoods::kMsgAskTrade);
+    h.advance(0.35f);
+    ASSERT_TRUE(h.tapPicture("sys.011.png"));
+    h.advance(0.4f);
+    ASSERT_TRUE(answer("/shop/trade", okBody(R"("ret":"TRADE_OK","usr":{"x":5,"m":700},"item":[{"t":2,"i":7,"c":2}],)"
+                                             R"("get":{"t":2,"i":50,"n":"時の砂時計","c":1})")));
+    EXPECT_EQ(QVDM::sharedDM()->user->m, 700);
+    EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 50), 1);
+    EXPECT_TRUE(h.hasText("2個必要（所持 2個）"));
+    bool received = false;
+    for (eng::Node* c : hub->getChildren()) received = received || dynamic_cast<GetitemView*>(c);
+    EXPECT_TRUE(received);
+    EXPECT_TRUE(onHub());
+}
+
+TEST_F(ShopGoodsTest, ARefusedTradeKeepsThePopup) {
+    open(goods(2, 50, 300));
+    ASSERT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK","trd":[])")));
+    popup->goTrade();
+    ASSERT_TRUE(answer("/shop/trade", okBody(R"("ret":"TRADE_NG","usr":{"x":5,"m":900})")));
+    EXPECT_EQ(dialogs().back()->message(), ShopGoods::kMsgTradeFailed);
+    EXPECT_EQ(QVDM::sharedDM()->user->m, 900);
+    EXPECT_TRUE(onHub());
+}
+
+// No body, an unreadable one and an unknown result each show their message on the hub, and the
+// popup closes (after the message's OK, for the first two).
+TEST_F(ShopGoodsTest, FailuresCloseThePopup) {
+    const struct {
+        int kind; // 0 no body, 1 garbage, 2 unknown result
+        const char* message;
+    } cases[] = {{0, QVHttp::kMsgConnection}, {1, QVHttp::kMsgSystem}, {2, QVHttp::kMsgMismatch}};
+    for (const auto& c : cases) {
+        open(goods(1, 5, 0));
+        const auto* r = pending("/shop/disp");
+        ASSERT_TRUE(r);
+        if (c.kind == 0) h.http().answerNoBody(r->id);
+        if (c.kind == 1) h.http().answerGarbage(r->id);
+        if (c.kind == 2) h.http().answer(r->id, okBody("\"ret\":\"HMM\""));
+        h.stepFrames(2);
+        ASSERT_FALSE(dialogs().empty()) << c.kind;
+        EXPECT_EQ(dialogs().back()->message(), c.message);
+        h.advance(0.35f);
+        ASSERT_TRUE(h.tapPicture("sys.010.png"));
+        h.advance(0.4f);
+        EXPECT_FALSE(onHub()) << c.kind;
+        EXPECT_FALSE(hub->isBusy());
+    }
+}
+
+TEST_F(ShopGoodsTest, ADispReplyWithoutCostsShowsNoTradeButton) {
+    open(goods(4, 3, 0));
+    ASSERT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK")")));
+    EXPECT_FALSE(popup->getChildByTag(ShopGoods::kTradeButtonTag));
+    EXPECT_FALSE(popup->getChildByTag(ShopGoods::kCostPanelTag));
+    EXPECT_TRUE(h.findPicture("ite.007.png")); // an attack piece's badge
+    EXPECT_TRUE(h.findPicture("skb/a.0.png"));  // no ability: the empty badge
+    popup->goBack();
+    h.stepFrames(1);
+    EXPECT_FALSE(onHub());
+}
+
+} // namespace

@@ -1,0 +1,386 @@
+#include "GuildState.h"
+
+#include <algorithm>
+
+#include "Fixtures.h"
+
+namespace qvdev {
+
+namespace {
+
+constexpr int kLevelStep = 1000; // invested qv per guild level
+constexpr int kMinInvest = 100;
+
+struct Goods {
+    int x;
+    int t;
+    int i;
+    const char* n;
+    int m;
+    int r;
+    int unlockedBy; // master-shop upgrade that frees it; 0 always offered
+    int herbs;      // herbs the trade takes
+};
+constexpr Goods kGoods[] = {
+    {801, 2, 50, "時の砂時計", 100, 2, 0, 1},
+    {802, 2, 51, "時空の砂時計", 500, 3, 2, 2},
+};
+
+struct Upgrade {
+    int x;
+    int t;
+    int v;
+    int m;
+    int gt, gi;
+};
+constexpr Upgrade kUpgrades[] = {
+    {1, 3, 5, 100, 0, 0},
+    {2, 2, 0, 800, 2, 51},
+};
+
+// What a deposited serial is: the sign-up's sword, or a plain piece.
+struct Catalogue {
+    int serial;
+    int i;
+    const char* n;
+    int et;
+    int v;
+};
+constexpr Catalogue kPieces[] = {{1, 1, "木の剣", 1, 5}};
+
+std::string q(std::string_view text) { return "\"" + Fixtures::escapeJson(text) + "\""; }
+std::string n(long long v) { return std::to_string(v); }
+
+size_t characters(std::string_view text, bool& valid) {
+    valid = true;
+    size_t chars = 0;
+    for (size_t k = 0; k < text.size(); ++chars) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        size_t len = c < 0x80 ? 1 : (c & 0xe0) == 0xc0 ? 2 : (c & 0xf0) == 0xe0 ? 3 : (c & 0xf8) == 0xf0 ? 4 : 0;
+        if (len == 0 || k + len > text.size() || (c < 0x80 && (c < 0x20 || c == 0x7f))) {
+            valid = false;
+            return chars;
+        }
+        for (size_t b = 1; b < len; ++b)
+            if ((static_cast<unsigned char>(text[k + b]) & 0xc0) != 0x80) {
+                valid = false;
+                return chars;
+            }
+        k += len;
+    }
+    return chars;
+}
+
+} // namespace
+
+GuildState::GuildState() {
+    // Two guilds to find in the search before the player founds one.
+    Guild a;
+    a.id = 501;
+    a.name = "蒼の旅団";
+    a.level = 3;
+    a.tags = {1, 2, 0};
+    a.profile = "のんびり活動中です。";
+    a.ownerId = 8001;
+    a.ownerName = "あお";
+    a.members = {{8001, "あお", 9, 0, 2, 12}};
+    guilds_[a.id] = a;
+    Guild b;
+    b.id = 502;
+    b.name = "夜明けの鐘";
+    b.capacity = 0; // a guild whose capacity the server does not say
+    b.ownerId = 8002;
+    b.ownerName = "あかつき";
+    b.members = {{8002, "あかつき", 9, 0, 3, 8}};
+    guilds_[b.id] = b;
+}
+
+const std::vector<std::string_view>& GuildState::paths() {
+    static const std::vector<std::string_view> kPaths = {
+        "guild/pickup", "guild/make",    "guild/get",      "guild/info",    "guild/data",  "guild/req",
+        "guild/leave",  "guild/memb",    "guild/chpow",    "guild/invest",  "guild/chprf", "guild/chtag",
+        "guildex/elist", "guildex/eout", "guildex/ein",    "guildex/shop",  "guildex/sbuy", "guildex/trade",
+        "guildex/dung", "shop/disp",     "shop/trade",
+    };
+    return kPaths;
+}
+
+bool GuildState::handles(std::string_view path) {
+    const auto& p = paths();
+    return std::find(p.begin(), p.end(), path) != p.end();
+}
+
+bool GuildState::isValidGuildName(std::string_view name) {
+    bool valid = true;
+    const size_t chars = characters(name, valid);
+    return valid && chars >= 3 && chars <= 12;
+}
+
+void GuildState::force(std::string path, std::string ret) { forced_[std::move(path)] = std::move(ret); }
+
+GameReply GuildState::handle(std::string_view path, const Form& form, Account* acc, int64_t now) {
+    if (!acc || !acc->registered) return GameReply{200, "error", {}};
+    Player& me = players_[acc->code];
+    Reply reply;
+    if (const auto it = forced_.find(path); it != forced_.end()) {
+        reply.ret = it->second;
+        reply.members = ",\"usr\":" + user(*acc, me);
+        forced_.erase(it);
+    } else {
+        reply = dispatch(path, form, *acc, me, now);
+    }
+    if (reply.ret.empty()) return GameReply{200, "error", {}};
+    GameReply out{200, "guild", {}};
+    out.vars["ret"] = reply.ret;
+    out.vars["members"] = reply.members;
+    return out;
+}
+
+GuildState::Guild* GuildState::guildOf(const Player& me) {
+    const auto it = guilds_.find(me.guildId);
+    return me.guildId != 0 && it != guilds_.end() ? &it->second : nullptr;
+}
+
+GuildState::Member* GuildState::memberOf(Guild& g, int playerId) {
+    const auto it = std::find_if(g.members.begin(), g.members.end(), [&](const Member& m) { return m.playerId == playerId; });
+    return it == g.members.end() ? nullptr : &*it;
+}
+
+std::string GuildState::user(const Account& acc, const Player& me) const {
+    return "{\"x\":" + n(acc.playerId) + ",\"n\":" + q(acc.nickname) + ",\"s\":0,\"m\":" + n(static_cast<long long>(me.money)) +
+           ",\"p\":50,\"g\":1,\"i\":0,\"f\":0,\"pb\":0,\"gx\":" + n(me.guildId) + ",\"ex\":\"\",\"exv\":\"\"}";
+}
+
+std::string GuildState::guild(const Guild& g, int forPlayer) const {
+    int power = 0;
+    for (const Member& m : g.members)
+        if (m.playerId == forPlayer) power = m.power;
+    return "{\"x\":" + n(g.id) + ",\"i\":" + n(g.id) + ",\"n\":" + q(g.name) + ",\"l\":" + n(g.level) + ",\"mm\":" + n(g.capacity) +
+           ",\"m\":" + n(static_cast<long long>(std::count_if(g.members.begin(), g.members.end(),
+                                                             [](const Member& m) { return m.power > 1; }))) +
+           ",\"t\":[" + n(g.tags[0]) + "," + n(g.tags[1]) + "," + n(g.tags[2]) + "],\"p\":" + q(g.profile) +
+           ",\"ox\":" + n(g.ownerId) + ",\"on\":" + q(g.ownerName) + ",\"pw\":" + n(power) + ",\"pm\":\"" + n(g.funds) +
+           "\",\"pe\":" + n(g.invested) + ",\"q\":" + n(g.armoury) + ",\"ev\":0}";
+}
+
+std::string GuildState::newsList(const Guild& g, int64_t now) {
+    std::string out = "[";
+    for (auto it = g.news.rbegin(); it != g.news.rend(); ++it) {
+        if (out.size() > 1) out += ",";
+        out += "{\"t\":" + n(std::max<int64_t>(now - it->at, 1)) + ",\"tp\":" + n(it->tp) + ",\"i\":" + q(it->text) + "}";
+    }
+    return out + "]";
+}
+
+std::string GuildState::membersList(const Guild& g, int forPlayer) {
+    std::string out = "[";
+    for (const Member& m : g.members) {
+        if (out.size() > 1) out += ",";
+        out += "{\"x\":" + n(m.playerId) + ",\"n\":" + q(m.name) + ",\"mi\":" + n(m.mobImage) + ",\"ml\":" + n(m.mobLevel) +
+               ",\"mn\":\"\",\"mr\":0,\"t\":0,\"m\":\"" + n(m.amount) + "\",\"p\":" + n(m.power) +
+               ",\"me\":" + n(m.playerId == forPlayer ? 1 : 0) + "}";
+    }
+    return out + "]";
+}
+
+std::string GuildState::pieceList(const Guild& g) {
+    std::string out = "[";
+    for (const Piece& p : g.stored) {
+        if (out.size() > 1) out += ",";
+        out += "{\"t\":4,\"i\":" + n(p.i) + ",\"n\":" + q(p.n) + ",\"r\":" + n(p.r) + ",\"f\":\"預け入れ\",\"x\":" + n(p.x) +
+               ",\"g\":0,\"el\":0,\"et\":" + n(p.et) + ",\"v\":" + n(p.v) + ",\"a1\":0,\"a2\":0}";
+    }
+    return out + "]";
+}
+
+std::string GuildState::upgrades(const Guild& g) {
+    std::string out = "[";
+    for (const Upgrade& u : kUpgrades) {
+        if (std::find(g.bought.begin(), g.bought.end(), u.x) != g.bought.end()) continue;
+        if (out.size() > 1) out += ",";
+        out += "{\"x\":" + n(u.x) + ",\"t\":" + n(u.t) + ",\"v\":" + n(u.v) + ",\"m\":" + n(u.m) + ",\"gt\":" + n(u.gt) +
+               ",\"gi\":" + n(u.gi) + "}";
+    }
+    return out + "]";
+}
+
+std::string GuildState::goods(const Guild& g) {
+    std::string out = "[";
+    for (const Goods& item : kGoods) {
+        if (item.unlockedBy && std::find(g.bought.begin(), g.bought.end(), item.unlockedBy) == g.bought.end()) continue;
+        if (out.size() > 1) out += ",";
+        out += "{\"t\":" + n(item.t) + ",\"i\":" + n(item.i) + ",\"n\":" + q(item.n) + ",\"m\":" + n(item.m) +
+               ",\"r\":" + n(item.r) + ",\"x\":" + n(item.x) + "}";
+    }
+    return out + "]";
+}
+
+GuildState::Reply GuildState::dispatch(std::string_view path, const Form& form, Account& acc, Player& me, int64_t now) {
+    const std::string usr = ",\"usr\":" + user(acc, me);
+    if (path == "guild/pickup") {
+        std::string lst = "[";
+        for (const auto& [id, g] : guilds_) {
+            if (lst.size() > 1) lst += ",";
+            lst += guild(g, acc.playerId);
+        }
+        return {"PICKUP_OK", ",\"gld\":" + lst + "],\"lst\":[]"};
+    }
+    if (path == "guild/make") return make(form, acc, me, now);
+    if (path == "guild/data") {
+        const auto it = guilds_.find(form.getInt("i", 0));
+        if (it == guilds_.end()) return {};
+        return {"DATA_OK", usr + ",\"gld\":" + guild(it->second, acc.playerId)};
+    }
+    if (path == "guild/req") {
+        const auto it = guilds_.find(form.getInt("i", 0));
+        if (it == guilds_.end() || me.guildId != 0) return {};
+        it->second.members.push_back({acc.playerId, acc.nickname, 1, 0, 1, 1});
+        me.guildId = it->first;
+        return {"REQ_OK", ",\"usr\":" + user(acc, me)};
+    }
+    Guild* g = guildOf(me);
+    if (path == "guild/get") {
+        if (!g) return {"NG", usr};
+        return {"OK", usr + ",\"gld\":" + guild(*g, acc.playerId) + ",\"lst\":" + newsList(*g, now)};
+    }
+    if (path == "shop/disp") {
+        for (const Goods& item : kGoods)
+            if (item.x == form.getInt("i", 0))
+                return {"DISP_OK", ",\"trd\":[" + std::string(item.herbs ? "{\"t\":1,\"i\":1,\"n\":\"薬草\",\"c\":" + n(item.herbs) + "}" : "") + "]"};
+        return {};
+    }
+    if (path == "shop/trade") return shopTrade(form, acc, me);
+    if (!g) return {};
+    Member* self = memberOf(*g, acc.playerId);
+    const int power = self ? self->power : 0;
+    const std::string gld = ",\"gld\":" + guild(*g, acc.playerId);
+    if (path == "guild/info") return {"INFO_OK", ",\"lst\":" + newsList(*g, now)};
+    if (path == "guild/leave") {
+        g->members.erase(std::remove_if(g->members.begin(), g->members.end(),
+                                        [&](const Member& m) { return m.playerId == acc.playerId; }),
+                         g->members.end());
+        me.guildId = 0;
+        return {"LEAVE_OK", ",\"usr\":" + user(acc, me)};
+    }
+    if (path == "guild/memb") return {"MEMB_OK", ",\"lst\":" + membersList(*g, acc.playerId)};
+    if (path == "guild/chpow") return power >= 8 ? chpow(form, acc, *g) : Reply{};
+    if (path == "guild/invest") return power >= 5 ? invest(form, acc, me, *g, now) : Reply{};
+    if (path == "guild/chprf" && power >= 8) {
+        g->profile = form.get("p");
+        return {"CHPRF_OK", ",\"gld\":" + guild(*g, acc.playerId)};
+    }
+    if (path == "guild/chtag" && power >= 8) {
+        // One digit per tag, the slots in order.
+        const std::string text = form.get("t");
+        if (text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return {};
+        for (size_t k = 0; k < 3; ++k) g->tags[k] = k < text.size() ? text[k] - '0' : 0;
+        return {"CHTAG_OK", ",\"gld\":" + guild(*g, acc.playerId)};
+    }
+    if (path == "guildex/elist" && power >= 5) return {"ELIST_OK", usr + gld + ",\"lst\":" + pieceList(*g)};
+    if (path == "guildex/ein" && power >= 5) {
+        const int serial = form.getInt("i", 0);
+        const bool stored = std::any_of(g->stored.begin(), g->stored.end(), [&](const Piece& p) { return p.x == serial; });
+        if (serial <= 0 || stored || static_cast<int>(g->stored.size()) >= g->armoury)
+            return {"EIN_NG", ",\"lst\":" + pieceList(*g)};
+        Piece piece{serial, 1, "装備品", 1, 1, 1};
+        for (const Catalogue& c : kPieces)
+            if (c.serial == serial) piece = Piece{serial, c.i, c.n, 1, c.et, c.v};
+        g->stored.push_back(piece);
+        g->news.push_back({now, 2, acc.nickname + "さんが「" + piece.n + "」を預け入れました。"});
+        return {"EIN_OK", ",\"get\":{\"t\":4,\"x\":" + n(serial) + ",\"del\":1},\"lst\":" + pieceList(*g)};
+    }
+    if (path == "guildex/eout" && power >= 5) {
+        const auto it = std::find_if(g->stored.begin(), g->stored.end(), [&](const Piece& p) { return p.x == form.getInt("i", 0); });
+        if (it == g->stored.end()) return {"EOUT_NG", ",\"lst\":" + pieceList(*g)};
+        const Piece piece = *it;
+        g->stored.erase(it);
+        return {"EOUT_OK", ",\"get\":{\"t\":4,\"x\":" + n(piece.x) + ",\"i\":" + n(piece.i) + ",\"n\":" + q(piece.n) +
+                               ",\"r\":" + n(piece.r) + ",\"et\":" + n(piece.et) + ",\"l\":0,\"ma\":0,\"a\":0,\"s\":0,\"fa\":0,\"v\":" +
+                               n(piece.v) + ",\"mi\":0},\"lst\":" + pieceList(*g)};
+    }
+    if (path == "guildex/shop" && power == 9) return {"SHOP_OK", usr + ",\"lst\":" + upgrades(*g)};
+    if (path == "guildex/sbuy" && power == 9) {
+        const int id = form.getInt("i", 0);
+        const auto u = std::find_if(std::begin(kUpgrades), std::end(kUpgrades), [&](const Upgrade& up) { return up.x == id; });
+        if (u == std::end(kUpgrades) || std::find(g->bought.begin(), g->bought.end(), id) != g->bought.end()) return {};
+        if (g->funds < u->m) return {"SBUY_NG", gld};
+        g->funds -= u->m;
+        g->bought.push_back(id);
+        if (u->t == 3) g->armoury += u->v;
+        return {"SBUY_OK", ",\"gld\":" + guild(*g, acc.playerId) + ",\"lst\":" + upgrades(*g)};
+    }
+    if (path == "guildex/trade" && power >= 2) return {"TRADE_OK", ",\"is\":" + goods(*g) + ",\"ic\":[],\"ie\":[]"};
+    if (path == "guildex/dung") {
+        return {"DUNG_OK", usr + ",\"lst\":[{\"x\":3,\"n\":\"ギルドの洞窟\",\"un\":" + q(g->ownerName) + ",\"m\":30,\"t\":3600}]"};
+    }
+    return {};
+}
+
+GuildState::Reply GuildState::make(const Form& form, Account& acc, Player& me, int64_t now) {
+    if (me.guildId != 0) return {};
+    const std::string name = form.get("n");
+    const bool taken = std::any_of(guilds_.begin(), guilds_.end(), [&](const auto& e) { return e.second.name == name; });
+    if (me.keys < 1 || taken || !isValidGuildName(name)) return {"MAKE_NG", ",\"usr\":" + user(acc, me)};
+    --me.keys;
+    Guild g;
+    g.id = nextGuildId_++;
+    g.name = name;
+    g.ownerId = acc.playerId;
+    g.ownerName = acc.nickname;
+    g.members.push_back({acc.playerId, acc.nickname, 9, 0, 1, 1});
+    g.members.push_back({kRivalId, "なかま", 1, 0, 2, 4});
+    g.news.push_back({now, 1, "ギルド「" + name + "」が作成されました。"});
+    g.news.push_back({now, 5, "なかまさんが加入を申請しました。"});
+    me.guildId = g.id;
+    guilds_[g.id] = std::move(g);
+    return {"MAKE_OK", ",\"usr\":" + user(acc, me) + ",\"item\":{\"t\":2,\"i\":" + n(kKeyItem) + ",\"c\":" + n(me.keys) + "}"};
+}
+
+GuildState::Reply GuildState::chpow(const Form& form, Account& acc, Guild& g) {
+    const int target = form.getInt("i", 0);
+    const int power = form.getInt("p", -1);
+    Member* m = memberOf(g, target);
+    if (!m || target == acc.playerId || m->power == 9 || (power != 0 && power != 2 && power != 5 && power != 8)) return {};
+    const auto tail = [&] { return ",\"lst\":" + membersList(g, acc.playerId) + ",\"gld\":" + guild(g, acc.playerId); };
+    if (power == 0) {
+        g.members.erase(std::remove_if(g.members.begin(), g.members.end(), [&](const Member& x) { return x.playerId == target; }),
+                        g.members.end());
+        return {"CHPOW_OK", tail()};
+    }
+    const auto joined = std::count_if(g.members.begin(), g.members.end(), [](const Member& x) { return x.power > 1; });
+    if (m->power == 1 && joined >= g.capacity) return {"CHPOW_NG", ",\"lst\":" + membersList(g, acc.playerId)};
+    m->power = power;
+    return {"CHPOW_OK", tail()};
+}
+
+GuildState::Reply GuildState::invest(const Form& form, Account& acc, Player& me, Guild& g, int64_t now) {
+    const int amount = form.getInt("m", 0);
+    if (amount < kMinInvest || amount >= me.money) return {};
+    me.money -= amount;
+    g.funds += amount;
+    g.invested += amount;
+    if (Member* self = memberOf(g, acc.playerId)) self->amount += amount;
+    const int level = 1 + g.invested / kLevelStep;
+    const bool up = level > g.level;
+    g.level = std::max(g.level, level);
+    g.news.push_back({now, 2, acc.nickname + "さんが" + n(amount) + "qv投資しました。"});
+    return {"INVEST_OK", ",\"usr\":" + user(acc, me) + ",\"gld\":" + guild(g, acc.playerId) + ",\"lvup\":" + (up ? "1" : "0")};
+}
+
+GuildState::Reply GuildState::shopTrade(const Form& form, Account& acc, Player& me) {
+    const int id = form.getInt("i", 0);
+    const Goods* item = nullptr;
+    for (const Goods& g : kGoods)
+        if (g.x == id) item = &g;
+    if (!item) return {};
+    if (me.money < item->m || me.herbs < item->herbs) return {"TRADE_NG", ",\"usr\":" + user(acc, me)};
+    me.money -= item->m;
+    me.herbs -= item->herbs;
+    int* held = item->i == 50 ? &acc.sandT1 : &acc.sandT2;
+    ++*held;
+    return {"TRADE_OK", ",\"usr\":" + user(acc, me) + ",\"item\":[{\"t\":1,\"i\":" + n(kHerbItem) + ",\"c\":" + n(me.herbs) +
+                            "}],\"get\":{\"t\":2,\"i\":" + n(item->i) + ",\"n\":" + q(item->n) + ",\"c\":" + n(*held) +
+                            ",\"r\":" + n(item->r) + "}"};
+}
+
+} // namespace qvdev
