@@ -191,7 +191,7 @@ void MarketLayer::showGrid(int kind) {
 void MarketLayer::changeLayer(const eng::Ptr<MarketItem>& next) {
     if (eng::Node* old = getChildByTag(kGridTag)) {
         old->setTag(kLeavingGridTag);
-        old->setLocalZOrder(kLeavingGridTag);
+        old->setZOrder(kLeavingGridTag);
         old->runAction(eng::Sequence::create({eng::MoveBy::create(0.15f, {-640, 0}), eng::RemoveSelf::create()}));
     }
     if (!next) return;

@@ -19,6 +19,7 @@
 #include "Form.h"
 #include "GameReply.h"
 #include "ItemState.h"
+#include "MarketState.h"
 #include "GuildState.h"
 #include "ServerOptions.h"
 #include "Signer.h"
@@ -98,6 +99,7 @@ class GameState {
     int nextPlayerId_ = 1001;
     DungeonState dungeons_;
     ItemState items_;
+    MarketState market_;
     GuildState guilds_;
     bool changed_ = false; // an account changed since the last save
 };
