@@ -32,6 +32,7 @@ enum class ScreenId {
     MarketLayer,   // market top; argument: int kind to open (0, the default: special)
     MarketDisp,    // an item's offers; argument: MarketDispArgs
     MarketMylist,  // the player's own listings
+    MarketMyitem,  // one own listing; argument: MarketMyitemArgs
     AuctionLayer,  // the auction
     AuctionMyList, // the player's own lots and bids
 

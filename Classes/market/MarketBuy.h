@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/QVItemNode.h"
 #include "eng/Scene.h"
 #include "market/QVDisp.h"
 
@@ -16,9 +17,9 @@ class MarketBuy : public eng::Layer {
   public:
     static constexpr int kTouchPriority = -130;
     static constexpr int kButtonPriority = -131;
-    static constexpr int kMaxEquipment = 120;
-    static constexpr int kMaxTransform = 10;
-    static constexpr int kMaxStack = 99;
+    static constexpr int kMaxEquipment = QVItemNode::kMaxEquipment;
+    static constexpr int kMaxTransform = QVItemNode::kMaxTransformStack;
+    static constexpr int kMaxStack = QVItemNode::kMaxStack;
     static constexpr const char* kMsgMoney = "\n\n所持金が不足しています。\n購入できませんでした。";
     static constexpr const char* kMsgNoCount = "\n\n購入個数を指定してください。";
     static constexpr const char* kMsgEquipmentFull = "\n\n装備アイテムは %d 個以上\n所持することができません。";

@@ -3,10 +3,15 @@
 #include "hub/Navigator.h"
 #include "market/MarketDisp.h"
 #include "market/MarketLayer.h"
+#include "market/MarketMyitem.h"
+#include "market/MarketMylist.h"
 
 void MarketScreens::registerAll() {
     // Market screens open one another (all layer id 53), so none refuses its own id.
     Navigator::addLayer<int>(ScreenId::MarketLayer, [](int kind) { return MarketLayer::create(kind); });
     Navigator::addLayer<MarketDispArgs>(ScreenId::MarketDisp,
                                         [](const MarketDispArgs& a) { return MarketDisp::create(a); });
+    Navigator::addLayer(ScreenId::MarketMylist, [] { return MarketMylist::create(); });
+    Navigator::addLayer<MarketMyitemArgs>(ScreenId::MarketMyitem,
+                                          [](const MarketMyitemArgs& a) { return MarketMyitem::create(a); });
 }

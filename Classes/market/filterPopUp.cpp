@@ -153,6 +153,7 @@ void filterPopUp::onClose() {
             // until then; any failure unlocks it.
             eng::WeakPtr<MarketLayer> weak(market);
             const std::string fields = "in=" + QV::enURL(text) + "&mt=" + letter(kind);
+            hub->setBusy(false); // the request takes the busy flag again until its reply
             QVHttp::request(hub,
                             QVRequest("%s/market/search_items", fields).screen(market).onFailed([weak] {
                                 if (MarketLayer* m = weak.get()) m->setLocked(false);

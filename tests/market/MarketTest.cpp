@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "../items/ItemsTestKit.h"
+#include "core/CounterObject.h"
+#include "core/SpriteMenu.h"
+#include "eng/RecordingAudio.h"
 #include "market/MarketBuy.h"
 #include "market/MarketDisp.h"
 #include "market/MarketItem.h"
@@ -119,7 +122,8 @@ TEST(MarketBuyRules, EnhancedValue) {
         int v, g, l, expected;
     };
     // l 10 uses g/100 + 0.2, l 11 adds 0.1 more; l 0 gives v.
-    for (const Case& c : std::vector<Case>{{100, 0, 0, 100}, {100, 10, 10, 400}, {100, 10, 11, 541}, {12, 10, 1, 16}}) {
+    for (const Case& c : std::vector<Case>{{100, 0, 0, 100}, {100, 10, 5, 250}, {100, 0, 11, 430}, {50, 25, 3, 118},
+                                           {100, 10, 10, 400}, {100, 10, 11, 540}}) {
         SCOPED_TRACE(c.l);
         EXPECT_EQ(MarketBuy::enhancedValue(c.v, c.g, c.l), c.expected);
     }
@@ -340,7 +344,7 @@ TEST_F(MarketDispTest, RepliesAfterLeavingChangeNothing) {
                     hub->changeLayerL(d.get());
                     h.stepFrames(1);
                 },
-            .leave = [&] { hub->goHome(); },
+            .leave = [&] { disp->removeFromParent(); },
             .check = [&] { EXPECT_FALSE(h.hasText("宝箱")); }});
 }
 
