@@ -156,6 +156,8 @@ TEST_F(MainSceneTest, TutorialStepGuardsTheButtons) {
             EXPECT_EQ(hub->getLayer() != before, opens);
             EXPECT_EQ(sounds("SE008"), opens ? 1u : 0u);
         }
+        // The shop top's list request may still be out; the menu is asked of an idle hub.
+        hub->setBusy(false);
         hub->hideMenu();
         hub->showMenu();
         EXPECT_EQ(h.byTagPath({MainScene::kMenuTag}) != nullptr, c.menu);

@@ -19,6 +19,7 @@ struct Account {
     // starts with one of each.
     int sandT1 = 1;
     int sandT2 = 1;
+    int points = 50; // premium points: bought through the store, spent in the points shop
 };
 
 } // namespace qvdev

@@ -74,6 +74,7 @@ const std::vector<std::string_view>& GameState::gamePaths() {
         paths.insert(paths.end(), ItemState::paths().begin(), ItemState::paths().end());
         paths.insert(paths.end(), MarketState::paths().begin(), MarketState::paths().end());
         paths.insert(paths.end(), GuildState::paths().begin(), GuildState::paths().end());
+        paths.insert(paths.end(), ShopState::paths().begin(), ShopState::paths().end());
         return paths;
     }();
     return kPaths;
@@ -248,6 +249,11 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
         reply = dungeons_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
         changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
+    } else if (ShopState::handles(path, form)) {
+        Account* acc = account(accountCode);
+        const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
+        reply = shops_.handle(path, form, acc, items_);
+        changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
     } else if (ItemState::handles(path)) {
         Account* acc = account(accountCode);
         ItemState::Beast beast;
@@ -394,8 +400,11 @@ GameReply GameState::purchase(const Form& form, Account* acc) {
     // No store to ask here: any receipt with a signature is taken as paid.
     if (form.get("receipt").empty() || form.get("sign").empty())
         return GameReply{200, "ng", {}};
+    shops_.credit(*acc, static_cast<long long>(std::time(nullptr)));
+    changed_ = true;
     GameReply reply{200, "ok", {}};
     addPlayerVars(*acc, reply);
+    reply.vars["points"] = std::to_string(acc->points);
     return reply;
 }
 

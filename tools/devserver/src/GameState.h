@@ -22,6 +22,7 @@
 #include "MarketState.h"
 #include "GuildState.h"
 #include "ServerOptions.h"
+#include "ShopState.h"
 #include "Signer.h"
 #include "StateFile.h"
 
@@ -101,6 +102,7 @@ class GameState {
     ItemState items_;
     MarketState market_;
     GuildState guilds_;
+    ShopState shops_;
     bool changed_ = false; // an account changed since the last save
 };
 

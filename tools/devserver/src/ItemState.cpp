@@ -33,6 +33,8 @@ const std::vector<Def>& catalogue() {
         {kSpecial, kSandT2, "大きな砂時計", 0, 0, 3, "探索をすぐに終える。"},
         {kSpecial, kHammer, "オークションの槌", 0, 0, 2, "オークションへの出品に使う。"},
         {kSpecial, 802, "討伐コイン", 0, 2, 2, "討伐コインを1枚得る。"},
+        {kSpecial, 60, "渾身の一振り", 0, 0, 3, "強化の成功を後押しする。"},
+        {kSpecial, 61, "BKハンマー", 0, 0, 4, "強化に失敗しても装備が壊れない。"},
         {kSpecial, kGuildKey, "ギルドの鍵", 0, 0, 3, "ギルドを作るのに使う。"},
         {kTransform, 1, "変化の石", 0, 0, 3, "幻獣の姿を変える石。"},
         {kEquipment, 1, "木の剣", 20, 0, 1, "木を削った剣。", 1, 5, 5, 1},
@@ -101,8 +103,15 @@ int& ItemState::held(Player& p, Account& acc, int kind, int id) {
 
 std::string ItemState::user(const Account& acc, const Player& p) const {
     return "{\"x\":" + num(acc.playerId) + ",\"n\":" + str(acc.nickname) + ",\"s\":0,\"m\":" + num(p.money) +
-           ",\"p\":50,\"g\":" + num(p.grade) + ",\"i\":0,\"f\":0,\"pb\":" + num(static_cast<long long>(p.presents.size())) +
+           ",\"p\":" + num(acc.points) + ",\"g\":" + num(p.grade) + ",\"i\":0,\"f\":0,\"pb\":" + num(static_cast<long long>(p.presents.size())) +
            ",\"gx\":0,\"ex\":\"\",\"exv\":\"\"}";
+}
+
+std::string ItemState::detailJson(int kind, int id) {
+    const Def* d = def(kind, id);
+    return "{\"t\":" + num(kind) + ",\"i\":" + num(id) + ",\"n\":" + str(d ? d->n : "") + ",\"r\":" +
+           num(d ? d->r : 1) + ",\"f\":" + str(d ? d->f : "") + ",\"g\":" + num(d ? d->g : 0) + ",\"v\":" +
+           num(d ? d->v : 0) + ",\"et\":" + num(d ? d->et : 0) + "}";
 }
 
 std::string ItemState::beastJson(const Account& acc, const Player& p, const Beast& beast) {

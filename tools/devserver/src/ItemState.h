@@ -42,6 +42,10 @@ class ItemState {
     void listingEnded(const Account& acc);
 
   private:
+    friend class ShopState; // the shops spend and give the same money and items
+
+    // What the catalogue says of an item, as a reply's item object.
+    static std::string detailJson(int kind, int id);
     struct Piece {
         int x = 0, i = 0, l = 0, ma = 0, a = 0, s = 0, fa = 0;
         bool inWardrobe = false;

@@ -422,6 +422,7 @@ TEST(DevServerFixtures, EveryFixtureFillsToJsonWithItsEnvelope) {
         {"departure_id", "101"},
         {"sand_t1", "1"},
         {"sand_t2", "0"},
+        {"points", "1050"},
         {"used_item", "51"},
         {"used_count", "0"},
         {"json_body", "\"ret\": \"OK\""},

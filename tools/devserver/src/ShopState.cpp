@@ -1,0 +1,248 @@
+#include "ShopState.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "Fixtures.h"
+
+namespace qvdev {
+
+namespace {
+
+constexpr int kCollection = 1, kSpecial = 2, kEquipment = 4;
+constexpr int kMaterial = 2;    // iron ore: the enhancement's material
+constexpr int kTopLevel = 20;
+
+struct Shop {
+    int i;
+    const char* n;
+    int ev;
+};
+constexpr Shop kShops[] = {{1, "よろず屋", 1}, {2, "鍛冶屋", 0}};
+
+// A trade good: what it gives, its money cost and the one material it takes (none: id 0).
+struct Goods {
+    int x, shop, t, i, m, c;
+    int needId, needCount;
+};
+constexpr Goods kGoods[] = {
+    {101, 1, kSpecial, 1, 100, 1, 1, 1},          // a box for money and one herb
+    {102, 1, kCollection, 2, 50, 2, 0, 0},        // two pieces of ore for money
+    {201, 2, kEquipment, 5, 500, 1, kMaterial, 1}, // an iron sword for money and ore
+};
+
+// Sold for points.
+struct PointItem {
+    int i, p, r, ev, l;
+};
+constexpr PointItem kPointItems[] = {{60, 30, 3, 0, 0}, {61, 100, 4, 1, 3}, {50, 20, 2, 0, 0}};
+
+struct Pack {
+    int p, m;
+    const char* ti;
+};
+constexpr Pack kPacks[] = {{1000, 1000, "qv.zpt.1000"}, {3000, 2800, "qv.zpt.3000"}};
+
+std::string str(std::string_view text) { return "\"" + Fixtures::escapeJson(text) + "\""; }
+std::string num(long long n) { return std::to_string(n); }
+
+GameReply answer(std::string body) {
+    GameReply reply{200, "ok", {}};
+    reply.vars["json_body"] = std::move(body);
+    return reply;
+}
+GameReply code(std::string_view ret) { return answer("\"ret\":" + str(ret)); }
+
+const Goods* goodsOf(int x) {
+    for (const Goods& g : kGoods)
+        if (g.x == x) return &g;
+    return nullptr;
+}
+const PointItem* pointItem(int i) {
+    for (const PointItem& p : kPointItems)
+        if (p.i == i) return &p;
+    return nullptr;
+}
+
+// An item object with the catalogue's detail and the keys of a goods row.
+std::string withKeys(std::string detail, const std::string& extra) {
+    if (detail.size() > 1) detail.insert(detail.size() - 1, "," + extra);
+    return detail;
+}
+
+} // namespace
+
+const std::vector<std::string_view>& ShopState::paths() {
+    static const std::vector<std::string_view> kPaths = {
+        "shop/get_v3", "shop/data", "shop/e_log", "shop/equip", "shop/enhan",
+        "zpt/get",     "zpt/buy",   "zpt/purch",  "zpt/p_log",
+    };
+    return kPaths;
+}
+
+bool ShopState::handles(std::string_view path, const Form& form) {
+    if (path == "shop/disp" || path == "shop/trade") return goodsOf(form.getInt("i", 0)) != nullptr;
+    const auto& p = paths();
+    return std::find(p.begin(), p.end(), path) != p.end();
+}
+
+void ShopState::credit(Account& acc, long long now) {
+    acc.points += kPackPoints;
+    char when[32] = "";
+    const std::time_t t = static_cast<std::time_t>(now);
+    if (const std::tm* tm = std::gmtime(&t)) std::strftime(when, sizeof when, "%Y/%m/%d %H:%M", tm);
+    auto& h = history_[acc.code];
+    h.insert(h.begin(), "{\"t\":" + str(when) + ",\"l\":" + str("1,000Zpt") + "}");
+}
+
+GameReply ShopState::handle(std::string_view path, const Form& form, Account* acc, ItemState& items) {
+    if (!acc || !acc->registered) return GameReply{200, "error", {}};
+    Account& a = *acc;
+    ItemState::Player& p = items.player(a);
+    const std::string usr = ",\"usr\":" + items.user(a, p);
+
+    if (path == "shop/get_v3") {
+        std::string shp = "[";
+        for (const Shop& s : kShops)
+            shp += std::string(shp.size() > 1 ? "," : "") + "{\"i\":" + num(s.i) + ",\"n\":" + str(s.n) + ",\"g\":0,\"ev\":" + num(s.ev) + "}";
+        return answer("\"ret\":\"OK\"" + usr + ",\"shp\":" + shp + "],\"lst\":" + num(p.listings > 0 ? 1 : 0));
+    }
+    if (path == "shop/data") {
+        const int id = form.getInt("s", 0);
+        const Shop* shop = nullptr;
+        for (const Shop& s : kShops)
+            if (s.i == id) shop = &s;
+        if (!shop) return code("NO_SHOP");
+        std::string lst = "[";
+        for (const Goods& g : kGoods)
+            if (g.shop == id)
+                lst += std::string(lst.size() > 1 ? "," : "") +
+                       withKeys(ItemState::detailJson(g.t, g.i), "\"x\":" + num(g.x) + ",\"m\":" + num(g.m) + ",\"c\":" + num(g.c));
+        return answer("\"ret\":\"DATA_OK\"" + usr + ",\"shp\":{\"i\":" + num(shop->i) + ",\"n\":" + str(shop->n) +
+                      ",\"g\":0,\"ev\":" + num(shop->ev) + "},\"lst\":" + lst + "]");
+    }
+    if (path == "shop/disp") {
+        const Goods* g = goodsOf(form.getInt("i", 0));
+        std::string trd = "[";
+        if (g && g->needId) trd += withKeys(ItemState::detailJson(kCollection, g->needId), "\"c\":" + num(g->needCount));
+        return answer("\"ret\":\"DISP_OK\",\"trd\":" + trd + "]");
+    }
+    if (path == "shop/trade") return trade(form, a, items);
+    if (path == "shop/e_log") {
+        std::string lst = "[";
+        const long long now = static_cast<long long>(std::time(nullptr));
+        for (const Log& l : log_)
+            lst += std::string(lst.size() > 1 ? "," : "") + "{\"x\":" + num(l.x) + ",\"n\":" + str(l.n) + ",\"i\":" + num(l.i) +
+                   ",\"l\":" + num(l.l) + ",\"r\":" + num(l.r) + ",\"t\":" + num(std::max(0LL, now - l.at)) + "}";
+        return answer("\"ret\":\"ELOG_OK\",\"lst\":" + lst + "]");
+    }
+    if (path == "shop/equip") return equip(form, a, items);
+    if (path == "shop/enhan") return enhance(form, a, items);
+    if (path == "zpt/get") return answer("\"ret\":\"OK\"" + usr + ",\"lst\":" + pointItems(a));
+    if (path == "zpt/buy") return buy(form, a, items);
+    if (path == "zpt/purch") {
+        std::string lst = "[";
+        for (const Pack& k : kPacks)
+            lst += std::string(lst.size() > 1 ? "," : "") + "{\"p\":" + num(k.p) + ",\"m\":" + num(k.m) + ",\"ti\":" + str(k.ti) + "}";
+        return answer("\"ret\":\"LIST_OK\",\"lst\":" + lst + "]");
+    }
+    if (path == "zpt/p_log") {
+        std::string lst = "[";
+        for (const std::string& h : history_[a.code]) lst += std::string(lst.size() > 1 ? "," : "") + h;
+        return answer("\"ret\":\"PLOG_OK\",\"lst\":" + lst + "]");
+    }
+    return GameReply{404, "", {}};
+}
+
+GameReply ShopState::trade(const Form& form, Account& a, ItemState& items) {
+    ItemState::Player& p = items.player(a);
+    const Goods* g = goodsOf(form.getInt("i", 0));
+    if (!g) return code("NO_GOODS");
+    // A material held as a favourite does not count.
+    const bool favourite = g->needId && p.favourites[kCollection][g->needId] != 0;
+    const int had = g->needId ? ItemState::held(p, a, kCollection, g->needId) : 0;
+    if (p.money < g->m || favourite || had < g->needCount)
+        return answer("\"ret\":\"TRADE_NG\",\"usr\":" + items.user(a, p));
+    p.money -= g->m;
+    std::string changed = "[";
+    if (g->needId) {
+        ItemState::held(p, a, kCollection, g->needId) -= g->needCount;
+        changed += ItemState::countJson(p, a, kCollection, g->needId);
+    }
+    std::vector<std::string> gets;
+    items.give(p, a, g->t, g->i, g->c, gets);
+    std::string body = "\"ret\":\"TRADE_OK\",\"usr\":" + items.user(a, p) + ",\"item\":" + changed + "]";
+    if (!gets.empty()) body += ",\"get\":" + gets.back();
+    return answer(body);
+}
+
+GameReply ShopState::equip(const Form& form, Account& a, ItemState& items) {
+    ItemState::Player& p = items.player(a);
+    const ItemState::Piece* piece = ItemState::findPiece(p, form.getInt("i", 0));
+    if (!piece) return code("NO_PIECE");
+    const int next = piece->l + 1;
+    const std::string ehn = withKeys(ItemState::detailJson(kCollection, kMaterial),
+                                     "\"m\":" + num(100LL * next) + ",\"c\":" + num(next > 5 ? 2 : 1) + ",\"g\":1");
+    return answer("\"ret\":\"EQUIP_OK\",\"usr\":" + items.user(a, p) + ",\"item\":" +
+                  ItemState::detailJson(kEquipment, piece->i) + ",\"ehn\":" + ehn);
+}
+
+GameReply ShopState::enhance(const Form& form, Account& a, ItemState& items) {
+    ItemState::Player& p = items.player(a);
+    ItemState::Piece* piece = ItemState::findPiece(p, form.getInt("i", 0));
+    if (!piece) return code("NO_PIECE");
+    const int next = piece->l + 1;
+    const int needed = next > 5 ? 2 : 1;
+    int& ore = ItemState::held(p, a, kCollection, kMaterial);
+    if (piece->s != 0 || piece->l >= kTopLevel || p.money < 100LL * next || ore < needed) return code("ENHAN_REFUSED");
+    p.money -= 100LL * next;
+    ore -= needed;
+    std::string changed = "[" + ItemState::countJson(p, a, kCollection, kMaterial);
+    const bool swing = form.getInt("s1", 0) == 1 && ItemState::held(p, a, kSpecial, 60) > 0;
+    const bool hammer = form.getInt("s2", 0) == 1 && ItemState::held(p, a, kSpecial, 61) > 0;
+    for (const auto& [used, id] : {std::pair{swing, 60}, std::pair{hammer, 61}})
+        if (used) {
+            ItemState::held(p, a, kSpecial, id) -= 1;
+            changed += "," + ItemState::countJson(p, a, kSpecial, id);
+        }
+    const bool success = piece->l % 2 == 0 || hammer;
+    log_.push_front({a.playerId, a.nickname, piece->i, piece->l, success ? 1 : 0, static_cast<long long>(std::time(nullptr))});
+    if (log_.size() > 20) log_.pop_back();
+    if (success) piece->l = next;
+    const int after = piece->l + 1;
+    const std::string ehn = withKeys(ItemState::detailJson(kCollection, kMaterial),
+                                     "\"m\":" + num(100LL * after) + ",\"c\":" + num(after > 5 ? 2 : 1) + ",\"g\":1");
+    return answer(std::string("\"ret\":") + (success ? "\"ENHAN_OK\"" : "\"ENHAN_NG\"") + ",\"usr\":" + items.user(a, p) +
+                  ",\"item\":" + changed + "],\"ehn\":" + ehn + ",\"get\":" + ItemState::pieceJson(*piece));
+}
+
+std::string ShopState::pointItems(const Account& a) const {
+    const auto it = bought_.find(a.code);
+    std::string lst = "[";
+    for (const PointItem& pi : kPointItems) {
+        const int c = it == bought_.end() ? 0 : (it->second.count(pi.i) ? it->second.at(pi.i) : 0);
+        lst += std::string(lst.size() > 1 ? "," : "") +
+               withKeys(ItemState::detailJson(kSpecial, pi.i), "\"p\":" + num(pi.p) + ",\"ev\":" + num(pi.ev) + ",\"l\":" +
+                                                                   num(pi.l) + ",\"c\":" + num(c) + ",\"so\":" +
+                                                                   num(pi.l > 0 && c >= pi.l ? 1 : 0));
+    }
+    return lst + "]";
+}
+
+GameReply ShopState::buy(const Form& form, Account& a, ItemState& items) {
+    ItemState::Player& p = items.player(a);
+    const PointItem* pi = pointItem(form.getInt("i", 0));
+    const int count = form.getInt("c", 0);
+    if (!pi || count < 1) return code("BUY_NG");
+    int& bought = bought_[a.code][pi->i];
+    if (pi->l > 0 && bought + count > pi->l) return code("BUY_NG2");
+    if (a.points < count * pi->p || ItemState::held(p, a, kSpecial, pi->i) + count > 99) return code("BUY_NG");
+    a.points -= count * pi->p;
+    bought += count;
+    std::vector<std::string> gets;
+    items.give(p, a, kSpecial, pi->i, count, gets);
+    return answer("\"ret\":\"BUY_OK\",\"usr\":" + items.user(a, p) + ",\"get\":[" + (gets.empty() ? "" : gets.back()) +
+                  "],\"lst\":" + pointItems(a));
+}
+
+} // namespace qvdev
