@@ -130,7 +130,7 @@ void MarketLayer::onEnter() {
         balloon->runAction(eng::ScaleTo::create(0.4f, 1, 1));
         addChild(balloon, 4);
     }
-    if (eng::Ptr<eng::Sprite> keeper = eng::Sprite::create("shp/m")) {
+    if (eng::Ptr<eng::Sprite> keeper = eng::Sprite::create("shp/m.png")) {
         keeper->setPosition(QV::cpT(265, 300));
         addChild(keeper, 3);
     }

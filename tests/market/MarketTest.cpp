@@ -12,6 +12,7 @@
 #include "market/MarketLayer.h"
 #include "market/filterPopUp.h"
 #include "market/saveDataManager.h"
+#include "hub/Navigator.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
@@ -137,7 +138,8 @@ class MarketScreenTest : public ::testing::Test, protected ItemFixture {
   protected:
     MarketScreenTest() {
         for (const char* f : {"shp.030.png", "shp.031.png", "shp.032.png", "shp.033.png", "shp.035.png",
-                              "shp.035_o.png", "shp.036.png", "shp.036_o.png", "shp.037.png", "shp.037_o.png"})
+                              "shp.035_o.png", "shp.036.png", "shp.036_o.png", "shp.037.png", "shp.037_o.png", "sys.030.png",
+                              "sys.031.png", "sys.031_o.png", "sys.032.png", "sys.032_o.png"})
             addFrame(f, 100, 80);
         for (const char* p : {"shp/m", "shp/030.png", "shp/030_o.png", "shp/031.png", "shp/031_o.png", "shp/070.png",
                               "shp/070_o.png", "gld/002.png", "itm/21.png", "it2/21.png"})
@@ -297,9 +299,12 @@ TEST_F(MarketDispTest, BuyingTwoSendsTheOfferIdAndRefreshes) {
     openDisp(2, R"([{"x":"7","m":"100","c":3,"un":"じろう"}])");
     MarketBuy* buy = openBuy(0);
     ASSERT_TRUE(buy && buy->counter() && buy->buyButton());
-    buy->counter()->up();
-    buy->checkBuy();
-    EXPECT_EQ(lastMessage(hub).find("このアイテムを"), 0u);
+    h.tap(QV::cp(30, -20)); // the lower digit, then its up key
+    ASSERT_TRUE(h.tapPicture("sys.031.png"));
+    EXPECT_EQ(buy->counter()->getCount(), 2);
+    ASSERT_TRUE(h.tapPicture("shp.037.png"));
+    h.advance(0.1f);
+    EXPECT_EQ(lastMessage(hub).find("このアイテムを 2 個"), 0u) << lastMessage(hub);
     buy->goBuy();
     const testsupport::Form f = form("/market/buy");
     EXPECT_EQ(fieldValue(f, "t"), "2");
@@ -348,4 +353,33 @@ TEST_F(MarketDispTest, RepliesAfterLeavingChangeNothing) {
             .check = [&] { EXPECT_FALSE(h.hasText("宝箱")); }});
 }
 
+} // namespace
+
+namespace {
+class MarketOpenTest : public MarketScreenTest {};
+
+TEST_F(MarketOpenTest, TheShopTopsEntriesOpenTheMarketScreens) {
+    start();
+    for (ScreenId id : {ScreenId::MarketLayer, ScreenId::MarketMylist}) {
+        ASSERT_TRUE(Navigator::open(id));
+        h.advance(0.5f);
+        EXPECT_EQ(hub->getLayerID(), QVMainLayers::kMarketId);
+        hub->setBusy(false);
+    }
+    EXPECT_TRUE(pending("/market/get_v2"));
+    EXPECT_TRUE(pending("/market/my"));
+}
+
+TEST_F(MarketOpenTest, TheShopTopsMarketButtonTakesATap) {
+    addFrame("shpv3.022.png", 200, 110);
+    start();
+    Navigator::open(ScreenId::ShopLayer);
+    h.advance(0.5f);
+    answer("/shop/get_v3", okBody(R"("ret":"OK")"));
+    h.advance(2);
+    EXPECT_FALSE(hub->isBusy());
+    EXPECT_TRUE(h.tapPicture("shpv3.022.png"));
+    h.advance(1);
+    EXPECT_TRUE(pending("/market/get_v2"));
+}
 } // namespace

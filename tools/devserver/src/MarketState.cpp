@@ -59,7 +59,12 @@ std::vector<MarketState::Offer>& MarketState::offers() {
     return offers_;
 }
 
-std::vector<MarketState::Listing>& MarketState::listings(const Account& acc) { return listings_[acc.code]; }
+std::vector<MarketState::Listing>& MarketState::listings(const Account& acc) {
+    auto it = listings_.find(acc.code);
+    if (it != listings_.end()) return it->second;
+    // Every player starts with one listing put up earlier: three herbs.
+    return listings_.emplace(acc.code, std::vector<Listing>{{nextListing_++, 1, 1, 120, 3, 3, 0, {}, false}}).first->second;
+}
 
 std::string MarketState::offersJson(const std::vector<Offer>& offers, int kind, int id) {
     std::string out = "[";
@@ -142,14 +147,14 @@ GameReply MarketState::handle(std::string_view path, const Form& form, Account* 
 
     std::vector<Listing>& mine = listings(a);
     if (path == "market/my") {
-        // A rival buys one piece of each listing of several pieces once it has been looked at.
+        // A rival buys one piece of each listing once the player has looked at it before.
         const long long now = static_cast<long long>(std::time(nullptr));
         for (Listing& l : mine) {
             if (!l.polled) {
                 l.polled = true;
                 continue;
             }
-            if (l.buyers.empty() && l.left > 1) {
+            if (l.buyers.empty() && l.left >= 1) {
                 --l.left;
                 l.buyers.push_back({2001, "はなこ", 1, now});
             }
