@@ -33,7 +33,8 @@ enum class ScreenId {
     MarketDisp,    // an item's offers; argument: MarketDispArgs
     MarketMylist,  // the player's own listings
     MarketMyitem,  // one own listing; argument: MarketMyitemArgs
-    AuctionLayer,  // the auction
+    AuctionLayer,  // the auction; argument: int kind to open (0, the default: special)
+    AuctionDisp,   // one lot; argument: int lot id
     AuctionMyList, // the player's own lots and bids
 
     // guild

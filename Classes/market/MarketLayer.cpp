@@ -5,32 +5,14 @@
 #include "core/QVSM.h"
 #include "core/SpriteMenu.h"
 #include "core/SpriteMenuAtlas.h"
-#include "eng/CompositeActions.h"
-#include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
 #include "hub/MainScene.h"
 #include "market/MarketItem.h"
+#include "market/MarketStall.h"
 #include "market/filterPopUp.h"
 #include "market/saveDataManager.h"
 
 namespace {
-
-constexpr eng::Color3B kGrey{80, 80, 80};
-
-struct Tab {
-    int kind;
-    const char* normal;
-    const char* pressed;
-    float x;
-    void (MarketLayer::*action)(eng::Node*);
-};
-// Left to right: special, collection, transformation, equipment.
-constexpr Tab kTabs[] = {
-    {2, "itm.002.png", "itm.002_o.png", -240, &MarketLayer::goItemS},
-    {1, "itm.001.png", "itm.001_o.png", -80, &MarketLayer::goItemC},
-    {3, "itm.003.png", "itm.003_o.png", 80, &MarketLayer::goItemT},
-    {4, "itm.004.png", "itm.004_o.png", 240, &MarketLayer::goItemE},
-};
 
 bool validKind(int kind) { return kind >= 1 && kind <= 4; }
 
@@ -109,37 +91,8 @@ void MarketLayer::onEnter() {
     QVMainLayers::onEnter();
     if (built_) return;
     built_ = true;
-    if (eng::Ptr<eng::Sprite> back = eng::Sprite::createWithSpriteFrameName("shp.030.png")) {
-        back->setPosition(QV::cpT(0, 337));
-        addChild(back, 1);
-    }
-    if (eng::Ptr<eng::Sprite> wheel = eng::Sprite::createWithSpriteFrameName("shp.031.png")) {
-        wheel->setPosition(QV::cpT(-270, 335));
-        wheel->runAction(eng::RepeatForever::create(eng::RotateBy::create(18, 360)));
-        addChild(wheel, 2);
-    }
-    if (eng::Ptr<eng::Sprite> face = eng::Sprite::createWithSpriteFrameName("shp.032.png")) {
-        face->setPosition(QV::cpT(-270, 335));
-        addChild(face, 3);
-    }
-    if (eng::Ptr<eng::Sprite> balloon = eng::Sprite::createWithSpriteFrameName("shp.033.png")) {
-        balloon->setPosition(QV::cpT(0, 335));
-        if (eng::Ptr<eng::LabelTTF> words = QV::MakeLabel("まいど！みんなの自由市場だよ！", 26, {15, 27}, kGrey))
-            balloon->addChild(words);
-        balloon->setScaleY(0);
-        balloon->runAction(eng::ScaleTo::create(0.4f, 1, 1));
-        addChild(balloon, 4);
-    }
-    if (eng::Ptr<eng::Sprite> keeper = eng::Sprite::create("shp/m.png")) {
-        keeper->setPosition(QV::cpT(265, 300));
-        addChild(keeper, 3);
-    }
-    for (const Tab& t : kTabs)
-        if (eng::Ptr<SpriteMenuAtlas> tab = SpriteMenuAtlas::create(t.normal, t.pressed, this, t.action)) {
-            tab->setPosition(QV::cpT(t.x, 240));
-            addChild(tab, 100);
-            tabs_[t.kind] = tab.get();
-        }
+    MarketStall::decorate(this, "まいど！みんなの自由市場だよ！", {255, 255, 255});
+    MarketStall::addKindTabs(this, [this](int kind) { goKind(kind); }, tabs_);
     MainScene* hub = getHub();
     if (!hub) return;
     QVHttp::request(hub, QVRequest("%s/market/get_v2").screen(this), [this](QVReply& r) { return compRequest(r); });
@@ -175,8 +128,7 @@ void MarketLayer::goKind(int kind) {
     QVSM::playEffect("SE009.caf");
     previous_ = current_;
     current_ = kind;
-    for (int k = 1; k <= 4; ++k)
-        if (SpriteMenuAtlas* tab = tabs_[k].get()) tab->setEnable(k != kind);
+    MarketStall::selectTab(tabs_, kind);
     showGrid(kind);
     saveDataManager::getInstance()->resetTablePosY();
     makeFilterIcon(true);
@@ -189,16 +141,8 @@ void MarketLayer::showGrid(int kind) {
 }
 
 void MarketLayer::changeLayer(const eng::Ptr<MarketItem>& next) {
-    if (eng::Node* old = getChildByTag(kGridTag)) {
-        old->setTag(kLeavingGridTag);
-        old->setZOrder(kLeavingGridTag);
-        old->runAction(eng::Sequence::create({eng::MoveBy::create(0.15f, {-640, 0}), eng::RemoveSelf::create()}));
-    }
-    if (!next) return;
-    next->setHub(getHub());
-    next->setPosition({640, 0});
-    addChild(next, kGridTag, kGridTag);
-    next->runAction(eng::MoveBy::create(0.1f, {-640, 0}));
+    if (next) next->setHub(getHub());
+    MarketStall::slideIn(this, next);
 }
 
 void MarketLayer::filter(int kind, bool build) {

@@ -7,6 +7,7 @@
 
 #include "eng/Json.h"
 #include "hub/QVMainLayers.h"
+#include "market/MarketStall.h"
 
 class QVReply;
 class MarketItem;
@@ -16,8 +17,7 @@ class SpriteMenuAtlas;
 class MarketLayer : public QVMainLayers {
   public:
     using IdList = std::shared_ptr<const std::vector<int>>;
-    static constexpr int kGridTag = 50;
-    static constexpr int kLeavingGridTag = 49;
+    static constexpr int kGridTag = MarketStall::kTableTag;
     static constexpr const char* kMsgClosed = "\n\n\n現在この機能は利用できません。";
 
     // One kind of the market reply: the ids in the order to show and their filter classes.
@@ -73,7 +73,7 @@ class MarketLayer : public QVMainLayers {
     int preset_ = 0;
     IdList lists_[5];
     Offered offered_[5];
-    eng::WeakPtr<SpriteMenuAtlas> tabs_[5];
+    MarketStall::Tabs tabs_;
     eng::WeakPtr<SpriteMenu> filterButton_;
     bool locked_ = false;
     bool built_ = false;

@@ -4,34 +4,26 @@
 #include <memory>
 #include <vector>
 
-#include "core/PopupView.h"
-#include "eng/TableView.h"
+#include "market/PlayerLogPopup.h"
 #include "market/QVMyLog.h"
 
-class MarketMylog : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class MarketMylog : public PlayerLogPopup {
   public:
     using Buyers = std::shared_ptr<std::vector<eng::Ptr<QVMyLog>>>;
     static constexpr const char* kMsgNone = "購入者はまだいません。";
 
     static eng::Ptr<MarketMylog> create(Buyers buyers);
-
-    void goLog();
-    void onClose() override;
-
-    int numberOfCellsInTableView(eng::TableView*) override;
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {500, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
-    void onEnter() override;
     const char* kindName() const override { return "MarketMylog"; }
+
+  protected:
+    bool hasList() const override { return static_cast<bool>(buyers_); }
+    int rows() const override { return buyers_ ? static_cast<int>(buyers_->size()) : 0; }
+    std::string rowText(int idx) const override;
+    int rowAgo(int idx) const override { return (*buyers_)[static_cast<size_t>(idx)]->t; }
+    int rowPlayer(int idx) const override { return (*buyers_)[static_cast<size_t>(idx)]->x; }
+    const char* emptyText() const override { return kMsgNone; }
 
   private:
     MarketMylog() = default;
-    const QVMyLog* buyer(int idx) const;
-
     Buyers buyers_;
-    bool built_ = false;
 };

@@ -73,6 +73,7 @@ const std::vector<std::string_view>& GameState::gamePaths() {
         paths.insert(paths.end(), DungeonState::paths().begin(), DungeonState::paths().end());
         paths.insert(paths.end(), ItemState::paths().begin(), ItemState::paths().end());
         paths.insert(paths.end(), MarketState::paths().begin(), MarketState::paths().end());
+        paths.insert(paths.end(), AuctionState::paths().begin(), AuctionState::paths().end());
         paths.insert(paths.end(), GuildState::paths().begin(), GuildState::paths().end());
         paths.insert(paths.end(), ShopState::paths().begin(), ShopState::paths().end());
         return paths;
@@ -269,6 +270,8 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
         reply = guilds_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
         changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
+    } else if (AuctionState::handles(path)) {
+        reply = auction_.handle(path, form, account(accountCode), items_);
     } else if (MarketState::handles(path)) {
         Account* acc = account(accountCode);
         const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};

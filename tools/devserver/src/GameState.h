@@ -19,6 +19,7 @@
 #include "Form.h"
 #include "GameReply.h"
 #include "ItemState.h"
+#include "AuctionState.h"
 #include "MarketState.h"
 #include "GuildState.h"
 #include "ServerOptions.h"
@@ -101,6 +102,7 @@ class GameState {
     DungeonState dungeons_;
     ItemState items_;
     MarketState market_;
+    AuctionState auction_;
     GuildState guilds_;
     ShopState shops_;
     bool changed_ = false; // an account changed since the last save
