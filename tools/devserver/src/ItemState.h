@@ -61,7 +61,7 @@ class ItemState {
         std::vector<Piece> pieces;
         std::vector<Present> presents;
         std::map<int, int> sentTo; // presents given, by receiver
-        long long money = 3000;
+        long long money = 500000; // enough for a bid at the auction, whose prices are thousands
         int grade = 1;
         int listings = 0;
         int nextSerial = 100;
