@@ -11,9 +11,9 @@ eng::Ptr<eng::Sprite> ShopArt::picture(const std::string& name) {
 }
 
 eng::Ptr<eng::Sprite> ShopArt::shopPicture(int shopId, const char* suffix) {
-    const std::string own = QV::formatCd("shp/%d", shopId) + suffix;
+    const std::string own = QV::formatCd("shp/%d", shopId) + suffix + ".png";
     if (eng::AssetCatalog::getInstance().hasPicture(own)) return eng::Sprite::create(own);
-    return eng::Sprite::create(std::string("shp/0") + suffix);
+    return eng::Sprite::create(std::string("shp/0") + suffix + ".png");
 }
 
 void ShopArt::pulse(eng::Node* node) {

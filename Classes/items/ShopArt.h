@@ -12,7 +12,7 @@ class ShopArt {
     static constexpr int kStars = 7;
     // A sheet frame, or a picture file when the name holds a '/'; null when it does not exist.
     static eng::Ptr<eng::Sprite> picture(const std::string& name);
-    // The file "shp/%d" (with `suffix` after the number) of a shop, shop 0's when it is missing.
+    // The picture "shp/%d.png" ("shp/%dc.png" with suffix "c") of a shop, shop 0's when it is missing.
     static eng::Ptr<eng::Sprite> shopPicture(int shopId, const char* suffix = "");
     // For ever: to 1.2 over 0.4 s (back-out), back to 1 over 0.3 s (bounce-out), a pause of 1 s.
     static void pulse(eng::Node* node);

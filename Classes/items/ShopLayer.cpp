@@ -76,7 +76,7 @@ void ShopLayer::build() {
     scroll->setDirection(eng::ScrollView::Direction::Vertical);
     scroll->setDelegate(this);
     scroll->setTouchPriority(kScrollPriority);
-    scroll->setSwallowTouches(false); // the buttons on it come after it and must still hear a tap
+    scroll->setSwallowTouches(false); // the menu's buttons come after it
     scroll->setPosition({0, 100});
     scroll->setContentOffset(scroll->minContainerOffset());
     addChild(scroll.get());

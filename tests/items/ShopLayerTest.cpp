@@ -124,12 +124,21 @@ TEST_F(ShopLayerTest, ATradeShopWithoutShopOrGoodsGoesBackToTheTop) {
     EXPECT_TRUE(dynamic_cast<ShopLayer*>(hub->getLayer()));
 }
 
-TEST_F(ShopLayerTest, AReplyAfterTheTopHasLeftChangesNothing) {
+TEST_F(ShopLayerTest, AReplyAfterTheScreenHasLeftChangesNothing) {
     replytest::expectNothingAfterLeaving(h, {.path = "/shop/get_v3",
                                              .body = okBody(R"("ret":"OK","shp":[{"i":1,"n":"A"}])"),
                                              .send = [&] { openTop(""); },
                                              .leave = [&] { hub->getLayer()->removeFromParent(); },
                                              .check = [&] { EXPECT_EQ(cached(), 0u); }});
+    eng::Ptr<ShopTrade> trade;
+    replytest::expectNothingAfterLeaving(h, {.path = "/shop/data",
+                                             .body = okBody(R"("ret":"DATA_OK","lst":[{"t":2,"i":1}])"),
+                                             .send = [&] {
+                                                 trade = ShopTrade::create(2);
+                                                 start(trade.get());
+                                             },
+                                             .leave = [&] { trade->removeFromParent(); },
+                                             .check = [&] { EXPECT_TRUE(trade->goods.empty()); }});
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "items/ZptLog.h"
 #include "items/ZptPopup.h"
 #include "support/HubTestKit.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
@@ -82,6 +83,15 @@ TEST_F(ZptLayerTest, TheBalanceFollowsTheListenerUntilTheShopLeaves) {
     EXPECT_EQ(QVDM::sharedDM()->zptDelegate, nullptr);
 }
 
+// The pack list's request would clear the busy flag of the shop's own request still out.
+TEST_F(ZptLayerTest, ThePackButtonWaitsForTheShopsRequest) {
+    shop = ZptLayer::create();
+    start(shop.get());
+    shop->goPurch();
+    h.stepFrames(1);
+    EXPECT_FALSE(pending("/zpt/purch"));
+}
+
 TEST_F(ZptLayerTest, APackGoesToTheStorePurchase) {
     openShop(false);
     shop->goPurch();
@@ -118,6 +128,27 @@ TEST_F(ZptLayerTest, TheHistoryShowsTheHelpRowFirst) {
     ASSERT_TRUE(h.tapText("反映されない場合"));
     h.advance(1);
     EXPECT_FALSE(log->isRunning());
+}
+
+TEST_F(ZptLayerTest, AReplyAfterTheScreenHasLeftChangesNothing) {
+    replytest::expectNothingAfterLeaving(h, {.path = "/zpt/get",
+                                             .body = okBody(kItems),
+                                             .send = [&] {
+                                                 shop = ZptLayer::create();
+                                                 start(shop.get());
+                                             },
+                                             .leave = [&] { shop->removeFromParent(); },
+                                             .check = [&] { EXPECT_TRUE(shop->list.empty()); }});
+    eng::Ptr<ZptPopup> packs;
+    replytest::expectNothingAfterLeaving(h, {.path = "/zpt/purch",
+                                             .body = okBody(R"("ret":"LIST_OK","lst":[{"p":1,"m":1,"ti":"a"}])"),
+                                             .send = [&] {
+                                                 start();
+                                                 packs = ZptPopup::open(hub);
+                                                 h.stepFrames(1);
+                                             },
+                                             .leave = [&] { packs->removeFromParent(); },
+                                             .check = [&] { EXPECT_TRUE(packs->list.empty()); }});
 }
 
 } // namespace
