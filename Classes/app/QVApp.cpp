@@ -5,6 +5,7 @@
 #include "dungeon/DungeonScreens.h"
 #include "guild/GuildScreens.h"
 #include "items/ItemsScreens.h"
+#include "market/MarketScreens.h"
 #include "minigames/MinigamesScreens.h"
 #include "raid/RaidScreens.h"
 #include "startup/AppDelegate.h"
@@ -15,6 +16,7 @@ void QVApp::registerScreens() {
     DungeonScreens::registerAll();
     RaidScreens::registerAll();
     ItemsScreens::registerAll();
+    MarketScreens::registerAll();
     GuildScreens::registerAll();
     ArenaScreens::registerAll();
     CommunityScreens::registerAll();

@@ -30,10 +30,13 @@ enum class ScreenId {
     PandraLayer, // box-opening presentation without items, an overlay (at 285); a screen without a hub
                  // builds it with Navigator::create and adds it to itself
 
-    // market (the shop top opens these; refused until the market registers them)
-    MarketLayer,   // the player market
+    // market (the shop top opens these; those not registered yet are refused)
+    MarketLayer,   // market top; argument: int kind to open (0, the default: special)
+    MarketDisp,    // an item's offers; argument: MarketDispArgs
     MarketMylist,  // the player's own listings
-    AuctionLayer,  // the auction
+    MarketMyitem,  // one own listing; argument: MarketMyitemArgs
+    AuctionLayer,  // the auction; argument: int kind to open (0, the default: special)
+    AuctionDisp,   // one lot; argument: int lot id
     AuctionMyList, // the player's own lots and bids
 
     // guild

@@ -69,6 +69,8 @@ const std::vector<std::string_view>& GameState::gamePaths() {
         };
         paths.insert(paths.end(), simplePaths().begin(), simplePaths().end());
         paths.insert(paths.end(), DungeonState::paths().begin(), DungeonState::paths().end());
+        paths.insert(paths.end(), MarketState::paths().begin(), MarketState::paths().end());
+        paths.insert(paths.end(), AuctionState::paths().begin(), AuctionState::paths().end());
         paths.insert(paths.end(), GuildState::paths().begin(), GuildState::paths().end());
         paths.insert(paths.end(), RaidState::paths().begin(), RaidState::paths().end());
         paths.insert(paths.end(), ItemState::paths().begin(), ItemState::paths().end());
@@ -279,7 +281,10 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         ItemState::Beast beast;
         if (acc) dungeons_.describe(acc->code, beast.level, beast.xp, beast.exploring);
         const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
+        const int listedPiece = acc && path == "market/put" ? items_.pieceItemId(*acc, form.getInt("i", 0)) : 0;
         reply = items_.handle(path, form, acc, beast);
+        if (acc && path == "market/put" && reply.vars["json_body"].find("PUT_OK") != std::string::npos)
+            market_.listed(*acc, form, listedPiece);
         changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
     } else if (CommunityState::handles(path)) {
         Account* acc = account(accountCode);
@@ -287,6 +292,13 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         const std::string passBefore = acc ? acc->handoverPass : std::string();
         reply = community_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
         changed_ = changed_ || (acc && (nameBefore != acc->mobName || passBefore != acc->handoverPass));
+    } else if (AuctionState::handles(path)) {
+        reply = auction_.handle(path, form, account(accountCode), items_);
+    } else if (MarketState::handles(path)) {
+        Account* acc = account(accountCode);
+        const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
+        reply = market_.handle(path, form, acc, items_);
+        changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
     } else {
         return GameReply{404, "", {}};
     }

@@ -19,6 +19,8 @@
 #include "DungeonState.h"
 #include "Form.h"
 #include "GameReply.h"
+#include "AuctionState.h"
+#include "MarketState.h"
 #include "GuildState.h"
 #include "RaidRoomState.h"
 #include "RaidState.h"
@@ -101,6 +103,8 @@ class GameState {
     std::deque<std::string> mkeys_; // registration keys handed out, newest last
     int nextPlayerId_ = 1001;
     DungeonState dungeons_;
+    MarketState market_;
+    AuctionState auction_;
     GuildState guilds_;
     RaidState raids_;
     ItemState items_;

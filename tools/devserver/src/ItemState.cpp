@@ -180,6 +180,35 @@ void ItemState::give(Player& p, Account& acc, int kind, int id, int count, std::
                    num(d ? d->r : 1) + ",\"c\":" + num(n) + "}");
 }
 
+std::string ItemState::itemObject(int kind, int id) {
+    const Def* d = def(kind, id);
+    if (!d) return "{\"t\":" + num(kind) + ",\"i\":" + num(id) + ",\"n\":\"\",\"r\":1}";
+    return "{\"t\":" + num(kind) + ",\"i\":" + num(id) + ",\"n\":" + str(d->n) + ",\"r\":" + num(d->r) +
+           ",\"f\":" + str(d->f) + ",\"g\":" + num(d->g) + ",\"el\":" + num(d->el) + ",\"et\":" + num(d->et) +
+           ",\"v\":" + num(d->v) + ",\"a1\":0}";
+}
+
+std::string ItemState::itemName(int kind, int id) {
+    const Def* d = def(kind, id);
+    return d ? d->n : "";
+}
+
+int ItemState::pieceItemId(const Account& acc, int serial) {
+    const Piece* piece = findPiece(player(acc), serial);
+    return piece ? piece->i : 0;
+}
+
+std::vector<std::string> ItemState::giveItems(Account& acc, int kind, int id, int count) {
+    std::vector<std::string> gets;
+    give(player(acc), acc, kind, id, count, gets);
+    return gets;
+}
+
+void ItemState::listingEnded(const Account& acc) {
+    int& n = player(acc).listings;
+    if (n > 0) --n;
+}
+
 GameReply ItemState::handle(std::string_view path, const Form& form, Account* acc, const Beast& beast) {
     if (!acc || !acc->registered) return GameReply{200, "error", {}};
     Player& p = player(*acc);

@@ -31,6 +31,16 @@ class ItemState {
     // takes the whole answer in the variable json_body.
     GameReply handle(std::string_view path, const Form& form, Account* acc, const Beast& beast);
 
+    // What the market needs of a player's items: money, the user record, the catalogue, what a
+    // purchase or a settlement gives back (change objects) and the count of open listings.
+    long long& money(const Account& acc) { return player(acc).money; }
+    std::string userJson(const Account& acc) { return user(acc, player(acc)); }
+    static std::string itemObject(int kind, int id); // "t", "i", "n", "r", "f", "g", "el", "et", "v", "a1"
+    static std::string itemName(int kind, int id);
+    int pieceItemId(const Account& acc, int serial);   // 0 when the piece is not held
+    std::vector<std::string> giveItems(Account& acc, int kind, int id, int count);
+    void listingEnded(const Account& acc);
+
   private:
     friend class ShopState; // the shops spend and give the same money and items
 
@@ -51,7 +61,7 @@ class ItemState {
         std::vector<Piece> pieces;
         std::vector<Present> presents;
         std::map<int, int> sentTo; // presents given, by receiver
-        long long money = 3000;
+        long long money = 500000; // enough for a bid at the auction, whose prices are thousands
         int grade = 1;
         int listings = 0;
         int nextSerial = 100;

@@ -72,7 +72,7 @@ TEST_F(ItemStateTest, OpeningABoxShowsInTheNextList) {
 TEST_F(ItemStateTest, ASaleAddsMoneyAndTakesThePieces) {
     const Answer sold = send("item/sell", "i=1&c=2");
     ASSERT_EQ(sold.ret(), "SELL_OK");
-    EXPECT_EQ(sold.root()["usr"].getInt("m"), 3020);
+    EXPECT_EQ(sold.root()["usr"].getInt("m"), 500020); // 500,000 to start, two herbs at 10
     EXPECT_EQ(sold.root()["usr"].getString("n"), "ぽん");
     EXPECT_EQ(held("ic", 1), 1);
     EXPECT_EQ(send("item/sell", "i=1&c=2").ret(), "SELL_NG");

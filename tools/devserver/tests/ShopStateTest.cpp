@@ -67,7 +67,7 @@ TEST_F(ShopStateTest, ATradeSpendsMoneyAndMaterialAndTheNextTradeIsRefused) {
     const int herbs = held("ic", 1);
     const Answer traded = send("shop/trade", "i=101");
     ASSERT_EQ(traded.ret(), "TRADE_OK");
-    EXPECT_EQ(traded.root()["usr"].getInt("m"), 2900);
+    EXPECT_EQ(traded.root()["usr"].getInt("m"), 499900); // 500,000 to start, less 100
     EXPECT_EQ(traded.root()["get"].getInt("c"), 3); // the box count held now
     EXPECT_EQ(held("ic", 1), herbs - 1);
     for (int k = 0; k < herbs; ++k) send("shop/trade", "i=101");

@@ -1,0 +1,141 @@
+#include "market/AuctionDisp.h"
+
+#include "core/AlertView.h"
+#include "core/QV.h"
+#include "core/QVDM.h"
+#include "core/QVHttp.h"
+#include "core/QVSM.h"
+#include "core/ScreenId.h"
+#include "core/SpriteMenuAtlas.h"
+#include "eng/LayerColor.h"
+#include "hub/MainScene.h"
+#include "hub/Navigator.h"
+#include "market/AuctionBid.h"
+#include "market/AuctionLog.h"
+#include "market/AuctionPanel.h"
+
+namespace {
+struct ReplyRow {
+    const char* ret;
+    bool refresh;
+    const char* message;
+};
+constexpr ReplyRow kReplies[] = {
+    {"DISP_OK", true, nullptr},
+    {"BID_OK", true, "\n\n入札に成功しました！"},
+    {"BID_NG", true, "\n\n入札に失敗しました...\n\n入札価格が更新された可能性が\nあります。"},
+    {"BID_LOG_NG", true, "\n\nこの商品はすでに入札を\nしています。"},
+    {"BID_OWNER_NG", false, "\n\nこの商品は自分の\n出品アイテムです。"},
+};
+} // namespace
+
+eng::Ptr<AuctionDisp> AuctionDisp::create(int lotId) {
+    return eng::initialized(new AuctionDisp(), [lotId](AuctionDisp& d) {
+        d.lotId_ = lotId;
+        return d.init();
+    });
+}
+
+bool AuctionDisp::init() {
+    if (!QVMainLayers::init()) return false;
+    setLayerID(kAuctionId);
+    setTitle("オークション出品中");
+    return true;
+}
+
+const char* AuctionDisp::replyMessage(const std::string& ret, bool& refresh, bool& known) {
+    for (const ReplyRow& r : kReplies)
+        if (ret == r.ret) {
+            refresh = r.refresh;
+            known = true;
+            return r.message;
+        }
+    refresh = known = false;
+    return nullptr;
+}
+
+void AuctionDisp::onEnter() {
+    QVMainLayers::onEnter();
+    if (built_) return;
+    built_ = true;
+    if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 170})) addChild(white, 0, kWhiteTag);
+    if (eng::Ptr<SpriteMenuAtlas> back = SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &AuctionDisp::goBack)) {
+        back->setPosition(QV::cpT(-240, 300));
+        addChild(back, 100);
+    }
+    MainScene* hub = getHub();
+    if (!hub || lotId_ < 1) return;
+    QVHttp::request(hub, QVRequest("%s/auct/disp", QV::formatCd("i=%d", lotId_)).screen(this),
+                    [this](QVReply& r) { return compRequest(r); });
+}
+
+void AuctionDisp::onExit() {
+    lot_ = nullptr;
+    bids_.reset();
+    QVMainLayers::onExit();
+}
+
+bool AuctionDisp::compRequest(QVReply& reply) {
+    bool refresh = false, known = false;
+    const char* message = replyMessage(reply.ret(), refresh, known);
+    if (!known) return false;
+    if (refresh) {
+        QVDM::sharedDM()->setUser(reply["usr"]);
+        setLog(reply["log"]);
+        setAuct(reply["auct"]);
+    }
+    if (message)
+        if (MainScene* hub = getHub())
+            if (eng::Ptr<AlertView> dialog = AlertView::create(message)) hub->addChild(dialog, MainScene::kDialogDepth);
+    return true;
+}
+
+void AuctionDisp::setLog(const eng::JsonValue& log) {
+    if (!log.isArray() || log.size() == 0) return;
+    auto bids = std::make_shared<std::vector<eng::Ptr<QVAuctLog>>>();
+    for (size_t k = 0; k < log.size(); ++k)
+        if (eng::Ptr<QVAuctLog> b = QVAuctLog::create(log[k])) bids->push_back(b);
+    bids_ = bids;
+}
+
+void AuctionDisp::setAuct(const eng::JsonValue& obj) {
+    if (obj.isMissing()) return;
+    QVSM::playEffect("window_open.caf");
+    lot_ = nullptr;
+    if (!obj.isObject() || obj.size() == 0) return;
+    lot_ = QVAuctItem::create(obj);
+    AuctionPanel::Spec spec;
+    spec.tag = kPanelTag;
+    spec.onAction = eng::weakCall(this, &AuctionDisp::showBid, nullptr);
+    spec.onLog = eng::weakCall(this, &AuctionDisp::goLog, nullptr);
+    AuctionPanel::build(this, *lot_, bids_ ? static_cast<int>(bids_->size()) : 0, spec);
+}
+
+void AuctionDisp::showBid(eng::Node*) {
+    MainScene* hub = getHub();
+    if (!hub || hub->isBusy() || !lot_) return;
+    QVSM::playEffect("SE008.caf");
+    if (eng::Ptr<AuctionBid> bid = AuctionBid::create(this, lot_)) hub->addChild(bid, MainScene::kDetailDepth);
+}
+
+void AuctionDisp::goLog(eng::Node*) {
+    MainScene* hub = getHub();
+    if (!hub || hub->isBusy()) return;
+    QVSM::playEffect("SE008.caf");
+    if (eng::Ptr<AuctionLog> log = AuctionLog::create(bids_)) hub->addChild(log, MainScene::kDetailDepth);
+}
+
+void AuctionDisp::goBack(eng::Node*) {
+    const MainScene* hub = getHub();
+    if (!hub || hub->isBusy()) return;
+    if (!Navigator::open(ScreenId::AuctionLayer, lot_ ? lot_->t : 0, {.direction = -1, .sound = "SE010.caf"})) return;
+    removeChildByTag(kWhiteTag);
+}
+
+bool AuctionDisp::goBid(int64_t bid) {
+    const MainScene* hub = getHub();
+    if (bid < kLowestBid || !hub || hub->isBusy() || lotId_ < 1) return false;
+    const std::string fields = "i=" + std::to_string(lotId_) + "&m=" + std::to_string(bid);
+    QVHttp::request(getHub(), QVRequest("%s/auct/bid", fields).screen(this), [this](QVReply& r) { return compRequest(r); });
+    return true;
+}

@@ -1,0 +1,151 @@
+#include "market/MarketDisp.h"
+
+#include "core/InfoView.h"
+#include "core/QV.h"
+#include "core/QVDM.h"
+#include "core/QVHttp.h"
+#include "core/QVItemNode.h"
+#include "core/QVSM.h"
+#include "core/ScreenId.h"
+#include "core/SpriteMenuAtlas.h"
+#include "eng/LayerColor.h"
+#include "eng/TableViewCell.h"
+#include "hub/MainScene.h"
+#include "hub/Navigator.h"
+#include "market/MarketBuy.h"
+#include "market/MarketPanels.h"
+#include "market/saveDataManager.h"
+
+namespace {
+constexpr eng::Color3B kGrey{80, 80, 80};
+constexpr int kBackgroundTag = 1, kPriceTag = 2, kCountTag = 3, kSellerTag = 4;
+} // namespace
+
+eng::Ptr<MarketDisp> MarketDisp::create(const MarketDispArgs& args) {
+    return eng::initialized(new MarketDisp(), [&args](MarketDisp& d) {
+        d.kind_ = args.kind;
+        d.id_ = args.id;
+        return d.init();
+    });
+}
+
+bool MarketDisp::init() {
+    if (!QVMainLayers::init()) return false;
+    setLayerID(kMarketId);
+    setTitle("マーケット在庫");
+    return true;
+}
+
+void MarketDisp::onEnter() {
+    QVMainLayers::onEnter();
+    if (built_) return;
+    built_ = true;
+    if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 170})) addChild(white, 0, kWhiteTag);
+    if (eng::Ptr<SpriteMenuAtlas> back = SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &MarketDisp::goBack)) {
+        back->setPosition(QV::cpT(-240, 300));
+        addChild(back, 100);
+    }
+    MainScene* hub = getHub();
+    if (!hub) return;
+    QVHttp::request(hub, QVRequest("%s/market/disp", QV::formatCdd("t=%d&i=%d", kind_, id_)).screen(this),
+                    [this](QVReply& r) { return compRequest(r); });
+}
+
+void MarketDisp::onExit() {
+    item_ = nullptr;
+    offers_.clear();
+    QVMainLayers::onExit();
+    MainScene* hub = getHub();
+    if (!hub || hub->getLayerID() != kMarketId) saveDataManager::destroy();
+}
+
+bool MarketDisp::compRequest(QVReply& reply) {
+    if (!reply.is("DISP_OK")) return false;
+    QVDM::sharedDM()->setUser(reply["usr"]);
+    setItem(reply["item"]);
+    setDisp(reply["mkt"]);
+    return true;
+}
+
+void MarketDisp::setItem(const eng::JsonValue& obj) {
+    eng::Ptr<QVItemD> item = QVItemD::create(obj);
+    if (!item) return;
+    QVSM::playEffect("window_open.caf");
+    if (item->t != 0) item->t = kind_;
+    item_ = item;
+    MarketPanels::addName(this, item->n, 36, QV::cpT(340, 320), 20);
+    MarketPanels::addStars(this, item->r, QV::cpT(275, 270), 21);
+    eng::Ptr<InfoView> panel = InfoView::create(110, 0.2f);
+    if (!panel) return;
+    panel->setPosition(QV::cpT(0, 135));
+    if (kind_ == QVItemNode::kEquipment) {
+        if (auto l = QV::MakeLabel(QV::formatCd("装備必要Lv%d", item->el), 34, {0, 45}, kGrey, 1)) panel->addChild(l);
+        if (item->et == 1 || item->et == 2)
+            if (auto l = QV::MakeLabel(QV::formatCd(item->et == 1 ? "Attack +%d" : "Defense +%d", item->v), 34, {0, 5},
+                                       kGrey, 1))
+                panel->addChild(l);
+        MarketPanels::addSkill(panel.get(), item->et, item->a1, {0, -40}, 1);
+    } else if (eng::Ptr<eng::LabelTTF> text = QV::MakeLabel(item->f, 28, {-270, -10}, kGrey)) {
+        text->setDimensions({540, 120});
+        panel->addChild(text);
+    }
+    addChild(panel, 22);
+}
+
+void MarketDisp::setDisp(const eng::JsonValue& array) {
+    offers_.clear();
+    removeChildByTag(kTableTag);
+    const size_t n = array.isArray() ? array.size() : 0;
+    for (size_t k = 0; k < n; ++k)
+        if (eng::Ptr<QVDisp> d = QVDisp::create(array[k])) offers_.push_back(d);
+    if (offers_.empty()) return;
+    const float height = QVDM::sharedDM()->isTall ? 590 : 414;
+    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, height}, {0, 100});
+    if (!table) return;
+    table->setDelegate(this);
+    addChild(table, 3, kTableTag);
+    table->reloadData();
+}
+
+void MarketDisp::setRowPressed(eng::TableViewCell* cell, bool pressed) const {
+    auto* bg = dynamic_cast<eng::Sprite*>(cell ? cell->getChildByTag(kBackgroundTag) : nullptr);
+    if (!bg) return;
+    const bool equipment = kind_ == QVItemNode::kEquipment;
+    bg->setSpriteFrame(equipment ? (pressed ? "shp.036_o.png" : "shp.036.png") : (pressed ? "shp.035_o.png" : "shp.035.png"));
+}
+
+eng::Ptr<eng::TableViewCell> MarketDisp::tableCellAtIndex(eng::TableView*, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= offers_.size()) return nullptr;
+    const QVDisp& d = *offers_[static_cast<size_t>(idx)];
+    eng::Ptr<eng::TableViewCell> cell = eng::TableViewCell::create();
+    if (!cell) return nullptr;
+    const bool equipment = kind_ == QVItemNode::kEquipment;
+    if (eng::Ptr<eng::Sprite> bg = eng::Sprite::createWithSpriteFrameName(equipment ? "shp.036.png" : "shp.035.png")) {
+        bg->setPosition({320, 55});
+        cell->addChild(bg, 0, kBackgroundTag);
+    }
+    if (auto price = QV::MakeLabel(QV::toMoney(static_cast<long long>(d.m)) + "qv", 34, {450, 70}, kGrey, 2))
+        cell->addChild(price, 1, kPriceTag);
+    if (auto count = QV::MakeLabel(QV::toS(equipment ? d.l : d.c), 42, {555, 40}, kGrey, 1))
+        cell->addChild(count, 1, kCountTag);
+    if (auto seller = QV::MakeLabel(d.un, 20, {225, 25}, kGrey)) cell->addChild(seller, 1, kSellerTag);
+    return cell;
+}
+
+void MarketDisp::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { setRowPressed(cell, true); }
+void MarketDisp::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { setRowPressed(cell, false); }
+
+void MarketDisp::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+    MainScene* hub = getHub();
+    const int idx = cell ? cell->getIdx() : -1;
+    if (!hub || hub->isBusy() || idx < 0 || static_cast<size_t>(idx) >= offers_.size()) return;
+    QVSM::playEffect("SE008.caf");
+    if (eng::Ptr<MarketBuy> buy = MarketBuy::create(this, offers_[static_cast<size_t>(idx)])) hub->addChild(buy, 100);
+}
+
+void MarketDisp::goBack(eng::Node*) {
+    MainScene* hub = getHub();
+    if (!hub || hub->isBusy()) return;
+    if (!Navigator::open(ScreenId::MarketLayer, kind_, {.direction = -1, .sound = "SE010.caf"})) return;
+    removeChildByTag(kWhiteTag);
+}

@@ -1,0 +1,59 @@
+// The offers of one item on the market (layer id 53): the item's name, rarity and details, and
+// a table of the players' offers with unit price, pieces left (equipment: the enhancement value)
+// and seller. A touched offer opens the buy pop-up.
+#pragma once
+#include <vector>
+
+#include "core/QVItemD.h"
+#include "eng/Json.h"
+#include "eng/TableView.h"
+#include "hub/QVMainLayers.h"
+#include "market/QVDisp.h"
+
+class QVReply;
+
+struct MarketDispArgs {
+    int kind = 0;
+    int id = 0;
+};
+
+class MarketDisp : public QVMainLayers, public eng::TableViewDataSource, public eng::TableViewDelegate {
+  public:
+    static constexpr int kWhiteTag = 1;
+    static constexpr int kTableTag = 3;
+    static constexpr float kRowWidth = 640;
+    static constexpr float kRowHeight = 110;
+
+    static eng::Ptr<MarketDisp> create(const MarketDispArgs& args);
+
+    void goBack(eng::Node* = nullptr);
+    void setItem(const eng::JsonValue& item);
+    void setDisp(const eng::JsonValue& offers);
+
+    int kind() const { return kind_; }
+    QVItemD* item() const { return item_.get(); }
+    const std::vector<eng::Ptr<QVDisp>>& offers() const { return offers_; }
+
+    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(offers_.size()); }
+    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {kRowWidth, kRowHeight}; }
+    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
+    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+
+    void onEnter() override;
+    void onExit() override;
+    const char* kindName() const override { return "MarketDisp"; }
+
+  private:
+    MarketDisp() = default;
+    bool init() override;
+    bool compRequest(QVReply& reply);
+    void setRowPressed(eng::TableViewCell* cell, bool pressed) const;
+
+    int kind_ = 0;
+    int id_ = 0;
+    eng::Ptr<QVItemD> item_;
+    std::vector<eng::Ptr<QVDisp>> offers_;
+    bool built_ = false;
+};

@@ -1,0 +1,43 @@
+// The player's own market listings (layer id 53): one table of every kind's listings with price
+// and pieces left; a touched listing opens it.
+#pragma once
+#include <vector>
+
+#include "eng/Json.h"
+#include "eng/TableView.h"
+#include "hub/QVMainLayers.h"
+#include "market/QVMylist.h"
+
+class QVReply;
+
+class MarketMylist : public QVMainLayers, public eng::TableViewDataSource, public eng::TableViewDelegate {
+  public:
+    static constexpr int kTableTag = 3;
+    static constexpr int kEmptyTag = 4;
+    static constexpr const char* kMsgEmpty = "現在、出品しているアイテムは\nありません。";
+
+    static eng::Ptr<MarketMylist> create();
+
+    void setList(int kind, const eng::JsonValue& array);
+    void setList();
+    const std::vector<eng::Ptr<QVMylist>>& listings() const { return listings_; }
+
+    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(listings_.size()); }
+    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 150}; }
+    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
+    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+
+    void onEnter() override;
+    void onExit() override;
+    const char* kindName() const override { return "MarketMylist"; }
+
+  private:
+    MarketMylist() = default;
+    bool init() override;
+    bool compRequest(QVReply& reply);
+
+    std::vector<eng::Ptr<QVMylist>> listings_;
+    bool built_ = false;
+};

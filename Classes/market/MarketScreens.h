@@ -1,0 +1,6 @@
+// Registers the market's screens with the navigator.
+#pragma once
+
+namespace MarketScreens {
+void registerAll();
+}

@@ -1,0 +1,35 @@
+// A pop-up listing players of a listing or a lot (its buyers, its bidders): a row per player with
+// a text and how long ago; a row opens that player's profile. Subclasses give the rows.
+#pragma once
+#include <string>
+
+#include "core/PopupView.h"
+#include "eng/TableView.h"
+
+class PlayerLogPopup : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+  public:
+    void goLog();
+    void onClose() override;
+
+    int numberOfCellsInTableView(eng::TableView*) override { return rows(); }
+    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {500, 140}; }
+    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
+    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
+
+    void onEnter() override;
+
+  protected:
+    PlayerLogPopup() = default;
+    bool initWith(std::string popupTitle);
+    virtual bool hasList() const = 0;
+    virtual int rows() const = 0;
+    virtual std::string rowText(int idx) const = 0;
+    virtual int rowAgo(int idx) const = 0;
+    virtual int rowPlayer(int idx) const = 0;
+    virtual const char* emptyText() const = 0;
+
+  private:
+    bool built_ = false;
+};
