@@ -7,6 +7,7 @@
 #include "community/HubBusyClaim.h"
 #include "community/ProfileEdit.h"
 #include "core/AlertView.h"
+#include "core/PlacePicture.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVReply.h"
@@ -515,10 +516,7 @@ void OtherLayer::setProfile() {
             guild->innerPosition();
         }
     }
-    if (auto head = eng::Sprite::createWithSpriteFrameName("prf.006.png")) {
-        head->setPosition(320, heading);
-        container->addChild(head.get(), 10);
-    }
+    placePicture(container, "prf.006.png", {320, heading}, 10);
     if (auto text = QV::MakeLabel(prm_->p, 30, {40, heading - 30}, kText, 0)) {
         text->setAnchorPoint({0, 1});
         text->setDimensions({560, 0});
@@ -550,10 +548,7 @@ eng::Ptr<eng::TableViewCell> OtherLayer::tableCellAtIndex(eng::TableView* table,
     eng::Ptr<eng::TableViewCell> cell = PlayerRow::cell(table);
     if (!logList_ || idx < 0 || static_cast<size_t>(idx) >= logList_->size()) return cell;
     const QVOther& row = *(*logList_)[static_cast<size_t>(idx)];
-    if (auto frame = eng::Sprite::createWithSpriteFrameName("dun.020.png")) {
-        frame->setPosition(320, 75);
-        cell->addChild(frame.get());
-    }
+    placePicture(cell, "dun.020.png", {320, 75});
     if (auto icon = QV::spriteMobI(row.mi)) {
         icon->setPosition(87, 75);
         cell->addChild(icon.get());
@@ -579,10 +574,7 @@ void OtherLayer::setEquipList() {
     }
     float y = -310;
     for (const eng::Ptr<QVItemE>& piece : *equipList_) {
-        if (auto frame = eng::Sprite::createWithSpriteFrameName("itm.050_oo.png")) {
-            frame->setPosition(QV::cp(0, y));
-            content->addChild(frame.get());
-        }
+        placePicture(content, "itm.050_oo.png", QV::cp(0, y));
         if (auto icon = QV::spriteItem(piece.get())) {
             icon->setPosition(QV::cp(-230, y));
             if (piece->l > 0) {

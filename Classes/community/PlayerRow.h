@@ -3,12 +3,13 @@
 #pragma once
 #include <string_view>
 
+#include "core/ListCell.h"
 #include "eng/Sprite.h"
 #include "eng/TableView.h"
 
 class PlayerRow {
   public:
-    static constexpr int kFrameTag = 1;
+    static constexpr int kFrameTag = ListCell::kFrameTag;
 
     PlayerRow() = delete;
 

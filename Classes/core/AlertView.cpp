@@ -49,33 +49,16 @@ eng::Ptr<AlertView> AlertView::createYN(std::string_view message, std::function<
     return make(message, true, fromPlain(std::move(onYes)));
 }
 
-void AlertView::onEnter() {
-    eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (built_) return;
-    built_ = true;
-    QVSM::playEffect("window_open.caf");
-    build();
-}
+AlertView::AlertView() : ModalPanel("sys.009.png", kPanelFallback, true) {}
 
-void AlertView::build() {
-    eng::Ptr<eng::LayerColor> dim = eng::LayerColor::create({0, 0, 0, 70});
-    addChild(dim.get(), 1);
-
-    panel_ = eng::Sprite::createWithSpriteFrameName("sys.009.png");
-    if (!panel_) { // a dialog without its picture must still be closable
-        panel_ = eng::Sprite::create();
-        panel_->setContentSize(kPanelFallback);
-    }
-    panel_->setPosition(QV::cp(0, 0));
-    addChild(panel_.get(), 50);
-
-    auto addButton = [this](const ButtonSpec& spec, void (AlertView::*action)(eng::Node*)) {
+void AlertView::buildContent() {
+    eng::Sprite* panel = this->panel();
+    auto addButton = [this, panel](const ButtonSpec& spec, void (AlertView::*action)(eng::Node*)) {
         eng::Ptr<SpriteMenuAtlas> button =
             SpriteMenuAtlas::create(spec.normal, spec.pressed, this, action, kButtonPriority);
         if (!button) return;
         button->setPosition(spec.at);
-        panel_->addChild(button.get(), 2);
+        panel->addChild(button.get(), 2);
         button->innerPosition();
     };
     if (yesNo_) {
@@ -87,14 +70,8 @@ void AlertView::build() {
 
     if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(message_, 30, {270, 240}, kTextColour, 1)) {
         label->setDimensions({480, 220});
-        panel_->addChild(label.get(), 1);
+        panel->addChild(label.get(), 1);
     }
-
-    panel_->setScale(0.7f);
-    panel_->runAction(eng::Sequence::create({
-        eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)),
-        eng::CallFunc::create(eng::weakCall(this, &AlertView::setEnable)),
-    }).get());
 }
 
 void AlertView::onExit() {
@@ -105,38 +82,19 @@ void AlertView::onExit() {
             eng::CallFuncN::create([callback](eng::Node* n) { callback(n); }),
         }).get());
     }
-    unregisterTouch();
-    eng::Layer::onExit();
+    ModalPanel::onExit();
 }
 
-bool AlertView::onTouchBegan(eng::Touch&) { return true; }
-
 void AlertView::setOK(eng::Node*) {
-    if (!enabled_) return;
-    enabled_ = false;
+    if (!beginClose()) return;
     QVSM::playEffect("window_close.caf");
     QVSM::playEffect(yesNo_ ? "SE008.caf" : "SE009.caf");
-    close(callback_);
+    closeWith(callback_);
 }
 
 void AlertView::setCancel(eng::Node*) {
-    if (!enabled_) return;
-    enabled_ = false;
+    if (!beginClose()) return;
     QVSM::playEffect("SE010.caf");
     QVSM::playEffect("window_close.caf");
-    close(nullptr);
-}
-
-void AlertView::close(const Callback& callback) {
-    // A dialog that the callback opens on the same parent at the usual depth lies above this one.
-    setZOrder(getZOrder() - 2);
-    eng::Ptr<eng::FiniteTimeAction> run;
-    if (callback) run = eng::CallFuncN::create([callback](eng::Node* panel) { callback(panel); });
-    panel_->runAction(eng::Sequence::create({
-        run,
-        eng::EaseAction::create(eng::EaseKind::BackIn, eng::ScaleTo::create(0.1f, 0)),
-        eng::CallFunc::create([self = eng::WeakPtr<AlertView>(this)] {
-            if (AlertView* view = self.get()) view->removeFromParent();
-        }),
-    }).get());
+    closeWith(nullptr);
 }

@@ -7,13 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "eng/Scene.h"
-#include "eng/Sprite.h"
+#include "core/ModalPanel.h"
 
-class AlertView : public eng::Layer {
+class AlertView : public ModalPanel {
 public:
-    static constexpr int kTouchPriority = -160;
-    static constexpr int kButtonPriority = -161;
     static constexpr int kDialogDepth = 290;
 
     // Runs with the panel as its argument.
@@ -47,13 +44,9 @@ public:
     }
 
     bool isYesNo() const { return yesNo_; }
-    bool isEnabled() const { return enabled_; }
     const std::string& message() const { return message_; }
-    eng::Sprite* panel() const { return panel_.get(); }
 
-    void onEnter() override;
     void onExit() override;
-    bool onTouchBegan(eng::Touch& touch) override;
     const char* kindName() const override { return "AlertView"; }
 
 private:
@@ -67,19 +60,14 @@ private:
     static Callback fromPlain(std::function<void()> fn);
     static eng::Ptr<AlertView> make(std::string_view message, bool yesNo, Callback callback);
 
-    void build();
+    AlertView();
+    void buildContent() override;
     // OK or Yes.
     void setOK(eng::Node*);
     // No.
     void setCancel(eng::Node*);
-    void setEnable() { enabled_ = true; }
-    // Lowers the depth, then shrinks the panel away after `callback` (when set) and leaves.
-    void close(const Callback& callback);
 
     bool yesNo_ = false;
-    bool enabled_ = false;
-    bool built_ = false;
     Callback callback_;
     std::string message_;
-    eng::Ptr<eng::Sprite> panel_;
 };

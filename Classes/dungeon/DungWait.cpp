@@ -1,5 +1,7 @@
 #include "dungeon/DungWait.h"
 
+#include "core/ListCell.h"
+#include "core/PlacePicture.h"
 #include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -46,13 +48,6 @@ eng::Ptr<SpriteMenuAtlas> addButton(eng::Node* panel, const char* normal, const 
     panel->addChild(button.get(), 100, tag);
     button->innerPosition();
     return button;
-}
-
-void addFrame(eng::Node* panel, const char* frame, eng::Vec2 at, int depth) {
-    if (eng::Ptr<eng::Sprite> s = eng::Sprite::createWithSpriteFrameName(frame)) {
-        s->setPosition(at);
-        panel->addChild(s.get(), depth);
-    }
 }
 
 std::string countText(int count) { return "あと " + std::to_string(count) + "個"; }
@@ -140,7 +135,7 @@ void DungWait::setDung(const eng::JsonValue& dun) {
     sand->setPosition(-640, 0);
     addChild(sand.get(), 50, kSandPanelTag);
     addButton(sand.get(), "dun.017.png", "dun.017_o.png", QV::cpT(-200, 190), PictureButton::bind(this, &DungWait::showDlog));
-    addFrame(sand.get(), "dun.018.png", QV::cpT(153, 22), 50);
+    placePicture(sand.get(), "dun.018.png", QV::cpT(153, 22), 50);
     const struct {
         int tag;
         const char *normal, *pressed;
@@ -197,7 +192,7 @@ void DungWait::setDlog(const eng::JsonValue& dog) {
         panel = created.get();
     }
     addButton(panel, "dun.016.png", "dun.016.png", QV::cpT(-200, 190), PictureButton::bind(this, &DungWait::showSandT));
-    addFrame(panel, "dun.019.png", QV::cpT(153, 22), 50);
+    placePicture(panel, "dun.019.png", QV::cpT(153, 22), 50);
     const float height = QVDM::sharedDM()->isTall ? 570 : 394;
     if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, height}, {0, 100})) {
         panel->addChild(table.get(), 60);
@@ -206,13 +201,11 @@ void DungWait::setDlog(const eng::JsonValue& dog) {
 }
 
 eng::Ptr<eng::TableViewCell> DungWait::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = table->dequeueCell();
-    if (!cell) cell = eng::TableViewCell::create();
-    cell->removeAllChildren();
+    eng::Ptr<eng::TableViewCell> cell = ListCell::take(table);
     if (idx < 0 || static_cast<size_t>(idx) >= log_.size()) return cell;
     const QVDlog& line = *log_[static_cast<size_t>(idx)];
 
-    addFrame(cell.get(), "dun.020.png", {320, 70}, 0);
+    placePicture(cell.get(), "dun.020.png", {320, 70}, 0);
     eng::Ptr<eng::Sprite> icon;
     switch (line.k) {
     case 0: icon = QV::spriteMyMobI(); break;

@@ -6,13 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "eng/Scene.h"
-#include "eng/Sprite.h"
+#include "core/ModalPanel.h"
 
-class EcoinView : public eng::Layer {
+class EcoinView : public ModalPanel {
   public:
-    static constexpr int kTouchPriority = -160;
-    static constexpr int kButtonPriority = -161;
     static constexpr float kCoinStep = 61;    // points between coin pictures
     static constexpr float kFirstCoinX = 146; // frame coordinates
 
@@ -29,21 +26,14 @@ class EcoinView : public eng::Layer {
     void setCancel(eng::Node* = nullptr);
 
     const std::string& text() const { return text_; }
-    eng::Sprite* frame() const { return frame_.get(); }
+    eng::Sprite* frame() const { return panel(); }
 
-    void onEnter() override;
-    void onExit() override;
-    bool onTouchBegan(eng::Touch&) override { return true; }
     const char* kindName() const override { return "EcoinView"; }
 
   private:
-    EcoinView() = default;
-    void build();
-    void close(bool runAction);
+    EcoinView();
+    void buildContent() override;
 
     std::function<void()> onOk_;
     std::string text_;
-    eng::Ptr<eng::Sprite> frame_;
-    bool built_ = false;
-    bool closing_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVSM.h"
 #include "eng/CompositeActions.h"
@@ -62,9 +63,7 @@ void ElistView::onClose() {
 }
 
 eng::Ptr<eng::TableViewCell> ElistView::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = table->dequeueCell();
-    if (!cell) cell = eng::TableViewCell::create();
-    cell->removeAllChildren();
+    eng::Ptr<eng::TableViewCell> cell = ListCell::take(table);
     if (idx < 0 || static_cast<size_t>(idx) >= templates.size()) return cell;
     const QVEMake& t = *templates[static_cast<size_t>(idx)];
     RaidRow::addFrame(cell.get(), 1);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ListCell.h"
 #include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -72,9 +73,7 @@ void EmusicView::setMusic(const eng::JsonValue& list) {
 }
 
 eng::Ptr<eng::TableViewCell> EmusicView::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = table->dequeueCell();
-    if (!cell) cell = eng::TableViewCell::create();
-    cell->removeAllChildren();
+    eng::Ptr<eng::TableViewCell> cell = ListCell::take(table);
     if (idx < 0 || static_cast<size_t>(idx) >= items_.size()) return cell;
     const QVItemD& item = *items_[static_cast<size_t>(idx)];
     RaidRow::addFrame(cell.get(), 0);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
@@ -59,9 +60,7 @@ void EnemyRoom::showFrame(eng::TableViewCell* cell, const QVRoom& room, bool pre
 }
 
 eng::Ptr<eng::TableViewCell> EnemyRoom::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = table->dequeueCell();
-    if (!cell) cell = eng::TableViewCell::create();
-    cell->removeAllChildren();
+    eng::Ptr<eng::TableViewCell> cell = ListCell::take(table);
     if (idx < 0 || static_cast<size_t>(idx) >= rooms_.size()) return cell;
     const QVRoom& room = *rooms_[static_cast<size_t>(idx)];
     const bool war = room.isGuildWar();

@@ -1,13 +1,11 @@
 #include "raid/RaidRow.h"
 
+#include "core/PlacePicture.h"
 #include "eng/Sprite.h"
 
 void RaidRow::addFrame(eng::TableViewCell* cell, int depth) {
     if (!cell) return;
-    if (eng::Ptr<eng::Sprite> frame = eng::Sprite::createWithSpriteFrameName("shp.091.png")) {
-        frame->setPosition({250, 70});
-        cell->addChild(frame.get(), depth, kFrameTag);
-    }
+    placePicture(cell, "shp.091.png", {250, 70}, depth, kFrameTag);
 }
 
 void RaidRow::press(eng::TableViewCell* cell, bool pressed) {

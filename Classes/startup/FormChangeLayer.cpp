@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ListCell.h"
 #include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -178,10 +179,7 @@ eng::Size FormChangeLayer::tableCellSizeForIndex(eng::TableView*, int) {
 }
 
 eng::Ptr<eng::TableViewCell> FormChangeLayer::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = table->dequeueCell();
-    if (!cell)
-        cell = eng::TableViewCell::create();
-    cell->removeAllChildren();
+    eng::Ptr<eng::TableViewCell> cell = ListCell::take(table);
     if (idx < 0 || idx >= entryCount())
         return cell;
     if (eng::Ptr<eng::Sprite> frame = eng::Sprite::createWithSpriteFrameName(look_.cellFrame)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ListCell.h"
 #include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -274,10 +275,7 @@ eng::Size InnLayer::tableCellSizeForIndex(eng::TableView*, int) {
 }
 
 eng::Ptr<eng::TableViewCell> InnLayer::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = table->dequeueCell();
-    if (!cell)
-        cell = eng::TableViewCell::create();
-    cell->removeAllChildren();
+    eng::Ptr<eng::TableViewCell> cell = ListCell::take(table);
     eng::Ptr<eng::Sprite> frame = eng::Sprite::createWithSpriteFrameName("itm.050.png");
     if (frame) {
         frame->setPosition(320, 75);

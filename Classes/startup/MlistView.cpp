@@ -1,5 +1,6 @@
 #include "startup/MlistView.h"
 
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
@@ -91,10 +92,7 @@ eng::Size MlistView::tableCellSizeForIndex(eng::TableView*, int) {
 }
 
 eng::Ptr<eng::TableViewCell> MlistView::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = table->dequeueCell();
-    if (!cell)
-        cell = eng::TableViewCell::create();
-    cell->removeAllChildren();
+    eng::Ptr<eng::TableViewCell> cell = ListCell::take(table);
     if (idx < 0 || static_cast<size_t>(idx) >= rows_.size())
         return cell;
     const QVMob& mob = *rows_[static_cast<size_t>(idx)];

@@ -301,4 +301,45 @@ TEST_F(DungWaitTest, ReplyAfterTheHubHasLeft) {
             }});
 }
 
+// Opened while another request holds the hub: no ask until the hub is free, then exactly one.
+TEST_F(DungWaitTest, OpenedWhileTheHubIsBusyItAsksOnceTheHubIsFree) {
+    start(nullptr, false); // the home screen's mission request is still out
+    ASSERT_TRUE(hub->isBusy());
+    wait = DungWait::create();
+    hub->changeLayerL(wait.get());
+    h.advance(3.0f);
+    EXPECT_EQ(resultRequests(), 0u);
+    ASSERT_TRUE(answer("/Mission/get", okBody("\"ret\":\"OK\"")));
+    ASSERT_FALSE(hub->isBusy());
+    h.advance(1.0f);
+    EXPECT_EQ(resultRequests(), 1u);
+    ASSERT_TRUE(answer("/dung/result", waitBody(300)));
+    EXPECT_TRUE(wait->isBuilt());
+    h.advance(3.0f);
+    EXPECT_EQ(resultRequests(), 1u); // the retry stopped with the first ask
+}
+
+// A tick that would ask while the hub is busy waits; the first tick after it is free asks once.
+TEST_F(DungWaitTest, AnAskDueWhileTheHubIsBusyGoesOutOnceItIsFree) {
+    const struct {
+        const char* name;
+        int wait;
+        float untilDue; // seconds from the first answer to the ask
+    } cases[] = {{"the minute's ask", 1000, 61.0f}, {"the result at zero", 2, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = resultRequests();
+        open(waitBody(c.wait));
+        hub->setBusy(true);
+        h.advance(c.untilDue + 3.0f);
+        EXPECT_EQ(resultRequests(), before + 1);
+        hub->setBusy(false);
+        h.advance(1.0f);
+        EXPECT_EQ(resultRequests(), before + 2);
+        h.advance(1.0f);
+        EXPECT_EQ(resultRequests(), before + 2);
+        ASSERT_TRUE(answer("/dung/result", waitBody(900))); // nothing left pending for the next case
+    }
+}
+
 } // namespace
