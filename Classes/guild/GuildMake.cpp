@@ -5,7 +5,6 @@
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
-#include "core/QVTextLength.h"
 #include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
@@ -30,7 +29,7 @@ eng::Ptr<GuildMake> GuildMake::create(GuildPickup* pickup) {
 }
 
 bool GuildMake::isValidName(std::string_view name) {
-    return !name.empty() && QVTextLength::count(name) >= static_cast<size_t>(kMinNameLength);
+    return !name.empty() && QV::countChars(name) >= static_cast<size_t>(kMinNameLength);
 }
 
 void GuildMake::onEnter() {

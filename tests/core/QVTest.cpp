@@ -279,6 +279,7 @@ TEST(QVCountChars, CountsCodePointsAndStaysInsideTheText) {
         {"\xE5\xB9\xBB\xE7\x8D\xA3", 2},          // two 3-byte characters
         {"\xEF\xBB\xBF" "ab", 2},                // byte-order mark not counted
         {"\xEF\xBB\xBF", 0},                     // a bare mark of three bytes
+        {"\xEF\xBB", 1},                         // two bytes are no mark: one cut sequence
         {"a\xEF\xBB\xBF", 2},                    // a mark later in the text is a character
         {"\x80\x80z", 3},                        // stray continuation bytes count one each
         {"a\xE5\xB9", 2},                        // a truncated sequence ends the text
