@@ -24,6 +24,7 @@
 #include "community/OtherBlockLayer.h"
 #include "community/PlayerRow.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -623,7 +624,11 @@ void OtherLayer::goGuild() {
         return;
     }
     if (hub->isBusy()) return;
-    // The guild page in its profile mode belongs to the guild screens, which are not built yet.
+    eng::Ptr<eng::Node> page = Navigator::create(ScreenId::GuildHome, prm_->gx);
+    if (!page) return;
+    removeChildByTag(kContentTag);
+    QVSM::playEffect("SE008.caf");
+    addChild(page.get(), 30, kContentTag);
 }
 
 void OtherLayer::goProfileEdit() {

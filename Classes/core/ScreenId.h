@@ -42,6 +42,7 @@ enum class ScreenId {
     // guild
     GuildLayer, // guild
     GvgDefense, // guild-war defence
+    GuildHome,  // a guild's page in its profile mode; argument: the guild id (built, not opened)
 
     // arena
     PvpWaitLayer,   // arena lobby

@@ -6,6 +6,7 @@
 #include "community/CommunityTestKit.h"
 #include "eng/Director.h"
 #include "eng/FakeHttpClient.h"
+#include "support/PostedForm.h"
 
 namespace {
 
@@ -160,6 +161,21 @@ TEST_F(OtherLayerTest, NotFoundOnTheHubClosesTheScreen) {
     h.stepFrames(1);
     EXPECT_FALSE(onStage());
     EXPECT_EQ(commtest::lastMessage(hub), OtherLayer::kMsgNotFound);
+}
+
+// On the hub the guild button shows the player's guild page in the profile's content slot; the
+// page asks for that guild.
+TEST_F(OtherLayerTest, TheGuildButtonShowsThatGuildsPageInTheContentSlot) {
+    OtherLayer* p = open(9);
+    ASSERT_TRUE(answer("/media/other", twoBeasts("\"gx\":3")));
+    p->goGuild();
+    h.stepFrames(1);
+    eng::Node* slot = p->getChildByTag(OtherLayer::kContentTag);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_STREQ(slot->kindName(), "GuildHome");
+    const eng::FakeHttpClient::Request* data = pending("/guild/data");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(testsupport::fieldValue(testsupport::formFields(data->body), "i"), "3");
 }
 
 // Opened over a full-screen result there is no hub: the screen keeps its own busy flag and shows
