@@ -4,10 +4,8 @@
 #include <string>
 
 #include "core/QV.h"
-#include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
-#include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/InstantActions.h"
@@ -20,8 +18,6 @@
 #include "hub/MainScene.h"
 
 namespace {
-
-constexpr int kTableDepth = 3;
 
 // The alert mark bobs for ever: down, back up with a bounce, a pause.
 void bob(eng::Node* mark) {
@@ -38,30 +34,14 @@ eng::Ptr<GvgList> GvgList::create() {
     return eng::initialized(new GvgList());
 }
 
-bool GvgList::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kGvgId);
-    setTitle(GvgCommon::kTitle);
-    return true;
-}
-
 int GvgList::ownerFontSize(std::string_view guildName) {
     return std::max(32 - static_cast<int>(guildName.size() / 3), kMinFontSize);
 }
 
 void GvgList::onEnter() {
-    QVMainLayers::onEnter();
-    GvgCommon::startMusic();
-    GvgCommon::place(this, SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", [this](eng::Node*) { goBack(); }),
-                     QV::cpT(-240, 300), GvgCommon::kBackDepth);
+    GvgBaseList::onEnter();
     if (MainScene* hub = getHub())
         QVGuildLayers::post(this, hub, QVRequest("%s/gvg/base", "i=" + std::to_string(area)), &GvgList::compRequest);
-}
-
-void GvgList::onExit() {
-    GvgCommon::endMusic(getHub());
-    bases_.clear();
-    QVMainLayers::onExit();
 }
 
 bool GvgList::compRequest(QVReply& reply) {
@@ -73,24 +53,13 @@ bool GvgList::compRequest(QVReply& reply) {
 void GvgList::setList(QVReply& reply) {
     GvgCommon::slideIn(GvgCommon::place(this, eng::Sprite::create("gvg/10" + std::to_string(area) + ".png"), QV::cp(50, 400), 1),
                        0.05f);
-    bases_ = GvgCommon::makeAll<QVGvgData>(reply["base"]);
-    if (bases_.empty()) {
-        GvgCommon::slideIn(GvgCommon::place(this, QV::MakeLabel(kMsgNoBases, 38, {0, 0}, GvgCommon::kGrey, 1), QV::cp(50, 100), 1),
-                           0.05f);
-        return;
-    }
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, QVDM::sharedDM()->isTall ? 790.0f : 614.0f}, {0, 105});
-    if (!table) return;
-    table->setDelegate(this);
-    addChild(table, kTableDepth);
-    table->reloadData();
+    showBases(reply["base"], kMsgNoBases);
 }
 
-eng::Size GvgList::tableCellSizeForIndex(eng::TableView*, int) { return {GvgBaseCell::kWidth, GvgBaseCell::kHeight}; }
-
 eng::Ptr<eng::TableViewCell> GvgList::tableCellAtIndex(eng::TableView*, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= bases_.size()) return nullptr;
-    const QVGvgData& base = *bases_[static_cast<size_t>(idx)];
+    const QVGvgData* row = baseAt(idx);
+    if (!row) return nullptr;
+    const QVGvgData& base = *row;
     eng::Ptr<GvgBaseCell> cell = GvgBaseCell::create("gvg/123", base.step());
     GvgBaseCell::fadeIn(GvgCommon::place(
         cell.get(), QV::MakeLabel(QV::formatCs("「%s」の陣", base.gn), static_cast<float>(ownerFontSize(base.gn)), {0, 0}, GvgCommon::kRed, 0),
@@ -110,21 +79,7 @@ eng::Ptr<eng::TableViewCell> GvgList::tableCellAtIndex(eng::TableView*, int idx)
     return cell;
 }
 
-void GvgList::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* c = dynamic_cast<GvgBaseCell*>(cell)) c->setPressed(true);
-}
-
-void GvgList::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* c = dynamic_cast<GvgBaseCell*>(cell)) c->setPressed(false);
-}
-
-void GvgList::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    QVSM::playEffect("SE008.caf");
-    MainScene* hub = getHub();
-    const int idx = cell ? cell->getIdx() : -1;
-    if (QVGuildLayers::isBusy(hub) || idx < 0 || static_cast<size_t>(idx) >= bases_.size()) return;
-    GvgDetail::open(hub, bases_[static_cast<size_t>(idx)]->bx, area);
-}
+void GvgList::openBase(const QVGvgData& base) { GvgDetail::open(getHub(), base.bx, area); }
 
 void GvgList::goBack() {
     MainScene* hub = getHub();

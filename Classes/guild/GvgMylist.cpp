@@ -6,7 +6,6 @@
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
-#include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/InstantActions.h"
@@ -21,7 +20,6 @@
 namespace {
 
 constexpr eng::Color3B kBlue{42, 122, 151};
-constexpr int kTableDepth = 3;
 
 // The row's badge pulses for ever.
 void pulse(eng::Node* badge) {
@@ -39,25 +37,9 @@ eng::Ptr<GvgMylist> GvgMylist::create() {
     return eng::initialized(new GvgMylist());
 }
 
-bool GvgMylist::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kGvgId);
-    setTitle(GvgCommon::kTitle);
-    return true;
-}
-
 void GvgMylist::onEnter() {
-    QVMainLayers::onEnter();
-    GvgCommon::startMusic();
-    GvgCommon::place(this, SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", [this](eng::Node*) { goBack(); }),
-                     QV::cpT(-240, 300), GvgCommon::kBackDepth);
+    GvgBaseList::onEnter();
     if (MainScene* hub = getHub()) QVGuildLayers::post(this, hub, QVRequest("%s/gvg/mybase"), &GvgMylist::compRequest);
-}
-
-void GvgMylist::onExit() {
-    GvgCommon::endMusic(getHub());
-    bases_.clear();
-    QVMainLayers::onExit();
 }
 
 bool GvgMylist::compRequest(QVReply& reply) {
@@ -81,24 +63,13 @@ void GvgMylist::setMylist(QVReply& reply) {
     GvgCommon::fadeIn(GvgCommon::place(this, QV::MakeLabel(QV::formatCs("%sの陣", reply["gld"]["n"].asString("")), 30, {0, 0}, GvgCommon::kRed, 2),
                                        QV::cp(300, 400), 5),
                       0.05f, 0.1f);
-    bases_ = GvgCommon::makeAll<QVGvgData>(reply["base"]);
-    if (bases_.empty()) {
-        GvgCommon::slideIn(GvgCommon::place(this, QV::MakeLabel(kMsgNoBases, 38, {0, 0}, GvgCommon::kGrey, 1), QV::cp(50, 100), 1),
-                           0.05f);
-        return;
-    }
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, QVDM::sharedDM()->isTall ? 790.0f : 614.0f}, {0, 105});
-    if (!table) return;
-    table->setDelegate(this);
-    addChild(table, kTableDepth);
-    table->reloadData();
+    showBases(reply["base"], kMsgNoBases);
 }
 
-eng::Size GvgMylist::tableCellSizeForIndex(eng::TableView*, int) { return {GvgBaseCell::kWidth, GvgBaseCell::kHeight}; }
-
 eng::Ptr<eng::TableViewCell> GvgMylist::tableCellAtIndex(eng::TableView*, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= bases_.size()) return nullptr;
-    const QVGvgData& base = *bases_[static_cast<size_t>(idx)];
+    const QVGvgData* row = baseAt(idx);
+    if (!row) return nullptr;
+    const QVGvgData& base = *row;
     const bool begun = base.def != 0;
     eng::Ptr<GvgBaseCell> cell = GvgBaseCell::create(begun ? "gvg/122" : "gvg/121", base.step());
     GvgBaseCell::fadeIn(GvgCommon::place(cell.get(),
@@ -111,22 +82,10 @@ eng::Ptr<eng::TableViewCell> GvgMylist::tableCellAtIndex(eng::TableView*, int id
     return cell;
 }
 
-void GvgMylist::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* c = dynamic_cast<GvgBaseCell*>(cell)) c->setPressed(true);
-}
-
-void GvgMylist::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* c = dynamic_cast<GvgBaseCell*>(cell)) c->setPressed(false);
-}
-
-void GvgMylist::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    QVSM::playEffect("SE008.caf");
-    MainScene* hub = getHub();
-    const int idx = cell ? cell->getIdx() : -1;
-    if (QVGuildLayers::isBusy(hub) || idx < 0 || static_cast<size_t>(idx) >= bases_.size()) return;
+void GvgMylist::openBase(const QVGvgData& base) {
     if (eng::Ptr<GvgDefense> defense = GvgDefense::create()) {
-        defense->baseId = bases_[static_cast<size_t>(idx)]->bx;
-        hub->changeLayerL(defense.get());
+        defense->baseId = base.bx;
+        getHub()->changeLayerL(defense.get());
     }
 }
 
