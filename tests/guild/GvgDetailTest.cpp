@@ -84,7 +84,11 @@ TEST_F(GvgDetailTest, NoStandingGuardHitsTheBaseAndThePresentationEndsOnce) {
         ASSERT_TRUE(answer("/gvg/attack", ret(code, "\"act\":1234,\"usr\":{\"x\":5,\"gx\":77},\"mob\":{\"x\":1,\"s\":0}")));
         EXPECT_EQ(d->damage(), 1234);
         ASSERT_TRUE(onHub<DirectAttack>());
-        h.advance(2.7f);
+        h.advance(0.5f);
+        h.tapPicture("gvg/160.png"); // the presentation takes every touch
+        h.advance(0.5f);
+        EXPECT_FALSE(onHub<EcoinView>());
+        h.advance(1.7f);
         EXPECT_TRUE(onHub<DirectAttack>()); // still playing
         h.advance(0.3f);
         EXPECT_FALSE(onHub<DirectAttack>());
