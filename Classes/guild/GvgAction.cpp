@@ -1,5 +1,7 @@
 #include "guild/GvgAction.h"
 
+#include <vector>
+
 #include "core/QV.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
@@ -65,19 +67,12 @@ void GvgAction::setDisp(QVReply& reply) {
     GvgCommon::slideIn(GvgCommon::place(this, QV::MakeLabel(timeText(reply["time"].asInt(0)), 30, {0, 0}, GvgCommon::kGrey, 1),
                                         QV::cp(50, 230), 11, kTimeTag));
     const eng::JsonValue marks = reply["area"];
-    for (int n = 1; n <= 6; ++n) {
-        const int r = (n - 1) / 2;
-        if (n % 2 == 1)
-            GvgCommon::slideIn(GvgCommon::place(this, eng::Sprite::createWithSpriteFrameName("shpv3.011.png"),
-                                                QV::cpB(50, 170 - 150.0f * r), n - 3));
-        const std::string name = "gvg/10" + std::to_string(n);
-        eng::Ptr<SpriteMenu> button = SpriteMenu::create(name + ".png", name + "_o.png", [this](eng::Node* b) { goList(b); }, 0);
-        if (!GvgCommon::place(this, button, QV::cpB(n % 2 == 1 ? -110 : 200, 190 - 150.0f * r), n - 1, n - 1)) continue;
-        GvgCommon::place(button.get(), eng::Sprite::create("gvg/107.png"), {270, 0}, 13);
-        if (const int v = marks[std::to_string(n)].asInt(0); v != 0)
-            GvgCommon::place(button.get(), eng::Sprite::create("gvg/14" + std::to_string(v) + ".png"), {270, 10}, 14);
-        GvgCommon::slideIn(button.get());
-    }
+    const std::vector<eng::Ptr<SpriteMenu>> buttons = GvgCommon::addAreaButtons(
+        this, {.frameY = 170, .buttonY = 190, .step = 150, .oddX = -110, .priority = 0, .markerDepth = 13},
+        [this](eng::Node* b) { goList(b); });
+    for (size_t k = 0; k < buttons.size(); ++k)
+        if (const int v = marks[std::to_string(k + 1)].asInt(0); v != 0 && buttons[k])
+            GvgCommon::place(buttons[k].get(), eng::Sprite::create("gvg/14" + std::to_string(v) + ".png"), {270, 10}, 14);
     GvgCommon::slideIn(GvgCommon::place(
         this, SpriteMenu::create("gvg/146.png", "gvg/146_o.png", [this](eng::Node*) { goMylist(); }), QV::cp(-90, -370), 18));
     if (reply["base"].asInt(0) != 0)

@@ -1,7 +1,9 @@
 #include "guild/GvgCommon.h"
 
 #include "core/QVDM.h"
+#include "core/QV.h"
 #include "core/QVSM.h"
+#include "core/SpriteMenu.h"
 #include "eng/CompositeActions.h"
 #include "eng/IntervalActions.h"
 #include "guild/GuildLayer.h"
@@ -54,4 +56,22 @@ void GvgCommon::openWarTop(MainScene* hub) {
     if (!guild) return;
     guild->menuId = QVGuildMenu::kWar;
     hub->changeLayerR(guild.get());
+}
+
+std::vector<eng::Ptr<SpriteMenu>> GvgCommon::addAreaButtons(eng::Node* parent, const AreaRows& rows,
+                                                           std::function<void(eng::Node*)> onTap) {
+    std::vector<eng::Ptr<SpriteMenu>> buttons;
+    for (int n = 1; n <= 6; ++n) {
+        const float r = static_cast<float>((n - 1) / 2);
+        if (n % 2 == 1)
+            slideIn(place(parent, eng::Sprite::createWithSpriteFrameName("shpv3.011.png"), QV::cpB(50, rows.frameY - rows.step * r), n - 3));
+        const std::string name = "gvg/10" + std::to_string(n);
+        eng::Ptr<SpriteMenu> button = SpriteMenu::create(name + ".png", name + "_o.png", onTap, rows.priority);
+        if (place(parent, button, QV::cpB(n % 2 == 1 ? rows.oddX : 200, rows.buttonY - rows.step * r), n - 1, n - 1)) {
+            place(button.get(), eng::Sprite::create("gvg/107.png"), {270, 0}, rows.markerDepth);
+            slideIn(button.get());
+        }
+        buttons.push_back(button);
+    }
+    return buttons;
 }

@@ -1,6 +1,7 @@
 // What the guild-war screens share: the area names, the war music, the slide-in every element
 // enters with, records read from a reply array, and the road back to the war top.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "eng/Types.h"
 
 class MainScene;
+class SpriteMenu;
 
 class GvgCommon {
   public:
@@ -51,6 +53,16 @@ class GvgCommon {
             if (eng::Ptr<R> record = R::create(array[k])) out.push_back(record);
         return out;
     }
+    // The six area buttons in three rows of two, each row on its frame, all sliding in: button n
+    // (tag and depth n - 1) at QV::cpB(odd n: oddX, even n: 200; buttonY - step r) for row r, with
+    // the marker frame "gvg/107.png" at (270, 0) inside at `markerDepth`. Index n - 1 of the result
+    // is area n's button (null when its picture is missing).
+    struct AreaRows {
+        float frameY, buttonY, step, oddX;
+        int priority, markerDepth;
+    };
+    static std::vector<eng::Ptr<SpriteMenu>> addAreaButtons(eng::Node* parent, const AreaRows& rows,
+                                                            std::function<void(eng::Node*)> onTap);
     // A new guild screen that starts with the war top, switched in from the left.
     static void openWarTop(MainScene* hub);
 };

@@ -1,6 +1,7 @@
 #include "guild/GvgEntry.h"
 
 #include <string>
+#include <vector>
 
 #include "core/QV.h"
 #include "core/QVSM.h"
@@ -73,23 +74,18 @@ void GvgEntry::setDisp(QVReply& reply) {
         this, QV::MakeLabel("エントリー〆　残り　" + QV::toTimeString(reply["time"].asInt(0)), 25, {0, 0}, kText, 1),
         QV::cp(50, 150), 30, kDeadlineTag));
     const eng::JsonValue fill = reply["area"];
-    for (int n = 1; n <= 6; ++n) {
-        const int r = (n - 1) / 2;
-        if (n % 2 == 1)
-            GvgCommon::slideIn(GvgCommon::place(this, eng::Sprite::createWithSpriteFrameName("shpv3.011.png"),
-                                                QV::cpB(50, 120 - 130.0f * r), n - 3));
-        const std::string name = "gvg/10" + std::to_string(n);
-        eng::Ptr<SpriteMenu> button =
-            SpriteMenu::create(name + ".png", name + "_o.png", [this](eng::Node* b) { checkEntry(b); }, -131);
-        if (!GvgCommon::place(this, button, QV::cpB(n % 2 == 1 ? -100 : 200, 140 - 130.0f * r), n - 1, n - 1)) continue;
-        const int percent = fill[std::to_string(n)].asInt(0);
-        GvgCommon::place(button.get(), eng::Sprite::create("gvg/107.png"), {270, 0}, 7);
-        GvgCommon::place(button.get(), QV::MakeLabel(QV::toS(percent) + "％", 15, {0, 0}, kFill, 1), {270, 5}, 8);
+    const std::vector<eng::Ptr<SpriteMenu>> buttons = GvgCommon::addAreaButtons(
+        this, {.frameY = 120, .buttonY = 140, .step = 130, .oddX = -100, .priority = -131, .markerDepth = 7},
+        [this](eng::Node* b) { checkEntry(b); });
+    for (size_t k = 0; k < buttons.size(); ++k) {
+        SpriteMenu* button = buttons[k].get();
+        if (!button) continue;
+        const int percent = fill[std::to_string(k + 1)].asInt(0);
+        GvgCommon::place(button, QV::MakeLabel(QV::toS(percent) + "％", 15, {0, 0}, kFill, 1), {270, 5}, 8);
         if (percent > kFullAbove) {
             button->setEnable(false);
             button->setColor(kDisabled);
         }
-        GvgCommon::slideIn(button.get());
     }
 }
 
