@@ -22,6 +22,7 @@
 #include "AuctionState.h"
 #include "MarketState.h"
 #include "GuildState.h"
+#include "GvgState.h"
 #include "RaidRoomState.h"
 #include "RaidState.h"
 #include "ItemState.h"
@@ -62,6 +63,8 @@ class GameState {
     GameReply handle(std::string_view path, const Form& form);
     // The next reply to the guild path answers `ret` (a code the real server's calendar gives).
     void forceGuildReply(std::string path, std::string ret);
+    // The guild war's state, and whether later logins find the beast on guard from an earlier round.
+    void setWar(int state, bool guarded);
     // Gives the account a one-time hand-over password; {hand-over id, password}, or nullopt
     // when the code is unknown. `expired` makes the password already out of date.
     std::optional<std::pair<std::string, std::string>> issueHandover(std::string_view code, bool expired);
@@ -106,6 +109,7 @@ class GameState {
     MarketState market_;
     AuctionState auction_;
     GuildState guilds_;
+    GvgState gvg_;
     RaidState raids_;
     ItemState items_;
     CommunityState community_;

@@ -471,6 +471,13 @@ TEST(DevServerFixtures, EveryFixtureFillsToJsonWithItsEnvelope) {
         {"rom", "{\"x\":5001,\"s\":0,\"pm\":4}"},
         {"act", "[{\"x\":1,\"ow\":1}]"},
         {"bact", "[{\"p\":1}]"},
+        // The guild war's login and battle-room values.
+        {"login_gx", "700"},
+        {"login_mob_state", "4"},
+        {"base_id", "r\"22"},
+        {"guild_name", "白の\"盾"},
+        {"area", "2"},
+        {"position", "2"},
     };
     size_t count = 0;
     for (const auto& f : fs::recursive_directory_iterator(QV_DEVSERVER_FIXTURES)) {
