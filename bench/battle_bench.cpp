@@ -104,7 +104,8 @@ void BM_BusiestFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = steps ? static_cast<double>(allocs) / static_cast<double>(steps) : 0;
 }
-BENCHMARK(BM_BusiestFrame);
+// A fixed number of windows: each rebuild costs far more than the frames it measures.
+BENCHMARK(BM_BusiestFrame)->Iterations(kWindowFrames * 50);
 
 } // namespace
 
