@@ -528,6 +528,7 @@ bool EnemyResult::compReorderRequest(QVReply& reply) {
         QVSM::playEffect("SE022.caf");
         dm->setMob(reply["mob"]);
         eng::Ptr<EnemyEntry> entry = EnemyEntry::create();
+        if (!entry) return true;
         entry->setRoom(reply["rom"]);
         entry->setActs(reply["act"]);
         if (const QVRoom* room = entry->room()) entry->setRoomId(room->x);
