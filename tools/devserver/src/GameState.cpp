@@ -285,6 +285,7 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         reply = rooms_.handle(path, form, acc);
         for (const auto& [name, value] : base.vars) reply.vars.emplace(name, value);
         if (acc && rooms_.left()) raids_.leaveRoom(acc->code);
+        if (acc && rooms_.reordered()) raids_.enterRoom(*acc, rooms_.reordered(), now, reply);
     } else if (ItemState::handles(path)) {
         Account* acc = account(accountCode);
         ItemState::Beast beast;
