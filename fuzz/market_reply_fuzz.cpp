@@ -1,6 +1,7 @@
 // Arbitrary reply bodies into the market and auction screens: the market top and its search, an
 // item's offers and a purchase, the own listings, a listing and its settlement, the auction top,
-// and a lot with a bid. No input may crash or trip a sanitizer.
+// a lot with a bid, the own lots and bids, and the settlement of an own lot and of an own bid.
+// No input may crash or trip a sanitizer.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,9 @@
 #include "hub/MainScene.h"
 #include "market/AuctionDisp.h"
 #include "market/AuctionLayer.h"
+#include "market/AuctionMyClose.h"
+#include "market/AuctionMyList.h"
+#include "market/AuctionMyResult.h"
 #include "market/MarketBuy.h"
 #include "market/MarketDisp.h"
 #include "market/MarketLayer.h"
@@ -53,7 +57,10 @@ eng::Ptr<QVMainLayers> screenFor(int which) {
     case 2: return MarketMylist::create();
     case 3: return MarketMyitem::create({2, 9});
     case 4: return AuctionLayer::create(0);
-    default: return AuctionDisp::create(7);
+    case 5: return AuctionDisp::create(7);
+    case 6: return AuctionMyList::create(2);
+    case 7: return AuctionMyResult::create(7);
+    default: return AuctionMyClose::create(7);
     }
 }
 
@@ -72,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     seed();
     const uint8_t mode = data[0];
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
-    const int which = (mode & 0x0f) % 6;
+    const int which = (mode & 0x0f) % 9;
     const bool second = (mode & 0x10) != 0; // the screen's first reply is fine, the next one arbitrary
 
     eng::Ptr<QVMainLayers> screen = screenFor(which);
@@ -88,6 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         R"({"sys":{"m":0},"ret":"MYITEM_OK","mkt":{"x":"9","i":1,"m":5,"c":1,"mc":2},"item":{"t":2,"i":1},"log":[]})",
         R"({"sys":{"m":0},"ret":"OK","as":[{"i":7,"it":2,"ii":1}]})",
         R"({"sys":{"m":0},"ret":"DISP_OK","auct":{"i":7,"it":2,"ii":1,"bm":"200","t":60},"log":[]})",
+        R"({"sys":{"m":0},"ret":"MY_OK","ae":[{"i":7,"it":2,"ii":1,"t":0}],"ab":[{"i":8,"it":4,"ii":5,"st":2}]})",
+        R"({"sys":{"m":0},"ret":"DISP_OK","auct":{"i":7,"it":3,"ii":1,"bm":"200","bi":5,"t":0},"log":[{"bi":5}]})",
+        R"({"sys":{"m":0},"ret":"DISP_OK","auct":{"i":7,"it":2,"ii":1,"bm":"200","bbm":300,"st":2,"t":0}})",
     };
     answerLast(*http, second ? kFirst[which] : body);
     if (second && hub) {
@@ -119,6 +129,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case 5:
             if (auto* lot = dynamic_cast<AuctionDisp*>(screen.get())) lot->goBid(300);
+            break;
+        case 6:
+            // The first reply opened the own bids; the other tab, then the next reply.
+            if (auto* own = dynamic_cast<AuctionMyList*>(screen.get())) own->goItemEnt();
+            break;
+        case 7:
+            if (auto* own = dynamic_cast<AuctionMyResult*>(screen.get())) {
+                own->checkResult();
+                own->showResult();
+            }
+            break;
+        case 8:
+            if (auto* own = dynamic_cast<AuctionMyClose*>(screen.get())) {
+                own->checkClose();
+                own->showClose();
+            }
             break;
         default: break;
         }

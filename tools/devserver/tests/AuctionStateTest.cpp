@@ -1,0 +1,121 @@
+// The development server's auction: a lot the player puts up ends unsold and comes back; a won
+// bid brings the item; an outbid bid its money; what the own list shows between.
+#include "AuctionState.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "eng/Json.h"
+
+namespace {
+
+struct Answer {
+    std::shared_ptr<eng::JsonDocument> doc = std::make_shared<eng::JsonDocument>();
+    eng::JsonValue root() const { return doc->root(); }
+    std::string ret() const { return root().getString("ret"); }
+};
+
+class AuctionStateTest : public ::testing::Test {
+  protected:
+    AuctionStateTest() {
+        acc.code = "c1";
+        acc.registered = true;
+        acc.playerId = 1001;
+        acc.nickname = "ぽん";
+    }
+    Answer parse(const qvdev::GameReply& r) {
+        Answer a;
+        const auto body = r.vars.find("json_body");
+        if (body != r.vars.end()) {
+            EXPECT_TRUE(a.doc->parse("{" + body->second + "}")) << body->second;
+        }
+        return a;
+    }
+    Answer send(std::string_view path, const std::string& form = "") {
+        if (qvdev::ItemState::handles(path)) return parse(items.handle(path, qvdev::Form(form), &acc, beast));
+        return parse(auction.handle(path, qvdev::Form(form), &acc, items));
+    }
+    // What the game server does with an accepted entry.
+    void putUp(const std::string& form) {
+        ASSERT_EQ(send("auct/entry", form).ret(), "ENTRY_OK");
+        auction.entered(acc, qvdev::Form(form), 0);
+    }
+    int held(const char* key, int id) {
+        const Answer list = send("item/get");
+        const eng::JsonValue rows = list.root()[key];
+        for (size_t k = 0; k < rows.size(); ++k)
+            if (rows[k].getInt("i") == id) return rows[k].getInt("c", 1);
+        return 0;
+    }
+
+    qvdev::Account acc;
+    qvdev::ItemState::Beast beast;
+    qvdev::ItemState items;
+    qvdev::AuctionState auction;
+};
+
+TEST_F(AuctionStateTest, AnOwnLotEndsUnsoldAndItsItemComesBack) {
+    putUp("t=2&i=1&m=150");
+    EXPECT_EQ(held("is", 1), 1);
+    const Answer first = send("auct/my");
+    EXPECT_EQ(first.ret(), "MY_OK");
+    ASSERT_EQ(first.root()["ae"].size(), 1u);
+    const eng::JsonValue mine = first.root()["ae"][0];
+    const std::string lot = "i=" + std::to_string(mine.getInt("i"));
+    EXPECT_GT(mine.getInt("t"), 0);
+    EXPECT_EQ(mine.getInt("lm"), 150);
+    EXPECT_EQ(send("auct/bid", lot + "&m=200").ret(), "BID_OWNER_NG");
+    EXPECT_EQ(send("auct/result", lot).ret(), "ERR"); // still running
+    const Answer second = send("auct/my");
+    EXPECT_EQ(second.root()["ae"][0].getInt("t", -1), 0);
+    const Answer done = send("auct/result", lot);
+    ASSERT_EQ(done.ret(), "RES_OK");
+    EXPECT_EQ(done.root()["get"][0].getInt("c"), 2);
+    EXPECT_EQ(held("is", 1), 2);
+    EXPECT_EQ(send("auct/result", lot).ret(), "ERR"); // once only
+    const Answer after = send("auct/my");
+    EXPECT_EQ(after.ret(), "RES_OK");
+    EXPECT_EQ(after.root()["ae"].size(), 0u);
+    EXPECT_EQ(send("auct/my").ret(), "MY_OK");
+}
+
+TEST_F(AuctionStateTest, AWonBidBringsTheItemAndAnOutbidOneItsMoney) {
+    const auto money = [&] { return items.money(acc); };
+    const long long start = money();
+    ASSERT_EQ(send("auct/bid", "i=1&m=100").ret(), "BID_OK");
+    ASSERT_EQ(send("auct/bid", "i=3&m=100").ret(), "BID_OK");
+    EXPECT_EQ(money(), start - 200000);
+    EXPECT_EQ(send("auct/close", "i=1").ret(), "ERR"); // the highest bid of a running lot
+    // The rival outbids on lot 1 at the next look; the player's bid stays with the lot.
+    const Answer look = send("auct/disp", "i=1");
+    EXPECT_EQ(look.root()["auct"].getInt("st", -1), 0);
+    EXPECT_EQ(look.root()["auct"].getInt("bbm"), 100);
+    ASSERT_EQ(send("auct/bid", "i=1&m=200").ret(), "BID_OK");
+    EXPECT_EQ(money(), start - 300000); // only the difference was taken
+    const Answer ended = send("auct/disp", "i=1");
+    EXPECT_EQ(ended.root()["auct"].getInt("t", -1), 0);
+    EXPECT_EQ(ended.root()["auct"].getInt("st"), 2);
+    EXPECT_EQ(send("auct/my").root()["ab"].size(), 2u);
+    const int boxes = held("is", 1);
+    ASSERT_EQ(send("auct/close", "i=1").ret(), "CLOSE_OK");
+    EXPECT_EQ(held("is", 1), boxes + 1);
+    EXPECT_EQ(send("auct/close", "i=1").ret(), "ERR");
+    // Lot 3: the rival answers, and the outbid player settles before the end.
+    EXPECT_EQ(send("auct/disp", "i=3").root()["auct"].getInt("st", -1), 0);
+    ASSERT_EQ(send("auct/close", "i=3").ret(), "CLOSE_OK");
+    EXPECT_EQ(money(), start - 200000);
+    const Answer my = send("auct/my");
+    EXPECT_EQ(my.ret(), "RES_OK");
+    EXPECT_EQ(my.root()["ab"].size(), 0u);
+}
+
+TEST_F(AuctionStateTest, UnknownLotsAndPlayersGetErrors) {
+    EXPECT_EQ(send("auct/result", "i=99").ret(), "ERR");
+    EXPECT_EQ(send("auct/close", "i=2").ret(), "ERR"); // never bid on
+    EXPECT_EQ(send("auct/result", "i=2").ret(), "ERR"); // another player's lot
+    acc.registered = false;
+    EXPECT_EQ(auction.handle("auct/my", qvdev::Form(""), &acc, items).outcome, "error");
+}
+
+} // namespace
