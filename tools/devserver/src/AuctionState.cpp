@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kRival = 2002;
 constexpr long long kDay = 24 * 3600;
-constexpr int kEquipment = 4;
+constexpr int kTransform = 3, kEquipment = 4;
 
 std::string str(std::string_view text) { return "\"" + Fixtures::escapeJson(text) + "\""; }
 std::string num(long long n) { return std::to_string(n); }
@@ -49,7 +49,12 @@ std::vector<AuctionState::Lot>& AuctionState::lots() {
     return lots_;
 }
 
+void AuctionState::seedSeller(int player, long long now) {
+    if (sellers_.insert(player).second) lots().push_back({nextLot_++, kTransform, 1, 100, player, now + kDay, {}});
+}
+
 void AuctionState::entered(const Account& acc, const Form& form, int itemId) {
+    seedSeller(acc.playerId, static_cast<long long>(std::time(nullptr)));
     const int kind = form.getInt("t", 0);
     Lot lot{nextLot_++, kind, kind == kEquipment ? itemId : form.getInt("i", 0), form.getInt("m", 0), acc.playerId,
             static_cast<long long>(std::time(nullptr)) + kDay, {}};
@@ -134,6 +139,7 @@ GameReply AuctionState::handle(std::string_view path, const Form& form, Account*
     Account& a = *acc;
     const long long now = static_cast<long long>(std::time(nullptr));
     std::vector<Lot>& all = lots();
+    seedSeller(a.playerId, now);
     if (path == "auct/get") {
         static const char* kKeys[] = {"", "ac", "as", "at", "ae"};
         std::string body = "\"ret\":\"OK\"";

@@ -1,9 +1,10 @@
 // The auction of the development server: rival players' lots of the four kinds with their bids,
 // a rival bidder who outbids the player once, at the next look after the player's first bid (the
 // player's second bid wins and ends the lot), the lots the player puts up, and the settlements of
-// own lots and bids. A player's bid money stays with the lot until the bid is settled. A lot the
-// player puts up draws no bids: it ends at the second look at the own lots that shows it. Money
-// and items are the item state's. The caller holds the lock.
+// own lots and bids. A player's bid money stays with the lot until the bid is settled. Every
+// player starts with one lot put up earlier (a transformation stone). A lot the player puts up
+// draws no bids: it ends at the second look at the own lots that shows it. Money and items are
+// the item state's. The caller holds the lock.
 #pragma once
 #include <map>
 #include <set>
@@ -45,6 +46,7 @@ class AuctionState {
         bool shownToSeller = false;
     };
     std::vector<Lot>& lots();
+    void seedSeller(int player, long long now);
     static std::string lotJson(const Lot& lot, long long now, int player);
     static std::string logJson(const Lot& lot, long long now);
     static std::string listJson(const std::vector<const Lot*>& lots, long long now, int player);
@@ -55,6 +57,7 @@ class AuctionState {
     bool seeded_ = false;
     int nextLot_ = 100;
     std::set<int> settledSinceLook_; // players answered "RES_OK" at their next look
+    std::set<int> sellers_;          // players given their first lot
 };
 
 } // namespace qvdev

@@ -1,5 +1,5 @@
-// The development server's auction: a lot the player puts up ends unsold and comes back; a won
-// bid brings the item; an outbid bid its money; what the own list shows between.
+// The development server's auction: the player's own lots end unsold and come back; a won bid
+// brings the item; an outbid bid its money; what the own list shows between.
 #include "AuctionState.h"
 
 #include <gtest/gtest.h>
@@ -55,20 +55,23 @@ class AuctionStateTest : public ::testing::Test {
     qvdev::AuctionState auction;
 };
 
-TEST_F(AuctionStateTest, AnOwnLotEndsUnsoldAndItsItemComesBack) {
+TEST_F(AuctionStateTest, OwnLotsEndUnsoldAndTheirItemsComeBack) {
     putUp("t=2&i=1&m=150");
     EXPECT_EQ(held("is", 1), 1);
     const Answer first = send("auct/my");
     EXPECT_EQ(first.ret(), "MY_OK");
-    ASSERT_EQ(first.root()["ae"].size(), 1u);
-    const eng::JsonValue mine = first.root()["ae"][0];
-    const std::string lot = "i=" + std::to_string(mine.getInt("i"));
-    EXPECT_GT(mine.getInt("t"), 0);
-    EXPECT_EQ(mine.getInt("lm"), 150);
+    // The lot put up earlier, a transformation stone, and the box.
+    ASSERT_EQ(first.root()["ae"].size(), 2u);
+    EXPECT_EQ(first.root()["ae"][0].getInt("it"), 3);
+    const eng::JsonValue box = first.root()["ae"][1];
+    const std::string lot = "i=" + std::to_string(box.getInt("i"));
+    EXPECT_GT(box.getInt("t"), 0);
+    EXPECT_EQ(box.getInt("lm"), 150);
+    EXPECT_EQ(box.getInt("bi", -1), 0);
     EXPECT_EQ(send("auct/bid", lot + "&m=200").ret(), "BID_OWNER_NG");
     EXPECT_EQ(send("auct/result", lot).ret(), "ERR"); // still running
     const Answer second = send("auct/my");
-    EXPECT_EQ(second.root()["ae"][0].getInt("t", -1), 0);
+    EXPECT_EQ(second.root()["ae"][1].getInt("t", -1), 0);
     const Answer done = send("auct/result", lot);
     ASSERT_EQ(done.ret(), "RES_OK");
     EXPECT_EQ(done.root()["get"][0].getInt("c"), 2);
@@ -76,7 +79,7 @@ TEST_F(AuctionStateTest, AnOwnLotEndsUnsoldAndItsItemComesBack) {
     EXPECT_EQ(send("auct/result", lot).ret(), "ERR"); // once only
     const Answer after = send("auct/my");
     EXPECT_EQ(after.ret(), "RES_OK");
-    EXPECT_EQ(after.root()["ae"].size(), 0u);
+    EXPECT_EQ(after.root()["ae"].size(), 1u);
     EXPECT_EQ(send("auct/my").ret(), "MY_OK");
 }
 
