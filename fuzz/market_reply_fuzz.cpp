@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "FuzzWorld.h"
 #include "core/QVDM.h"
-#include "eng/Clock.h"
 #include "eng/Director.h"
 #include "eng/FakeHttpClient.h"
 #include "eng/Json.h"
@@ -28,15 +28,6 @@
 #include "market/saveDataManager.h"
 
 namespace {
-
-void step(float seconds) {
-    for (float t = 0; t < seconds; t += 0.25f) eng::director().mainLoop(0.25f);
-}
-
-void answerLast(eng::FakeHttpClient& http, const std::string& body) {
-    if (!http.pending().empty()) http.answer(http.pending().back().id, body);
-    step(0.25f);
-}
 
 void seed() {
     QVDM* dm = QVDM::sharedDM();
@@ -67,12 +58,7 @@ eng::Ptr<QVMainLayers> screenFor(int which) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool once = [] {
-        eng::Clock::set(std::make_shared<eng::ManualClock>());
-        eng::director().addFrameStartHook([] { eng::HttpClient::get().deliver(); });
-        return true;
-    }();
-    (void)once;
+    static FuzzWorld world;
     if (size == 0) return 0;
     auto http = std::make_shared<eng::FakeHttpClient>();
     eng::HttpClient::set(http);
@@ -84,9 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     eng::Ptr<QVMainLayers> screen = screenFor(which);
     eng::Ptr<eng::Scene> scene = MainScene::scene(screen.get());
-    if (eng::director().getRunningScene()) eng::director().replaceScene(scene);
-    else eng::director().runWithScene(scene);
-    step(0.5f);
+    eng::director().replaceScene(scene);
+    fuzzStep(0.5f);
     MainScene* hub = MainScene::current();
     static const char* kFirst[] = {
         R"({"sys":{"m":0},"ret":"OK","ms":{"i":[1,2],"fs":[1,2]}})",
@@ -102,12 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     answerLast(*http, second ? kFirst[which] : body);
     if (second && hub) {
         hub->setBusy(false);
-        step(0.5f);
+        fuzzStep(0.5f);
         switch (which) {
         case 0:
             if (auto* market = dynamic_cast<MarketLayer*>(screen.get())) {
                 market->setFilterePopUp();
-                step(0.5f);
+                fuzzStep(0.5f);
                 for (eng::Node* child : hub->getChildren())
                     if (auto* popup = dynamic_cast<filterPopUp*>(child)) {
                         if (popup->editBox()) popup->editBox()->setText("x");
@@ -120,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (auto* disp = dynamic_cast<MarketDisp*>(screen.get()); disp && !disp->offers().empty()) {
                 eng::Ptr<MarketBuy> buy = MarketBuy::create(disp, disp->offers()[0]);
                 hub->addChild(buy, 100);
-                step(0.5f);
+                fuzzStep(0.5f);
                 buy->goBuy();
             }
             break;
@@ -149,10 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         default: break;
         }
         answerLast(*http, body);
-        step(1);
+        fuzzStep(1);
     }
     eng::director().replaceScene(eng::Scene::create().get());
-    step(0.5f);
+    fuzzStep(0.5f);
     QVDM::resetInstance();
     saveDataManager::destroy();
     return 0;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <ctime>
 
-#include "Fixtures.h"
-
 namespace qvdev {
 
 namespace {
@@ -13,15 +11,9 @@ constexpr int kRival = 2002;
 constexpr long long kDay = 24 * 3600;
 constexpr int kTransform = 3, kEquipment = 4;
 
-std::string str(std::string_view text) { return "\"" + Fixtures::escapeJson(text) + "\""; }
-std::string num(long long n) { return std::to_string(n); }
-
-GameReply answer(std::string body) {
-    GameReply reply{200, "ok", {}};
-    reply.vars["json_body"] = std::move(body);
-    return reply;
-}
-
+using replies::answer;
+using replies::num;
+using replies::str;
 
 } // namespace
 

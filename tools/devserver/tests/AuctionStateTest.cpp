@@ -6,35 +6,19 @@
 
 #include <string>
 
+#include "StateTestKit.h"
 #include "eng/Json.h"
 
 namespace {
 
-struct Answer {
-    std::shared_ptr<eng::JsonDocument> doc = std::make_shared<eng::JsonDocument>();
-    eng::JsonValue root() const { return doc->root(); }
-    std::string ret() const { return root().getString("ret"); }
-};
+using statetest::Answer;
 
 class AuctionStateTest : public ::testing::Test {
   protected:
-    AuctionStateTest() {
-        acc.code = "c1";
-        acc.registered = true;
-        acc.playerId = 1001;
-        acc.nickname = "ぽん";
-    }
-    Answer parse(const qvdev::GameReply& r) {
-        Answer a;
-        const auto body = r.vars.find("json_body");
-        if (body != r.vars.end()) {
-            EXPECT_TRUE(a.doc->parse("{" + body->second + "}")) << body->second;
-        }
-        return a;
-    }
+    AuctionStateTest() : acc(statetest::signedUp()) {}
     Answer send(std::string_view path, const std::string& form = "") {
-        if (qvdev::ItemState::handles(path)) return parse(items.handle(path, qvdev::Form(form), &acc, beast));
-        return parse(auction.handle(path, qvdev::Form(form), &acc, items));
+        if (qvdev::ItemState::handles(path)) return Answer::of(items.handle(path, qvdev::Form(form), &acc, beast));
+        return Answer::of(auction.handle(path, qvdev::Form(form), &acc, items));
     }
     // What the game server does with an accepted entry.
     void putUp(const std::string& form) {
