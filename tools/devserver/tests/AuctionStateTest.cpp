@@ -25,13 +25,7 @@ class AuctionStateTest : public ::testing::Test {
         ASSERT_EQ(send("auct/entry", form).ret(), "ENTRY_OK");
         auction.entered(acc, qvdev::Form(form), 0);
     }
-    int held(const char* key, int id) {
-        const Answer list = send("item/get");
-        const eng::JsonValue rows = list.root()[key];
-        for (size_t k = 0; k < rows.size(); ++k)
-            if (rows[k].getInt("i") == id) return rows[k].getInt("c", 1);
-        return 0;
-    }
+    int held(const char* key, int id) { return statetest::heldIn(send("item/get"), key, id); }
 
     qvdev::Account acc;
     qvdev::ItemState::Beast beast;
