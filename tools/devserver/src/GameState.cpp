@@ -291,10 +291,13 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         ItemState::Beast beast;
         if (acc) dungeons_.describe(acc->code, beast.level, beast.xp, beast.exploring);
         const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
-        const int listedPiece = acc && path == "market/put" ? items_.pieceItemId(*acc, form.getInt("i", 0)) : 0;
+        const bool listing = path == "market/put" || path == "auct/entry";
+        const int listedPiece = acc && listing ? items_.pieceItemId(*acc, form.getInt("i", 0)) : 0;
         reply = items_.handle(path, form, acc, beast);
         if (acc && path == "market/put" && reply.vars["json_body"].find("PUT_OK") != std::string::npos)
             market_.listed(*acc, form, listedPiece);
+        if (acc && path == "auct/entry" && reply.vars["json_body"].find("ENTRY_OK") != std::string::npos)
+            auction_.entered(*acc, form, listedPiece);
         changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
     } else if (CommunityState::handles(path)) {
         Account* acc = account(accountCode);

@@ -29,6 +29,15 @@ struct Answer {
     }
 };
 
+// The count of item `id` in the list `key` ("ic", "is", "it") of an "item/get" answer; 0 when it
+// is not listed.
+inline int heldIn(const Answer& items, const char* key, int id) {
+    const eng::JsonValue rows = items.root()[key];
+    for (size_t k = 0; k < rows.size(); ++k)
+        if (rows[k].getInt("i") == id) return rows[k].getInt("c", 1);
+    return 0;
+}
+
 inline qvdev::Account signedUp(const char* code = "c1", int playerId = 1001) {
     qvdev::Account acc;
     acc.code = code;
