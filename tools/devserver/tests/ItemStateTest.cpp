@@ -21,13 +21,7 @@ class ItemStateTest : public ::testing::Test {
         return Answer::of(r);
     }
     // The count of item `id` in list `key` of the item lists; 0 when it is not listed.
-    int held(const char* key, int id) {
-        const Answer list = send("item/get");
-        const eng::JsonValue rows = list.root()[key];
-        for (size_t k = 0; k < rows.size(); ++k)
-            if (rows[k].getInt("i") == id) return rows[k].getInt("c", 1);
-        return 0;
-    }
+    int held(const char* key, int id) { return statetest::heldIn(send("item/get"), key, id); }
     int pieces() { return static_cast<int>(send("item/get").root()["ie"].size()); }
 
     qvdev::Account acc;

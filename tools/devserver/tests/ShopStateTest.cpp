@@ -22,13 +22,7 @@ class ShopStateTest : public ::testing::Test {
                                                                        : items.handle(path, f, &acc, beast);
         return Answer::of(r);
     }
-    int held(const char* key, int id) {
-        const Answer list = send("item/get");
-        const eng::JsonValue rows = list.root()[key];
-        for (size_t k = 0; k < rows.size(); ++k)
-            if (rows[k].getInt("i") == id) return rows[k].getInt("c", 1);
-        return 0;
-    }
+    int held(const char* key, int id) { return statetest::heldIn(send("item/get"), key, id); }
 
     qvdev::Account acc;
     qvdev::ItemState::Beast beast;
