@@ -22,6 +22,7 @@
 #include "AuctionState.h"
 #include "MarketState.h"
 #include "GuildState.h"
+#include "GuildRaidState.h"
 #include "RaidRoomState.h"
 #include "RaidState.h"
 #include "ItemState.h"
@@ -60,7 +61,8 @@ class GameState {
     void setBaseUrl(std::string url);
     // Decides the answer to a POST of `form` to a game path.
     GameReply handle(std::string_view path, const Form& form);
-    // The next reply to the guild path answers `ret` (a code the real server's calendar gives).
+    // The next reply to the guild (or guild raid) path answers `ret` (a code the real server's
+    // calendar gives).
     void forceGuildReply(std::string path, std::string ret);
     // Gives the account a one-time hand-over password; {hand-over id, password}, or nullopt
     // when the code is unknown. `expired` makes the password already out of date.
@@ -106,6 +108,7 @@ class GameState {
     MarketState market_;
     AuctionState auction_;
     GuildState guilds_;
+    GuildRaidState guildRaid_;
     RaidState raids_;
     ItemState items_;
     CommunityState community_;
