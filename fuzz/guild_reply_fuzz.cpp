@@ -95,12 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             top->goRoom();
             step(5);
             answer(*http, body);
+            eng::Ptr<GBossRoomLayer> room;
             if (MainScene* hub = MainScene::current())
                 for (eng::Node* child : hub->getChildren())
-                    if (auto* room = dynamic_cast<GBossRoomLayer*>(child)) {
-                        room->goAttack();
-                        room->checkJoinC();
-                    }
+                    if (auto* r = dynamic_cast<GBossRoomLayer*>(child)) room = eng::Ptr<GBossRoomLayer>(r);
+            if (room) {
+                room->goAttack();
+                room->checkJoinC();
+            }
             step(200);
         }
         answer(*http, body);
