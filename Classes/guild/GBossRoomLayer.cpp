@@ -98,8 +98,9 @@ GBossRoomLayer::GBossRoomLayer()
                         .guard =
                             [this] {
                                 if (hasDialog()) return false;
-                                // The check's own first step keeps the button off until its dialog;
-                                // the second (after the coin refresh) shows its dialog at once.
+                                // A tap's check keeps the button off until its dialog shows (checkJoin
+                                // gives it back unless the coin refresh is out); the check that follows
+                                // the refresh's answer shows its dialog at once.
                                 setActionEnabled(!joining_);
                                 return true;
                             },
@@ -131,9 +132,7 @@ void GBossRoomLayer::onEnter() {
     built_ = true;
     if (auto veil = eng::LayerColor::create({255, 255, 255, 190})) addChild(veil.get(), 0);
     if (auto back = SpriteMenuAtlas::create("sys.007.png", "sys.007_o.png",
-                                            [self = eng::WeakPtr<GBossRoomLayer>(this)](eng::Node*) {
-                                                if (GBossRoomLayer* r = self.get()) r->goBack();
-                                            },
+                                            [call = eng::weakCall(this, &GBossRoomLayer::goBack)](eng::Node*) { call(); },
                                             kButtonPriority)) {
         back->setPosition(QV::cp(-220, 440));
         addChild(back.get(), 100);
