@@ -10,6 +10,9 @@
 #include "eng/Clock.h"
 #include "eng/Director.h"
 #include "eng/FakeHttpClient.h"
+#include "guild/GBossRoomLayer.h"
+#include "guild/GBossShopLayer.h"
+#include "guild/GBossTopLayer.h"
 #include "guild/GuildDung.h"
 #include "guild/GuildEquip.h"
 #include "guild/GuildHome.h"
@@ -28,6 +31,7 @@
 
 namespace {
 
+constexpr const char* kBossReply = R"({"sys":{"m":0,"va":1,"vr":0,"vbp":0},"ret":"BOSS_OK","ei":12,"p":10})";
 constexpr const char* kGuildReply =
     R"({"sys":{"m":0,"va":1,"vr":0,"vbp":0},"ret":"OK","gld":{"x":7,"pw":9,"q":2,"t":[1,2,3]},"lst":[]})";
 
@@ -114,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     auto http = std::make_shared<eng::FakeHttpClient>();
     eng::HttpClient::set(http);
-    const uint8_t mode = data[0] % 8;
+    const uint8_t mode = data[0] % 11;
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
 
     QVDM::sharedDM()->token = "t";
@@ -136,6 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         answer(*http, kGuildReply);
         eng::Ptr<QVGuildLayers> sub;
         switch (mode) {
+        case 8:
+        case 10: sub = GBossTopLayer::create(); break;
+        case 9: sub = GBossShopLayer::create(1000); break;
         case 2: sub = GuildMember::create(); break;
         case 3: sub = GuildEquip::create(); break;
         case 4: sub = GuildShop::create(); break;
@@ -149,6 +156,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (sub) guild->changeLayer(sub.get());
         step(20);
+        if (auto* top = dynamic_cast<GBossTopLayer*>(sub.get()); top && mode == 10) {
+            // The raid room over the top: its check, then an attack, answered with the body.
+            answer(*http, kBossReply);
+            top->goRoom();
+            step(5);
+            answer(*http, body);
+            eng::Ptr<GBossRoomLayer> room;
+            if (MainScene* hub = MainScene::current())
+                for (eng::Node* child : hub->getChildren())
+                    if (auto* r = dynamic_cast<GBossRoomLayer*>(child)) room = eng::Ptr<GBossRoomLayer>(r);
+            if (room) {
+                room->goAttack();
+                room->checkJoinC();
+            }
+            step(200);
+        }
         answer(*http, body);
         answer(*http, body); // a follow-up request, if the reply led to one
     }

@@ -124,22 +124,23 @@ void ShopGoods::build() {
     if (!goods) return;
     add(this, SpriteMenuAtlas::create("sys.007.png", "sys.007_o.png", [this](eng::Node*) { goBack(); }, kButtonPriority),
         QV::cp(-220, 360), 100);
-    add(this, picture("sys.021.png"), QV::cp(110, 340), 40);
+    const Depths& z = options_.depths;
+    add(this, picture("sys.021.png"), QV::cp(110, 340), z.frame);
     if (auto rays = picture(QV::formatCd("itm.007.%d.png", goods->t))) {
         rays->setScale(0);
         rays->runAction(eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.1f, 1)).get());
         rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)).get());
-        add(this, rays, QV::cp(-100, 195), 2);
+        add(this, rays, QV::cp(-100, 195), z.rays);
     }
     if (auto icon = QV::spriteItem(goods.get())) {
         icon->setScale(0);
         icon->runAction(growIn(0.3f).get());
-        add(this, icon, QV::cp(-100, 195), 13);
+        add(this, icon, QV::cp(-100, 195), z.icon);
     }
     if (auto name = QV::MakeLabel(goods->n, 46, QV::cp(350, 380), kGrey, 2)) {
         name->setOpacity(0);
         name->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}).get());
-        addChild(name.get(), 10);
+        addChild(name.get(), z.name);
     }
     for (int k = 1; k <= kStars; ++k)
         if (auto star = eng::Sprite::create("itm/004.png")) {
@@ -148,33 +149,34 @@ void ShopGoods::build() {
             star->runAction(eng::Sequence::create({eng::DelayTime::create(0.05f * static_cast<float>(k)),
                                                    eng::ScaleTo::create(0.1f, 1)})
                                 .get());
-            add(this, star, QV::cp(285 - 45 * static_cast<float>(k - 1), 305), 8);
+            add(this, star, QV::cp(285 - 45 * static_cast<float>(k - 1), 305), z.stars);
         }
     if (goods->t == 4) {
         if (auto plate = picture("ite.006.png")) {
             plate->setScale(0);
             plate->runAction(growIn(0.2f).get());
             if (auto g = QV::MakeLabelD(QV::toS(goods->growth), 46, {36, 37}, kWhite, 1)) plate->addChild(g.get());
-            add(this, plate, QV::cp(-30, 260), 22);
+            add(this, plate, QV::cp(-30, 260), z.plate);
         }
         if (goods->et == 1 || goods->et == 2)
             if (auto badge = picture(goods->et == 1 ? "ite.007.png" : "ite.008.png")) {
                 if (auto v = QV::MakeLabelD(QV::toS(goods->v), 54, {165, 120}, kWhite, 1)) badge->addChild(v.get());
                 badge->runAction(eng::MoveBy::create(0.1f, {-320, -100}).get());
-                add(this, badge, QV::cp(505, 280), 5);
+                add(this, badge, QV::cp(505, 280), z.badge);
             }
         std::string skill;
         if (goods->a1 < 1) skill = "skb/a.0.png";
         else if (goods->et == 1) skill = QV::formatCd("skb/a.%d.png", goods->a1);
         else if (goods->et == 2) skill = QV::formatCd("skb/d.%d.png", goods->a1);
-        if (!skill.empty()) add(this, picture(skill), QV::cp(-100, 130), 23);
+        if (!skill.empty()) add(this, picture(skill), QV::cp(-100, 130), z.skill);
     }
-    post("%s/shop/disp", options_.dispOverlay);
+    post("%s/shop/disp", options_.dispOverlay, false);
 }
 
-void ShopGoods::post(const char* path, QVRequest::Overlay overlay) {
+void ShopGoods::post(const char* path, QVRequest::Overlay overlay, bool trade) {
     eng::WeakPtr<ShopGoods> self(this);
-    QVRequest request(path, "i=" + QV::toS(goods->x));
+    QVRequest request(path, "i=" + QV::toS(goods->x) + (trade ? options_.tradeFields : std::string()));
+    if (options_.failedCheckCloses) request.system(QVRequest::SystemCheck::HandOn);
     // A failed request shows its message and the popup closes with its OK.
     request.overlay(overlay)
         .onFailures(QVRequest::Failure::Close)
@@ -184,8 +186,13 @@ void ShopGoods::post(const char* path, QVRequest::Overlay overlay) {
         .screen(this);
     QVHttp::request(hub(), std::move(request), [self](QVReply& reply) {
         ShopGoods* me = self.get();
-        if (!me || me->compRequest(reply)) return true;
-        me->close();
+        if (!me) return true;
+        if (me->options_.failedCheckCloses && reply.system() != QV::kSysOk) {
+            me->close();
+            return true;
+        }
+        if (me->compRequest(reply)) return true;
+        if (!me->options_.staysOnMismatch) me->close();
         return false;
     });
 }
@@ -217,7 +224,7 @@ void ShopGoods::setDisp(const eng::JsonValue& trd) {
     if (auto button = SpriteMenuAtlas::create("sys.026.png", "sys.026_o.png", [this](eng::Node*) { checkTrade(); },
                                               kButtonPriority)) {
         button->setPosition(QV::cp(0, -405));
-        addChild(button.get(), 20, kTradeButtonTag);
+        addChild(button.get(), options_.depths.trade, kTradeButtonTag);
     }
 }
 
@@ -243,7 +250,7 @@ void ShopGoods::checkTrade() {
 void ShopGoods::goTrade() {
     MainScene* h = hub();
     if (!goods || !h || h->isBusy()) return;
-    post("%s/shop/trade", QVRequest::Overlay::Large);
+    post("%s/shop/trade", QVRequest::Overlay::Large, true);
 }
 
 void ShopGoods::goBack() {

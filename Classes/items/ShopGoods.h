@@ -36,10 +36,21 @@ class ShopGoods : public eng::Layer, public eng::TableViewDataSource {
         const char* unit = "qv";
         std::function<double()> balance; // empty: the user record's money
     };
+    // Depths of the card's parts on the popup.
+    struct Depths {
+        int name = 10, frame = 40, rays = 2, icon = 13, stars = 8, plate = 22, badge = 5, skill = 23, trade = 20;
+    };
     struct Options {
         // The overlay while the costs are asked for.
         QVRequest::Overlay dispOverlay = QVRequest::Overlay::Mini;
         Currency currency;
+        // Fields the trade form adds after the goods id ("&l=1"); empty: none.
+        std::string tradeFields = {};
+        // A failed system check closes the popup without a message instead of going to the title.
+        bool failedCheckCloses = false;
+        // An unknown result leaves the popup open under the data-mismatch message.
+        bool staysOnMismatch = false;
+        Depths depths = {};
     };
 
     static eng::Ptr<ShopGoods> create();
@@ -83,6 +94,6 @@ class ShopGoods : public eng::Layer, public eng::TableViewDataSource {
 
   private:
     void build();
-    void post(const char* path, QVRequest::Overlay overlay);
+    void post(const char* path, QVRequest::Overlay overlay, bool trade);
     bool built_ = false;
 };

@@ -166,7 +166,7 @@ void DevServer::routes() {
         const bool code = !ret.empty() && std::all_of(ret.begin(), ret.end(), [](char c) {
             return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
         });
-        if ((!GuildState::handles(path) && !GvgState::handles(path)) || !code)
+        if (!(GuildState::handles(path) || GvgState::handles(path) || GuildRaidState::handles(path)) || !code)
             return send(res, Answer{400, "text/plain", "unknown path or code\n", ""});
         state_.forceGuildReply(path, ret);
         send(res, Answer{200, kJson, "{\"ok\": true}", ""});

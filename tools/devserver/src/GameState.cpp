@@ -73,6 +73,7 @@ const std::vector<std::string_view>& GameState::gamePaths() {
         paths.insert(paths.end(), AuctionState::paths().begin(), AuctionState::paths().end());
         paths.insert(paths.end(), GuildState::paths().begin(), GuildState::paths().end());
         paths.insert(paths.end(), GvgState::paths().begin(), GvgState::paths().end());
+        paths.insert(paths.end(), GuildRaidState::paths().begin(), GuildRaidState::paths().end());
         paths.insert(paths.end(), RaidState::paths().begin(), RaidState::paths().end());
         paths.insert(paths.end(), ItemState::paths().begin(), ItemState::paths().end());
         paths.insert(paths.end(), CommunityState::paths().begin(), CommunityState::paths().end());
@@ -252,6 +253,12 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
         reply = dungeons_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
         changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
+    } else if (GuildRaidState::handles(path, form)) {
+        Account* acc = account(accountCode);
+        const int64_t now = static_cast<int64_t>(std::time(nullptr));
+        if (acc) raids_.handle("enemy/coin", form, acc, now, 1); // counts the coins up to now
+        reply = guildRaid_.handle(path, form, acc, now);
+        changed_ = changed_ || acc; // coins and hourglasses
     } else if (ShopState::handles(path, form)) {
         Account* acc = account(accountCode);
         const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
@@ -476,6 +483,7 @@ void GameState::setWar(int state, bool guarded) {
 void GameState::forceGuildReply(std::string path, std::string ret) {
     std::lock_guard lock(mutex_);
     if (GvgState::handles(path)) gvg_.force(std::move(path), std::move(ret));
+    else if (GuildRaidState::handles(path)) guildRaid_.force(std::move(path), std::move(ret));
     else guilds_.force(std::move(path), std::move(ret));
 }
 

@@ -23,6 +23,7 @@
 #include "MarketState.h"
 #include "GuildState.h"
 #include "GvgState.h"
+#include "GuildRaidState.h"
 #include "RaidRoomState.h"
 #include "RaidState.h"
 #include "ItemState.h"
@@ -61,7 +62,8 @@ class GameState {
     void setBaseUrl(std::string url);
     // Decides the answer to a POST of `form` to a game path.
     GameReply handle(std::string_view path, const Form& form);
-    // The next reply to the guild path answers `ret` (a code the real server's calendar gives).
+    // The next reply to the guild (or guild raid) path answers `ret` (a code the real server's
+    // calendar gives).
     void forceGuildReply(std::string path, std::string ret);
     // The guild war's state, and whether later logins find the beast on guard from an earlier round.
     void setWar(int state, bool guarded);
@@ -110,6 +112,7 @@ class GameState {
     AuctionState auction_;
     GuildState guilds_;
     GvgState gvg_;
+    GuildRaidState guildRaid_;
     RaidState raids_;
     ItemState items_;
     CommunityState community_;

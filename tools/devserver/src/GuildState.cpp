@@ -160,7 +160,7 @@ std::string GuildState::guild(const Guild& g, int forPlayer) const {
                                                              [](const Member& m) { return m.power > 1; }))) +
            ",\"t\":[" + n(g.tags[0]) + "," + n(g.tags[1]) + "," + n(g.tags[2]) + "],\"p\":" + q(g.profile) +
            ",\"ox\":" + n(g.ownerId) + ",\"on\":" + q(g.ownerName) + ",\"pw\":" + n(power) + ",\"pm\":\"" + n(g.funds) +
-           "\",\"pe\":" + n(g.invested) + ",\"q\":" + n(g.armoury) + ",\"ev\":0}";
+           "\",\"pe\":" + n(g.invested) + ",\"q\":" + n(g.armoury) + ",\"ev\":1}"; // the guild raid always runs here
 }
 
 std::string GuildState::newsList(const Guild& g, int64_t now) {
