@@ -22,7 +22,7 @@ struct Rival {
     int p, a, c, mi;
 };
 constexpr Rival kRivals[] = {
-    {9002, "じろう", 1240, 612, 3, 5}, {9003, "さぶろう", 1090, 540, 0, 7}, {9004, "しろう", 980, 455, 1, 9}};
+    {9002, "じろう", 1240, 612, 3, 5}, {9003, "さぶろう", 1090, 540, 0, 3}, {9004, "しろう", 980, 455, 1, 4}};
 
 // The match of three turns, p1 the player: each turn's hit points after it, and the actions' kinds.
 struct Turn {

@@ -1,6 +1,7 @@
 // The arena of the development server: each account's points, wins and losses, its rank by a
 // table of point bounds, a weekly report handed over on the first visit (with a coin item as the
-// rank bonus), the lobby that pairs the player with a rival ("じろう") on its second poll and sends
+// rank bonus), the lobby that pairs the player with a rival ("じろう") on its first poll
+// ("CHECK_OK", like any code, through force: the waiting silhouettes are random pictures) and sends
 // a short match the player wins, the result that books it, the ranking with the player among a
 // few rivals, the player's own history and the arena shop's goods (traded through the shops'
 // goods). Joining spends a raid coin. A reply code can be forced for the next request of a path.
@@ -22,7 +23,7 @@ namespace qvdev {
 class ArenaState {
   public:
     static constexpr int kRivalId = 9002;
-    static constexpr int kMatchPoll = 2; // the rival is found on this poll of the lobby
+    static constexpr int kMatchPoll = 1; // the rival is found on this poll of the lobby
     static constexpr int kStartPoints = 1000;
     static constexpr int kWinPoints = 15;
     static constexpr int kWinExperience = 40;
