@@ -16,6 +16,7 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "eng/Touch.h"
+#include "raid/RaidActions.h"
 #include "raid/SpriteComa.h"
 
 namespace {
@@ -27,10 +28,6 @@ constexpr eng::Color3B kBlack{0, 0, 0};
 
 eng::Ptr<eng::FiniteTimeAction> after(float t, eng::Ptr<eng::FiniteTimeAction> step) {
     return eng::Sequence::create({eng::DelayTime::create(t), std::move(step)});
-}
-
-eng::Ptr<eng::ActionInterval> eased(eng::EaseKind kind, eng::Ptr<eng::ActionInterval> inner) {
-    return eng::EaseAction::create(kind, std::move(inner));
 }
 
 eng::Ptr<eng::FiniteTimeAction> sound(const char* name) {
@@ -136,8 +133,8 @@ void PvpBattle::setDisplay(int side, QVPlayer* player) {
             frame->addChild(icon.get());
         }
         frame->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            {eng::DelayTime::create(1.2f), eased(eng::EaseKind::BounceOut, eng::MoveBy::create(0.3f, Vec2(d.swing, 0))),
-             eng::DelayTime::create(0.4f), eased(eng::EaseKind::BounceIn, eng::MoveBy::create(0.8f, Vec2(-d.swing, 0)))})));
+            {eng::DelayTime::create(1.2f), RaidActions::eased(eng::EaseKind::BounceOut, eng::MoveBy::create(0.3f, Vec2(d.swing, 0))),
+             eng::DelayTime::create(0.4f), RaidActions::eased(eng::EaseKind::BounceIn, eng::MoveBy::create(0.8f, Vec2(-d.swing, 0)))})));
         addChild(frame.get(), d.frameZ, d.frameTag);
     }
     if (eng::Ptr<eng::Sprite> plate = eng::Sprite::create(d.plate)) {
@@ -221,7 +218,7 @@ float PvpBattle::setPalyer(int side, QVPlayer* player) {
             beast->runAction(after(0.75f, eng::Sequence::create(
                 {sound("SE073.caf"),
                  eng::Spawn::create({eng::FadeIn::create(0.3f),
-                                     eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.3f, Vec2(e, 0)))})})));
+                                     RaidActions::eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.3f, Vec2(e, 0)))})})));
             if (a->t >= 1) {
                 beast->runAction(after(1.05f, sound("SE071.caf")));
                 for (int n = 0; n < 2; ++n) {
@@ -255,7 +252,7 @@ float PvpBattle::setPalyer(int side, QVPlayer* player) {
                 effect->setPosition(at);
                 effect->setOpacity(0);
                 effect->runAction(after(when, eng::Spawn::create(
-                    {eng::FadeIn::create(0.2f), eased(eng::EaseKind::BounceOut, eng::MoveBy::create(0.2f, Vec2(e, 0)))})));
+                    {eng::FadeIn::create(0.2f), RaidActions::eased(eng::EaseKind::BounceOut, eng::MoveBy::create(0.2f, Vec2(e, 0)))})));
                 panel->addChild(effect.get(), z);
             }
         }
@@ -275,7 +272,7 @@ void PvpBattle::actionAttack() {
         if (eng::Ptr<SpriteComa> panel = SpriteComa::create("bat/m08/100.png")) {
             panel->setPosition(QV::cpTR(0, 890));
             panel->setScale(0);
-            panel->runAction(after(0.7f, eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1))));
+            panel->runAction(after(0.7f, RaidActions::eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1))));
             eng::Ptr<eng::ClippingNode> win = window(panel.get(), "bat/m08/100m.png", {356, 357});
             const bool p1Front = (p1->hitPoints - a1->v) <= (p2->hitPoints - a0->v);
             for (int side = 0; side < 2; ++side) {
@@ -286,13 +283,13 @@ void PvpBattle::actionAttack() {
                 beast->setOpacity(0);
                 std::vector<eng::Ptr<eng::FiniteTimeAction>> steps{
                     eng::DelayTime::create(0.9f), eng::FadeIn::create(0.2f),
-                    eased(eng::EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(400 * s, 0))),
+                    RaidActions::eased(eng::EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(400 * s, 0))),
                     eng::MoveBy::create(0.6f, Vec2(50 * s, 0)),
-                    eased(eng::EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(150 * s, 0)))};
+                    RaidActions::eased(eng::EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(150 * s, 0)))};
                 if (side == 0) steps.push_back(sound("SE074.caf"));
-                steps.push_back(eased(eng::EaseKind::BackIn, eng::MoveBy::create(0.4f, Vec2(180 * s, 0))));
+                steps.push_back(RaidActions::eased(eng::EaseKind::BackIn, eng::MoveBy::create(0.4f, Vec2(180 * s, 0))));
                 steps.push_back(eng::Spawn::create(
-                    {eased(eng::EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(200 * s, 0))), eng::FadeOut::create(0.4f)}));
+                    {RaidActions::eased(eng::EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(200 * s, 0))), eng::FadeOut::create(0.4f)}));
                 beast->runAction(eng::Sequence::create(std::move(steps)));
                 const bool front = side == 0 ? p1Front : !p1Front;
                 win->addChild(beast.get(), front ? 10 : 5);
@@ -314,7 +311,7 @@ void PvpBattle::actionAttack() {
                 burst->setBlendMode(eng::BlendMode::Additive);
                 burst->setScale(0);
                 burst->runAction(after(2.6f, eng::Sequence::create(
-                    {eased(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 10)), eng::RemoveSelf::create()})));
+                    {RaidActions::eased(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 10)), eng::RemoveSelf::create()})));
                 win->addChild(burst.get(), z);
             }
             if (eng::Ptr<eng::Sprite> mark = eng::Sprite::create("pvp/110.png")) {
@@ -322,7 +319,7 @@ void PvpBattle::actionAttack() {
                 mark->setOpacity(0);
                 mark->setScale(1.6f);
                 mark->runAction(after(2.3f, eng::Spawn::create(
-                    {eng::FadeIn::create(0.2f), eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1))})));
+                    {eng::FadeIn::create(0.2f), RaidActions::eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1))})));
                 panel->addChild(mark.get(), 100);
             }
             comics_->addComa(panel, 5);

@@ -25,6 +25,7 @@
 #include "eng/Transition.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
+#include "raid/RaidActions.h"
 #include "raid/RaidIris.h"
 #include "raid/SpriteComa.h"
 
@@ -36,10 +37,6 @@ constexpr eng::Color3B kWhite{255, 255, 255};
 
 eng::Ptr<eng::FiniteTimeAction> after(float t, eng::Ptr<eng::FiniteTimeAction> step) {
     return eng::Sequence::create({eng::DelayTime::create(t), std::move(step)});
-}
-
-eng::Ptr<eng::ActionInterval> eased(eng::EaseKind kind, eng::Ptr<eng::ActionInterval> inner) {
-    return eng::EaseAction::create(kind, std::move(inner));
 }
 
 // A stamp of the outcome: fades in after `delay` while moving and shrinking to 0.8.
@@ -102,10 +99,10 @@ void PvpResultLayer::present(int outcome, bool won) {
         beast->setScale(0);
         std::vector<eng::Ptr<eng::FiniteTimeAction>> steps{
             eng::DelayTime::create(0.5f), eng::CallFuncND::create(&PvpResultLayer::playEffect, const_cast<char*>(outcomeSound)),
-            eased(eng::EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1))};
+            RaidActions::eased(eng::EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1))};
         if (won && !draw) {
             steps.push_back(eng::DelayTime::create(0.8f));
-            steps.push_back(eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 0.7f)));
+            steps.push_back(RaidActions::eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 0.7f)));
             steps.push_back(eng::DelayTime::create(0.2f));
             steps.push_back(eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}));
         }
@@ -129,7 +126,7 @@ void PvpResultLayer::present(int outcome, bool won) {
             stamp->setOpacity(0);
             stamp->runAction(after(s.delay, eng::Sequence::create(
                 {eng::Spawn::create({eng::FadeIn::create(0.3f), eng::RotateBy::create(0.3f, 360), eng::ScaleTo::create(0.3f, 0.8f)}),
-                 eased(eng::EaseKind::BounceIn, eng::ScaleTo::create(0.2f, 1))})));
+                 RaidActions::eased(eng::EaseKind::BounceIn, eng::ScaleTo::create(0.2f, 1))})));
             addChild(stamp.get(), 50);
         }
         for (const auto& [x, delay] : {std::pair{-140.0f, 1.6f}, std::pair{140.0f, 2.1f}}) {
@@ -255,7 +252,7 @@ void PvpResultLayer::addLevelUp() {
         if (eng::Node* white = silhouette->getChildren().empty() ? nullptr : silhouette->getChildren().front())
             white->setPosition({-320, -240});
         silhouette->setPosition(QV::cpB(700, 10));
-        silhouette->runAction(after(2.1f, eased(eng::EaseKind::BackOut, eng::MoveTo::create(0.4f, QV::cpB(180, -130)))));
+        silhouette->runAction(after(2.1f, RaidActions::eased(eng::EaseKind::BackOut, eng::MoveTo::create(0.4f, QV::cpB(180, -130)))));
         addChild(silhouette.get(), 81);
     }
 }

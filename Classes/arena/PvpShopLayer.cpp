@@ -14,16 +14,13 @@
 #include "hub/MainScene.h"
 #include "items/ShopArt.h"
 #include "items/ShopGoods.h"
+#include "raid/RaidActions.h"
 
 namespace {
 
 using eng::Vec2;
 
 constexpr eng::Color3B kText{80, 80, 80};
-
-eng::Ptr<eng::ActionInterval> eased(eng::EaseKind kind, eng::Ptr<eng::ActionInterval> inner) {
-    return eng::EaseAction::create(kind, std::move(inner));
-}
 
 } // namespace
 
@@ -48,25 +45,25 @@ void PvpShopLayer::onEnter() {
 void PvpShopLayer::setShop() {
     if (eng::Ptr<eng::Sprite> keeper = ShopArt::shopPicture(kShopPicture)) {
         keeper->setScale(0);
-        keeper->runAction(eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.4f, 1)));
+        keeper->runAction(RaidActions::eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.4f, 1)));
         ShopArt::add(this, keeper, QV::cpT(240, 300), 5);
     }
     if (eng::Ptr<eng::Sprite> halo = ShopArt::picture("shp.022.png")) {
         halo->setScale(0);
-        halo->runAction(eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)));
+        halo->runAction(RaidActions::eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)));
         halo->runAction(eng::RepeatForever::create(eng::RotateBy::create(18, 360)));
         ShopArt::add(this, halo, QV::cpT(240, 300), 4);
     }
     if (eng::Ptr<eng::LabelTTF> sign = QV::MakeLabel(kSign, 36, QV::cpT(210, 300), kText, 2)) {
         sign->setOpacity(0);
         sign->runAction(eng::Spawn::create(
-            {eng::FadeIn::create(0.3f), eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.3f, Vec2(-50, 0)))}));
+            {eng::FadeIn::create(0.3f), RaidActions::eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.3f, Vec2(-50, 0)))}));
         ShopArt::put(this, sign, 5);
     }
     if (eng::Ptr<eng::Sprite> bubble = ShopArt::shopPicture(kShopPicture, "c")) {
         bubble->runAction(eng::Sequence::create(
-            {eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.4f, Vec2(-500, -150))), eng::DelayTime::create(1),
-             eased(eng::EaseKind::BackIn, eng::ScaleTo::create(0.3f, 0)), eng::RemoveSelf::create()}));
+            {RaidActions::eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.4f, Vec2(-500, -150))), eng::DelayTime::create(1),
+             RaidActions::eased(eng::EaseKind::BackIn, eng::ScaleTo::create(0.3f, 0)), eng::RemoveSelf::create()}));
         ShopArt::add(this, bubble, QV::cpB(650, -50), 100);
     }
     if (eng::Ptr<SpriteMenuAtlas> back = SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &PvpShopLayer::goBack))

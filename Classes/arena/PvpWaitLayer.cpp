@@ -16,6 +16,7 @@
 #include "eng/Random.h"
 #include "eng/SpriteBatchNode.h"
 #include "hub/MainScene.h"
+#include "raid/RaidActions.h"
 #include "raid/RaidIris.h"
 
 namespace {
@@ -31,10 +32,6 @@ constexpr float kWindowY = 20;
 void breathe(eng::Node* node) {
     node->runAction(eng::RepeatForever::create(
         eng::Sequence::create({eng::FadeTo::create(1, 150), eng::FadeTo::create(1.5f, 255)})));
-}
-
-eng::Ptr<eng::ActionInterval> eased(eng::EaseKind kind, eng::Ptr<eng::ActionInterval> inner) {
-    return eng::EaseAction::create(kind, std::move(inner));
 }
 
 } // namespace
@@ -115,8 +112,8 @@ void PvpWaitLayer::build() {
         half->setOpacity(200);
         half->setPosition(QV::cp(s * kShutterX, kWindowY));
         half->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            {eng::DelayTime::create(3.2f), eased(eng::EaseKind::BounceIn, eng::MoveBy::create(0.3f, Vec2(s * 15, 0))),
-             eased(eng::EaseKind::BounceOut, eng::MoveBy::create(0.3f, Vec2(-s * 15, 0)))})));
+            {eng::DelayTime::create(3.2f), RaidActions::eased(eng::EaseKind::BounceIn, eng::MoveBy::create(0.3f, Vec2(s * 15, 0))),
+             RaidActions::eased(eng::EaseKind::BounceOut, eng::MoveBy::create(0.3f, Vec2(-s * 15, 0)))})));
         window->addChild(half.get(), 10, tag);
     }
 }
@@ -213,7 +210,7 @@ void PvpWaitLayer::startBattle() {
             if (eng::Node* half = window->getChildByTag(tag))
                 half->runAction(eng::RepeatForever::create(eng::Sequence::create(
                     {eng::DelayTime::create(2),
-                     eased(eng::EaseKind::BounceIn, eng::MoveBy::create(0.5f, Vec2(tag == kShutterRight ? 260 : -260, 0)))})));
+                     RaidActions::eased(eng::EaseKind::BounceIn, eng::MoveBy::create(0.5f, Vec2(tag == kShutterRight ? 260 : -260, 0)))})));
     }
     const auto reveal = [this](eng::Ptr<eng::Node> node, int z) {
         if (!node) return;
