@@ -165,7 +165,8 @@ void PvpBattle::startSetup() {
 }
 
 float PvpBattle::actionStep(int side) {
-    float delay = setPalyer(side, side == 0 ? room_->p1.get() : room_->p2.get());
+    QVPlayer* player = !room_ ? nullptr : side == 0 ? room_->p1.get() : room_->p2.get();
+    float delay = setPalyer(side, player);
     const QVAction* a = action(side);
     if (a && !a->f.empty()) {
         if (comics_) comics_->addTerop(a->f, delay);

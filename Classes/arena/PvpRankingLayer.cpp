@@ -85,6 +85,7 @@ void PvpRankingLayer::releaseHub() {
 }
 
 bool PvpRankingLayer::compRequest(QVReply& reply) {
+    if (closed_) return true; // closing: the answer changes nothing
     if (!reply.is("RANK_OK")) return false;
     QVDM::sharedDM()->setUser(reply["usr"]);
     setList(reply["lst"]);
@@ -181,6 +182,7 @@ void PvpRankingLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* ce
 void PvpRankingLayer::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { showRow(cell, false); }
 
 void PvpRankingLayer::onClose() {
+    closed_ = true;
     releaseHub();
     removeChildByTag(kViewTag);
     removeChildByTag(kModeTag);

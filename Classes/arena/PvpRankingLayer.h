@@ -61,4 +61,5 @@ class PvpRankingLayer : public PopupView, public eng::TableViewDataSource, publi
     Mode mode_ = Mode::List;
     bool requested_ = false;
     bool requestOut_ = false;
+    bool closed_ = false;
 };

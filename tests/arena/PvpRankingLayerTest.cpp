@@ -65,8 +65,7 @@ TEST_F(PvpRankingLayerTest, CloseWhileRequestOut) {
     ASSERT_TRUE(f.hub->isBusy());
     popup->onClose();
     EXPECT_FALSE(f.hub->isBusy());
-    f.h.advance(1);
-    f.hub->setBusy(true); // another screen's request
+    f.hub->setBusy(true); // another screen's request, while the popup is still closing
     ASSERT_TRUE(f.answer("/pvp/rank", okBody(std::string("\"ret\":\"RANK_OK\",\"lst\":") + kRows)));
     EXPECT_TRUE(f.hub->isBusy());
     EXPECT_FALSE(f.h.hasText("1位"));
