@@ -36,7 +36,7 @@ class ArenaState {
     // May spend a raid coin and give a coin item. The beast's name and level fill its record.
     GameReply handle(std::string_view path, const Form& form, Account* acc, ItemState& items, int64_t now,
                      const std::string& beastName, int beastLevel);
-    // The next reply to `path` answers `ret` instead.
+    // The next reply to `path` answers `ret` instead (POST /_control/guild?path=pvp/start&ret=START_MAKE).
     void force(std::string path, std::string ret) { forced_[std::move(path)] = std::move(ret); }
 
     // The rank of a point total: its name, index and the bounds of the rank.
