@@ -166,10 +166,17 @@ void DevServer::routes() {
         const bool code = !ret.empty() && std::all_of(ret.begin(), ret.end(), [](char c) {
             return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
         });
-        if (!(GuildState::handles(path) || ArenaState::handles(path)) || !code)
+        if ((!GuildState::handles(path) && !GvgState::handles(path) && !ArenaState::handles(path)) || !code)
             return send(res, Answer{400, "text/plain", "unknown path or code\n", ""});
         if (ArenaState::handles(path)) state_.forceArenaReply(path, ret);
         else state_.forceGuildReply(path, ret);
+        send(res, Answer{200, kJson, "{\"ok\": true}", ""});
+    });
+    http_->Post("/_control/gvg", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!isLoopback(req.remote_addr))
+            return send(res, Answer{403, "", "", "not loopback"});
+        const int state = req.has_param("state") ? std::atoi(req.get_param_value("state").c_str()) : 4;
+        state_.setWar(state, req.get_param_value("guarded") == "1");
         send(res, Answer{200, kJson, "{\"ok\": true}", ""});
     });
     http_->Get(R"(/package/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
