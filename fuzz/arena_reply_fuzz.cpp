@@ -20,15 +20,6 @@
 
 namespace {
 
-void step(float seconds) {
-    for (float t = 0; t < seconds; t += 0.25f) eng::director().mainLoop(0.25f);
-}
-
-void answerLast(eng::FakeHttpClient& http, const std::string& body) {
-    if (!http.pending().empty()) http.answer(http.pending().back().id, body);
-    step(0.25f);
-}
-
 eng::Ptr<QVMainLayers> screenFor(int which) {
     switch (which) {
     case 0: return PvpMypageLayer::create();
@@ -53,14 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     eng::Ptr<QVMainLayers> screen = screenFor(which);
     eng::director().replaceScene(MainScene::scene(screen.get()));
-    step(0.5f);
+    fuzzStep(0.5f);
     MainScene* hub = MainScene::current();
     if (which == 3 && hub) {
         hub->setBusy(false);
         if (eng::Ptr<PvpRankingLayer> ranking = PvpRankingLayer::create(hub)) hub->addChild(ranking.get(), 120);
-        step(0.25f);
+        fuzzStep(0.25f);
     }
-    if (which == 1) step(2); // the first poll
+    if (which == 1) fuzzStep(2); // the first poll
     if (second && which == 0) {
         answerLast(*http, R"({"sys":{"m":0},"ret":"OK","pvp":{"p":10,"pn":0,"px":20},"get":{"p":1}})");
         if (auto* mypage = dynamic_cast<PvpMypageLayer*>(screen.get()); mypage && hub) {
@@ -71,17 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     answerLast(*http, body);
     // A match from the body plays on, and its result takes the body too.
-    step(12);
+    fuzzStep(12);
     if (eng::Scene* running = eng::director().getRunningScene())
         for (eng::Node* child : running->getChildren())
             if (auto* battle = dynamic_cast<PvpBattle*>(child)) {
                 battle->setResult();
-                step(1);
+                fuzzStep(1);
                 answerLast(*http, body);
-                step(40);
+                fuzzStep(40);
             }
     eng::director().replaceScene(eng::Scene::create());
-    step(0.5f);
+    fuzzStep(0.5f);
     QVDM::resetInstance();
     return 0;
 }
