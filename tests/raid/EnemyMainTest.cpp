@@ -153,6 +153,7 @@ TEST_F(EnemyMainTest, EveryButtonWaitsWhileTheHubIsBusy) {
         h.tap(h.worldCenter(screen->getChildByTag(c.tag)));
         h.advance(0.5f);
         EXPECT_EQ(hub->getLayerID(), c.layerId) << c.tag;
+        answer("/pvp/mypage", okBody("\"ret\":\"OK\"")); // the arena's my-page asks as it enters
     }
 }
 

@@ -166,9 +166,12 @@ void DevServer::routes() {
         const bool code = !ret.empty() && std::all_of(ret.begin(), ret.end(), [](char c) {
             return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
         });
-        if (!(GuildState::handles(path) || GvgState::handles(path) || GuildRaidState::handles(path)) || !code)
+        if (!(GuildState::handles(path) || GvgState::handles(path) || GuildRaidState::handles(path) ||
+              ArenaState::handles(path)) ||
+            !code)
             return send(res, Answer{400, "text/plain", "unknown path or code\n", ""});
-        state_.forceGuildReply(path, ret);
+        if (ArenaState::handles(path)) state_.forceArenaReply(path, ret);
+        else state_.forceGuildReply(path, ret);
         send(res, Answer{200, kJson, "{\"ok\": true}", ""});
     });
     http_->Post("/_control/gvg", [this](const httplib::Request& req, httplib::Response& res) {

@@ -79,6 +79,7 @@ const std::vector<std::string_view>& GameState::gamePaths() {
         paths.insert(paths.end(), CommunityState::paths().begin(), CommunityState::paths().end());
         paths.insert(paths.end(), ShopState::paths().begin(), ShopState::paths().end());
         paths.insert(paths.end(), RaidRoomState::paths().begin(), RaidRoomState::paths().end());
+        paths.insert(paths.end(), ArenaState::paths().begin(), ArenaState::paths().end());
         return paths;
     }();
     return kPaths;
@@ -293,6 +294,15 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         for (const auto& [name, value] : base.vars) reply.vars.emplace(name, value);
         if (acc && rooms_.left()) raids_.leaveRoom(acc->code);
         if (acc && rooms_.reordered()) raids_.enterRoom(*acc, rooms_.reordered(), now, reply);
+    } else if (ArenaState::handles(path)) {
+        Account* acc = account(accountCode);
+        const int64_t now = static_cast<int64_t>(std::time(nullptr));
+        const int level = acc ? dungeons_.beastLevel(acc->code) : 1;
+        reply = arena_.handle(path, form, acc, items_, now, acc && acc->hasMob ? acc->mobName : std::string(kDefaultMobName), level);
+        // The coin values of every arena reply, after a join has spent one.
+        const GameReply base = raids_.handle(path, form, acc, now, level);
+        for (const auto& [name, value] : base.vars) reply.vars.emplace(name, value);
+        changed_ = changed_ || acc; // coins and coin items
     } else if (ItemState::handles(path)) {
         Account* acc = account(accountCode);
         ItemState::Beast beast;
@@ -472,6 +482,11 @@ GameReply GameState::change(const Form& form, std::string& accountCode) {
         return reply;
     }
     return GameReply{200, "ng", {}};
+}
+
+void GameState::forceArenaReply(std::string path, std::string ret) {
+    std::lock_guard lock(mutex_);
+    arena_.force(std::move(path), std::move(ret));
 }
 
 void GameState::setWar(int state, bool guarded) {

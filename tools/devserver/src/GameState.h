@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Account.h"
+#include "ArenaState.h"
 #include "CommunityState.h"
 #include "DungeonState.h"
 #include "Form.h"
@@ -65,6 +66,8 @@ class GameState {
     // The next reply to the guild (or guild raid) path answers `ret` (a code the real server's
     // calendar gives).
     void forceGuildReply(std::string path, std::string ret);
+    // The next reply to the arena path answers `ret`.
+    void forceArenaReply(std::string path, std::string ret);
     // The guild war's state, and whether later logins find the beast on guard from an earlier round.
     void setWar(int state, bool guarded);
     // Gives the account a one-time hand-over password; {hand-over id, password}, or nullopt
@@ -118,6 +121,7 @@ class GameState {
     CommunityState community_;
     ShopState shops_;
     RaidRoomState rooms_;
+    ArenaState arena_;
     bool changed_ = false; // an account changed since the last save
 };
 

@@ -1,0 +1,65 @@
+// The arena ranking: a popup over the hub, opened from the arena my-page. It asks the server once
+// for the current ranking and the player's own history of past periods, shows one at a time with
+// a mode button between them, and opens a row's player profile.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "arena/QVRanking.h"
+#include "core/PopupView.h"
+#include "eng/Json.h"
+#include "eng/TableView.h"
+
+class MainScene;
+class QVReply;
+
+class PvpRankingLayer : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+  public:
+    enum class Mode { List = 0, Log = 1 };
+
+    static constexpr int kViewTag = 50;
+    static constexpr int kModeTag = 80;
+    static constexpr int kTablePriority = -131;
+    static constexpr int kModePriority = -132;
+    static constexpr int kProfileDepth = 121;
+    static constexpr const char* kTitle = "闘技場ランキング";
+    static constexpr const char* kMsgEmpty = "現在、表示できるランキングは\nありません。";
+
+    static eng::Ptr<PvpRankingLayer> create(MainScene* hub);
+
+    void setList(const eng::JsonValue& lst);
+    void setLog(const eng::JsonValue& pvp);
+    void setView(Mode mode);
+    void changeMode(eng::Node* = nullptr);
+
+    Mode mode() const { return mode_; }
+    const std::vector<eng::Ptr<QVRanking>>& shown() const { return mode_ == Mode::List ? list_ : log_; }
+    bool isRequestOut() const { return requestOut_; }
+
+    void onEnter() override;
+    void onExit() override;
+    void onClose() override;
+
+    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(shown().size()); }
+    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {500, 140}; }
+    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
+    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) override;
+    void tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) override;
+    void scrollViewDidScroll(eng::ScrollView*) override {}
+    void scrollViewDidZoom(eng::ScrollView*) override {}
+    const char* kindName() const override { return "PvpRankingLayer"; }
+
+  private:
+    PvpRankingLayer() = default;
+    bool compRequest(QVReply& reply);
+    // Gives back the hub's busy flag and overlay, once, if this popup's request holds them.
+    void releaseHub();
+
+    eng::WeakPtr<MainScene> hub_;
+    std::vector<eng::Ptr<QVRanking>> list_, log_;
+    Mode mode_ = Mode::List;
+    bool requested_ = false;
+    bool requestOut_ = false;
+    bool closed_ = false;
+};

@@ -1,0 +1,126 @@
+#include "arena/PvpShopLayer.h"
+
+#include "arena/PvpMypageLayer.h"
+#include "core/QV.h"
+#include "core/QVDM.h"
+#include "core/QVHttp.h"
+#include "core/QVReply.h"
+#include "core/QVSM.h"
+#include "core/SpriteMenuAtlas.h"
+#include "eng/CompositeActions.h"
+#include "eng/InstantActions.h"
+#include "eng/IntervalActions.h"
+#include "eng/TableViewCell.h"
+#include "hub/MainScene.h"
+#include "items/ShopArt.h"
+#include "items/ShopGoods.h"
+#include "raid/RaidActions.h"
+
+namespace {
+
+using eng::Vec2;
+
+constexpr eng::Color3B kText{80, 80, 80};
+
+} // namespace
+
+eng::Ptr<PvpShopLayer> PvpShopLayer::create() { return eng::initialized(new PvpShopLayer()); }
+
+bool PvpShopLayer::init() {
+    if (!QVMainLayers::init()) return false;
+    setLayerID(kPvpId);
+    setTitle(kTitle);
+    return true;
+}
+
+void PvpShopLayer::onEnter() {
+    QVMainLayers::onEnter();
+    if (built_) return;
+    built_ = true;
+    setShop();
+    QVHttp::request(this, QVRequest("%s/pvp/trade").overlay(QVRequest::Overlay::Mini),
+                    [this](QVReply& r) { return compRequest(r); });
+}
+
+void PvpShopLayer::setShop() {
+    if (eng::Ptr<eng::Sprite> keeper = ShopArt::shopPicture(kShopPicture)) {
+        keeper->setScale(0);
+        keeper->runAction(RaidActions::eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.4f, 1)));
+        ShopArt::add(this, keeper, QV::cpT(240, 300), 5);
+    }
+    if (eng::Ptr<eng::Sprite> halo = ShopArt::picture("shp.022.png")) {
+        halo->setScale(0);
+        halo->runAction(RaidActions::eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)));
+        halo->runAction(eng::RepeatForever::create(eng::RotateBy::create(18, 360)));
+        ShopArt::add(this, halo, QV::cpT(240, 300), 4);
+    }
+    if (eng::Ptr<eng::LabelTTF> sign = QV::MakeLabel(kSign, 36, QV::cpT(210, 300), kText, 2)) {
+        sign->setOpacity(0);
+        sign->runAction(eng::Spawn::create(
+            {eng::FadeIn::create(0.3f), RaidActions::eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.3f, Vec2(-50, 0)))}));
+        ShopArt::put(this, sign, 5);
+    }
+    if (eng::Ptr<eng::Sprite> bubble = ShopArt::shopPicture(kShopPicture, "c")) {
+        bubble->runAction(eng::Sequence::create(
+            {RaidActions::eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.4f, Vec2(-500, -150))), eng::DelayTime::create(1),
+             RaidActions::eased(eng::EaseKind::BackIn, eng::ScaleTo::create(0.3f, 0)), eng::RemoveSelf::create()}));
+        ShopArt::add(this, bubble, QV::cpB(650, -50), 100);
+    }
+    if (eng::Ptr<SpriteMenuAtlas> back = SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &PvpShopLayer::goBack))
+        ShopArt::add(this, back, QV::cpT(-240, 300), 100);
+}
+
+bool PvpShopLayer::compRequest(QVReply& reply) {
+    if (!reply.is("TRADE_OK")) return false;
+    QVDM::sharedDM()->setUser(reply["usr"]);
+    setGoods(reply["lst"]);
+    return true;
+}
+
+void PvpShopLayer::setGoods(const eng::JsonValue& lst) {
+    if (!lst.isArray()) return;
+    removeChildByTag(kTableTag);
+    goods_.clear();
+    for (size_t k = 0; k < lst.size(); ++k)
+        if (eng::Ptr<QVItemD> item = QVItemD::create(lst[k])) goods_.push_back(item);
+    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, QVDM::sharedDM()->isTall ? 780.0f : 604.0f}, {0, 105});
+    if (!table) return;
+    table->setDelegate(this);
+    addChild(table.get(), 3, kTableTag);
+    table->reloadData();
+}
+
+eng::Ptr<eng::TableViewCell> PvpShopLayer::tableCellAtIndex(eng::TableView*, int idx) {
+    eng::Ptr<eng::TableViewCell> cell = eng::TableViewCell::create();
+    if (idx < 0 || static_cast<size_t>(idx) >= goods_.size()) return cell;
+    const QVItemD& row = *goods_[static_cast<size_t>(idx)];
+    ShopArt::add(cell.get(), ShopArt::picture("itm.050.png"), {320, 75}, 0, ShopArt::kBackTag);
+    ShopArt::add(cell.get(), QV::spriteItem(&row), {90, 75}, 5);
+    ShopArt::add(cell.get(), eng::Sprite::create(QV::formatCd("res/010.%d.png", row.t)), {55, 125}, 6);
+    ShopArt::put(cell.get(), QV::MakeLabel(row.n, 34, {165, 70}, kText, 0), 1);
+    ShopArt::put(cell.get(), QV::MakeLabelD("費用 " + QV::toMoney(row.m) + "qv", 26, {610, 30}, kText, 2), 1);
+    ShopArt::addStars(cell.get(), row.r, [](int i) { return Vec2{640 - 45 * static_cast<float>(i), 115}; }, 8, false);
+    return cell;
+}
+
+void PvpShopLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "itm.050_o.png"); }
+
+void PvpShopLayer::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "itm.050.png"); }
+
+void PvpShopLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+    const int idx = cell ? cell->getIdx() : -1;
+    MainScene* hub = getHub();
+    if (!hub || idx < 0 || static_cast<size_t>(idx) >= goods_.size()) return;
+    QVSM::playEffect("SE008.caf");
+    if (eng::Ptr<ShopGoods> popup = ShopGoods::create()) {
+        popup->goods = goods_[static_cast<size_t>(idx)];
+        hub->addChild(popup.get(), MainScene::kDetailDepth);
+    }
+}
+
+void PvpShopLayer::goBack(eng::Node*) {
+    MainScene* hub = getHub();
+    if (!hub || hub->isBusy()) return;
+    QVSM::playEffect("SE010.caf");
+    if (eng::Ptr<PvpMypageLayer> mypage = PvpMypageLayer::create()) hub->changeLayerR(mypage.get());
+}

@@ -1,0 +1,49 @@
+// The arena's shop inside the hub: a keeper, a sign and the goods the server offers for the
+// arena. A row opens the trade shops' goods popup, which checks and makes the trade; the back
+// button returns to the arena my-page.
+#pragma once
+#include <vector>
+
+#include "core/QVItemD.h"
+#include "eng/Json.h"
+#include "eng/TableView.h"
+#include "hub/QVMainLayers.h"
+
+class QVReply;
+
+class PvpShopLayer : public QVMainLayers, public eng::TableViewDataSource, public eng::TableViewDelegate {
+  public:
+    static constexpr int kShopPicture = 200;
+    static constexpr int kTableTag = 3;
+    static constexpr const char* kTitle = "闘技場ショップ";
+    static constexpr const char* kSign = "vaza闘技場店";
+
+    static eng::Ptr<PvpShopLayer> create();
+
+    void setShop();
+    // The goods list and its table from "lst" (nothing when absent).
+    void setGoods(const eng::JsonValue& lst);
+    void goBack(eng::Node* = nullptr);
+
+    const std::vector<eng::Ptr<QVItemD>>& goods() const { return goods_; }
+
+    void onEnter() override;
+
+    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(goods_.size()); }
+    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 150}; }
+    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
+    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
+    void tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) override;
+    void tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) override;
+    void scrollViewDidScroll(eng::ScrollView*) override {}
+    void scrollViewDidZoom(eng::ScrollView*) override {}
+    const char* kindName() const override { return "PvpShopLayer"; }
+
+  private:
+    PvpShopLayer() = default;
+    bool init() override;
+    bool compRequest(QVReply& reply);
+
+    std::vector<eng::Ptr<QVItemD>> goods_;
+    bool built_ = false;
+};

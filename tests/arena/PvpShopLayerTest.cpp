@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "arena/ArenaTestKit.h"
+#include "arena/PvpMypageLayer.h"
+#include "arena/PvpShopLayer.h"
+#include "core/QV.h"
+#include "eng/Sprite.h"
+#include "eng/TableView.h"
+#include "eng/TableViewCell.h"
+#include "items/ShopGoods.h"
+
+namespace {
+
+using arenatest::okBody;
+
+class PvpShopLayerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        arenatest::addArenaArt();
+        shop = PvpShopLayer::create();
+        f.start(shop.get());
+    }
+    hubtest::HubFixture f;
+    eng::Ptr<PvpShopLayer> shop;
+};
+
+// The goods rows: the cost in grouped digits, the stars lit by rarity from the right.
+TEST_F(PvpShopLayerTest, GoodsRows) {
+    EXPECT_TRUE(f.h.findPicture("shp/0.png")); // no keeper of its own: shop 0's
+    ASSERT_TRUE(f.answer("/pvp/trade", okBody(R"("ret":"TRADE_OK","lst":[{"x":101,"t":2,"i":1,"n":"箱","m":1234567,"r":3},
+                                                  {"x":102,"t":1,"i":2,"n":"石","m":5,"r":9},{"x":103,"t":1,"i":3,"n":"草","m":5,"r":0}])")));
+    ASSERT_EQ(shop->goods().size(), 3u);
+    EXPECT_TRUE(f.h.hasText("費用 1,234,567qv"));
+    auto* table = dynamic_cast<eng::TableView*>(shop->getChildByTag(PvpShopLayer::kTableTag));
+    ASSERT_TRUE(table);
+    struct Case {
+        int row, lit;
+    };
+    for (const Case& c : {Case{0, 3}, Case{1, 7}, Case{2, 0}}) {
+        eng::Ptr<eng::TableViewCell> cell = shop->tableCellAtIndex(table, c.row);
+        int lit = 0, stars = 0;
+        const eng::Color3B none = QV::getRareColor(0);
+        for (eng::Node* child : cell->getChildren()) {
+            auto* s = dynamic_cast<eng::Sprite*>(child);
+            if (!s || child->getZOrder() != 8) continue;
+            ++stars;
+            const eng::Color3B col = s->getColor();
+            lit += (col.r != none.r || col.g != none.g || col.b != none.b) ? 1 : 0;
+        }
+        EXPECT_EQ(stars, 7);
+        EXPECT_EQ(lit, c.lit) << "row " << c.row;
+    }
+    shop->tableCellTouched(table, table->cellAtIndex(0));
+    f.h.stepFrames(1);
+    bool opened = false;
+    for (eng::Node* child : f.hub->getChildren()) opened = opened || dynamic_cast<ShopGoods*>(child);
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(PvpShopLayerTest, BackToTheMypage) {
+    ASSERT_TRUE(f.answer("/pvp/trade", okBody(R"("ret":"TRADE_OK")")));
+    EXPECT_TRUE(shop->goods().empty());
+    shop->goBack();
+    f.h.advance(1);
+    EXPECT_NE(dynamic_cast<PvpMypageLayer*>(f.hub->getLayer()), nullptr);
+}
+
+} // namespace
