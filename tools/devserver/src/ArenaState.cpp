@@ -36,14 +36,9 @@ constexpr Turn kTurns[] = {
     {600, 0, 1, 0, 0, 1, 2, ""},
 };
 
-std::string str(std::string_view text) { return "\"" + Fixtures::escapeJson(text) + "\""; }
-std::string num(long long n) { return std::to_string(n); }
-
-GameReply answer(std::string body) {
-    GameReply reply{200, "ok", {}};
-    reply.vars["json_body"] = std::move(body);
-    return reply;
-}
+using replies::answer;
+using replies::num;
+using replies::str;
 
 std::string mobJson(const std::string& name, int level, int state) {
     return "{\"x\":1,\"tx\":1,\"i\":1,\"s\":" + num(state) + ",\"n\":" + str(name) + ",\"l\":" + num(level) +

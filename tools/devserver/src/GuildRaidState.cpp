@@ -9,8 +9,9 @@ namespace qvdev {
 
 namespace {
 
-std::string q(std::string_view text) { return "\"" + Fixtures::escapeJson(text) + "\""; }
-std::string n(long long v) { return std::to_string(v); }
+constexpr auto n = replies::num;
+constexpr auto q = replies::str;
+
 
 } // namespace
 

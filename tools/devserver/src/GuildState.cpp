@@ -8,6 +8,9 @@ namespace qvdev {
 
 namespace {
 
+constexpr auto n = replies::num;
+constexpr auto q = replies::str;
+
 constexpr int kLevelStep = 1000; // invested qv per guild level
 constexpr int kMinInvest = 100;
 
@@ -48,8 +51,6 @@ struct Catalogue {
 };
 constexpr Catalogue kPieces[] = {{1, 1, "木の剣", 1, 5}};
 
-std::string q(std::string_view text) { return "\"" + Fixtures::escapeJson(text) + "\""; }
-std::string n(long long v) { return std::to_string(v); }
 
 size_t characters(std::string_view text, bool& valid) {
     valid = true;

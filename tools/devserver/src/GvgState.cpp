@@ -6,12 +6,13 @@ namespace qvdev {
 
 namespace {
 
+constexpr auto n = replies::num;
+constexpr auto q = replies::str;
+
 constexpr int kPreEntry = 2, kWar = 4, kGuarding = 4, kBattleRoom = 5;
 constexpr int kCoinInterval = 600;
 constexpr int kRewardItem = 802; // a raid coin
 
-std::string n(long long v) { return std::to_string(v); }
-std::string q(std::string_view text) { return "\"" + Fixtures::escapeJson(text) + "\""; }
 
 struct Rival {
     const char* bx;
