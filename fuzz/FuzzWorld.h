@@ -19,7 +19,19 @@ struct FuzzWorld {
         eng::director().runWithScene(scene);
         eng::director().mainLoop(1.0f / 60);
     }
+
+    // A fresh fake per input, so its record of requests does not grow over the run.
+    static std::shared_ptr<eng::FakeHttpClient> freshHttp() {
+        auto http = std::make_shared<eng::FakeHttpClient>();
+        eng::HttpClient::set(http);
+        return http;
+    }
 };
+
+// Frames at the real rate, for what must be seen frame by frame.
+inline void fuzzFrames(int frames) {
+    for (int k = 0; k < frames; ++k) eng::director().mainLoop(1.0f / 60);
+}
 
 // Coarse frames: a fuzz run wants the screens' timers to pass, not smooth motion.
 inline void fuzzStep(float seconds) {

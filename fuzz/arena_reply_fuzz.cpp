@@ -34,8 +34,7 @@ eng::Ptr<QVMainLayers> screenFor(int which) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzWorld world;
     if (size == 0) return 0;
-    auto http = std::make_shared<eng::FakeHttpClient>();
-    eng::HttpClient::set(http);
+    auto http = FuzzWorld::freshHttp();
     QVDM::sharedDM()->token = "t";
     const uint8_t mode = data[0];
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);

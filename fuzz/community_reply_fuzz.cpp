@@ -21,29 +21,25 @@
 
 namespace {
 
-void step(int frames) {
-    for (int k = 0; k < frames; ++k) eng::director().mainLoop(1.0f / 60);
-}
-
 // The body answers the profile's request; a second copy answers a community action, then the
 // beast buttons and tabs run over whatever was read.
 void profile(FuzzWorld& world, eng::FakeHttpClient& http, const std::string& body, uint8_t mode) {
     eng::Ptr<OtherLayer> layer = OtherLayer::create();
     layer->otherId = 9;
     world.scene->addChild(layer.get(), 120);
-    step(1);
+    fuzzFrames(1);
     if (!http.requests().empty()) http.answer(http.lastRequest().id, body);
-    step(1);
+    fuzzFrames(1);
     if (layer->isRunning()) {
         if (mode & 1) layer->goFavoAdd();
         else layer->goFootPush(mode);
         if (!http.pending().empty()) http.answer(http.pending().back().id, body);
-        step(1);
+        fuzzFrames(1);
         for (int index = -1; index <= 3; ++index) layer->changeMob(index);
         layer->setTransLog();
         layer->setEquipList();
         layer->setProfile();
-        step(2);
+        fuzzFrames(2);
     }
 }
 
@@ -58,8 +54,7 @@ void lists(const eng::JsonValue& root) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzWorld world;
     if (size == 0) return 0;
-    auto http = std::make_shared<eng::FakeHttpClient>();
-    eng::HttpClient::set(http);
+    auto http = FuzzWorld::freshHttp();
     const uint8_t mode = data[0];
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
     if (mode & 0x80) {
@@ -69,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         profile(world, *http, body, mode);
     }
     world.scene->removeAllChildren();
-    step(1);
+    fuzzFrames(1);
     QVDM::resetInstance();
     return 0;
 }

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "FuzzWorld.h"
 #include "core/QVDM.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
@@ -35,10 +37,6 @@ constexpr const char* kBossReply = R"({"sys":{"m":0,"va":1,"vr":0,"vbp":0},"ret"
 constexpr const char* kGuildReply =
     R"({"sys":{"m":0,"va":1,"vr":0,"vbp":0},"ret":"OK","gld":{"x":7,"pw":9,"q":2,"t":[1,2,3]},"lst":[]})";
 
-void step(int frames) {
-    for (int k = 0; k < frames; ++k) eng::director().mainLoop(1.0f / 60);
-}
-
 void setUser(int gx) {
     eng::JsonDocument doc;
     doc.parse("{\"x\":5,\"m\":1000,\"gx\":" + std::to_string(gx) + "}");
@@ -49,7 +47,7 @@ void setUser(int gx) {
 void answer(eng::FakeHttpClient& http, const std::string& body) {
     const auto pending = http.pending();
     if (!pending.empty()) http.answer(pending.back().id, body);
-    step(3);
+    fuzzFrames(3);
 }
 
 // The guild-war screens (a first byte of 0x80 and above): each enters, and its requests and the
@@ -63,9 +61,8 @@ void fuzzWar(eng::FakeHttpClient& http, uint8_t pick, const std::string& body) {
     eng::Ptr<GuildLayer> guild = GuildLayer::create();
     guild->menuId = QVGuildMenu::kWar;
     eng::Ptr<eng::Scene> scene = MainScene::scene(mode == 0 ? static_cast<QVMainLayers*>(guild.get()) : nullptr);
-    if (eng::director().getRunningScene()) eng::director().replaceScene(scene);
-    else eng::director().runWithScene(scene);
-    step(30);
+    eng::director().replaceScene(scene);
+    fuzzFrames(30);
     MainScene* hub = MainScene::current();
     if (hub && mode != 0) {
         answer(http, kGuildReply); // the home screen's missions
@@ -84,18 +81,20 @@ void fuzzWar(eng::FakeHttpClient& http, uint8_t pick, const std::string& body) {
         default: GvgResult::open(hub); break;
         }
         if (layer) hub->changeLayerL(layer.get());
-        step(30);
+        fuzzFrames(30);
     }
     for (int k = 0; k < 4; ++k) {
         answer(http, body);
-        step(30);
+        fuzzFrames(30);
         // The actions that send the next requests, on whichever war screen now shows.
         if (!hub) continue;
         if (auto* defense = dynamic_cast<GvgDefense*>(hub->getLayer())) {
             defense->setDefense();
             defense->cxlDefense();
         }
-        for (eng::Node* child : hub->getChildren()) {
+        // A copy, held: an action may add an alert to the hub or close its own popup.
+        const std::vector<eng::Ptr<eng::Node>> children(hub->getChildren().begin(), hub->getChildren().end());
+        for (eng::Node* child : children) {
             if (auto* detail = dynamic_cast<GvgDetail*>(child)) detail->goAttack();
             if (auto* result = dynamic_cast<GvgResult*>(child)) {
                 result->getReward();
@@ -103,21 +102,15 @@ void fuzzWar(eng::FakeHttpClient& http, uint8_t pick, const std::string& body) {
             }
         }
     }
-    step(200); // presentations end
+    fuzzFrames(200); // presentations end
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool once = [] {
-        eng::Clock::set(std::make_shared<eng::ManualClock>());
-        eng::director().addFrameStartHook([] { eng::HttpClient::get().deliver(); });
-        return true;
-    }();
-    (void)once;
+    static FuzzWorld world;
     if (size == 0) return 0;
-    auto http = std::make_shared<eng::FakeHttpClient>();
-    eng::HttpClient::set(http);
+    auto http = FuzzWorld::freshHttp();
     const uint8_t mode = data[0] % 11;
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
 
@@ -131,9 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUser(mode == 0 ? 0 : 7);
     eng::Ptr<GuildLayer> guild = GuildLayer::create();
     eng::Ptr<eng::Scene> scene = MainScene::scene(guild.get());
-    if (eng::director().getRunningScene()) eng::director().replaceScene(scene);
-    else eng::director().runWithScene(scene);
-    step(30);
+    eng::director().replaceScene(scene);
+    fuzzFrames(30);
     if (mode <= 1) {
         answer(*http, body); // the search's lists, or the news with the guild record
     } else {
@@ -155,12 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
         if (sub) guild->changeLayer(sub.get());
-        step(20);
+        fuzzFrames(20);
         if (auto* top = dynamic_cast<GBossTopLayer*>(sub.get()); top && mode == 10) {
             // The raid room over the top: its check, then an attack, answered with the body.
             answer(*http, kBossReply);
             top->goRoom();
-            step(5);
+            fuzzFrames(5);
             answer(*http, body);
             eng::Ptr<GBossRoomLayer> room;
             if (MainScene* hub = MainScene::current())
@@ -170,12 +162,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 room->goAttack();
                 room->checkJoinC();
             }
-            step(200);
+            fuzzFrames(200);
         }
         answer(*http, body);
         answer(*http, body); // a follow-up request, if the reply led to one
     }
-    step(30);
+    fuzzFrames(30);
     QVDM::resetInstance();
     return 0;
 }

@@ -39,8 +39,7 @@ void seed() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzWorld world;
     if (size == 0) return 0;
-    auto http = std::make_shared<eng::FakeHttpClient>();
-    eng::HttpClient::set(http);
+    auto http = FuzzWorld::freshHttp();
     seed();
     const uint8_t mode = data[0];
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
