@@ -153,6 +153,8 @@ TEST_F(EnemyMainTest, EveryButtonWaitsWhileTheHubIsBusy) {
         h.tap(h.worldCenter(screen->getChildByTag(c.tag)));
         h.advance(0.5f);
         EXPECT_EQ(hub->getLayerID(), c.layerId) << c.tag;
+        // The boss list asks for the brawl state as it enters.
+        answer("/boss/get", okBody("\"ret\":\"OK\""));
     }
 }
 
