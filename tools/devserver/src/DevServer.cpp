@@ -21,6 +21,13 @@ bool isLoopback(const std::string& address) {
     return address == "127.0.0.1" || address == "::1" || address == "::ffff:127.0.0.1";
 }
 
+// A result code a test may force: capitals, digits and "_".
+bool isResultCode(const std::string& ret) {
+    return !ret.empty() && std::all_of(ret.begin(), ret.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
 std::string baseName(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -163,12 +170,19 @@ void DevServer::routes() {
             return send(res, Answer{403, "", "", "not loopback"});
         const std::string path = req.get_param_value("path");
         const std::string ret = req.get_param_value("ret");
-        const bool code = !ret.empty() && std::all_of(ret.begin(), ret.end(), [](char c) {
-            return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-        });
-        if (!GuildState::handles(path) || !code)
+        if (!GuildState::handles(path) || !isResultCode(ret))
             return send(res, Answer{400, "text/plain", "unknown path or code\n", ""});
         state_.forceGuildReply(path, ret);
+        send(res, Answer{200, kJson, "{\"ok\": true}", ""});
+    });
+    http_->Post("/_control/brawl", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!isLoopback(req.remote_addr))
+            return send(res, Answer{403, "", "", "not loopback"});
+        const std::string path = req.get_param_value("path");
+        const std::string ret = req.get_param_value("ret");
+        if (!BrawlState::handles(path) || !isResultCode(ret))
+            return send(res, Answer{400, "text/plain", "unknown path or code\n", ""});
+        state_.forceBrawlReply(path, ret);
         send(res, Answer{200, kJson, "{\"ok\": true}", ""});
     });
     http_->Get(R"(/package/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {

@@ -77,6 +77,7 @@ const std::vector<std::string_view>& GameState::gamePaths() {
         paths.insert(paths.end(), CommunityState::paths().begin(), CommunityState::paths().end());
         paths.insert(paths.end(), ShopState::paths().begin(), ShopState::paths().end());
         paths.insert(paths.end(), RaidRoomState::paths().begin(), RaidRoomState::paths().end());
+        paths.insert(paths.end(), BrawlState::paths().begin(), BrawlState::paths().end());
         return paths;
     }();
     return kPaths;
@@ -276,6 +277,13 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         reply = rooms_.handle(path, form, acc);
         for (const auto& [name, value] : base.vars) reply.vars.emplace(name, value);
         if (acc && rooms_.left()) raids_.leaveRoom(acc->code);
+    } else if (BrawlState::handles(path)) {
+        Account* acc = account(accountCode);
+        const int64_t now = static_cast<int64_t>(std::time(nullptr));
+        // The raids refill the coins that an attack spends.
+        raids_.handle(path, form, acc, now, 1);
+        reply = brawls_.handle(path, form, acc, now);
+        changed_ = changed_ || acc;
     } else if (ItemState::handles(path)) {
         Account* acc = account(accountCode);
         ItemState::Beast beast;
@@ -451,6 +459,11 @@ GameReply GameState::change(const Form& form, std::string& accountCode) {
         return reply;
     }
     return GameReply{200, "ng", {}};
+}
+
+void GameState::forceBrawlReply(std::string path, std::string ret) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    brawls_.force(std::move(path), std::move(ret));
 }
 
 void GameState::forceGuildReply(std::string path, std::string ret) {

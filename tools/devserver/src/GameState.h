@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Account.h"
+#include "BrawlState.h"
 #include "CommunityState.h"
 #include "DungeonState.h"
 #include "Form.h"
@@ -62,6 +63,8 @@ class GameState {
     GameReply handle(std::string_view path, const Form& form);
     // The next reply to the guild path answers `ret` (a code the real server's calendar gives).
     void forceGuildReply(std::string path, std::string ret);
+    // The next reply to the brawl path answers `ret`.
+    void forceBrawlReply(std::string path, std::string ret);
     // Gives the account a one-time hand-over password; {hand-over id, password}, or nullopt
     // when the code is unknown. `expired` makes the password already out of date.
     std::optional<std::pair<std::string, std::string>> issueHandover(std::string_view code, bool expired);
@@ -111,6 +114,7 @@ class GameState {
     CommunityState community_;
     ShopState shops_;
     RaidRoomState rooms_;
+    BrawlState brawls_;
     bool changed_ = false; // an account changed since the last save
 };
 
