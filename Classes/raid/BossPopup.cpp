@@ -83,7 +83,7 @@ void BossPopup::onEnter() {
     }
     PopupView::onEnter();
     MainScene* hub = hubScene.get();
-    if (!use || !claim_->claim(hub, nullptr, hub)) return;
+    if (!use || !hub || !claim_->claim(hub, nullptr, hub)) return;
     QVRequest request(use->path, "i=" + std::to_string(bossId) + use->kind);
     HubBusyClaim::send(this, claim_, std::move(request), [this](QVReply& reply) { return compRequest(reply); });
 }

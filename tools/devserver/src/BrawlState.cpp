@@ -84,8 +84,9 @@ GameReply BrawlState::handle(std::string_view path, const Form& form, Account* a
     if (!acc || !acc->registered) return GameReply{200, "error", {}};
     if (!seeded_) {
         seeded_ = true;
-        fighters_ = {{7, "たろう", 900, 3}, {8, "はなこ", 900, 5}};
-        hits_ = {{8, "はなこ", 600, now - 30}, {7, "たろう", 300, now - 120}};
+        // The community's stand-in players, whose profiles open.
+        fighters_ = {{2001, "ライバル", 900, 5}, {2002, "ミカ", 900, 3}};
+        hits_ = {{2001, "ライバル", 600, now - 30}, {2002, "ミカ", 300, now - 120}};
     }
     std::string ret;
     std::string members = ",\"usr\":" + user(*acc);

@@ -55,7 +55,7 @@ TEST_F(BrawlStateTest, AttacksWearTheBossDownUntilItIsRepelled) {
     const Answer result = ask("boss/result");
     ASSERT_EQ(result.ret, "RES_OK");
     EXPECT_EQ(result["res"]["1"].getInt("x"), 1001);  // the most damage
-    EXPECT_EQ(result["res"]["2"].getString("n"), "はなこ"); // the most attacks
+    EXPECT_EQ(result["res"]["2"].getString("n"), "ライバル"); // the most attacks
     EXPECT_EQ(result["res"]["3"].getInt("x"), 1001);  // the last blow
     EXPECT_EQ(result["get"][0].getInt("c"), 2);
     EXPECT_EQ(ask("boss/result").ret, "");
@@ -75,11 +75,11 @@ TEST_F(BrawlStateTest, TheRankingsAndThePrizes) {
     ask("boss/atk");
     const Answer damage = ask("boss/rank", "i=1&t=1");
     EXPECT_EQ(damage.ret, "RANK_OK1");
-    EXPECT_EQ(damage["lst"][0].getString("n"), "たろう"); // 900 before the player's 600
+    EXPECT_EQ(damage["lst"][0].getString("n"), "ライバル"); // 900 before the player's 600
     EXPECT_EQ(damage["lst"].size(), 3u);
     const Answer count = ask("boss/rank", "i=1&t=2");
     EXPECT_EQ(count.ret, "RANK_OK2");
-    EXPECT_EQ(count["lst"][0].getString("n"), "はなこ");
+    EXPECT_EQ(count["lst"][0].getString("n"), "ライバル");
     EXPECT_EQ(count["lst"][0].getInt("c"), 5);
     const Answer prizes = ask("boss/item");
     EXPECT_EQ(prizes.ret, "ITEM_OK");
