@@ -65,11 +65,6 @@ eng::Ptr<eng::Sprite> flash(const char* file, float delay) {
     return s;
 }
 
-eng::Ptr<eng::Sprite> bossPicture(int bossId) {
-    if (eng::Ptr<eng::Sprite> s = eng::Sprite::create("bos/" + std::to_string(bossId) + ".png")) return s;
-    return pictureOrEmpty("bos/0.png");
-}
-
 void logBusy(const char* where) {
     const QVHub* hub = QVHub::running();
     eng::logLine("BossAttack", std::string(where) + " busy=" + (hub && hub->isBusy() ? "1" : "0"));
@@ -156,7 +151,8 @@ bool BossAttack::build() {
     window->runAction(bandMotion().get());
     dim->addChild(window.get(), 1);
 
-    eng::Ptr<eng::Sprite> boss = bossPicture(bossId);
+    eng::Ptr<eng::Sprite> boss = BossLayer::bossPicture(bossId);
+    if (!boss) boss = eng::Sprite::create(); // the timing stays without a picture
     boss->setPosition({70, 0});
     boss->setOpacity(0);
     boss->runAction(eng::Sequence::create({

@@ -32,12 +32,6 @@ constexpr int kHubMusicId = 1;
 constexpr const char* kRumbleKey = "gogogo";
 constexpr const char* kResultKey = "result";
 
-// The boss's picture, or the one of boss 0; null when both are missing.
-eng::Ptr<eng::Sprite> bossPicture(int bossId) {
-    if (eng::Ptr<eng::Sprite> s = eng::Sprite::create("bos/" + std::to_string(bossId) + ".png")) return s;
-    return eng::Sprite::create("bos/0.png");
-}
-
 // Stamina left as a share of the full stamina; a boss without a full stamina has none.
 float staminaShare(const QVBoss& boss) {
     if (boss.mst <= 0) return 0;
@@ -57,6 +51,11 @@ eng::Ptr<BossLayer> BossLayer::create(MainScene* hub) {
     screen->hub_ = hub;
     screen->coinCheck_.setHost(hub);
     return screen;
+}
+
+eng::Ptr<eng::Sprite> BossLayer::bossPicture(int bossId) {
+    if (eng::Ptr<eng::Sprite> s = eng::Sprite::create("bos/" + std::to_string(bossId) + ".png")) return s;
+    return eng::Sprite::create("bos/0.png");
 }
 
 eng::Node* BossLayer::getParent() const { return hub_.get(); }
@@ -96,6 +95,8 @@ void BossLayer::onExit() {
     resultPending_ = false;
     QVSM::stopBackgroundMusic();
     QVSM::playBackgroundMusic(MainScene::hubMusic(), kHubMusicId);
+    boss_ = nullptr;
+    log_.clear();
     eng::Layer::onExit();
 }
 

@@ -7,6 +7,7 @@
 
 #include "eng/Json.h"
 #include "eng/Scene.h"
+#include "eng/Sprite.h"
 #include "eng/TableView.h"
 #include "raid/QVBoss.h"
 #include "raid/QVRank.h"
@@ -33,6 +34,8 @@ class BossLayer : public eng::Layer, public eng::TableViewDataSource, public eng
     static constexpr const char* kMsgOver = "\n\nこの乱闘討伐は\n終了してしまったようです！";
 
     static eng::Ptr<BossLayer> create(MainScene* hub);
+    // The boss's picture, or the one of boss 0; null when both are missing.
+    static eng::Ptr<eng::Sprite> bossPicture(int bossId);
 
     // The hub, not the list that holds this screen: the presentation and the result reach the
     // hub's busy flag and its screen switching through it.

@@ -165,26 +165,21 @@ void DevServer::routes() {
         event_.set(std::atoi(req.get_param_value("kind").c_str()), grade);
         send(res, Answer{200, kJson, "{\"ok\": true}", ""});
     });
-    http_->Post("/_control/guild", [this](const httplib::Request& req, httplib::Response& res) {
-        if (!isLoopback(req.remote_addr))
-            return send(res, Answer{403, "", "", "not loopback"});
-        const std::string path = req.get_param_value("path");
-        const std::string ret = req.get_param_value("ret");
-        if (!GuildState::handles(path) || !isResultCode(ret))
-            return send(res, Answer{400, "text/plain", "unknown path or code\n", ""});
-        state_.forceGuildReply(path, ret);
-        send(res, Answer{200, kJson, "{\"ok\": true}", ""});
-    });
-    http_->Post("/_control/brawl", [this](const httplib::Request& req, httplib::Response& res) {
-        if (!isLoopback(req.remote_addr))
-            return send(res, Answer{403, "", "", "not loopback"});
-        const std::string path = req.get_param_value("path");
-        const std::string ret = req.get_param_value("ret");
-        if (!BrawlState::handles(path) || !isResultCode(ret))
-            return send(res, Answer{400, "text/plain", "unknown path or code\n", ""});
-        state_.forceBrawlReply(path, ret);
-        send(res, Answer{200, kJson, "{\"ok\": true}", ""});
-    });
+    // The next reply to a path of the guilds or the brawl raid answers a forced result code.
+    const auto forceCode = [this](bool (*handles)(std::string_view), void (GameState::*force)(std::string, std::string)) {
+        return [this, handles, force](const httplib::Request& req, httplib::Response& res) {
+            if (!isLoopback(req.remote_addr))
+                return send(res, Answer{403, "", "", "not loopback"});
+            const std::string path = req.get_param_value("path");
+            const std::string ret = req.get_param_value("ret");
+            if (!handles(path) || !isResultCode(ret))
+                return send(res, Answer{400, "text/plain", "unknown path or code\n", ""});
+            (state_.*force)(path, ret);
+            send(res, Answer{200, kJson, "{\"ok\": true}", ""});
+        };
+    };
+    http_->Post("/_control/guild", forceCode(&GuildState::handles, &GameState::forceGuildReply));
+    http_->Post("/_control/brawl", forceCode(&BrawlState::handles, &GameState::forceBrawlReply));
     http_->Get(R"(/package/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
         const Answer a = packageAnswer(req.matches[1].str());
         logRequest(req.path, a.status, "package");
