@@ -286,11 +286,14 @@ bool BossLayer::compRequest(QVReply& reply) {
         setBoss(reply["bos"]);
         setLog(reply["log"]);
         // The presentation holds the hub until it ends; the bar and log change only then.
-        if (h) h->setBusy(true);
         eng::Ptr<BossAttack> attack = BossAttack::create(this);
-        if (attack) attack->setAttack(reply["atk"]);
-        if (attack && h) h->addChild(attack.get(), MainScene::kDetailDepth);
-        else if (h) h->setBusy(false);
+        if (!attack || !h) {
+            setRefresh();
+            return true;
+        }
+        attack->setAttack(reply["atk"]);
+        h->setBusy(true);
+        h->addChild(attack.get(), MainScene::kDetailDepth);
         return true;
     }
     if (reply.is("ATK_NG") || reply.is("ATK_NG2")) {
