@@ -8,6 +8,7 @@
 #include "community/OtherLayer.h"
 #include "core/QV.h"
 #include "core/QVSM.h"
+#include "eng/Random.h"
 #include "raid/BossAttack.h"
 #include "raid/BossPopup.h"
 #include "raid/BossResult.h"
@@ -216,6 +217,30 @@ TEST_F(BossLayerTest, ALogRowOpensThatPlayersProfileAndALaterEmptyLogKeepsTheRow
     doc.parse("[]");
     screen->setLog(doc.root());
     EXPECT_EQ(screen->log().size(), 2u);
+}
+
+TEST_F(BossLayerTest, RumbleMarksComeEvery22SecondsAndGo) {
+    struct Fixed : eng::Random {
+        double next01() override { return 0.75; }
+    };
+    eng::Random::set(std::make_shared<Fixed>());
+    BossLayer* screen = openBoss(500);
+    auto marks = [&] {
+        std::vector<eng::Node*> out;
+        for (eng::Node* c : screen->getChildren())
+            if (c->shownPicture() == "bos.020.png") out.push_back(c);
+        return out;
+    };
+    h.advance(2.1f);
+    EXPECT_TRUE(marks().empty());
+    h.advance(0.15f);
+    ASSERT_EQ(marks().size(), 1u);
+    // Drawn from (0.75 x 400 - 200, 0.75 x 200 + 30), already drifting up to the right.
+    EXPECT_NEAR(marks()[0]->getPosition().x, QV::cp(100, 180).x, 5);
+    EXPECT_NEAR(marks()[0]->getPosition().y, QV::cp(100, 180).y, 5);
+    h.advance(20);
+    EXPECT_EQ(marks().size(), 1u); // each goes 1.8 s after it came
+    eng::Random::set(nullptr);
 }
 
 TEST_F(BossLayerTest, AnAnswerAfterTheScreenHasLeftChangesNothing) {
