@@ -3,6 +3,7 @@
 // participants, an all-member cut-in, a full column of panels), after the panels are built.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "core/QVDM.h"
@@ -62,26 +63,49 @@ void BM_HundredActionBattle(benchmark::State& state) {
 }
 BENCHMARK(BM_HundredActionBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_BusiestFrame(benchmark::State& state) {
+// The busiest moment is short: the frames are stepped at the real frame rate through a window
+// of it, then the battle is built again and brought back to its start, untimed and uncounted.
+constexpr int kWindowFrames = 18; // 0.3 s: the all-member cut-in and the column standing
+
+struct BusyBattle {
     eng::test::Harness h;
-    QVDM::resetInstance();
-    addArt();
     eng::JsonDocument doc;
-    doc.parse(battleReply(12, 7));
-    eng::Ptr<eng::Scene> scene = EnemyBattle::scene(doc.root());
-    h.run(scene);
-    // Past the intro (5.6 s), the opening (2.9 s) and into the second all-member row with its cut-in.
-    h.advance(5.6f + 2.9f + 0.2f + 7.4f + 0.3f + 0.3f);
-    long before = eng::test::allocationCount();
-    long steps = 0;
-    for (auto _ : state) {
-        eng::director().mainLoop(0);
-        ++steps;
+    eng::Ptr<eng::Scene> scene;
+
+    BusyBattle() {
+        QVDM::resetInstance();
+        addArt();
+        doc.parse(battleReply(12, 7));
+        scene = EnemyBattle::scene(doc.root());
+        h.run(scene);
+        // Past the intro (5.6 s), the opening (2.9 s) and into the second all-member row with its cut-in.
+        h.advance(5.6f + 2.9f + 0.2f + 7.4f + 0.3f + 0.3f);
     }
-    const long allocs = eng::test::allocationCount() - before;
+};
+
+void BM_BusiestFrame(benchmark::State& state) {
+    auto battle = std::make_unique<BusyBattle>();
+    long allocs = 0;
+    long steps = 0;
+    int inWindow = 0;
+    for (auto _ : state) {
+        if (inWindow == kWindowFrames) {
+            state.PauseTiming();
+            battle.reset();
+            battle = std::make_unique<BusyBattle>();
+            inWindow = 0;
+            state.ResumeTiming();
+        }
+        const long before = eng::test::allocationCount();
+        battle->h.stepFrames(1);
+        allocs += eng::test::allocationCount() - before;
+        ++steps;
+        ++inWindow;
+    }
     state.counters["allocs_per_frame"] = steps ? static_cast<double>(allocs) / static_cast<double>(steps) : 0;
 }
-BENCHMARK(BM_BusiestFrame);
+// A fixed number of windows: each rebuild costs far more than the frames it measures.
+BENCHMARK(BM_BusiestFrame)->Iterations(kWindowFrames * 50);
 
 } // namespace
 

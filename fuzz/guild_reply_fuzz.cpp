@@ -17,6 +17,13 @@
 #include "guild/GuildMember.h"
 #include "guild/GuildShop.h"
 #include "guild/GuildTrade.h"
+#include "guild/GvgAction.h"
+#include "guild/GvgDefense.h"
+#include "guild/GvgDetail.h"
+#include "guild/GvgList.h"
+#include "guild/GvgMylist.h"
+#include "guild/GvgResult.h"
+#include "guild/QVGuildMenu.h"
 #include "hub/MainScene.h"
 
 namespace {
@@ -41,6 +48,60 @@ void answer(eng::FakeHttpClient& http, const std::string& body) {
     step(3);
 }
 
+// The guild-war screens (a first byte of 0x80 and above): each enters, and its requests and the
+// ones their answers lead to are all answered with `body`.
+void fuzzWar(eng::FakeHttpClient& http, uint8_t pick, const std::string& body) {
+    const int mode = pick % 7;
+    eng::JsonDocument beast;
+    beast.parse(pick & 0x40 ? R"({"x":1,"i":2,"s":4,"n":"a"})" : R"({"x":1,"i":2,"s":0,"n":"a"})");
+    QVDM::sharedDM()->setMob(beast.root());
+    QVDM::sharedDM()->coin = 1;
+    eng::Ptr<GuildLayer> guild = GuildLayer::create();
+    guild->menuId = QVGuildMenu::kWar;
+    eng::Ptr<eng::Scene> scene = MainScene::scene(mode == 0 ? static_cast<QVMainLayers*>(guild.get()) : nullptr);
+    if (eng::director().getRunningScene()) eng::director().replaceScene(scene);
+    else eng::director().runWithScene(scene);
+    step(30);
+    MainScene* hub = MainScene::current();
+    if (hub && mode != 0) {
+        answer(http, kGuildReply); // the home screen's missions
+        eng::Ptr<QVMainLayers> layer;
+        switch (mode) {
+        case 1: layer = GvgAction::create(); break;
+        case 2:
+            if (eng::Ptr<GvgList> list = GvgList::create()) {
+                list->area = 3;
+                layer = list;
+            }
+            break;
+        case 3: layer = GvgMylist::create(); break;
+        case 4: layer = GvgDefense::create(); break;
+        case 5: GvgDetail::open(hub, "b1", 2); break;
+        default: GvgResult::open(hub); break;
+        }
+        if (layer) hub->changeLayerL(layer.get());
+        step(30);
+    }
+    for (int k = 0; k < 4; ++k) {
+        answer(http, body);
+        step(30);
+        // The actions that send the next requests, on whichever war screen now shows.
+        if (!hub) continue;
+        if (auto* defense = dynamic_cast<GvgDefense*>(hub->getLayer())) {
+            defense->setDefense();
+            defense->cxlDefense();
+        }
+        for (eng::Node* child : hub->getChildren()) {
+            if (auto* detail = dynamic_cast<GvgDetail*>(child)) detail->goAttack();
+            if (auto* result = dynamic_cast<GvgResult*>(child)) {
+                result->getReward();
+                result->changeMode();
+            }
+        }
+    }
+    step(200); // presentations end
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -57,6 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
 
     QVDM::sharedDM()->token = "t";
+    if (data[0] >= 0x80) {
+        setUser(7);
+        fuzzWar(*http, data[0], body);
+        QVDM::resetInstance();
+        return 0;
+    }
     setUser(mode == 0 ? 0 : 7);
     eng::Ptr<GuildLayer> guild = GuildLayer::create();
     eng::Ptr<eng::Scene> scene = MainScene::scene(guild.get());

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "FuzzWorld.h"
 #include "core/QVDM.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
@@ -18,15 +19,6 @@
 #include "items/PboxLayer.h"
 
 namespace {
-
-void step(float seconds) {
-    for (float t = 0; t < seconds; t += 0.25f) eng::director().mainLoop(0.25f);
-}
-
-void answerLast(eng::FakeHttpClient& http, const std::string& body) {
-    if (!http.pending().empty()) http.answer(http.pending().back().id, body);
-    step(0.25f);
-}
 
 void seed() {
     QVDM* dm = QVDM::sharedDM();
@@ -45,12 +37,7 @@ void seed() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool once = [] {
-        eng::Clock::set(std::make_shared<eng::ManualClock>());
-        eng::director().addFrameStartHook([] { eng::HttpClient::get().deliver(); });
-        return true;
-    }();
-    (void)once;
+    static FuzzWorld world;
     if (size == 0) return 0;
     auto http = std::make_shared<eng::FakeHttpClient>();
     eng::HttpClient::set(http);
@@ -62,9 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::Ptr<PboxLayer> pbox = PboxLayer::create();
     const bool presents = (mode & 0x80) != 0;
     eng::Ptr<eng::Scene> scene = MainScene::scene(presents ? static_cast<QVMainLayers*>(pbox.get()) : box.get());
-    if (eng::director().getRunningScene()) eng::director().replaceScene(scene);
-    else eng::director().runWithScene(scene);
-    step(0.5f);
+    eng::director().replaceScene(scene);
+    fuzzStep(0.5f);
     MainScene* hub = MainScene::current();
     if (presents) {
         // The list first, then a receive of the first present or of all.
@@ -84,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QVItemNode* record = equipment ? static_cast<QVItemNode*>(dm->itemE->at(0)) : dm->itemS->find(21);
         eng::Ptr<ItemDetail> detail = ItemDetail::create(box->tabLayer(), record);
         hub->addChild(detail.get(), MainScene::kDetailDepth);
-        step(0.25f);
+        fuzzStep(0.25f);
         if (mode & 2) {
             answerLast(*http, body); // the data reply itself
         } else {
@@ -95,11 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (equipment) detail->goEquip();
             else detail->goUseOne();
             answerLast(*http, body);
-            step(3); // a box-opening presentation hands out its items
+            fuzzStep(3); // a box-opening presentation hands out its items
         }
     }
     eng::director().replaceScene(eng::Scene::create().get());
-    step(0.5f);
+    fuzzStep(0.5f);
     QVDM::resetInstance();
     return 0;
 }

@@ -1,13 +1,14 @@
 // Arbitrary reply bodies into the market and auction screens: the market top and its search, an
 // item's offers and a purchase, the own listings, a listing and its settlement, the auction top,
-// and a lot with a bid. No input may crash or trip a sanitizer.
+// a lot with a bid, the own lots and bids, and the settlement of an own lot and of an own bid.
+// No input may crash or trip a sanitizer.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "FuzzWorld.h"
 #include "core/QVDM.h"
-#include "eng/Clock.h"
 #include "eng/Director.h"
 #include "eng/FakeHttpClient.h"
 #include "eng/Json.h"
@@ -15,6 +16,9 @@
 #include "hub/MainScene.h"
 #include "market/AuctionDisp.h"
 #include "market/AuctionLayer.h"
+#include "market/AuctionMyClose.h"
+#include "market/AuctionMyList.h"
+#include "market/AuctionMyResult.h"
 #include "market/MarketBuy.h"
 #include "market/MarketDisp.h"
 #include "market/MarketLayer.h"
@@ -24,15 +28,6 @@
 #include "market/saveDataManager.h"
 
 namespace {
-
-void step(float seconds) {
-    for (float t = 0; t < seconds; t += 0.25f) eng::director().mainLoop(0.25f);
-}
-
-void answerLast(eng::FakeHttpClient& http, const std::string& body) {
-    if (!http.pending().empty()) http.answer(http.pending().back().id, body);
-    step(0.25f);
-}
 
 void seed() {
     QVDM* dm = QVDM::sharedDM();
@@ -53,33 +48,30 @@ eng::Ptr<QVMainLayers> screenFor(int which) {
     case 2: return MarketMylist::create();
     case 3: return MarketMyitem::create({2, 9});
     case 4: return AuctionLayer::create(0);
-    default: return AuctionDisp::create(7);
+    case 5: return AuctionDisp::create(7);
+    case 6: return AuctionMyList::create(2);
+    case 7: return AuctionMyResult::create(7);
+    default: return AuctionMyClose::create(7);
     }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool once = [] {
-        eng::Clock::set(std::make_shared<eng::ManualClock>());
-        eng::director().addFrameStartHook([] { eng::HttpClient::get().deliver(); });
-        return true;
-    }();
-    (void)once;
+    static FuzzWorld world;
     if (size == 0) return 0;
     auto http = std::make_shared<eng::FakeHttpClient>();
     eng::HttpClient::set(http);
     seed();
     const uint8_t mode = data[0];
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
-    const int which = (mode & 0x0f) % 6;
+    const int which = (mode & 0x0f) % 9;
     const bool second = (mode & 0x10) != 0; // the screen's first reply is fine, the next one arbitrary
 
     eng::Ptr<QVMainLayers> screen = screenFor(which);
     eng::Ptr<eng::Scene> scene = MainScene::scene(screen.get());
-    if (eng::director().getRunningScene()) eng::director().replaceScene(scene);
-    else eng::director().runWithScene(scene);
-    step(0.5f);
+    eng::director().replaceScene(scene);
+    fuzzStep(0.5f);
     MainScene* hub = MainScene::current();
     static const char* kFirst[] = {
         R"({"sys":{"m":0},"ret":"OK","ms":{"i":[1,2],"fs":[1,2]}})",
@@ -88,16 +80,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         R"({"sys":{"m":0},"ret":"MYITEM_OK","mkt":{"x":"9","i":1,"m":5,"c":1,"mc":2},"item":{"t":2,"i":1},"log":[]})",
         R"({"sys":{"m":0},"ret":"OK","as":[{"i":7,"it":2,"ii":1}]})",
         R"({"sys":{"m":0},"ret":"DISP_OK","auct":{"i":7,"it":2,"ii":1,"bm":"200","t":60},"log":[]})",
+        R"({"sys":{"m":0},"ret":"MY_OK","ae":[{"i":7,"it":2,"ii":1,"t":0}],"ab":[{"i":8,"it":4,"ii":5,"st":2}]})",
+        R"({"sys":{"m":0},"ret":"DISP_OK","auct":{"i":7,"it":3,"ii":1,"bm":"200","bi":5,"t":0},"log":[{"bi":5}]})",
+        R"({"sys":{"m":0},"ret":"DISP_OK","auct":{"i":7,"it":2,"ii":1,"bm":"200","bbm":300,"st":2,"t":0}})",
     };
     answerLast(*http, second ? kFirst[which] : body);
     if (second && hub) {
         hub->setBusy(false);
-        step(0.5f);
+        fuzzStep(0.5f);
         switch (which) {
         case 0:
             if (auto* market = dynamic_cast<MarketLayer*>(screen.get())) {
                 market->setFilterePopUp();
-                step(0.5f);
+                fuzzStep(0.5f);
                 for (eng::Node* child : hub->getChildren())
                     if (auto* popup = dynamic_cast<filterPopUp*>(child)) {
                         if (popup->editBox()) popup->editBox()->setText("x");
@@ -110,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (auto* disp = dynamic_cast<MarketDisp*>(screen.get()); disp && !disp->offers().empty()) {
                 eng::Ptr<MarketBuy> buy = MarketBuy::create(disp, disp->offers()[0]);
                 hub->addChild(buy, 100);
-                step(0.5f);
+                fuzzStep(0.5f);
                 buy->goBuy();
             }
             break;
@@ -120,13 +115,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 5:
             if (auto* lot = dynamic_cast<AuctionDisp*>(screen.get())) lot->goBid(300);
             break;
+        case 6:
+            // The first reply opened the own bids; the other tab, then the next reply.
+            if (auto* own = dynamic_cast<AuctionMyList*>(screen.get())) own->goItemEnt();
+            break;
+        case 7:
+            if (auto* own = dynamic_cast<AuctionMyResult*>(screen.get())) {
+                own->checkResult();
+                own->showResult();
+            }
+            break;
+        case 8:
+            if (auto* own = dynamic_cast<AuctionMyClose*>(screen.get())) {
+                own->checkClose();
+                own->showClose();
+            }
+            break;
         default: break;
         }
         answerLast(*http, body);
-        step(1);
+        fuzzStep(1);
     }
     eng::director().replaceScene(eng::Scene::create().get());
-    step(0.5f);
+    fuzzStep(0.5f);
     QVDM::resetInstance();
     saveDataManager::destroy();
     return 0;

@@ -1,5 +1,6 @@
 // Arbitrary reply bodies into the raid screens' readers, as their reply handlers feed them: the
-// room, template, boss, win-streak and item records, and the screens that build rows from them.
+// room, template, boss, win-streak and item records, the screens that build rows from them, and
+// the raid result: its reply, its presentation, and the answers to the re-order's steps.
 // No input may crash or trip a sanitizer.
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "core/QVItemD.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
+#include "eng/FakeHttpClient.h"
 #include "eng/Json.h"
 #include "eng/Scene.h"
 #include "raid/BossAttack.h"
@@ -21,6 +23,7 @@
 #include "raid/EnemyBattle.h"
 #include "raid/EnemyEntry.h"
 #include "raid/EnemyLayer.h"
+#include "raid/EnemyResult.h"
 #include "raid/EnemyMain.h"
 #include "raid/QVAct.h"
 #include "raid/QVBoss.h"
@@ -85,10 +88,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     room->setActs();
     room->setStatus();
     room->setActsCall();
-    // The start's answer: the battle, its intro and the result's opening.
+    // The start's answer: the battle, its intro and the result's opening; then the same body
+    // answers the result's request and, once the presentation has ended, each re-order step.
+    auto http = std::make_shared<eng::FakeHttpClient>();
+    eng::HttpClient::set(http);
+    const std::string body(reinterpret_cast<const char*>(data), size);
+    const auto answerAll = [&] {
+        for (const auto& r : http->pending()) http->answer(r.id, body);
+        http->deliver();
+        eng::director().mainLoop(1.0f / 60);
+    };
     if (eng::Ptr<eng::Scene> battle = EnemyBattle::scene(root)) {
         world.scene->addChild(battle);
-        if (auto* layer = dynamic_cast<EnemyBattle*>(battle->getChildren().front())) layer->setResult();
+        if (auto* layer = dynamic_cast<EnemyBattle*>(battle->getChildren().front())) {
+            layer->setResult();
+            eng::director().mainLoop(1.0f / 60);
+            answerAll();
+            for (eng::Node* child : std::vector<eng::Node*>(layer->getChildren()))
+                if (auto* result = dynamic_cast<EnemyResult*>(child)) {
+                    for (int frame = 0; frame < 8 * 60 && !result->isFinished(); ++frame)
+                        eng::director().mainLoop(1.0f / 60);
+                    result->reorderC();
+                    result->reorder();
+                    for (int frame = 0; frame < 90; ++frame) eng::director().mainLoop(1.0f / 60);
+                    answerAll();
+                    result->useCoinM();
+                    answerAll();
+                    break;
+                }
+        }
+    }
+    eng::director().mainLoop(1.0f / 60);
+    // A re-order's answer may have put a hub on stage.
+    if (eng::director().getRunningScene() != world.scene.get()) {
+        eng::director().replaceScene(world.scene);
+        eng::director().mainLoop(1.0f / 60);
     }
     // The brawl raid: the list, the screen, one attack, the result and the popup's rows.
     eng::Ptr<BossList> bossList = BossList::create();

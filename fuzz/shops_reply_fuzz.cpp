@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzWorld.h"
 #include "core/QVDM.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
@@ -22,15 +23,6 @@
 #include "items/ZptPopup.h"
 
 namespace {
-
-void step(float seconds) {
-    for (float t = 0; t < seconds; t += 0.25f) eng::director().mainLoop(0.25f);
-}
-
-void answerLast(eng::FakeHttpClient& http, const std::string& body) {
-    if (!http.pending().empty()) http.answer(http.pending().back().id, body);
-    step(0.25f);
-}
 
 void seed() {
     QVDM* dm = QVDM::sharedDM();
@@ -54,12 +46,7 @@ eng::Ptr<QVItemD> goods() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool once = [] {
-        eng::Clock::set(std::make_shared<eng::ManualClock>());
-        eng::director().addFrameStartHook([] { eng::HttpClient::get().deliver(); });
-        return true;
-    }();
-    (void)once;
+    static FuzzWorld world;
     if (size == 0) return 0;
     auto http = std::make_shared<eng::FakeHttpClient>();
     eng::HttpClient::set(http);
@@ -73,9 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else if (mode <= 4) layer = ShopEquip::create();
     else layer = ZptLayer::create((data[0] & 0x80) != 0);
     eng::Ptr<eng::Scene> scene = MainScene::scene(layer.get());
-    if (eng::director().getRunningScene()) eng::director().replaceScene(scene);
-    else eng::director().runWithScene(scene);
-    step(0.5f);
+    eng::director().replaceScene(scene);
+    fuzzStep(0.5f);
     MainScene* hub = MainScene::current();
     const std::string zptList = R"({"sys":{"m":0},"ret":"OK","lst":[{"p":10,"i":60,"l":3,"c":1}]})";
     if (hub) {
@@ -88,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             eng::Ptr<ShopGoods> popup = ShopGoods::create();
             popup->goods = goods();
             hub->addChild(popup.get(), MainScene::kDetailDepth);
-            step(0.25f);
+            fuzzStep(0.25f);
             answerLast(*http, (data[0] & 0x40) ? body : R"({"sys":{"m":0},"ret":"DISP_OK","trd":[{"t":1,"i":2,"c":1}]})");
             popup->goTrade();
             answerLast(*http, body);
@@ -100,12 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case 4: {
             eng::Ptr<ShopEnhan> screen = ShopEnhan::open(hub, static_cast<ShopEquip*>(layer.get()), QVDM::sharedDM()->itemE->at(0));
-            step(0.25f);
+            fuzzStep(0.25f);
             answerLast(*http, (data[0] & 0x40) ? body
                                                : R"({"sys":{"m":0},"ret":"EQUIP_OK","item":{"t":4,"i":4,"v":10,"g":20},"ehn":{"m":5,"i":2,"c":1}})");
             if (screen) screen->goEnhan();
             answerLast(*http, body);
-            step(4); // the presentation ends and refreshes or closes the screen
+            fuzzStep(4); // the presentation ends and refreshes or closes the screen
             break;
         }
         case 5:
@@ -116,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             auto* shop = static_cast<ZptLayer*>(layer.get());
             if (!shop->list.empty()) {
                 eng::Ptr<ZptBuy> detail = ZptBuy::open(hub, shop, shop->list[0].get());
-                step(0.25f);
+                fuzzStep(0.25f);
                 if (detail) detail->goBuy(1);
                 answerLast(*http, body);
             }
@@ -127,9 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             answerLast(*http, zptList);
             if (mode == 7) ZptPopup::open(hub);
             else ZptLog::open(hub);
-            step(0.25f);
+            fuzzStep(0.25f);
             answerLast(*http, body);
-            step(0.5f);
+            fuzzStep(0.5f);
             break;
         }
         default:
@@ -138,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     eng::director().replaceScene(eng::Scene::create().get());
-    step(0.5f);
+    fuzzStep(0.5f);
     QVDM::resetInstance();
     return 0;
 }

@@ -37,7 +37,9 @@ enum class ScreenId {
     MarketMyitem,  // one own listing; argument: MarketMyitemArgs
     AuctionLayer,  // the auction; argument: int kind to open (0, the default: special)
     AuctionDisp,   // one lot; argument: int lot id
-    AuctionMyList, // the player's own lots and bids
+    AuctionMyList, // the player's own lots and bids; argument: int tab to reopen (2 own bids, else own lots)
+    AuctionMyResult, // settling an own lot; argument: int lot id
+    AuctionMyClose,  // settling an own bid; argument: int lot id
 
     // guild
     GuildLayer, // guild

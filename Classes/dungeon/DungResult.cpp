@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/AlertView.h"
+#include "core/BeastExpPanel.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -206,50 +207,12 @@ void DungResult::addBeastPanel(const eng::JsonValue& mob, float a) {
         icon->setPosition(x, 126);
         panel->addChild(icon.get(), 5);
     }
-    const float gained = static_cast<float>(dung_->e);
-    experience_ = CountUpLabelTTF::create("+%s", CountUpValue::kMoney, 28, 0, gained, 0.5f, {x, s.height + 30},
-                                          eng::colors::kWhite);
-    if (experience_) {
-        experience_->setAnchorPoint({0.5f, 0.5f});
-        experience_->setOpacity(0);
-        eng::WeakPtr<CountUpLabelTTF> label(experience_.get());
-        experience_->runAction(eng::Sequence::create({delay(a + 0.75f), eng::FadeIn::create(0.1f),
-                                                      eng::CallFunc::create([label] {
-                                                          if (CountUpLabelTTF* l = label.get()) l->start();
-                                                      })})
-                                   .get());
-        panel->addChild(experience_.get(), 5);
-    }
-    level_ = CountUpLabelTTF::create("Lv%d", CountUpValue::kPlain, 22, static_cast<float>(oldLevel),
-                                     static_cast<float>(after->l), 1, {x, 50}, eng::colors::kWhite);
-    if (level_) {
-        level_->setAnchorPoint({0.5f, 0.5f});
-        level_->externalStep = 1;
-        panel->addChild(level_.get(), 5);
-    }
-    if (eng::Ptr<eng::Sprite> back = eng::Sprite::create("res/060b.png")) {
-        back->setColor({110, 110, 110});
-        back->setPosition(x, 28);
-        panel->addChild(back.get(), 0);
-    }
-    eng::Ptr<eng::Sprite> fill = eng::Sprite::create("res/060.png");
-    bar_ = fill ? ExpBar::create(fill.get(), 1, {190, 250, 100}, oldLevel, oldRebirth, static_cast<float>(oldXp),
-                                 gained, 1.0f)
-                : nullptr;
-    if (bar_) {
-        bar_->setMidpoint({0, 0.5f});
-        bar_->setBarChangeRate({1, 0});
-        const float percent = static_cast<float>(oldXp) / static_cast<float>(ExpBar::needFor(oldLevel, oldRebirth)) * 100;
-        bar_->setPercentage(std::clamp(percent, 0.0f, 100.0f));
-        bar_->levelLabel = level_.get();
-        bar_->setPosition(x, 28);
-        eng::WeakPtr<ExpBar> bar(bar_.get());
-        bar_->runAction(eng::Sequence::create({delay(a + 1.5f), eng::CallFunc::create([bar] {
-                                                   if (ExpBar* b = bar.get()) b->start();
-                                               })})
-                            .get());
-        panel->addChild(bar_.get(), 5);
-    }
+    BeastExpPanel::Parts parts =
+        BeastExpPanel::fill(panel.get(), {.level = oldLevel, .rebirth = oldRebirth, .xp = oldXp, .fromLevel = oldLevel,
+                                          .toLevel = after->l, .gained = dung_->e, .gainFontSize = 28, .delay = a});
+    experience_ = std::move(parts.gain);
+    level_ = std::move(parts.level);
+    bar_ = std::move(parts.bar);
 }
 
 void DungResult::addButton(const char* text, eng::Vec2 at, void (DungResult::*go)(eng::Node*), int tag, float after) {

@@ -90,20 +90,28 @@ bool AuctionDisp::compRequest(QVReply& reply) {
     return true;
 }
 
-void AuctionDisp::setLog(const eng::JsonValue& log) {
+void AuctionDisp::readLog(const eng::JsonValue& log, Bids& bids) {
     if (!log.isArray() || log.size() == 0) return;
-    auto bids = std::make_shared<std::vector<eng::Ptr<QVAuctLog>>>();
+    auto read = std::make_shared<std::vector<eng::Ptr<QVAuctLog>>>();
     for (size_t k = 0; k < log.size(); ++k)
-        if (eng::Ptr<QVAuctLog> b = QVAuctLog::create(log[k])) bids->push_back(b);
-    bids_ = bids;
+        if (eng::Ptr<QVAuctLog> b = QVAuctLog::create(log[k])) read->push_back(b);
+    bids = read;
 }
 
-void AuctionDisp::setAuct(const eng::JsonValue& obj) {
-    if (obj.isMissing()) return;
+bool AuctionDisp::readLot(const eng::JsonValue& obj, eng::Ptr<QVAuctItem>& lot) {
+    if (obj.isMissing()) return false;
     QVSM::playEffect("window_open.caf");
-    lot_ = nullptr;
-    if (!obj.isObject() || obj.size() == 0) return;
-    lot_ = QVAuctItem::create(obj);
+    lot = nullptr;
+    // An object without members leaves no lot, and the panel already shown stays.
+    if (!obj.isObject() || obj.size() == 0) return false;
+    lot = QVAuctItem::create(obj);
+    return true;
+}
+
+void AuctionDisp::setLog(const eng::JsonValue& log) { readLog(log, bids_); }
+
+void AuctionDisp::setAuct(const eng::JsonValue& obj) {
+    if (!readLot(obj, lot_)) return;
     AuctionPanel::Spec spec;
     spec.tag = kPanelTag;
     spec.onAction = eng::weakCall(this, &AuctionDisp::showBid, nullptr);
@@ -118,12 +126,7 @@ void AuctionDisp::showBid(eng::Node*) {
     if (eng::Ptr<AuctionBid> bid = AuctionBid::create(this, lot_)) hub->addChild(bid, MainScene::kDetailDepth);
 }
 
-void AuctionDisp::goLog(eng::Node*) {
-    MainScene* hub = getHub();
-    if (!hub || hub->isBusy()) return;
-    QVSM::playEffect("SE008.caf");
-    if (eng::Ptr<AuctionLog> log = AuctionLog::create(bids_)) hub->addChild(log, MainScene::kDetailDepth);
-}
+void AuctionDisp::goLog(eng::Node*) { AuctionLog::showOn(getHub(), bids_); }
 
 void AuctionDisp::goBack(eng::Node*) {
     const MainScene* hub = getHub();

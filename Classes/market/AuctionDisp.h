@@ -29,6 +29,11 @@ class AuctionDisp : public QVMainLayers {
     bool goBid(int64_t bid);
     void setLog(const eng::JsonValue& log);
     void setAuct(const eng::JsonValue& lot);
+    // What the lot's screens do with a reply's "log": a missing or empty array keeps `bids`.
+    static void readLog(const eng::JsonValue& log, Bids& bids);
+    // What they do with its "auct": a missing value changes nothing (false); otherwise the held
+    // lot goes, and a new one is read from an object with members (true: draw its panel).
+    static bool readLot(const eng::JsonValue& obj, eng::Ptr<QVAuctItem>& lot);
 
     QVAuctItem* lot() const { return lot_.get(); }
     const Bids& bids() const { return bids_; }

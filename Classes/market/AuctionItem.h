@@ -1,34 +1,19 @@
-// The table of one kind's lots on the auction top: item, name, current price and time left.
+// The table of one kind's lots on the auction top: item, name, current price and time left; a
+// touched lot opens its screen.
 #pragma once
-#include "eng/Scene.h"
-#include "eng/TableView.h"
-#include "market/AuctionLayer.h"
+#include "market/AuctionLotTable.h"
 
-class MainScene;
-
-class AuctionItem : public eng::Layer, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class AuctionItem : public AuctionLotTable {
   public:
     static constexpr const char* kMsgEmpty = "現在、出品されているアイテムは\nありません。";
 
-    static eng::Ptr<AuctionItem> create(int kind, AuctionLayer::Lots lots);
-    void setHub(MainScene* hub);
-
-    int numberOfCellsInTableView(eng::TableView*) override;
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 150}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
-    void onEnter() override;
+    static eng::Ptr<AuctionItem> create(int kind, QVAuctItems lots);
     const char* kindName() const override { return "AuctionItem"; }
+
+  protected:
+    const char* emptyText() const override { return kMsgEmpty; }
+    void lotTouched(const QVAuctItem& lot) override;
 
   private:
     AuctionItem() = default;
-    const QVAuctItem* lot(int idx) const;
-
-    int kind_ = 0;
-    AuctionLayer::Lots lots_;
-    eng::WeakPtr<MainScene> hub_;
-    bool built_ = false;
 };

@@ -14,7 +14,7 @@ class AuctionItem;
 
 class AuctionLayer : public QVMainLayers {
   public:
-    using Lots = std::shared_ptr<const std::vector<eng::Ptr<QVAuctItem>>>;
+    using Lots = QVAuctItems;
 
     static eng::Ptr<AuctionLayer> create(int kind = 0);
     static Lots getItem(const eng::JsonValue& array);

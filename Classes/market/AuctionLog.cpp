@@ -1,6 +1,8 @@
 #include "market/AuctionLog.h"
 
 #include "core/QV.h"
+#include "core/QVSM.h"
+#include "hub/MainScene.h"
 
 eng::Ptr<AuctionLog> AuctionLog::create(AuctionDisp::Bids bids) {
     return eng::initialized(new AuctionLog(), [&bids](AuctionLog& p) {
@@ -12,4 +14,10 @@ eng::Ptr<AuctionLog> AuctionLog::create(AuctionDisp::Bids bids) {
 std::string AuctionLog::rowText(int idx) const {
     const QVAuctLog& b = *(*bids_)[static_cast<size_t>(idx)];
     return b.un + "さんが " + QV::toMoney(static_cast<long long>(b.bm)) + "kqv で入札しました。";
+}
+
+void AuctionLog::showOn(MainScene* hub, AuctionDisp::Bids bids) {
+    if (!hub || hub->isBusy()) return;
+    QVSM::playEffect("SE008.caf");
+    if (eng::Ptr<AuctionLog> log = create(std::move(bids))) hub->addChild(log, MainScene::kDetailDepth);
 }

@@ -4,11 +4,15 @@
 #include "market/AuctionDisp.h"
 #include "market/PlayerLogPopup.h"
 
+class MainScene;
+
 class AuctionLog : public PlayerLogPopup {
   public:
     static constexpr const char* kMsgNone = "入札者はまだいません。";
 
     static eng::Ptr<AuctionLog> create(AuctionDisp::Bids bids);
+    // The log button of a lot's screens: nothing while the hub is busy.
+    static void showOn(MainScene* hub, AuctionDisp::Bids bids);
     const char* kindName() const override { return "AuctionLog"; }
 
   protected:

@@ -3,6 +3,9 @@
 #include "hub/Navigator.h"
 #include "market/AuctionDisp.h"
 #include "market/AuctionLayer.h"
+#include "market/AuctionMyClose.h"
+#include "market/AuctionMyList.h"
+#include "market/AuctionMyResult.h"
 #include "market/MarketDisp.h"
 #include "market/MarketLayer.h"
 #include "market/MarketMyitem.h"
@@ -15,6 +18,9 @@ void MarketScreens::registerAll() {
                                         [](const MarketDispArgs& a) { return MarketDisp::create(a); });
     Navigator::addLayer<int>(ScreenId::AuctionLayer, [](int kind) { return AuctionLayer::create(kind); });
     Navigator::addLayer<int>(ScreenId::AuctionDisp, [](int lot) { return AuctionDisp::create(lot); });
+    Navigator::addLayer<int>(ScreenId::AuctionMyList, [](int tab) { return AuctionMyList::create(tab); });
+    Navigator::addLayer<int>(ScreenId::AuctionMyResult, [](int lot) { return AuctionMyResult::create(lot); });
+    Navigator::addLayer<int>(ScreenId::AuctionMyClose, [](int lot) { return AuctionMyClose::create(lot); });
     Navigator::addLayer(ScreenId::MarketMylist, [] { return MarketMylist::create(); });
     Navigator::addLayer<MarketMyitemArgs>(ScreenId::MarketMyitem,
                                           [](const MarketMyitemArgs& a) { return MarketMyitem::create(a); });

@@ -2,7 +2,9 @@
 // colours work on a lot unchanged. Prices are in thousands of qv.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/QVItemD.h"
 
@@ -24,3 +26,6 @@ class QVAuctItem : public QVItemD {
     int lotC = 0;   // "c"
     int st = 0;     // own bid: 2 highest, 0 outbid
 };
+
+// A list of lots shared by a screen and its tables, in reply order.
+using QVAuctItems = std::shared_ptr<const std::vector<eng::Ptr<QVAuctItem>>>;

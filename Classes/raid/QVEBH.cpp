@@ -40,7 +40,7 @@ std::string QVEBH::parseCustomText(const EnemyBattle* battle, std::string_view t
 }
 
 eng::Ptr<eng::Sprite> QVEBH::createAnimation(std::string_view file, int frames, eng::Vec2 position, float delay,
-                                             uint8_t opacity) {
+                                             uint8_t opacity, bool stays) {
     eng::Ptr<eng::Texture> picture = eng::AssetCatalog::getInstance().getTexture(file);
     const int n = frames < 1 ? 1 : frames;
     eng::Ptr<eng::Sprite> strip;
@@ -57,7 +57,7 @@ eng::Ptr<eng::Sprite> QVEBH::createAnimation(std::string_view file, int frames, 
     std::vector<eng::Ptr<eng::FiniteTimeAction>> steps{eng::DelayTime::create(delay),
                                                       eng::FadeTo::create(0.01f, opacity)};
     if (animation) steps.push_back(eng::Animate::create(animation.get()));
-    steps.push_back(eng::RemoveSelf::create());
+    if (!stays || !animation) steps.push_back(eng::RemoveSelf::create());
     strip->runAction(eng::Sequence::create(std::move(steps)));
     return strip;
 }

@@ -126,6 +126,7 @@ void QVSkill::reset() {
     delay_ = 0;
     duration_ = kDefaultDuration;
     drop_ = kDefaultDrop;
+    members_ = 1;
 }
 
 int QVSkill::showCutin(Cutin c) {
@@ -154,13 +155,34 @@ eng::Ptr<SpriteComa> QVSkill::buildPanel(const Call& call, int actor, bool actor
     case Panel::D001: return C::makeD001(target, targetIsEnemy, damage, call.delay, reversed);
     case Panel::D003: return C::makeD003(target, targetIsEnemy, damage, call.delay, reversed);
     case Panel::D000: return C::makeD000(target, targetIsEnemy, damage, call.delay, reversed);
-    // The kinds' own shows are not built yet: their rows keep their times with the plain panels.
-    case Panel::Plain: case Panel::A002: case Panel::A003: case Panel::A004: case Panel::A005: case Panel::A006:
-    case Panel::A014: case Panel::A015: case Panel::A017: case Panel::A901: case Panel::D021:
-        return C::makeA000(actor, actorIsEnemy, call.delay, reversed);
-    case Panel::D002: case Panel::D004: case Panel::D005: case Panel::D006: case Panel::D007: case Panel::D008:
-    case Panel::D017: case Panel::D019: case Panel::D020: case Panel::D022: case Panel::D023: case Panel::D902:
-        return C::makeD000(target, targetIsEnemy, damage, call.delay, reversed);
+    case Panel::Plain: return C::makeA000(actor, actorIsEnemy, call.delay, reversed);
+    case Panel::A002: return C::makeA002(actor, actorIsEnemy, call.delay, reversed);
+    case Panel::A003: return C::makeA003(actor, actorIsEnemy, call.delay, reversed);
+    case Panel::A004: return C::makeA004(actor, actorIsEnemy, call.delay, reversed);
+    case Panel::A005: return C::makeA005(actor, actorIsEnemy, call.delay, reversed);
+    case Panel::A006: return C::makeA006(actor, actorIsEnemy, call.delay, reversed);
+    case Panel::A014: return C::makeA014(actor, actorIsEnemy, call.delay);
+    case Panel::A015:
+        return C::makeA015(actor, actorIsEnemy, call.file ? call.file : "", call.file2 ? call.file2 : "", call.delay);
+    case Panel::A017: return C::makeA017(actor, actorIsEnemy, call.delay);
+    case Panel::A901: return C::makeA901(battle_.get(), call.delay, reversed);
+    case Panel::D002: return C::makeD002(target, targetIsEnemy, damage, call.delay, reversed);
+    case Panel::D004: return C::makeD004(target, targetIsEnemy, damage, call.delay, reversed);
+    case Panel::D005: return C::makeD005(target, targetIsEnemy, damage, call.delay, reversed);
+    case Panel::D006: return C::makeD006(target, targetIsEnemy, damage, call.delay, reversed);
+    case Panel::D007: return C::makeD007(target, targetIsEnemy, members_, damage, call.delay);
+    case Panel::D008: return C::makeD008(actor, actorIsEnemy, target, targetIsEnemy, damage, call.delay);
+    case Panel::D017: return C::makeD017(target, targetIsEnemy, damage, call.delay);
+    case Panel::D019: return C::makeD019(actor, actorIsEnemy, target, targetIsEnemy, damage, call.delay);
+    case Panel::D020: return C::makeD020(actor, actorIsEnemy, target, targetIsEnemy, damage, call.delay);
+    // The acting beast's own panel.
+    case Panel::D021: return C::makeD021(actor, actorIsEnemy, call.delay);
+    case Panel::D022: return C::makeD022(target, targetIsEnemy, damage, call.delay);
+    case Panel::D023: return C::makeD023(target, targetIsEnemy, damage, call.delay);
+    case Panel::D902: {
+        eng::Ptr<eng::Sprite> picture = QV::spriteEnemy(target);
+        return C::makeD902(battle_.get(), picture.get(), call.delay);
+    }
     }
     return nullptr;
 }
@@ -185,6 +207,7 @@ float QVSkill::action(const QVBact& a) {
     if (!act_ || !enemy_) return duration_;
     const bool spring = QVDM::sharedDM()->eventApril();
     const int members = showCutin(memberPlan(a.s, spring).cutin);
+    members_ = members < 1 ? 1 : members;
     return play(memberPlan(a.s, spring, members), act_->mi, false, enemy_->id, a.v, false);
 }
 
@@ -192,6 +215,7 @@ float QVSkill::guildWar(const QVBact& a) {
     reset();
     if (!act_ || !enemy_) return duration_;
     const int members = showCutin(guildWarPlan(a.s).cutin);
+    members_ = members < 1 ? 1 : members;
     return play(guildWarPlan(a.s, members), act_->mi, false, enemy_->id, a.v, false);
 }
 

@@ -80,4 +80,5 @@ class QVSkill : public eng::Ref {
     float delay_ = 0;
     float duration_ = kDefaultDuration;
     float drop_ = kDefaultDrop;
+    int members_ = 1; // what the last all-member cut-in counted
 };

@@ -108,6 +108,7 @@ bool RaidCoinCheck::compRequest(QVReply& reply) {
         dm->setUser(reply["usr"]);
         takeCoins(reply.root());
         waiting_ = false;
+        if (caller_.onRefreshed) caller_.onRefreshed();
         check(false);
         return true;
     }
@@ -116,8 +117,10 @@ bool RaidCoinCheck::compRequest(QVReply& reply) {
         QVSM::playEffect("SE022.caf");
         dm->setItemCounts(reply["item"]);
         if (layer)
-            if (eng::Ptr<AlertView> alert = AlertView::create(kMsgUsed)) layer->addChild(alert.get(), kDialogDepth);
+            if (eng::Ptr<AlertView> alert = AlertView::create(kMsgUsed))
+                layer->addChild(alert.get(), caller_.depth, caller_.tag);
         takeCoins(reply.root());
+        if (caller_.onItemUsed) caller_.onItemUsed();
         waitThenClear();
         return true;
     }
@@ -126,7 +129,7 @@ bool RaidCoinCheck::compRequest(QVReply& reply) {
         QVSM::playEffect("SE010.caf");
         if (layer)
             if (eng::Ptr<AlertView> alert = AlertView::create(kMsgUseFailed))
-                layer->addChild(alert.get(), kDialogDepth);
+                layer->addChild(alert.get(), caller_.depth, caller_.tag);
         waitThenClear();
         return true;
     }

@@ -43,6 +43,10 @@ class RaidCoinCheck {
         // Where its popups and dialogs go on the host (the raid result: 500, tagged 290).
         int depth = kDialogDepth;
         int tag = -1;
+        // After a coin item's use was accepted, and after a refresh of the coins was answered
+        // (before the check runs again); empty: nothing.
+        std::function<void()> onItemUsed = {};
+        std::function<void()> onRefreshed = {};
     };
 
     // `owner` is the calling screen: the wait is scheduled on it, and a reply that arrives after

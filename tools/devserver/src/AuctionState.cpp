@@ -3,29 +3,23 @@
 #include <algorithm>
 #include <ctime>
 
-#include "Fixtures.h"
-
 namespace qvdev {
 
 namespace {
 
 constexpr int kRival = 2002;
 constexpr long long kDay = 24 * 3600;
+constexpr int kTransform = 3, kEquipment = 4;
 
-std::string str(std::string_view text) { return "\"" + Fixtures::escapeJson(text) + "\""; }
-std::string num(long long n) { return std::to_string(n); }
-
-GameReply answer(std::string body) {
-    GameReply reply{200, "ok", {}};
-    reply.vars["json_body"] = std::move(body);
-    return reply;
-}
-
+using replies::answer;
+using replies::num;
+using replies::str;
 
 } // namespace
 
 const std::vector<std::string_view>& AuctionState::paths() {
-    static const std::vector<std::string_view> kPaths = {"auct/get", "auct/disp", "auct/bid"};
+    static const std::vector<std::string_view> kPaths = {"auct/get", "auct/disp",   "auct/bid",
+                                                         "auct/my",  "auct/result", "auct/close"};
     return kPaths;
 }
 
@@ -47,12 +41,28 @@ std::vector<AuctionState::Lot>& AuctionState::lots() {
     return lots_;
 }
 
-std::string AuctionState::lotJson(const Lot& lot, long long now) {
+void AuctionState::seedSeller(int player, long long now) {
+    if (sellers_.insert(player).second) lots().push_back({nextLot_++, kTransform, 1, 100, player, now + kDay, {}});
+}
+
+void AuctionState::entered(const Account& acc, const Form& form, int itemId) {
+    seedSeller(acc.playerId, static_cast<long long>(std::time(nullptr)));
+    const int kind = form.getInt("t", 0);
+    Lot lot{nextLot_++, kind, kind == kEquipment ? itemId : form.getInt("i", 0), form.getInt("m", 0), acc.playerId,
+            static_cast<long long>(std::time(nullptr)) + kDay, {}};
+    lots().push_back(std::move(lot));
+}
+
+std::string AuctionState::lotJson(const Lot& lot, long long now, int player) {
     const long long bm = lot.bids.empty() ? 0 : lot.bids.front().bm;
     const int bi = lot.bids.empty() ? 0 : lot.bids.front().bi;
+    const auto own = lot.held.find(player);
+    const long long bbm = own == lot.held.end() ? 0 : own->second;
+    const int st = own == lot.held.end() ? 1 : (bi == player ? 2 : 0);
     return "{\"i\":" + num(lot.i) + ",\"it\":" + num(lot.it) + ",\"ii\":" + num(lot.ii) + ",\"in\":" +
            str(ItemState::itemName(lot.it, lot.ii)) + ",\"ir\":2,\"lm\":" + num(lot.lm) + ",\"bm\":" + str(num(bm)) +
-           ",\"bi\":" + num(bi) + ",\"t\":" + num(std::max(0LL, lot.endsAt - now)) + ",\"ev\":12,\"et\":1,\"el\":0,\"eg\":10}";
+           ",\"bi\":" + num(bi) + ",\"bbm\":" + num(bbm) + ",\"st\":" + num(st) + ",\"oi\":" + num(lot.seller) +
+           ",\"t\":" + num(std::max(0LL, lot.endsAt - now)) + ",\"ev\":12,\"et\":1,\"el\":0,\"eg\":10}";
 }
 
 std::string AuctionState::logJson(const Lot& lot, long long now) {
@@ -63,48 +73,105 @@ std::string AuctionState::logJson(const Lot& lot, long long now) {
     return out + "]";
 }
 
+std::string AuctionState::listJson(const std::vector<const Lot*>& lots, long long now, int player) {
+    std::string out = "[";
+    for (const Lot* l : lots) out += std::string(out.size() > 1 ? "," : "") + lotJson(*l, now, player);
+    return out + "]";
+}
+
+GameReply AuctionState::my(Account& a, long long now) {
+    std::vector<const Lot*> own, bidOn;
+    for (Lot& l : lots()) {
+        if (l.seller == a.playerId && !l.sellerSettled) {
+            if (l.endsAt > now && l.bids.empty()) {
+                if (l.shownToSeller) l.endsAt = now;
+                l.shownToSeller = true;
+            }
+            own.push_back(&l);
+        }
+        if (l.held.count(a.playerId)) bidOn.push_back(&l);
+    }
+    const bool settled = settledSinceLook_.erase(a.playerId) > 0;
+    return answer(std::string("\"ret\":") + (settled ? "\"RES_OK\"" : "\"MY_OK\"") + ",\"ae\":" +
+                  listJson(own, now, a.playerId) + ",\"ab\":" + listJson(bidOn, now, a.playerId));
+}
+
+GameReply AuctionState::settle(std::string_view path, Lot& lot, Account& a, ItemState& items, long long now) {
+    const bool ended = lot.endsAt <= now;
+    const bool highest = !lot.bids.empty() && lot.bids.front().bi == a.playerId;
+    const long long price = lot.bids.empty() ? 0 : lot.bids.front().bm;
+    long long& money = items.money(a);
+    std::vector<std::string> gets;
+    if (path == "auct/result") {
+        if (lot.seller != a.playerId || lot.sellerSettled || !ended) return answer("\"ret\":\"ERR\"");
+        lot.sellerSettled = true;
+        if (lot.bids.empty()) gets = items.giveItems(a, lot.it, lot.ii, 1);
+        else money += price * 1000;
+        items.listingEnded(a);
+    } else {
+        const auto own = lot.held.find(a.playerId);
+        if (own == lot.held.end() || (highest && !ended)) return answer("\"ret\":\"ERR\"");
+        if (highest) {
+            gets = items.giveItems(a, lot.it, lot.ii, 1);
+            money += (own->second - price) * 1000;
+        } else {
+            money += own->second * 1000;
+        }
+        lot.held.erase(own);
+    }
+    settledSinceLook_.insert(a.playerId);
+    std::string get = "[";
+    for (const std::string& g : gets) get += std::string(get.size() > 1 ? "," : "") + g;
+    return answer(std::string("\"ret\":") + (path == "auct/result" ? "\"RES_OK\"" : "\"CLOSE_OK\"") +
+                  ",\"usr\":" + items.userJson(a) + ",\"get\":" + get + "]");
+}
+
 GameReply AuctionState::handle(std::string_view path, const Form& form, Account* acc, ItemState& items) {
     if (!acc || !acc->registered) return GameReply{200, "error", {}};
     Account& a = *acc;
     const long long now = static_cast<long long>(std::time(nullptr));
     std::vector<Lot>& all = lots();
+    seedSeller(a.playerId, now);
     if (path == "auct/get") {
         static const char* kKeys[] = {"", "ac", "as", "at", "ae"};
         std::string body = "\"ret\":\"OK\"";
         for (int k = 1; k <= 4; ++k) {
-            std::string list = "[";
+            std::vector<const Lot*> shown;
             for (const Lot& l : all)
-                if (l.it == k && l.endsAt > now) list += std::string(list.size() > 1 ? "," : "") + lotJson(l, now);
-            body += ",\"" + std::string(kKeys[k]) + "\":" + list + "]";
+                if (l.it == k && l.endsAt > now) shown.push_back(&l);
+            body += ",\"" + std::string(kKeys[k]) + "\":" + listJson(shown, now, a.playerId);
         }
         return answer(body);
     }
+    if (path == "auct/my") return my(a, now);
     auto lot = std::find_if(all.begin(), all.end(), [&](const Lot& l) { return l.i == form.getInt("i", 0); });
     if (lot == all.end()) return answer("\"ret\":\"ERR\"");
+    if (path == "auct/result" || path == "auct/close") return settle(path, *lot, a, items, now);
     auto refresh = [&](std::string_view ret) {
         return answer("\"ret\":" + str(ret) + ",\"usr\":" + items.userJson(a) + ",\"log\":" + logJson(*lot, now) +
-                      ",\"auct\":" + lotJson(*lot, now));
+                      ",\"auct\":" + lotJson(*lot, now, a.playerId));
     };
     const bool playerHighest = !lot->bids.empty() && lot->bids.front().bi == a.playerId;
     if (path == "auct/disp") {
         // The rival answers the player's first bid once the player looks again.
         if (playerHighest && !lot->rivalDone && lot->endsAt > now) {
             lot->rivalDone = true;
-            const Bid& mine = lot->bids.front();
-            items.money(a) += mine.bm * 1000; // the outbid player's money comes back
-            lot->bids.insert(lot->bids.begin(), Bid{kRival, "じろう", mine.bm + 10, now});
+            lot->bids.insert(lot->bids.begin(), Bid{kRival, "じろう", lot->bids.front().bm + 10, now});
         }
         return refresh("DISP_OK");
     }
-    // auct/bid
+    // auct/bid: the player's money goes with the bid, less what the player's earlier bid holds.
     if (lot->seller == a.playerId) return answer("\"ret\":\"BID_OWNER_NG\"");
     const long long bid = form.getInt("m", 0);
     const long long current = lot->bids.empty() ? 0 : lot->bids.front().bm;
     if (lot->endsAt <= now || bid <= current || bid < lot->lm) return refresh("BID_NG");
     if (playerHighest) return refresh("BID_LOG_NG");
     long long& money = items.money(a);
-    if (bid * 1000 > money) return refresh("BID_NG");
-    money -= bid * 1000;
+    const auto earlier = lot->held.find(a.playerId);
+    const long long cost = (bid - (earlier == lot->held.end() ? 0 : earlier->second)) * 1000;
+    if (cost > money) return refresh("BID_NG");
+    money -= cost;
+    lot->held[a.playerId] = bid;
     lot->bids.insert(lot->bids.begin(), Bid{a.playerId, a.nickname, bid, now});
     if (lot->rivalDone) lot->endsAt = now; // the rival gives up: the lot ends
     return refresh("BID_OK");

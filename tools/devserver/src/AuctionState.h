@@ -1,8 +1,13 @@
 // The auction of the development server: rival players' lots of the four kinds with their bids,
-// and a rival bidder who outbids the player once, at the next look after the player's first bid;
-// the player's second bid wins and ends the lot. Money is the item state's. The caller holds the
-// lock.
+// a rival bidder who outbids the player once, at the next look after the player's first bid (the
+// player's second bid wins and ends the lot), the lots the player puts up, and the settlements of
+// own lots and bids. A player's bid money stays with the lot until the bid is settled. Every
+// player starts with one lot put up earlier (a transformation stone). A lot the player puts up
+// draws no bids: it ends at the second look at the own lots that shows it. Money and items are
+// the item state's. The caller holds the lock.
 #pragma once
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +24,8 @@ class AuctionState {
     static const std::vector<std::string_view>& paths();
     static bool handles(std::string_view path);
     GameReply handle(std::string_view path, const Form& form, Account* acc, ItemState& items);
+    // A lot the item state accepted ("auct/entry"); `itemId` is the piece's item for equipment.
+    void entered(const Account& acc, const Form& form, int itemId);
 
   private:
     struct Bid {
@@ -34,13 +41,23 @@ class AuctionState {
         long long endsAt;
         std::vector<Bid> bids; // newest first
         bool rivalDone = false;
+        std::map<int, long long> held = {}; // each bidder's own bid, until it is settled
+        bool sellerSettled = false;
+        bool shownToSeller = false;
     };
     std::vector<Lot>& lots();
-    static std::string lotJson(const Lot& lot, long long now);
+    void seedSeller(int player, long long now);
+    static std::string lotJson(const Lot& lot, long long now, int player);
     static std::string logJson(const Lot& lot, long long now);
+    static std::string listJson(const std::vector<const Lot*>& lots, long long now, int player);
+    GameReply my(Account& a, long long now);
+    GameReply settle(std::string_view path, Lot& lot, Account& a, ItemState& items, long long now);
 
     std::vector<Lot> lots_;
     bool seeded_ = false;
+    int nextLot_ = 100;
+    std::set<int> settledSinceLook_; // players answered "RES_OK" at their next look
+    std::set<int> sellers_;          // players given their first lot
 };
 
 } // namespace qvdev

@@ -178,8 +178,17 @@ void DevServer::routes() {
             send(res, Answer{200, kJson, "{\"ok\": true}", ""});
         };
     };
-    http_->Post("/_control/guild", forceCode(&GuildState::handles, &GameState::forceGuildReply));
+    http_->Post("/_control/guild",
+                forceCode([](std::string_view path) { return GuildState::handles(path) || GvgState::handles(path); },
+                          &GameState::forceGuildReply));
     http_->Post("/_control/brawl", forceCode(&BrawlState::handles, &GameState::forceBrawlReply));
+    http_->Post("/_control/gvg", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!isLoopback(req.remote_addr))
+            return send(res, Answer{403, "", "", "not loopback"});
+        const int state = req.has_param("state") ? std::atoi(req.get_param_value("state").c_str()) : 4;
+        state_.setWar(state, req.get_param_value("guarded") == "1");
+        send(res, Answer{200, kJson, "{\"ok\": true}", ""});
+    });
     http_->Get(R"(/package/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
         const Answer a = packageAnswer(req.matches[1].str());
         logRequest(req.path, a.status, "package");

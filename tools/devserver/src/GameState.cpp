@@ -72,6 +72,7 @@ const std::vector<std::string_view>& GameState::gamePaths() {
         paths.insert(paths.end(), MarketState::paths().begin(), MarketState::paths().end());
         paths.insert(paths.end(), AuctionState::paths().begin(), AuctionState::paths().end());
         paths.insert(paths.end(), GuildState::paths().begin(), GuildState::paths().end());
+        paths.insert(paths.end(), GvgState::paths().begin(), GvgState::paths().end());
         paths.insert(paths.end(), RaidState::paths().begin(), RaidState::paths().end());
         paths.insert(paths.end(), ItemState::paths().begin(), ItemState::paths().end());
         paths.insert(paths.end(), CommunityState::paths().begin(), CommunityState::paths().end());
@@ -262,6 +263,14 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
         reply = guilds_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
         changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
+    } else if (GvgState::handles(path, form)) {
+        Account* acc = account(accountCode);
+        reply = gvg_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)), acc ? dungeons_.beastLevel(acc->code) : 1);
+        changed_ = changed_ || acc; // coins and coin items
+        if (acc && reply.outcome == "war") {
+            rooms_.made(*acc, reply.vars);
+            reply.vars["act"] = rooms_.acts(*acc);
+        }
     } else if (RaidState::handles(path) && (path != "item/used" || RaidState::takesUse(form))) {
         Account* acc = account(accountCode);
         const int64_t now = static_cast<int64_t>(std::time(nullptr));
@@ -277,6 +286,7 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         reply = rooms_.handle(path, form, acc);
         for (const auto& [name, value] : base.vars) reply.vars.emplace(name, value);
         if (acc && rooms_.left()) raids_.leaveRoom(acc->code);
+        if (acc && rooms_.reordered()) raids_.enterRoom(*acc, rooms_.reordered(), now, reply);
     } else if (BrawlState::handles(path)) {
         Account* acc = account(accountCode);
         const int64_t now = static_cast<int64_t>(std::time(nullptr));
@@ -289,10 +299,13 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         ItemState::Beast beast;
         if (acc) dungeons_.describe(acc->code, beast.level, beast.xp, beast.exploring);
         const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
-        const int listedPiece = acc && path == "market/put" ? items_.pieceItemId(*acc, form.getInt("i", 0)) : 0;
+        const bool listing = path == "market/put" || path == "auct/entry";
+        const int listedPiece = acc && listing ? items_.pieceItemId(*acc, form.getInt("i", 0)) : 0;
         reply = items_.handle(path, form, acc, beast);
         if (acc && path == "market/put" && reply.vars["json_body"].find("PUT_OK") != std::string::npos)
             market_.listed(*acc, form, listedPiece);
+        if (acc && path == "auct/entry" && reply.vars["json_body"].find("ENTRY_OK") != std::string::npos)
+            auction_.entered(*acc, form, listedPiece);
         changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
     } else if (CommunityState::handles(path)) {
         Account* acc = account(accountCode);
@@ -400,6 +413,7 @@ GameReply GameState::start(Account* acc) {
     acc->bonusGiven = true;
     addPlayerVars(*acc, reply);
     raids_.login(*acc, reply, static_cast<int64_t>(std::time(nullptr)));
+    gvg_.login(*acc, reply.vars);
     return reply;
 }
 
@@ -466,9 +480,16 @@ void GameState::forceBrawlReply(std::string path, std::string ret) {
     brawls_.force(std::move(path), std::move(ret));
 }
 
+void GameState::setWar(int state, bool guarded) {
+    std::lock_guard lock(mutex_);
+    gvg_.setState(state);
+    gvg_.setGuarded(guarded);
+}
+
 void GameState::forceGuildReply(std::string path, std::string ret) {
     std::lock_guard lock(mutex_);
-    guilds_.force(std::move(path), std::move(ret));
+    if (GvgState::handles(path)) gvg_.force(std::move(path), std::move(ret));
+    else guilds_.force(std::move(path), std::move(ret));
 }
 
 std::optional<std::pair<std::string, std::string>> GameState::issueHandover(std::string_view code,

@@ -23,6 +23,7 @@
 #include "AuctionState.h"
 #include "MarketState.h"
 #include "GuildState.h"
+#include "GvgState.h"
 #include "RaidRoomState.h"
 #include "RaidState.h"
 #include "ItemState.h"
@@ -65,6 +66,8 @@ class GameState {
     void forceGuildReply(std::string path, std::string ret);
     // The next reply to the brawl path answers `ret`.
     void forceBrawlReply(std::string path, std::string ret);
+    // The guild war's state, and whether later logins find the beast on guard from an earlier round.
+    void setWar(int state, bool guarded);
     // Gives the account a one-time hand-over password; {hand-over id, password}, or nullopt
     // when the code is unknown. `expired` makes the password already out of date.
     std::optional<std::pair<std::string, std::string>> issueHandover(std::string_view code, bool expired);
@@ -109,6 +112,7 @@ class GameState {
     MarketState market_;
     AuctionState auction_;
     GuildState guilds_;
+    GvgState gvg_;
     RaidState raids_;
     ItemState items_;
     CommunityState community_;

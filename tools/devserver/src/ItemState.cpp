@@ -57,15 +57,10 @@ struct Gift {
 };
 constexpr Gift kBoxGifts[] = {{kCollection, 1, 2}, {kTransform, 1, 1}};
 
-std::string str(std::string_view text) { return "\"" + Fixtures::escapeJson(text) + "\""; }
-std::string num(long long n) { return std::to_string(n); }
-
-GameReply answer(std::string body) {
-    GameReply reply{200, "ok", {}};
-    reply.vars["json_body"] = std::move(body);
-    return reply;
-}
-GameReply code(std::string_view ret) { return answer("\"ret\":" + str(ret)); }
+using replies::answer;
+using replies::code;
+using replies::num;
+using replies::str;
 
 int limitOf(int kind) { return kind == kTransform ? kMaxTransform : kMaxStack; }
 

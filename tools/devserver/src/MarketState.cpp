@@ -3,23 +3,16 @@
 #include <algorithm>
 #include <ctime>
 
-#include "Fixtures.h"
-
 namespace qvdev {
 
 namespace {
 
 constexpr int kEquipment = 4;
 
-std::string str(std::string_view text) { return "\"" + Fixtures::escapeJson(text) + "\""; }
-std::string num(long long n) { return std::to_string(n); }
-
-GameReply answer(std::string body) {
-    GameReply reply{200, "ok", {}};
-    reply.vars["json_body"] = std::move(body);
-    return reply;
-}
-GameReply code(std::string_view ret) { return answer("\"ret\":" + str(ret)); }
+using replies::answer;
+using replies::code;
+using replies::num;
+using replies::str;
 
 const char* kindKey(int kind) {
     static const char* kKeys[] = {"", "mc", "ms", "mt", "me"};

@@ -25,7 +25,8 @@ std::string varText(const Fixtures::Vars& vars, const char* name) {
 
 const std::vector<std::string_view>& RaidRoomState::paths() {
     static const std::vector<std::string_view> kPaths = {"enemy/check", "enemy/entry", "enemy/join", "enemy/open",
-                                                         "enemy/go",    "enemy/cxl",   "enemy/swap", "enemy/result_v2"};
+                                                         "enemy/go",    "enemy/cxl",   "enemy/swap", "enemy/result_v2",
+                                                         "enemy/reorder"};
     return kPaths;
 }
 
@@ -97,7 +98,9 @@ std::string RaidRoomState::acts(const Account& acc) {
 
 GameReply RaidRoomState::handle(std::string_view path, const Form& form, Account* acc) {
     left_ = false;
+    reordered_ = 0;
     if (!acc || !acc->registered) return GameReply{200, "error", {}};
+    if (path == "enemy/reorder") return reorder(form, *acc);
     Room* room = roomOf(acc->code);
     GameReply reply{200, "ok", {}};
     reply.vars["mob_state"] = room ? "2" : "0";
@@ -140,6 +143,7 @@ GameReply RaidRoomState::handle(std::string_view path, const Form& form, Account
             ++hits;
         }
         reply.vars["bact"] = log + "]";
+        ended_[acc->code] = *room;
         rooms_.erase(room->id);
         roomByOwner_.erase(acc->code);
         left_ = true;
@@ -153,6 +157,28 @@ GameReply RaidRoomState::handle(std::string_view path, const Form& form, Account
         return reply;
     }
     fill(reply, *room, *acc);
+    return reply;
+}
+
+GameReply RaidRoomState::reorder(const Form& form, Account& acc) {
+    const auto it = ended_.find(acc.code);
+    // Only the last started room, only with a coin, only with the beast at home.
+    if (it == ended_.end() || form.getInt("i", -1) != it->second.id || acc.raidCoins < 1 || roomOf(acc.code))
+        return GameReply{200, "ng", {}};
+    Room room = it->second;
+    ended_.erase(it);
+    room.status = 0;
+    room.polls = 0;
+    const auto own = std::find_if(room.acts.begin(), room.acts.end(), [&](const Place& p) { return p.playerId == acc.playerId; });
+    Place owner = own != room.acts.end() ? *own : Place{acc.playerId, std::string(), 1, true};
+    std::fill(room.acts.begin(), room.acts.end(), Place{});
+    room.acts[0] = owner;
+    rooms_[room.id] = room;
+    roomByOwner_[acc.code] = room.id;
+    reordered_ = room.id;
+    GameReply reply{200, "ok", {}};
+    reply.vars["mob_state"] = "2";
+    fill(reply, rooms_[room.id], acc);
     return reply;
 }
 

@@ -1,7 +1,8 @@
 // The raid rooms of the development server after their creation: the owner's room is checked,
 // polled, opened, reordered, started and its result fetched. A second player ("じろう") joins an
 // open room on its second poll, so that a room shows a rival without a second client. The start
-// answers with the room, its participants and a short, complete battle log, and the room ends.
+// answers with the room, its participants and a short, complete battle log, and the room ends;
+// its owner may order it again from the result (same room id, the owner alone, one coin).
 // The caller holds the server's lock.
 #pragma once
 #include <map>
@@ -27,11 +28,15 @@ class RaidRoomState {
     void made(const Account& acc, const Fixtures::Vars& vars);
     // True when the account's beast left its room (a start or a cancel) during the last request.
     bool left() const { return left_; }
+    // The room the account ordered again during the last request; 0: none. The caller spends the coin.
+    int reordered() const { return reordered_; }
     // The places of the account's room as a reply's "act" ("[]" without a room).
     std::string acts(const Account& acc);
     GameReply handle(std::string_view path, const Form& form, Account* acc);
 
   private:
+    GameReply reorder(const Form& form, Account& acc);
+
     struct Place {
         int playerId = 0; // 0: empty
         std::string name;
@@ -50,7 +55,9 @@ class RaidRoomState {
 
     std::map<int, Room> rooms_;
     std::map<std::string, int, std::less<>> roomByOwner_;
+    std::map<std::string, Room, std::less<>> ended_; // by owner: the last room started
     bool left_ = false;
+    int reordered_ = 0;
 };
 
 } // namespace qvdev

@@ -52,6 +52,18 @@ void RaidState::addCoinVars(const Account& acc, GameReply& reply) {
     reply.vars["coin_item_m"] = std::to_string(acc.coinItemM);
 }
 
+void RaidState::spendCoin(Account& acc, int64_t now) {
+    if (acc.raidCoins >= kMaxCoins) acc.coinUptime = static_cast<int>(now);
+    --acc.raidCoins;
+}
+
+void RaidState::enterRoom(Account& acc, int roomId, int64_t now, GameReply& reply) {
+    refill(acc, now);
+    spendCoin(acc, now);
+    players_[acc.code].roomId = roomId;
+    addCoinVars(acc, reply);
+}
+
 void RaidState::login(Account& acc, GameReply& reply, int64_t now) {
     players_[acc.code].roomId = 0;
     refill(acc, now);
@@ -96,8 +108,7 @@ GameReply RaidState::make(const Form& form, Account& acc, Player& player, int64_
     if (it == all.end() || (!alone && !room) || (alone && pin)) return GameReply{200, "error", {}};
     // A beast already in a room, or no coin: refused.
     if (player.roomId != 0 || acc.raidCoins < 1) return GameReply{200, "ng", {}};
-    if (acc.raidCoins >= kMaxCoins) acc.coinUptime = static_cast<int>(now);
-    --acc.raidCoins;
+    spendCoin(acc, now);
     player.roomId = nextRoomId_++;
     GameReply reply{200, "ok", {}};
     reply.vars["room_id"] = std::to_string(player.roomId);

@@ -46,6 +46,8 @@ class RaidState {
     void login(Account& acc, GameReply& reply, int64_t now);
     // The account's beast is back at home (its room started or was left).
     void leaveRoom(const std::string& code) { players_[code].roomId = 0; }
+    // The account's beast enters `roomId` for one coin (a re-order); the reply's coin values follow.
+    void enterRoom(Account& acc, int roomId, int64_t now, GameReply& reply);
 
   private:
     struct Player {
@@ -54,6 +56,7 @@ class RaidState {
     // Adds the coins the clock has earned since the account's coin time.
     static void refill(Account& acc, int64_t now);
     static void addCoinVars(const Account& acc, GameReply& reply);
+    static void spendCoin(Account& acc, int64_t now);
     GameReply make(const Form& form, Account& acc, Player& player, int64_t now);
     GameReply use(const Form& form, Account& acc, Player& player);
 

@@ -43,15 +43,10 @@ struct Pack {
 };
 constexpr Pack kPacks[] = {{1000, 1000, "qv.zpt.1000"}, {3000, 2800, "qv.zpt.3000"}};
 
-std::string str(std::string_view text) { return "\"" + Fixtures::escapeJson(text) + "\""; }
-std::string num(long long n) { return std::to_string(n); }
-
-GameReply answer(std::string body) {
-    GameReply reply{200, "ok", {}};
-    reply.vars["json_body"] = std::move(body);
-    return reply;
-}
-GameReply code(std::string_view ret) { return answer("\"ret\":" + str(ret)); }
+using replies::answer;
+using replies::code;
+using replies::num;
+using replies::str;
 
 const Goods* goodsOf(int x) {
     for (const Goods& g : kGoods)

@@ -471,6 +471,13 @@ TEST(DevServerFixtures, EveryFixtureFillsToJsonWithItsEnvelope) {
         {"rom", "{\"x\":5001,\"s\":0,\"pm\":4}"},
         {"act", "[{\"x\":1,\"ow\":1}]"},
         {"bact", "[{\"p\":1}]"},
+        // The guild war's login and battle-room values.
+        {"login_gx", "700"},
+        {"login_mob_state", "4"},
+        {"base_id", "r\"22"},
+        {"guild_name", "白の\"盾"},
+        {"area", "2"},
+        {"position", "2"},
     };
     size_t count = 0;
     for (const auto& f : fs::recursive_directory_iterator(QV_DEVSERVER_FIXTURES)) {
@@ -639,6 +646,31 @@ TEST_F(DevServerTest, ARaidSpendsACoinAndACoinItemRefillsIt) {
     const Reply again = send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1");
     EXPECT_EQ(again.root().getInt("coin"), 5);
     EXPECT_EQ(send("/enemy/make", withToken("i=11&c=3")).root().getInt("coin"), 4);
+}
+
+// The owner orders the raid just played again: the same room, the owner alone, one coin; only
+// once, only that room, only with a coin.
+TEST_F(DevServerTest, AStartedRaidCanBeOrderedAgainOnce) {
+    const std::string code = registerPlayer("ぽんすけ");
+    send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1");
+    const Reply made = send("/enemy/make", withToken("i=11&c=2"));
+    ASSERT_EQ(made.ret(), "MAKE_OK") << made.body;
+    const std::string room = std::to_string(made.root()["rom"].getInt("x"));
+    EXPECT_EQ(send("/enemy/reorder", withToken("i=" + room)).ret(), "REORDER_NG") << "not started yet";
+    ASSERT_EQ(send("/enemy/go", withToken()).ret(), "GO_OK");
+    const Reply result = send("/enemy/result_v2", withToken());
+    EXPECT_EQ(result.root()["res"]["mobs"][0]["mob"].getInt("x"), 1);
+    EXPECT_EQ(send("/enemy/reorder", withToken("i=999")).ret(), "REORDER_NG");
+
+    const Reply again = send("/enemy/reorder", withToken("i=" + room));
+    ASSERT_EQ(again.ret(), "REORDER_OK") << again.body;
+    EXPECT_EQ(again.root().getInt("coin"), 3);
+    EXPECT_EQ(std::to_string(again.root()["rom"].getInt("x")), room);
+    EXPECT_EQ(again.root()["rom"].getInt("s"), 0);
+    EXPECT_EQ(again.root()["act"][0].getInt("ow"), 1);
+    EXPECT_EQ(again.root()["act"][1].getInt("x"), 0);
+    EXPECT_EQ(send("/enemy/entry", withToken()).ret(), "ENTRY_OK") << "the new room is the player's";
+    EXPECT_EQ(send("/enemy/reorder", withToken("i=" + room)).ret(), "REORDER_NG") << "only once";
 }
 
 TEST_F(DevServerTest, TheTutorialsHourglassCostsNothing) {

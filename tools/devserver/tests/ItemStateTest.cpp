@@ -6,33 +6,19 @@
 
 #include <string>
 
+#include "StateTestKit.h"
 #include "eng/Json.h"
 
 namespace {
 
-struct Answer {
-    std::string outcome;
-    std::shared_ptr<eng::JsonDocument> doc = std::make_shared<eng::JsonDocument>();
-    eng::JsonValue root() const { return doc->root(); }
-    std::string ret() const { return root().getString("ret"); }
-};
+using statetest::Answer;
 
 class ItemStateTest : public ::testing::Test {
   protected:
-    ItemStateTest() {
-        acc.code = "c1";
-        acc.registered = true;
-        acc.nickname = "ぽん";
-    }
+    ItemStateTest() : acc(statetest::signedUp()) {}
     Answer send(std::string_view path, const std::string& form = "") {
         const qvdev::GameReply r = items.handle(path, qvdev::Form(form), &acc, beast);
-        Answer a;
-        a.outcome = r.outcome;
-        const auto body = r.vars.find("json_body");
-        if (body != r.vars.end()) {
-            EXPECT_TRUE(a.doc->parse("{" + body->second + "}")) << body->second;
-        }
-        return a;
+        return Answer::of(r);
     }
     // The count of item `id` in list `key` of the item lists; 0 when it is not listed.
     int held(const char* key, int id) {

@@ -6,36 +6,21 @@
 
 #include <string>
 
+#include "StateTestKit.h"
 #include "eng/Json.h"
 
 namespace {
 
-struct Answer {
-    std::string outcome;
-    std::shared_ptr<eng::JsonDocument> doc = std::make_shared<eng::JsonDocument>();
-    eng::JsonValue root() const { return doc->root(); }
-    std::string ret() const { return root().getString("ret"); }
-};
+using statetest::Answer;
 
 class ShopStateTest : public ::testing::Test {
   protected:
-    ShopStateTest() {
-        acc.code = "c1";
-        acc.registered = true;
-        acc.nickname = "ぽん";
-        acc.playerId = 1001;
-    }
+    ShopStateTest() : acc(statetest::signedUp()) {}
     Answer send(std::string_view path, const std::string& form = "") {
         const qvdev::Form f(form);
         const qvdev::GameReply r = qvdev::ShopState::handles(path, f) ? shops.handle(path, f, &acc, items)
                                                                        : items.handle(path, f, &acc, beast);
-        Answer a;
-        a.outcome = r.outcome;
-        const auto body = r.vars.find("json_body");
-        if (body != r.vars.end()) {
-            EXPECT_TRUE(a.doc->parse("{" + body->second + "}")) << body->second;
-        }
-        return a;
+        return Answer::of(r);
     }
     int held(const char* key, int id) {
         const Answer list = send("item/get");

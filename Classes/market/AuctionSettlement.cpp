@@ -1,0 +1,151 @@
+#include "market/AuctionSettlement.h"
+
+#include "core/AlertView.h"
+#include "core/QV.h"
+#include "core/QVDM.h"
+#include "core/QVHttp.h"
+#include "core/QVItemNode.h"
+#include "core/QVSM.h"
+#include "core/ScreenId.h"
+#include "core/SpriteMenuAtlas.h"
+#include "eng/LayerColor.h"
+#include "hub/MainScene.h"
+#include "hub/Navigator.h"
+#include "market/AuctionLog.h"
+#include "market/AuctionPanel.h"
+
+bool AuctionSettlement::initWith(int lotId, const Spec& spec) {
+    if (!QVMainLayers::init()) return false;
+    lotId_ = lotId;
+    spec_ = spec;
+    setTitle(spec.title);
+    return true;
+}
+
+AuctionSettlement::Verdict AuctionSettlement::Verdict::refuse(const char* message) {
+    Verdict v;
+    v.kind = Kind::Refuse;
+    v.refusal = message;
+    return v;
+}
+
+AuctionSettlement::Verdict AuctionSettlement::Verdict::question(SettlementPanel::Variant variant, std::string amount,
+                                                                std::string amountK, std::string item) {
+    Verdict v;
+    v.kind = Kind::Ask;
+    v.ask.variant = variant;
+    v.ask.amount = std::move(amount);
+    v.ask.amountK = std::move(amountK);
+    v.ask.item = std::move(item);
+    return v;
+}
+
+AuctionSettlement::Holding AuctionSettlement::holding(const QVAuctItem& lot) {
+    const QVDM* dm = QVDM::sharedDM();
+    Holding h;
+    if (lot.t >= QVItemNode::kCollection && lot.t <= QVItemNode::kTransform) h.held = dm->getItemCount(lot.t, lot.i);
+    h.equipment = dm->itemE ? dm->itemE->size() : 0;
+    return h;
+}
+
+const char* AuctionSettlement::holdingRefusal(const QVAuctItem& lot, const Holding& h) {
+    switch (lot.t) {
+    case QVItemNode::kEquipment:
+        return h.equipment >= static_cast<size_t>(QVItemNode::kMaxEquipment) ? kMsgEquipmentFull : nullptr;
+    case QVItemNode::kCollection:
+    case QVItemNode::kSpecial: return h.held >= QVItemNode::kMaxStack ? kMsgItemFull : nullptr;
+    case QVItemNode::kTransform: return h.held >= QVItemNode::kMaxTransformStack ? kMsgItemFull : nullptr;
+    default: return nullptr;
+    }
+}
+
+void AuctionSettlement::onEnter() {
+    QVMainLayers::onEnter();
+    if (built_) return;
+    built_ = true;
+    if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 170})) addChild(white, 0, kWhiteTag);
+    if (eng::Ptr<SpriteMenuAtlas> back =
+            SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &AuctionSettlement::goBack)) {
+        back->setPosition(QV::cpT(-240, 300));
+        addChild(back, 100);
+    }
+    if (lotId_ >= 1) post("%s/auct/disp");
+}
+
+void AuctionSettlement::onExit() {
+    lot_ = nullptr;
+    bids_.reset();
+    QVMainLayers::onExit();
+}
+
+void AuctionSettlement::post(const char* path) {
+    MainScene* hub = getHub();
+    if (!hub) return;
+    QVHttp::request(hub, QVRequest(path, QV::formatCd("i=%d", lotId_)).screen(this),
+                    [this](QVReply& r) { return compRequest(r); });
+}
+
+bool AuctionSettlement::compRequest(QVReply& reply) {
+    QVDM* dm = QVDM::sharedDM();
+    if (reply.is("DISP_OK")) {
+        dm->setUser(reply["usr"]);
+        setLog(reply["log"]);
+        setAuct(reply["auct"]);
+        return true;
+    }
+    if (!reply.is(spec_.successCode)) return false;
+    dm->setUser(reply["usr"]);
+    dm->setItemCounts(reply["get"]);
+    SettlementPanel::Result done;
+    done.variant = SettlementPanel::Variant::AuctionDone;
+    if (MainScene* hub = getHub())
+        if (eng::Ptr<AlertView> dialog = SettlementPanel::create(done,
+                                                               eng::weakCall(this, &AuctionSettlement::goBack, nullptr)))
+            hub->addChild(dialog, MainScene::kDialogDepth);
+    return true;
+}
+
+void AuctionSettlement::setLog(const eng::JsonValue& log) { AuctionDisp::readLog(log, bids_); }
+
+void AuctionSettlement::setAuct(const eng::JsonValue& obj) {
+    if (!AuctionDisp::readLot(obj, lot_)) return;
+    AuctionPanel::Spec panel;
+    panel.tag = spec_.panelTag;
+    panel.endedCaption = endedCaption(*lot_);
+    panel.action = "shp.040.png";
+    panel.actionIsFrame = true;
+    panel.onAction = eng::weakCall(this, &AuctionSettlement::check);
+    panel.onLog = eng::weakCall(this, &AuctionSettlement::goLog, nullptr);
+    AuctionPanel::build(this, *lot_, bids_ ? static_cast<int>(bids_->size()) : 0, panel);
+}
+
+void AuctionSettlement::check() {
+    QVSM::playEffect("SE008.caf");
+    MainScene* hub = getHub();
+    if (!hub || !lot_) return;
+    const Verdict v = judge(*lot_);
+    eng::Ptr<AlertView> dialog;
+    switch (v.kind) {
+    case Verdict::Kind::Refuse: dialog = AlertView::create(v.refusal); break;
+    case Verdict::Kind::Ask: dialog = SettlementPanel::create(v.ask, eng::weakCall(this, &AuctionSettlement::settle)); break;
+    case Verdict::Kind::Mismatch: QVHttp::error(hub, QVHttp::kMsgMismatch); return;
+    }
+    if (dialog) hub->addChild(dialog, MainScene::kDialogDepth);
+}
+
+void AuctionSettlement::settle() {
+    QVSM::playEffect("SE008.caf");
+    const MainScene* hub = getHub();
+    if (!hub || hub->isBusy() || !lot_) return;
+    post(spec_.path);
+}
+
+void AuctionSettlement::goLog(eng::Node*) { AuctionLog::showOn(getHub(), bids_); }
+
+void AuctionSettlement::goBack(eng::Node*) {
+    const MainScene* hub = getHub();
+    if (!hub || hub->isBusy()) return;
+    // A screen that never received its lot goes back to the own lots.
+    if (!Navigator::open(ScreenId::AuctionMyList, lot_ ? spec_.tab : 0, {.direction = -1, .sound = "SE010.caf"})) return;
+    removeChildByTag(kWhiteTag);
+}
