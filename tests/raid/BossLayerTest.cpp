@@ -126,6 +126,15 @@ TEST_F(BossLayerTest, TheLastBlowLeadsToOneResultRequestAndTheResult) {
     EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 802), 3);
 }
 
+TEST_F(BossLayerTest, LeavingBeforeTheResultRequestGivesTheHubBack) {
+    openBoss(0);
+    EXPECT_TRUE(hub->isBusy());
+    hub->changeLayerL(BossList::create().get());
+    h.advance(0.5f);
+    EXPECT_EQ(posts("/boss/result"), 0u);
+    EXPECT_FALSE(hub->isBusy());
+}
+
 TEST_F(BossLayerTest, TheAnswersThatRefuseAnAttack) {
     // "ATK_NG" draws the reply's boss after OK, and a spent boss then asks for the result.
     BossLayer* screen = openBoss(500);
