@@ -14,6 +14,11 @@
 #include "eng/FakeHttpClient.h"
 #include "eng/Json.h"
 #include "eng/Scene.h"
+#include "raid/BossAttack.h"
+#include "raid/BossLayer.h"
+#include "raid/BossList.h"
+#include "raid/BossPopup.h"
+#include "raid/BossResult.h"
 #include "raid/EmusicView.h"
 #include "raid/EnemyBattle.h"
 #include "raid/EnemyEntry.h"
@@ -119,6 +124,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         eng::director().replaceScene(world.scene);
         eng::director().mainLoop(1.0f / 60);
     }
+    // The brawl raid: the list, the screen, one attack, the result and the popup's rows.
+    eng::Ptr<BossList> bossList = BossList::create();
+    eng::Ptr<BossLayer> brawl = BossLayer::create(nullptr);
+    brawl->setBoss(root["bos"]);
+    brawl->setLog(root["log"]);
+    world.scene->addChild(bossList.get());
+    bossList->setList(root["lst"]);
+    world.scene->addChild(brawl.get());
+    eng::Ptr<BossAttack> attack = BossAttack::create(brawl.get());
+    attack->setAttack(root["atk"]);
+    world.scene->addChild(attack.get());
+    eng::Ptr<BossResult> result = BossResult::create(brawl.get());
+    result->setResult(root["res"]);
+    result->setGet(root["get"]);
+    world.scene->addChild(result.get());
+    for (int mode : {BossPopup::kPrizes, BossPopup::kDamageRanking}) {
+        eng::Ptr<BossPopup> popup = BossPopup::create();
+        popup->mode = mode;
+        world.scene->addChild(popup.get());
+        popup->setData(root["lst"]);
+    }
+    for (int frame = 0; frame < 4; ++frame) eng::director().mainLoop(0.8f);
     world.scene->removeAllChildren();
     QVDM::resetInstance();
     return 0;

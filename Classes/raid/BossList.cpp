@@ -1,10 +1,171 @@
 #include "raid/BossList.h"
 
+#include <algorithm>
+#include <string>
+
+#include "core/ListCell.h"
+#include "core/QV.h"
+#include "core/QVDM.h"
+#include "core/QVHttp.h"
+#include "core/QVSM.h"
+#include "eng/ClippingNode.h"
+#include "eng/CompositeActions.h"
+#include "eng/IntervalActions.h"
+#include "eng/SpriteFrameCache.h"
+#include "hub/MainScene.h"
+#include "raid/BossLayer.h"
+#include "raid/BossPopup.h"
+#include "raid/RaidActions.h"
+
+namespace {
+
+constexpr const char* kRowFrame = "bos.001.png";
+constexpr eng::Color3B kNameColour{42, 122, 151};
+constexpr eng::Color3B kLevelColour{140, 140, 140};
+constexpr float kGaugeWidth = 360;
+constexpr int kGaugeColours = 7;
+
+// The boss's list picture, or the one of boss 0; null when both are missing.
+eng::Ptr<eng::Sprite> listPicture(int bossId) {
+    if (eng::Ptr<eng::Sprite> s = eng::Sprite::create("bos/" + std::to_string(bossId) + "i.png")) return s;
+    return eng::Sprite::create("bos/0i.png");
+}
+
+void addLabel(eng::Node* cell, const std::string& text, float size, eng::Vec2 at, eng::Color3B colour, int align) {
+    if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(text, size, at, colour, align)) cell->addChild(label.get(), 5);
+}
+
+} // namespace
+
 eng::Ptr<BossList> BossList::create() { return eng::initialized(new BossList()); }
 
 bool BossList::init() {
     if (!QVMainLayers::init()) return false;
     setLayerID(kBossId);
-    setTitle("乱闘討伐");
+    setTitle(kTitle);
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
     return true;
+}
+
+void BossList::onEnter() {
+    QVMainLayers::onEnter();
+    MainScene* hub = getHub();
+    QVRequest request("%s/boss/get");
+    // The answer belongs to this screen: once it has left, the reply changes nothing.
+    request.screen(this);
+    QVHttp::request(hub ? static_cast<eng::Node*>(hub) : this, std::move(request),
+                    [this](QVReply& reply) { return compRequest(reply); });
+}
+
+void BossList::onExit() {
+    bosses_.clear();
+    QVMainLayers::onExit();
+}
+
+BossLayer* BossList::bossLayer() const { return dynamic_cast<BossLayer*>(getChildByTag(kBossLayerTag)); }
+
+bool BossList::compRequest(QVReply& reply) {
+    QVDM* dm = QVDM::sharedDM();
+    if (reply.is("OK")) {
+        dm->setUser(reply["usr"]);
+        setList(reply["lst"]);
+        return true;
+    }
+    if (reply.is("BOSS_OK")) {
+        dm->setUser(reply["usr"]);
+        eng::Ptr<BossLayer> screen = BossLayer::create(getHub());
+        if (!screen) return true;
+        screen->setBoss(reply["bos"]);
+        screen->setLog(reply["log"]);
+        removeChildByTag(kBossLayerTag);
+        addChild(screen.get(), 1, kBossLayerTag);
+        return true;
+    }
+    return false;
+}
+
+void BossList::setList(const eng::JsonValue& lst) {
+    if (!lst.isArray() || lst.size() == 0) return;
+    bosses_.clear();
+    for (size_t k = 0; k < lst.size(); ++k) bosses_.push_back(QVBoss::create(lst[k]));
+    const eng::Size size(640, QVDM::sharedDM()->isTall ? 930.f : 754.f);
+    eng::Ptr<eng::TableView> table = QV::MakeTable(this, size, {0, 105});
+    if (!table) return;
+    table->setDelegate(this);
+    removeChildByTag(kTableTag);
+    addChild(table.get(), 3, kTableTag);
+    table->reloadData();
+}
+
+eng::Ptr<eng::TableViewCell> BossList::tableCellAtIndex(eng::TableView*, int idx) {
+    // Rows are few and never reused: each is built afresh.
+    eng::Ptr<eng::TableViewCell> cell = ListCell::take(nullptr);
+    if (idx < 0 || static_cast<size_t>(idx) >= bosses_.size()) return cell;
+    const QVBoss& boss = *bosses_[static_cast<size_t>(idx)];
+    ListCell::addFrame(cell.get(), kRowFrame, {320, 100}, 1);
+    if (eng::Ptr<eng::Sprite> picture = listPicture(boss.i)) {
+        picture->setPosition({95, 99});
+        cell->addChild(picture.get(), 5);
+    }
+    if (eng::Ptr<eng::Sprite> icon = QV::spriteEnemyI(boss.ti)) {
+        icon->setPosition({555, 84});
+        cell->addChild(icon.get(), 10);
+    }
+    addLabel(cell.get(), boss.n, 30, {200, 120}, kNameColour, 0);
+    addLabel(cell.get(), QV::formatCd("Lv.%d", boss.l), 28, {225, 160}, kLevelColour, 0);
+    addLabel(cell.get(), QV::formatCd("あと %dpt", boss.mp - boss.p), 25, {470, 65}, eng::colors::kWhite, 2);
+    addGauge(cell.get(), boss);
+    if (boss.ev == 1) addEventMark(cell.get());
+    return cell;
+}
+
+void BossList::addGauge(eng::Node* cell, const QVBoss& boss) {
+    eng::Ptr<eng::ClippingNode> clip = eng::ClippingNode::create(eng::Sprite::create("bos/004.png").get());
+    if (!clip) return;
+    clip->setAlphaThreshold(0.1f);
+    clip->setPosition({300, 50});
+    cell->addChild(clip.get(), 0);
+    eng::Ptr<eng::Sprite> bar = eng::Sprite::create("bos/003.png");
+    if (!bar) return;
+    // A boss that needs no points (mp 0) has no share: its gauge stays empty.
+    const float share = boss.mp > 0 ? std::clamp(static_cast<float>(boss.p) / static_cast<float>(boss.mp), 0.f, 1.f) : 0;
+    bar->setAnchorPoint({0, 0.5f});
+    bar->setPosition({225, 0});
+    bar->setScaleX(kGaugeWidth * share);
+    bar->setColor(QV::getRareColor(static_cast<int>(kGaugeColours * share + 0.9f)));
+    clip->addChild(bar.get());
+}
+
+void BossList::addEventMark(eng::Node* cell) {
+    eng::Ptr<eng::Sprite> mark = eng::Sprite::createWithSpriteFrameName("shp.090.png");
+    if (!mark) return;
+    mark->setPosition({430, 160});
+    mark->setOpacity(0);
+    mark->runAction(eng::FadeIn::create(0.5f).get());
+    mark->runAction(eng::RepeatForever::create(eng::Sequence::create({
+                                                   RaidActions::eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1.2f)),
+                                                   RaidActions::eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1)),
+                                                   eng::DelayTime::create(1),
+                                               }))
+                        .get());
+    cell->addChild(mark.get(), 11);
+}
+
+void BossList::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
+    ListCell::highlight(cell, kRowFrame, true);
+}
+
+void BossList::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
+    ListCell::highlight(cell, kRowFrame, false);
+}
+
+void BossList::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+    const int idx = cell ? cell->getIdx() : -1;
+    if (idx < 0 || static_cast<size_t>(idx) >= bosses_.size()) return;
+    MainScene* hub = getHub();
+    // The ranking sends a request of its own: not while another one is out.
+    if (!hub || hub->isBusy()) return;
+    QVSM::playEffect("SE008.caf");
+    BossPopup::open(hub, BossPopup::kLastRanking, bosses_[static_cast<size_t>(idx)]->i, BossPopup::kDefaultPriority,
+                    MainScene::kDetailDepth);
 }

@@ -154,6 +154,8 @@ TEST_F(EnemyMainTest, EveryButtonWaitsWhileTheHubIsBusy) {
         h.advance(0.5f);
         EXPECT_EQ(hub->getLayerID(), c.layerId) << c.tag;
         answer("/pvp/mypage", okBody("\"ret\":\"OK\"")); // the arena's my-page asks as it enters
+        // The boss list asks for the brawl state as it enters.
+        answer("/boss/get", okBody("\"ret\":\"OK\""));
     }
 }
 

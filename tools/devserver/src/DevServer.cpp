@@ -21,6 +21,13 @@ bool isLoopback(const std::string& address) {
     return address == "127.0.0.1" || address == "::1" || address == "::ffff:127.0.0.1";
 }
 
+// A result code a test may force: capitals, digits and "_".
+bool isResultCode(const std::string& ret) {
+    return !ret.empty() && std::all_of(ret.begin(), ret.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
 std::string baseName(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -158,22 +165,27 @@ void DevServer::routes() {
         event_.set(std::atoi(req.get_param_value("kind").c_str()), grade);
         send(res, Answer{200, kJson, "{\"ok\": true}", ""});
     });
-    http_->Post("/_control/guild", [this](const httplib::Request& req, httplib::Response& res) {
-        if (!isLoopback(req.remote_addr))
-            return send(res, Answer{403, "", "", "not loopback"});
-        const std::string path = req.get_param_value("path");
-        const std::string ret = req.get_param_value("ret");
-        const bool code = !ret.empty() && std::all_of(ret.begin(), ret.end(), [](char c) {
-            return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-        });
-        if (!(GuildState::handles(path) || GvgState::handles(path) || GuildRaidState::handles(path) ||
-              ArenaState::handles(path)) ||
-            !code)
-            return send(res, Answer{400, "text/plain", "unknown path or code\n", ""});
-        if (ArenaState::handles(path)) state_.forceArenaReply(path, ret);
-        else state_.forceGuildReply(path, ret);
-        send(res, Answer{200, kJson, "{\"ok\": true}", ""});
-    });
+    // The next reply to a path of the guilds, the brawl raid or the arena answers a forced result code.
+    const auto forceCode = [this](bool (*handles)(std::string_view), void (GameState::*force)(std::string, std::string)) {
+        return [this, handles, force](const httplib::Request& req, httplib::Response& res) {
+            if (!isLoopback(req.remote_addr))
+                return send(res, Answer{403, "", "", "not loopback"});
+            const std::string path = req.get_param_value("path");
+            const std::string ret = req.get_param_value("ret");
+            if (!handles(path) || !isResultCode(ret))
+                return send(res, Answer{400, "text/plain", "unknown path or code\n", ""});
+            (state_.*force)(path, ret);
+            send(res, Answer{200, kJson, "{\"ok\": true}", ""});
+        };
+    };
+    http_->Post("/_control/guild", forceCode(
+                                       [](std::string_view path) {
+                                           return GuildState::handles(path) || GvgState::handles(path) ||
+                                                  GuildRaidState::handles(path);
+                                       },
+                                       &GameState::forceGuildReply));
+    http_->Post("/_control/arena", forceCode(&ArenaState::handles, &GameState::forceArenaReply));
+    http_->Post("/_control/brawl", forceCode(&BrawlState::handles, &GameState::forceBrawlReply));
     http_->Post("/_control/gvg", [this](const httplib::Request& req, httplib::Response& res) {
         if (!isLoopback(req.remote_addr))
             return send(res, Answer{403, "", "", "not loopback"});

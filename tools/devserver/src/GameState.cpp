@@ -80,6 +80,7 @@ const std::vector<std::string_view>& GameState::gamePaths() {
         paths.insert(paths.end(), ShopState::paths().begin(), ShopState::paths().end());
         paths.insert(paths.end(), RaidRoomState::paths().begin(), RaidRoomState::paths().end());
         paths.insert(paths.end(), ArenaState::paths().begin(), ArenaState::paths().end());
+        paths.insert(paths.end(), BrawlState::paths().begin(), BrawlState::paths().end());
         return paths;
     }();
     return kPaths;
@@ -303,6 +304,13 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         const GameReply base = raids_.handle(path, form, acc, now, level);
         for (const auto& [name, value] : base.vars) reply.vars.emplace(name, value);
         changed_ = changed_ || acc; // coins and coin items
+    } else if (BrawlState::handles(path)) {
+        Account* acc = account(accountCode);
+        const int64_t now = static_cast<int64_t>(std::time(nullptr));
+        // The raids refill the coins that an attack spends.
+        raids_.handle(path, form, acc, now, 1);
+        reply = brawls_.handle(path, form, acc, now);
+        changed_ = changed_ || acc;
     } else if (ItemState::handles(path)) {
         Account* acc = account(accountCode);
         ItemState::Beast beast;
@@ -487,6 +495,11 @@ GameReply GameState::change(const Form& form, std::string& accountCode) {
 void GameState::forceArenaReply(std::string path, std::string ret) {
     std::lock_guard lock(mutex_);
     arena_.force(std::move(path), std::move(ret));
+}
+
+void GameState::forceBrawlReply(std::string path, std::string ret) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    brawls_.force(std::move(path), std::move(ret));
 }
 
 void GameState::setWar(int state, bool guarded) {

@@ -16,6 +16,7 @@
 
 #include "Account.h"
 #include "ArenaState.h"
+#include "BrawlState.h"
 #include "CommunityState.h"
 #include "DungeonState.h"
 #include "Form.h"
@@ -68,6 +69,8 @@ class GameState {
     void forceGuildReply(std::string path, std::string ret);
     // The next reply to the arena path answers `ret`.
     void forceArenaReply(std::string path, std::string ret);
+    // The next reply to the brawl path answers `ret`.
+    void forceBrawlReply(std::string path, std::string ret);
     // The guild war's state, and whether later logins find the beast on guard from an earlier round.
     void setWar(int state, bool guarded);
     // Gives the account a one-time hand-over password; {hand-over id, password}, or nullopt
@@ -122,6 +125,7 @@ class GameState {
     ShopState shops_;
     RaidRoomState rooms_;
     ArenaState arena_;
+    BrawlState brawls_;
     bool changed_ = false; // an account changed since the last save
 };
 

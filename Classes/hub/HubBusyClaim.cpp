@@ -1,4 +1,4 @@
-#include "community/HubBusyClaim.h"
+#include "hub/HubBusyClaim.h"
 
 #include "core/QV.h"
 #include "hub/MainScene.h"
