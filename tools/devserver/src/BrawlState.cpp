@@ -8,8 +8,8 @@ namespace qvdev {
 
 namespace {
 
-std::string n(long long v) { return std::to_string(v); }
-std::string q(std::string_view text) { return "\"" + Fixtures::escapeJson(text) + "\""; }
+constexpr auto n = replies::num;
+constexpr auto q = replies::str;
 
 std::string user(const Account& acc) {
     return "{\"x\":" + n(acc.playerId) + ",\"n\":" + q(acc.nickname) +

@@ -21,7 +21,7 @@ const CommunityState::Player* findSearch(std::string_view searchId) {
     return nullptr;
 }
 
-std::string quoted(std::string_view text) { return "\"" + Fixtures::escapeJson(text) + "\""; }
+constexpr auto quoted = replies::str;
 
 std::string summary(int id, std::string_view name, int picture, int level, int seconds) {
     return "{\"x\":" + std::to_string(id) + ",\"n\":" + quoted(name) + ",\"mi\":" + std::to_string(picture) +

@@ -9,15 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "StateTestKit.h"
 #include "eng/Json.h"
 
 namespace {
 
-struct Answer {
-    std::string ret;
-    std::shared_ptr<eng::JsonDocument> doc = std::make_shared<eng::JsonDocument>();
-    eng::JsonValue operator[](std::string_view key) const { return doc->root()[key]; }
-};
+using Answer = statetest::Coded;
 
 class ArenaStateTest : public ::testing::Test {
   protected:
@@ -30,10 +27,7 @@ class ArenaStateTest : public ::testing::Test {
     }
     Answer ask(std::string_view path) {
         const qvdev::GameReply reply = arena.handle(path, qvdev::Form(""), &acc, items, 1000, "たま", 3);
-        Answer a;
-        EXPECT_TRUE(a.doc->parse("{" + reply.vars.at("json_body") + "}")) << reply.vars.at("json_body");
-        a.ret = a.doc->root().getString("ret");
-        return a;
+        return Answer::ofBody(reply);
     }
     qvdev::ArenaState arena;
     qvdev::ItemState items;

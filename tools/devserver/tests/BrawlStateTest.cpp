@@ -7,15 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "StateTestKit.h"
 #include "eng/Json.h"
 
 namespace {
 
-struct Answer {
-    std::string ret;
-    std::shared_ptr<eng::JsonDocument> doc = std::make_shared<eng::JsonDocument>();
-    eng::JsonValue operator[](std::string_view key) const { return doc->root()[key]; }
-};
+using Answer = statetest::Coded;
 
 class BrawlStateTest : public ::testing::Test {
   protected:
@@ -27,11 +24,7 @@ class BrawlStateTest : public ::testing::Test {
     }
     Answer ask(std::string_view path, const std::string& form = "i=1") {
         const qvdev::GameReply reply = brawl.handle(path, qvdev::Form(form), &player, 5000);
-        Answer a;
-        if (reply.outcome != "brawl") return a;
-        a.ret = reply.vars.at("ret");
-        EXPECT_TRUE(a.doc->parse("{\"ret\":\"" + a.ret + "\"" + reply.vars.at("members") + "}"));
-        return a;
+        return Answer::of(reply, "brawl");
     }
     qvdev::BrawlState brawl;
     qvdev::Account player;

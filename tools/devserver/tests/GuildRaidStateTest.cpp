@@ -8,17 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "StateTestKit.h"
 #include "eng/Json.h"
 
 namespace {
 
 using qvdev::GuildRaidState;
 
-struct Answer {
-    std::string ret;
-    std::shared_ptr<eng::JsonDocument> doc = std::make_shared<eng::JsonDocument>();
-    eng::JsonValue operator[](std::string_view key) const { return doc->root()[key]; }
-};
+using Answer = statetest::Coded;
 
 class GuildRaidStateTest : public ::testing::Test {
   protected:
@@ -29,11 +26,7 @@ class GuildRaidStateTest : public ::testing::Test {
     }
     Answer ask(std::string_view path, const std::string& form = "ei=12", int64_t now = 1000) {
         const qvdev::GameReply reply = raid.handle(path, qvdev::Form(form), &player, now);
-        Answer a;
-        if (reply.outcome != "guild") return a;
-        a.ret = reply.vars.at("ret");
-        EXPECT_TRUE(a.doc->parse("{\"ret\":\"" + a.ret + "\"" + reply.vars.at("members") + "}")) << reply.vars.at("members");
-        return a;
+        return Answer::of(reply, "guild");
     }
     GuildRaidState raid;
     qvdev::Account player;

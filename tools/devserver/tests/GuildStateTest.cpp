@@ -8,15 +8,12 @@
 
 #include <string>
 
+#include "StateTestKit.h"
 #include "eng/Json.h"
 
 namespace {
 
-struct Answer {
-    std::string ret;
-    std::shared_ptr<eng::JsonDocument> doc = std::make_shared<eng::JsonDocument>();
-    eng::JsonValue operator[](std::string_view key) const { return doc->root()[key]; }
-};
+using Answer = statetest::Coded;
 
 class GuildStateTest : public ::testing::Test {
   protected:
@@ -32,11 +29,7 @@ class GuildStateTest : public ::testing::Test {
     }
     Answer ask(qvdev::Account& acc, std::string_view path, const std::string& form = "") {
         const qvdev::GameReply reply = guilds.handle(path, qvdev::Form(form), &acc, 1000);
-        Answer a;
-        if (reply.outcome != "guild") return a;
-        a.ret = reply.vars.at("ret");
-        EXPECT_TRUE(a.doc->parse("{\"ret\":\"" + a.ret + "\"" + reply.vars.at("members") + "}")) << reply.vars.at("members");
-        return a;
+        return Answer::of(reply, "guild");
     }
     // Founds a guild for the master and returns its id.
     int found() {

@@ -8,15 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "StateTestKit.h"
 #include "eng/Json.h"
 
 namespace {
 
-struct Answer {
-    std::string ret;
-    std::shared_ptr<eng::JsonDocument> doc = std::make_shared<eng::JsonDocument>();
-    eng::JsonValue operator[](std::string_view key) const { return doc->root()[key]; }
-};
+using Answer = statetest::Coded;
 
 class GvgStateTest : public ::testing::Test {
   protected:
@@ -28,11 +25,7 @@ class GvgStateTest : public ::testing::Test {
     }
     Answer ask(std::string_view path, const std::string& form = "") {
         const qvdev::GameReply reply = war.handle(path, qvdev::Form(form), &acc, 1000, 7);
-        Answer a;
-        if (reply.outcome != "guild") return a;
-        a.ret = reply.vars.at("ret");
-        EXPECT_TRUE(a.doc->parse("{\"ret\":\"" + a.ret + "\"" + reply.vars.at("members") + "}")) << reply.vars.at("members");
-        return a;
+        return Answer::of(reply, "guild");
     }
     qvdev::GvgState war;
     qvdev::Account acc;

@@ -31,6 +31,31 @@ struct Answer {
 
 // The count of item `id` in the list `key` ("ic", "is", "it") of an "item/get" answer; 0 when it
 // is not listed.
+// A reply read by its result code: the guild-style fixtures carry "ret" and the members after it
+// as variables; the others carry the whole body.
+struct Coded {
+    std::string ret;
+    std::shared_ptr<eng::JsonDocument> doc = std::make_shared<eng::JsonDocument>();
+    eng::JsonValue operator[](std::string_view key) const { return doc->root()[key]; }
+
+    // Empty when the reply is not of the fixture `outcome`.
+    static Coded of(const qvdev::GameReply& reply, std::string_view outcome) {
+        Coded a;
+        if (reply.outcome != outcome) return a;
+        a.ret = reply.vars.at("ret");
+        const std::string& members = reply.vars.at("members");
+        EXPECT_TRUE(a.doc->parse("{\"ret\":\"" + a.ret + "\"" + members + "}")) << members;
+        return a;
+    }
+    static Coded ofBody(const qvdev::GameReply& reply) {
+        Coded a;
+        const std::string& body = reply.vars.at("json_body");
+        EXPECT_TRUE(a.doc->parse("{" + body + "}")) << body;
+        a.ret = a.doc->root().getString("ret");
+        return a;
+    }
+};
+
 inline int heldIn(const Answer& items, const char* key, int id) {
     const eng::JsonValue rows = items.root()[key];
     for (size_t k = 0; k < rows.size(); ++k)
