@@ -1,6 +1,6 @@
 #include "community/BinfoLayer.h"
 
-#include "community/HubBusyClaim.h"
+#include "hub/HubBusyClaim.h"
 #include "core/IconTable.h"
 #include "core/QV.h"
 #include "core/QVDM.h"

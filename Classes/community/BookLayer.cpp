@@ -1,7 +1,7 @@
 #include "community/BookLayer.h"
 
 #include "community/BinfoLayer.h"
-#include "community/HubBusyClaim.h"
+#include "hub/HubBusyClaim.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVReply.h"

@@ -1,6 +1,6 @@
 #include "community/CkeyView.h"
 
-#include "community/HubBusyClaim.h"
+#include "hub/HubBusyClaim.h"
 #include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"

@@ -1,6 +1,6 @@
 #include "community/FootLayer.h"
 
-#include "community/HubBusyClaim.h"
+#include "hub/HubBusyClaim.h"
 #include "community/OtherLayer.h"
 #include "community/PlayerRow.h"
 #include "core/QV.h"

@@ -1,7 +1,7 @@
 #include "community/FriendLayer.h"
 
 #include "community/FriendList.h"
-#include "community/HubBusyClaim.h"
+#include "hub/HubBusyClaim.h"
 #include "community/InviteLayer.h"
 #include "core/QV.h"
 #include "core/QVReply.h"

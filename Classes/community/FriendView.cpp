@@ -1,6 +1,6 @@
 #include "community/FriendView.h"
 
-#include "community/HubBusyClaim.h"
+#include "hub/HubBusyClaim.h"
 #include "community/PlayerRow.h"
 #include "core/QV.h"
 #include "core/QVDM.h"

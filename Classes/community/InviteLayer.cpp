@@ -1,6 +1,6 @@
 #include "community/InviteLayer.h"
 
-#include "community/HubBusyClaim.h"
+#include "hub/HubBusyClaim.h"
 #include "core/QV.h"
 #include "core/QVGC.h"
 #include "core/QVReply.h"

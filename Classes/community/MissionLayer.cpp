@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "community/HubBusyClaim.h"
+#include "hub/HubBusyClaim.h"
 #include "community/PlayerRow.h"
 #include "core/AlertView.h"
 #include "core/QV.h"

@@ -4,7 +4,7 @@
 
 #include "community/CommunityLayer.h"
 #include "community/FootPush.h"
-#include "community/HubBusyClaim.h"
+#include "hub/HubBusyClaim.h"
 #include "community/ProfileEdit.h"
 #include "core/AlertView.h"
 #include "core/PlacePicture.h"

@@ -1,6 +1,6 @@
 #include "community/ProfileEdit.h"
 
-#include "community/HubBusyClaim.h"
+#include "hub/HubBusyClaim.h"
 #include "community/OtherLayer.h"
 #include "core/AlertView.h"
 #include "core/QV.h"
