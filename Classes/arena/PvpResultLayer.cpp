@@ -173,20 +173,8 @@ void PvpResultLayer::getResult() {
 
 bool PvpResultLayer::compRequest(QVReply& reply) {
     // Every failure offers the request again: the result must be collected before leaving.
-    const auto retry = eng::weakCall(this, &PvpResultLayer::getResult);
-    if (!reply.hasBody() || !reply.readable()) {
-        QVHttp::error(this, reply.hasBody() ? QVHttp::kMsgSystem : QVHttp::kMsgConnection, retry);
-        return true;
-    }
-    if (!reply.is("RESULT_OK")) {
-        QVHttp::error(this, QVHttp::kMsgMismatch, retry);
-        return true;
-    }
-    QVDM* dm = QVDM::sharedDM();
-    dm->setUser(reply["usr"]);
-    dm->setMob(reply["mob"]);
-    dm->setItemCount(reply["item"]);
-    dm->setItemCounts(reply["get"]);
+    if (!QVHttp::expectOrRetry(this, reply, "RESULT_OK", eng::weakCall(this, &PvpResultLayer::getResult))) return true;
+    QVDM::sharedDM()->setBattleGains(reply.root());
     setResult(reply.root());
     return true;
 }

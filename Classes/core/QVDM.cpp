@@ -268,6 +268,13 @@ eng::Ptr<QVItemNode> QVDM::setItemCount(const eng::JsonValue& change) {
     return item;
 }
 
+void QVDM::setBattleGains(const eng::JsonValue& reply) {
+    setUser(reply["usr"]);
+    setMob(reply["mob"]);
+    setItemCount(reply["item"]);
+    setItemCounts(reply["get"]);
+}
+
 void QVDM::setItemCounts(const eng::JsonValue& value) {
     if (value.isMissing()) return;
     if (!value.isArray()) {

@@ -102,6 +102,9 @@ public:
     eng::Ptr<QVItemNode> setItemCount(const eng::JsonValue& change);
     // An array: setItemCount on each element in order; any other present value: one change.
     void setItemCounts(const eng::JsonValue& value);
+    // What a battle's result hands back: the player "usr", the beast "mob", the item change "item"
+    // and the items won "get".
+    void setBattleGains(const eng::JsonValue& reply);
     // Kinds 1-3: the count of the first record with that id (0 when none). Kind 4: the pieces with
     // that id; with slot 0 or more only those whose worn value equals slot and, with favourite 0 or
     // more, whose favourite equals it. Other kinds: 0.

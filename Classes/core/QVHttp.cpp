@@ -146,6 +146,14 @@ void QVHttp::runFrame(eng::Node* layer, const QVRequest& request, bool mustRun,
 
 void QVHttp::error(eng::Node* layer, std::string_view message) { error(layer, message, nullptr); }
 
+bool QVHttp::expectOrRetry(eng::Node* layer, const QVReply& reply, std::string_view code,
+                           std::function<void()> retry) {
+    if (reply.hasBody() && reply.readable() && reply.is(code)) return true;
+    const char* message = !reply.hasBody() ? kMsgConnection : !reply.readable() ? kMsgSystem : kMsgMismatch;
+    error(layer, message, std::move(retry));
+    return false;
+}
+
 void QVHttp::error(eng::Node* layer, std::string_view message, std::function<void()> onOk) {
     if (!layer) return;
     eng::Ptr<AlertView> alert = AlertView::create(message, std::move(onOk));

@@ -57,6 +57,11 @@ public:
     static void error(eng::Node* layer, std::string_view message);
     static void error(eng::Node* layer, std::string_view message, std::function<void()> onOk);
 
+    // For a reply that must be had: any failure (no body, unreadable, a code other than `code`)
+    // shows its message with `retry` on OK. True when the reply is `code`.
+    static bool expectOrRetry(eng::Node* layer, const QVReply& reply, std::string_view code,
+                              std::function<void()> retry);
+
 private:
     // True when the request's screen is gone or off the stage.
     static bool screenLeft(const QVRequest& request, bool mustRun);

@@ -199,20 +199,8 @@ void EnemyResult::getResult() {
 
 bool EnemyResult::compRequest(QVReply& reply) {
     // Every failure offers the request again.
-    const auto retry = eng::weakCall(this, &EnemyResult::getResult);
-    if (!reply.hasBody() || !reply.readable()) {
-        QVHttp::error(this, reply.hasBody() ? QVHttp::kMsgSystem : QVHttp::kMsgConnection, retry);
-        return true;
-    }
-    if (!reply.is("RES_OK")) {
-        QVHttp::error(this, QVHttp::kMsgMismatch, retry);
-        return true;
-    }
-    QVDM* dm = QVDM::sharedDM();
-    dm->setUser(reply["usr"]);
-    dm->setMob(reply["mob"]);
-    dm->setItemCount(reply["item"]);
-    dm->setItemCounts(reply["get"]);
+    if (!QVHttp::expectOrRetry(this, reply, "RES_OK", eng::weakCall(this, &EnemyResult::getResult))) return true;
+    QVDM::sharedDM()->setBattleGains(reply.root());
     const eng::JsonValue res = reply["res"];
     if (res.isObject()) {
         setResult_v2(res);

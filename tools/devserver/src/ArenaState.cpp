@@ -105,11 +105,7 @@ GameReply ArenaState::handle(std::string_view path, const Form&, Account* acc, I
     Account& a = *acc;
     Player& p = players_[a.code];
     const std::string usr = ",\"usr\":" + items.userJson(a);
-    if (const auto it = forced_.find(path); it != forced_.end()) {
-        const std::string ret = it->second;
-        forced_.erase(it);
-        return answer("\"ret\":" + str(ret) + usr);
-    }
+    if (const std::optional<std::string> ret = forced_.take(path)) return answer("\"ret\":" + str(*ret) + usr);
     if (path == "pvp/mypage") {
         std::string body = "\"ret\":\"OK\"" + usr + ",\"mob\":" + mobJson(beastName, beastLevel, p.inLobby ? 3 : 0) +
                            ",\"pvp\":" + standing(p, now);

@@ -15,6 +15,7 @@
 
 #include "Account.h"
 #include "Form.h"
+#include "ForcedCodes.h"
 #include "GameReply.h"
 #include "ItemState.h"
 
@@ -37,7 +38,7 @@ class ArenaState {
     GameReply handle(std::string_view path, const Form& form, Account* acc, ItemState& items, int64_t now,
                      const std::string& beastName, int beastLevel);
     // The next reply to `path` answers `ret` instead (POST /_control/guild?path=pvp/start&ret=START_MAKE).
-    void force(std::string path, std::string ret) { forced_[std::move(path)] = std::move(ret); }
+    void force(std::string path, std::string ret) { forced_.force(std::move(path), std::move(ret)); }
 
     // The rank of a point total: its name, index and the bounds of the rank.
     struct Rank {
@@ -59,7 +60,7 @@ class ArenaState {
     static std::string match(const Player& p, const Account& acc, bool withTurns);
 
     std::map<std::string, Player, std::less<>> players_; // by account code
-    std::map<std::string, std::string, std::less<>> forced_;
+    ForcedCodes forced_;
 };
 
 } // namespace qvdev

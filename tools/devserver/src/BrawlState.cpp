@@ -44,7 +44,7 @@ bool BrawlState::handles(std::string_view path) {
     return std::find(p.begin(), p.end(), path) != p.end();
 }
 
-void BrawlState::force(std::string path, std::string ret) { forced_[std::move(path)] = std::move(ret); }
+void BrawlState::force(std::string path, std::string ret) { forced_.force(std::move(path), std::move(ret)); }
 
 BrawlState::Fighter& BrawlState::fighter(const Account& acc) {
     for (Fighter& f : fighters_)
@@ -90,9 +90,8 @@ GameReply BrawlState::handle(std::string_view path, const Form& form, Account* a
     }
     std::string ret;
     std::string members = ",\"usr\":" + user(*acc);
-    if (const auto it = forced_.find(path); it != forced_.end()) {
-        ret = it->second;
-        forced_.erase(it);
+    if (std::optional<std::string> code = forced_.take(path)) {
+        ret = std::move(*code);
         members += ",\"bos\":" + boss() + ",\"log\":" + log(now) + coins(*acc);
     } else if (path == "boss/get") {
         ret = repelled_ ? "OK" : "BOSS_OK";

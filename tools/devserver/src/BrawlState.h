@@ -13,6 +13,7 @@
 
 #include "Account.h"
 #include "Form.h"
+#include "ForcedCodes.h"
 #include "GameReply.h"
 
 namespace qvdev {
@@ -63,7 +64,7 @@ class BrawlState {
     std::vector<Fighter> fighters_;
     std::vector<Hit> hits_; // newest first
     bool seeded_ = false;
-    std::map<std::string, std::string, std::less<>> forced_;
+    ForcedCodes forced_;
 };
 
 } // namespace qvdev

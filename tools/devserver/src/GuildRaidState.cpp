@@ -45,7 +45,7 @@ const GuildRaidState::Good* GuildRaidState::goodOf(int x) {
     return nullptr;
 }
 
-void GuildRaidState::force(std::string path, std::string ret) { forced_[std::move(path)] = std::move(ret); }
+void GuildRaidState::force(std::string path, std::string ret) { forced_.force(std::move(path), std::move(ret)); }
 
 std::string GuildRaidState::coins(const Account& acc) {
     return ",\"coin\":" + n(acc.raidCoins) + ",\"coin_uptime\":" + n(acc.coinUptime) +
@@ -64,10 +64,9 @@ GameReply GuildRaidState::handle(std::string_view path, const Form& form, Accoun
     Player& me = players_[acc->code];
     me.playerId = acc->playerId;
     Reply reply;
-    if (const auto it = forced_.find(path); it != forced_.end()) {
-        reply.ret = it->second;
+    if (std::optional<std::string> code = forced_.take(path)) {
+        reply.ret = std::move(*code);
         reply.members = coins(*acc);
-        forced_.erase(it);
     } else {
         reply = dispatch(path, form, *acc, me, now);
     }

@@ -15,6 +15,7 @@
 
 #include "Account.h"
 #include "Form.h"
+#include "ForcedCodes.h"
 #include "GameReply.h"
 
 namespace qvdev {
@@ -71,7 +72,7 @@ class GuildRaidState {
     int stamina_ = kStartStamina;
     int count_ = kStartCount;
     std::map<std::string, Player, std::less<>> players_; // by account code
-    std::map<std::string, std::string, std::less<>> forced_;
+    ForcedCodes forced_;
 };
 
 } // namespace qvdev

@@ -117,16 +117,15 @@ bool GuildState::isValidGuildName(std::string_view name) {
     return valid && chars >= 3 && chars <= 12;
 }
 
-void GuildState::force(std::string path, std::string ret) { forced_[std::move(path)] = std::move(ret); }
+void GuildState::force(std::string path, std::string ret) { forced_.force(std::move(path), std::move(ret)); }
 
 GameReply GuildState::handle(std::string_view path, const Form& form, Account* acc, int64_t now) {
     if (!acc || !acc->registered) return GameReply{200, "error", {}};
     Player& me = players_[acc->code];
     Reply reply;
-    if (const auto it = forced_.find(path); it != forced_.end()) {
-        reply.ret = it->second;
+    if (std::optional<std::string> code = forced_.take(path)) {
+        reply.ret = std::move(*code);
         reply.members = ",\"usr\":" + user(*acc, me);
-        forced_.erase(it);
     } else {
         reply = dispatch(path, form, *acc, me, now);
     }

@@ -14,6 +14,7 @@
 
 #include "Account.h"
 #include "Form.h"
+#include "ForcedCodes.h"
 #include "GameReply.h"
 
 namespace qvdev {
@@ -107,7 +108,7 @@ class GuildState {
 
     std::map<int, Guild> guilds_;
     std::map<std::string, Player, std::less<>> players_; // by account code
-    std::map<std::string, std::string, std::less<>> forced_;
+    ForcedCodes forced_;
     int nextGuildId_ = 601;
 };
 

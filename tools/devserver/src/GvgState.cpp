@@ -127,11 +127,7 @@ GvgState::Base* GvgState::find(Player& me, std::string_view bx) {
 GameReply GvgState::handle(std::string_view path, const Form& form, Account* acc, int64_t now, int beastLevel) {
     if (!acc || !acc->registered) return GameReply{200, "error", {}};
     Player& me = players_[acc->code];
-    if (const auto it = forced_.find(path); it != forced_.end()) {
-        GameReply out = reply(it->second, ",\"usr\":" + user(*acc));
-        forced_.erase(it);
-        return out;
-    }
+    if (const std::optional<std::string> code = forced_.take(path)) return reply(*code, ",\"usr\":" + user(*acc));
     return dispatch(path, form, *acc, me, now, beastLevel);
 }
 

@@ -16,6 +16,7 @@
 #include "Account.h"
 #include "Fixtures.h"
 #include "Form.h"
+#include "ForcedCodes.h"
 #include "GameReply.h"
 
 namespace qvdev {
@@ -35,7 +36,7 @@ class GvgState {
     // `now` in epoch seconds; `beastLevel` the current beast's level.
     GameReply handle(std::string_view path, const Form& form, Account* acc, int64_t now, int beastLevel);
     // The next reply to `path` answers `ret` with the user record only.
-    void force(std::string path, std::string ret) { forced_[std::move(path)] = std::move(ret); }
+    void force(std::string path, std::string ret) { forced_.force(std::move(path), std::move(ret)); }
     // The war's state ("gvgf"): 2 pre-entry, 3 preparation, 4 war, 7 results.
     void setState(int state) { state_ = state; }
     // Every later login finds its beast on guard in the guild war (a round that has ended).
@@ -88,7 +89,7 @@ class GvgState {
     static bool standing(const Base& b);
 
     std::map<std::string, Player, std::less<>> players_; // by account code
-    std::map<std::string, std::string, std::less<>> forced_;
+    ForcedCodes forced_;
     int state_ = 4;
     bool guardedAtLogin_ = false;
     int nextRoomId_ = 7001;
