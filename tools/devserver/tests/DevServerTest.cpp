@@ -913,3 +913,20 @@ TEST(DevServerCommunity, EachOutcomeFollowsTheAccountsState) {
     EXPECT_EQ(favo.vars.at("count"), "1"); // the friend met at the start
     EXPECT_EQ(state.handle("media/foot", qvdev::Form(""), nullptr, now).outcome, "error");
 }
+
+TEST_F(DevServerTest, EachForcedCodeRouteTakesItsOwnPathsAndAnswersOnce) {
+    const std::string code = registerPlayer("ぽんすけ");
+    send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1");
+    const struct {
+        const char* route;
+        const char* path;
+    } routes[] = {{"/_control/guild", "guild/get"}, {"/_control/brawl", "boss/get"}, {"/_control/arena", "pvp/mypage"}};
+    for (const auto& r : routes) {
+        EXPECT_TRUE(control(std::string(r.route) + "?path=" + r.path + "&ret=FORCED_NG")) << r.route;
+        EXPECT_EQ(send(std::string("/") + r.path, withToken()).ret(), "FORCED_NG") << r.path;
+        EXPECT_NE(send(std::string("/") + r.path, withToken()).ret(), "FORCED_NG") << r.path;
+        // Another subsystem's path, or a code that is not one, is refused.
+        EXPECT_FALSE(control(std::string(r.route) + "?path=item/get&ret=FORCED_NG")) << r.route;
+        EXPECT_FALSE(control(std::string(r.route) + "?path=" + r.path + "&ret=bad%20code")) << r.route;
+    }
+}
