@@ -342,6 +342,8 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
     }
     persist();
     const bool offersPackage = !packageName_.empty();
+    // The user records that the fixtures write keep the player's guild.
+    reply.vars.emplace("user_gx", std::to_string(guilds_.guildIdOf(accountCode)));
     reply.vars["token"] = newToken(accountCode);
     reply.vars["vr"] = std::to_string(offersPackage ? options_.packageVersion : 0);
     reply.vars["now"] = std::to_string(static_cast<long long>(std::time(nullptr)));
@@ -431,6 +433,7 @@ GameReply GameState::start(Account* acc) {
     addPlayerVars(*acc, reply);
     raids_.login(*acc, reply, static_cast<int64_t>(std::time(nullptr)));
     gvg_.login(*acc, reply.vars);
+    if (reply.vars["login_gx"] == "0") reply.vars["login_gx"] = std::to_string(guilds_.guildIdOf(acc->code));
     return reply;
 }
 

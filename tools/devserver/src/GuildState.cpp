@@ -136,6 +136,11 @@ GameReply GuildState::handle(std::string_view path, const Form& form, Account* a
     return out;
 }
 
+int GuildState::guildIdOf(std::string_view code) const {
+    const auto me = players_.find(code);
+    return me != players_.end() && guilds_.count(me->second.guildId) ? me->second.guildId : 0;
+}
+
 GuildState::Guild* GuildState::guildOf(const Player& me) {
     const auto it = guilds_.find(me.guildId);
     return me.guildId != 0 && it != guilds_.end() ? &it->second : nullptr;

@@ -40,6 +40,8 @@ class GuildState {
     GameReply handle(std::string_view path, const Form& form, Account* acc, int64_t now);
     // The next reply to `path` answers `ret` with the user record only.
     void force(std::string path, std::string ret);
+    // The id of the guild the account belongs to; 0 when none.
+    int guildIdOf(std::string_view code) const;
 
   private:
     struct Member {

@@ -474,6 +474,7 @@ TEST(DevServerFixtures, EveryFixtureFillsToJsonWithItsEnvelope) {
         // The guild war's login and battle-room values.
         {"login_gx", "700"},
         {"login_mob_state", "4"},
+        {"user_gx", "601"},
         {"base_id", "r\"22"},
         {"guild_name", "白の\"盾"},
         {"area", "2"},
@@ -929,4 +930,17 @@ TEST_F(DevServerTest, EachForcedCodeRouteTakesItsOwnPathsAndAnswersOnce) {
         EXPECT_FALSE(control(std::string(r.route) + "?path=item/get&ret=FORCED_NG")) << r.route;
         EXPECT_FALSE(control(std::string(r.route) + "?path=" + r.path + "&ret=bad%20code")) << r.route;
     }
+}
+
+TEST_F(DevServerTest, TheUserRecordsKeepThePlayersGuild) {
+    const std::string code = registerPlayer("ぽんすけ");
+    send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1");
+    EXPECT_EQ(send("/enemy/coin", withToken()).root()["usr"].getInt("gx", -1), 0);
+    const Reply made = send("/guild/make", withToken("n=" + enURL("竜の牙団")));
+    ASSERT_EQ(made.ret(), "MAKE_OK");
+    const int id = made.root()["usr"].getInt("gx");
+    ASSERT_GT(id, 0);
+    // A coin refresh and the next login do not take the guild away from the client.
+    EXPECT_EQ(send("/enemy/coin", withToken()).root()["usr"].getInt("gx"), id);
+    EXPECT_EQ(send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1").root()["usr"].getInt("gx"), id);
 }
