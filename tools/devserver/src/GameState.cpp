@@ -250,93 +250,8 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
         reply = purchase(form, acc);
     } else if (const SimplePath* simplePath = findSimplePath(path)) {
         reply = simple(form, simplePath->echo, account(accountCode));
-    } else if (DungeonState::handles(path)) {
-        Account* acc = account(accountCode);
-        const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
-        reply = dungeons_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
-        changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
-    } else if (GuildRaidState::handles(path, form)) {
-        Account* acc = account(accountCode);
-        const int64_t now = static_cast<int64_t>(std::time(nullptr));
-        if (acc) raids_.handle("enemy/coin", form, acc, now, 1); // counts the coins up to now
-        reply = guildRaid_.handle(path, form, acc, now);
-        changed_ = changed_ || acc; // coins and hourglasses
-    } else if (ShopState::handles(path, form)) {
-        Account* acc = account(accountCode);
-        const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
-        reply = shops_.handle(path, form, acc, items_);
-        changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
-    } else if (GuildState::handles(path)) {
-        Account* acc = account(accountCode);
-        const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
-        reply = guilds_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
-        changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
-    } else if (GvgState::handles(path, form)) {
-        Account* acc = account(accountCode);
-        reply = gvg_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)), acc ? dungeons_.beastLevel(acc->code) : 1);
-        changed_ = changed_ || acc; // coins and coin items
-        if (acc && reply.outcome == "war") {
-            rooms_.made(*acc, reply.vars);
-            reply.vars["act"] = rooms_.acts(*acc);
-        }
-    } else if (RaidState::handles(path) && (path != "item/used" || RaidState::takesUse(form))) {
-        Account* acc = account(accountCode);
-        const int64_t now = static_cast<int64_t>(std::time(nullptr));
-        reply = raids_.handle(path, form, acc, now, acc ? dungeons_.beastLevel(acc->code) : 1);
-        changed_ = changed_ || acc; // coins and coin items
-        if (acc && path == "enemy/make" && reply.outcome == "ok") rooms_.made(*acc, reply.vars);
-        if (path == "enemy/make") reply.vars["act"] = acc ? rooms_.acts(*acc) : "[]";
-    } else if (RaidRoomState::handles(path)) {
-        Account* acc = account(accountCode);
-        const int64_t now = static_cast<int64_t>(std::time(nullptr));
-        // The coin and player values of every raid reply.
-        const GameReply base = raids_.handle(path, form, acc, now, acc ? dungeons_.beastLevel(acc->code) : 1);
-        reply = rooms_.handle(path, form, acc);
-        for (const auto& [name, value] : base.vars) reply.vars.emplace(name, value);
-        if (acc && rooms_.left()) raids_.leaveRoom(acc->code);
-        if (acc && rooms_.reordered()) raids_.enterRoom(*acc, rooms_.reordered(), now, reply);
-    } else if (ArenaState::handles(path)) {
-        Account* acc = account(accountCode);
-        const int64_t now = static_cast<int64_t>(std::time(nullptr));
-        const int level = acc ? dungeons_.beastLevel(acc->code) : 1;
-        reply = arena_.handle(path, form, acc, items_, now, acc && acc->hasMob ? acc->mobName : std::string(kDefaultMobName), level);
-        // The coin values of every arena reply, after a join has spent one.
-        const GameReply base = raids_.handle(path, form, acc, now, level);
-        for (const auto& [name, value] : base.vars) reply.vars.emplace(name, value);
-        changed_ = changed_ || acc; // coins and coin items
-    } else if (BrawlState::handles(path)) {
-        Account* acc = account(accountCode);
-        const int64_t now = static_cast<int64_t>(std::time(nullptr));
-        // The raids refill the coins that an attack spends.
-        raids_.handle(path, form, acc, now, 1);
-        reply = brawls_.handle(path, form, acc, now);
-        changed_ = changed_ || acc;
-    } else if (ItemState::handles(path)) {
-        Account* acc = account(accountCode);
-        ItemState::Beast beast;
-        if (acc) dungeons_.describe(acc->code, beast.level, beast.xp, beast.exploring);
-        const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
-        const bool listing = path == "market/put" || path == "auct/entry";
-        const int listedPiece = acc && listing ? items_.pieceItemId(*acc, form.getInt("i", 0)) : 0;
-        reply = items_.handle(path, form, acc, beast);
-        if (acc && path == "market/put" && reply.vars["json_body"].find("PUT_OK") != std::string::npos)
-            market_.listed(*acc, form, listedPiece);
-        if (acc && path == "auct/entry" && reply.vars["json_body"].find("ENTRY_OK") != std::string::npos)
-            auction_.entered(*acc, form, listedPiece);
-        changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
-    } else if (CommunityState::handles(path)) {
-        Account* acc = account(accountCode);
-        const std::string nameBefore = acc ? acc->mobName : std::string();
-        const std::string passBefore = acc ? acc->handoverPass : std::string();
-        reply = community_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
-        changed_ = changed_ || (acc && (nameBefore != acc->mobName || passBefore != acc->handoverPass));
-    } else if (AuctionState::handles(path)) {
-        reply = auction_.handle(path, form, account(accountCode), items_);
-    } else if (MarketState::handles(path)) {
-        Account* acc = account(accountCode);
-        const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
-        reply = market_.handle(path, form, acc, items_);
-        changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
+    } else if (const Route* route = findRoute(path, form)) {
+        reply = (this->*route->answer)(path, form, account(accountCode));
     } else {
         return GameReply{404, "", {}};
     }
@@ -348,6 +263,150 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
     reply.vars["vr"] = std::to_string(offersPackage ? options_.packageVersion : 0);
     reply.vars["now"] = std::to_string(static_cast<long long>(std::time(nullptr)));
     return reply;
+}
+
+const GameState::Route* GameState::findRoute(std::string_view path, const Form& form) {
+    // Asked in this order; the first that takes a path answers it. The guild raid's point shop
+    // comes before the shops (the same paths for its own goods), the shops before the guilds (the
+    // trade-shop paths), the guild war before the raids (its rooms are made by "enemy/make"), and
+    // the raids' coin items before the item box ("item/used").
+    static const Route kRoutes[] = {
+        {[](std::string_view p, const Form&) { return DungeonState::handles(p); }, &GameState::answerDungeon},
+        {[](std::string_view p, const Form& f) { return GuildRaidState::handles(p, f); },
+         &GameState::answerGuildRaid},
+        {[](std::string_view p, const Form& f) { return ShopState::handles(p, f); }, &GameState::answerShop},
+        {[](std::string_view p, const Form&) { return GuildState::handles(p); }, &GameState::answerGuild},
+        {[](std::string_view p, const Form& f) { return GvgState::handles(p, f); }, &GameState::answerGvg},
+        {[](std::string_view p, const Form& f) {
+             return RaidState::handles(p) && (p != "item/used" || RaidState::takesUse(f));
+         },
+         &GameState::answerRaid},
+        {[](std::string_view p, const Form&) { return RaidRoomState::handles(p); },
+         &GameState::answerRaidRoom},
+        {[](std::string_view p, const Form&) { return ArenaState::handles(p); }, &GameState::answerArena},
+        {[](std::string_view p, const Form&) { return BrawlState::handles(p); }, &GameState::answerBrawl},
+        {[](std::string_view p, const Form&) { return ItemState::handles(p); }, &GameState::answerItem},
+        {[](std::string_view p, const Form&) { return CommunityState::handles(p); },
+         &GameState::answerCommunity},
+        {[](std::string_view p, const Form&) { return AuctionState::handles(p); }, &GameState::answerAuction},
+        {[](std::string_view p, const Form&) { return MarketState::handles(p); }, &GameState::answerMarket},
+    };
+    for (const Route& route : kRoutes)
+        if (route.takes(path, form))
+            return &route;
+    return nullptr;
+}
+
+GameReply GameState::answerDungeon(std::string_view path, const Form& form, Account* acc) {
+    return watchingHourglasses(
+        acc, [&] { return dungeons_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr))); });
+}
+
+GameReply GameState::answerGuildRaid(std::string_view path, const Form& form, Account* acc) {
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    if (acc)
+        raids_.handle("enemy/coin", form, acc, now, 1); // counts the coins up to now
+    GameReply reply = guildRaid_.handle(path, form, acc, now);
+    changed_ = changed_ || acc; // coins and hourglasses
+    return reply;
+}
+
+GameReply GameState::answerShop(std::string_view path, const Form& form, Account* acc) {
+    return watchingHourglasses(acc, [&] { return shops_.handle(path, form, acc, items_); });
+}
+
+GameReply GameState::answerGuild(std::string_view path, const Form& form, Account* acc) {
+    return watchingHourglasses(
+        acc, [&] { return guilds_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr))); });
+}
+
+GameReply GameState::answerGvg(std::string_view path, const Form& form, Account* acc) {
+    GameReply reply = gvg_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)),
+                                  acc ? dungeons_.beastLevel(acc->code) : 1);
+    changed_ = changed_ || acc; // coins and coin items
+    if (acc && reply.outcome == "war") {
+        rooms_.made(*acc, reply.vars);
+        reply.vars["act"] = rooms_.acts(*acc);
+    }
+    return reply;
+}
+
+GameReply GameState::answerRaid(std::string_view path, const Form& form, Account* acc) {
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    GameReply reply = raids_.handle(path, form, acc, now, acc ? dungeons_.beastLevel(acc->code) : 1);
+    changed_ = changed_ || acc; // coins and coin items
+    if (acc && path == "enemy/make" && reply.outcome == "ok")
+        rooms_.made(*acc, reply.vars);
+    if (path == "enemy/make")
+        reply.vars["act"] = acc ? rooms_.acts(*acc) : "[]";
+    return reply;
+}
+
+GameReply GameState::answerRaidRoom(std::string_view path, const Form& form, Account* acc) {
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    // The coin and player values of every raid reply.
+    const GameReply base = raids_.handle(path, form, acc, now, acc ? dungeons_.beastLevel(acc->code) : 1);
+    GameReply reply = rooms_.handle(path, form, acc);
+    for (const auto& [name, value] : base.vars)
+        reply.vars.emplace(name, value);
+    if (acc && rooms_.left())
+        raids_.leaveRoom(acc->code);
+    if (acc && rooms_.reordered())
+        raids_.enterRoom(*acc, rooms_.reordered(), now, reply);
+    return reply;
+}
+
+GameReply GameState::answerArena(std::string_view path, const Form& form, Account* acc) {
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    const int level = acc ? dungeons_.beastLevel(acc->code) : 1;
+    GameReply reply = arena_.handle(path, form, acc, items_, now,
+                                    acc && acc->hasMob ? acc->mobName : std::string(kDefaultMobName), level);
+    // The coin values of every arena reply, after a join has spent one.
+    const GameReply base = raids_.handle(path, form, acc, now, level);
+    for (const auto& [name, value] : base.vars)
+        reply.vars.emplace(name, value);
+    changed_ = changed_ || acc; // coins and coin items
+    return reply;
+}
+
+GameReply GameState::answerBrawl(std::string_view path, const Form& form, Account* acc) {
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    // The raids refill the coins that an attack spends.
+    raids_.handle(path, form, acc, now, 1);
+    GameReply reply = brawls_.handle(path, form, acc, now);
+    changed_ = changed_ || acc;
+    return reply;
+}
+
+GameReply GameState::answerItem(std::string_view path, const Form& form, Account* acc) {
+    ItemState::Beast beast;
+    if (acc)
+        dungeons_.describe(acc->code, beast.level, beast.xp, beast.exploring);
+    // A listing names a piece by its serial; the market and the auction keep its item id.
+    const bool listing = path == "market/put" || path == "auct/entry";
+    const int listedPiece = acc && listing ? items_.pieceItemId(*acc, form.getInt("i", 0)) : 0;
+    GameReply reply = watchingHourglasses(acc, [&] { return items_.handle(path, form, acc, beast); });
+    if (acc && path == "market/put" && reply.vars["json_body"].find("PUT_OK") != std::string::npos)
+        market_.listed(*acc, form, listedPiece);
+    if (acc && path == "auct/entry" && reply.vars["json_body"].find("ENTRY_OK") != std::string::npos)
+        auction_.entered(*acc, form, listedPiece);
+    return reply;
+}
+
+GameReply GameState::answerCommunity(std::string_view path, const Form& form, Account* acc) {
+    const std::string nameBefore = acc ? acc->mobName : std::string();
+    const std::string passBefore = acc ? acc->handoverPass : std::string();
+    GameReply reply = community_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
+    changed_ = changed_ || (acc && (nameBefore != acc->mobName || passBefore != acc->handoverPass));
+    return reply;
+}
+
+GameReply GameState::answerAuction(std::string_view path, const Form& form, Account* acc) {
+    return auction_.handle(path, form, acc, items_);
+}
+
+GameReply GameState::answerMarket(std::string_view path, const Form& form, Account* acc) {
+    return watchingHourglasses(acc, [&] { return market_.handle(path, form, acc, items_); });
 }
 
 GameReply GameState::check(const Form& form) {
@@ -433,7 +492,8 @@ GameReply GameState::start(Account* acc) {
     addPlayerVars(*acc, reply);
     raids_.login(*acc, reply, static_cast<int64_t>(std::time(nullptr)));
     gvg_.login(*acc, reply.vars);
-    if (reply.vars["login_gx"] == "0") reply.vars["login_gx"] = std::to_string(guilds_.guildIdOf(acc->code));
+    if (reply.vars["login_gx"] == "0")
+        reply.vars["login_gx"] = std::to_string(guilds_.guildIdOf(acc->code));
     return reply;
 }
 
@@ -513,9 +573,12 @@ void GameState::setWar(int state, bool guarded) {
 
 void GameState::forceGuildReply(std::string path, std::string ret) {
     std::lock_guard lock(mutex_);
-    if (GvgState::handles(path)) gvg_.force(std::move(path), std::move(ret));
-    else if (GuildRaidState::handles(path)) guildRaid_.force(std::move(path), std::move(ret));
-    else guilds_.force(std::move(path), std::move(ret));
+    if (GvgState::handles(path))
+        gvg_.force(std::move(path), std::move(ret));
+    else if (GuildRaidState::handles(path))
+        guildRaid_.force(std::move(path), std::move(ret));
+    else
+        guilds_.force(std::move(path), std::move(ret));
 }
 
 std::optional<std::pair<std::string, std::string>> GameState::issueHandover(std::string_view code,

@@ -16,19 +16,19 @@
 
 #include "Account.h"
 #include "ArenaState.h"
+#include "AuctionState.h"
 #include "BrawlState.h"
 #include "CommunityState.h"
 #include "DungeonState.h"
 #include "Form.h"
 #include "GameReply.h"
-#include "AuctionState.h"
-#include "MarketState.h"
+#include "GuildRaidState.h"
 #include "GuildState.h"
 #include "GvgState.h"
-#include "GuildRaidState.h"
+#include "ItemState.h"
+#include "MarketState.h"
 #include "RaidRoomState.h"
 #include "RaidState.h"
-#include "ItemState.h"
 #include "ServerOptions.h"
 #include "ShopState.h"
 #include "Signer.h"
@@ -99,6 +99,33 @@ class GameState {
     GameReply purchase(const Form& form, Account* acc);
     GameReply simple(const Form& form, std::string_view echo, Account* acc);
     static void addPlayerVars(const Account& acc, GameReply& reply);
+
+    // A subsystem's requests: whether it takes a path, and its answer.
+    struct Route {
+        bool (*takes)(std::string_view path, const Form& form);
+        GameReply (GameState::*answer)(std::string_view path, const Form& form, Account* acc);
+    };
+    static const Route* findRoute(std::string_view path, const Form& form);
+    GameReply answerDungeon(std::string_view path, const Form& form, Account* acc);
+    GameReply answerGuildRaid(std::string_view path, const Form& form, Account* acc);
+    GameReply answerShop(std::string_view path, const Form& form, Account* acc);
+    GameReply answerGuild(std::string_view path, const Form& form, Account* acc);
+    GameReply answerGvg(std::string_view path, const Form& form, Account* acc);
+    GameReply answerRaid(std::string_view path, const Form& form, Account* acc);
+    GameReply answerRaidRoom(std::string_view path, const Form& form, Account* acc);
+    GameReply answerArena(std::string_view path, const Form& form, Account* acc);
+    GameReply answerBrawl(std::string_view path, const Form& form, Account* acc);
+    GameReply answerItem(std::string_view path, const Form& form, Account* acc);
+    GameReply answerCommunity(std::string_view path, const Form& form, Account* acc);
+    GameReply answerAuction(std::string_view path, const Form& form, Account* acc);
+    GameReply answerMarket(std::string_view path, const Form& form, Account* acc);
+    // Runs `answer` and marks the accounts changed when it changed the account's hourglasses.
+    template <class Answer> GameReply watchingHourglasses(Account* acc, Answer&& answer) {
+        const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
+        GameReply reply = answer();
+        changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
+        return reply;
+    }
     // Writes the accounts to the state file when one is given and they changed.
     void persist();
 
