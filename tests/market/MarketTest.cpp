@@ -377,6 +377,19 @@ TEST_F(MarketDispTest, BuyingTwoSendsTheOfferIdAndRefreshes) {
     EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 21), 7);
 }
 
+// An item record without "t" is of the screen's kind: the buy pop-up shows the pieces held of
+// that kind and the purchase posts it, never "t=0".
+TEST_F(MarketDispTest, AnItemWithoutItsKindTakesTheScreensKind) {
+    openDisp(2, R"([{"x":"7","m":"100","c":3,"un":"じろう"}])", R"({"i":21,"n":"宝箱","r":3})");
+    ASSERT_TRUE(disp->item());
+    MarketBuy* buy = openBuy(0);
+    ASSERT_TRUE(buy);
+    EXPECT_TRUE(h.hasText("(所持 5 個)"));
+    ASSERT_TRUE(h.tapPicture("shp.037.png"));
+    ASSERT_TRUE(confirm(h));
+    EXPECT_EQ(fieldValue(form("/market/buy"), "t"), "2");
+}
+
 TEST_F(MarketDispTest, SoldOutRefreshesAndSays) {
     openDisp(2, R"([{"x":"7","m":"100","c":3}])");
     MarketBuy* buy = openBuy(0);
