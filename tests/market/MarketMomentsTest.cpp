@@ -30,7 +30,7 @@ const std::string kOffers =
     okBody(R"("ret":"DISP_OK","usr":{"g":5,"m":1000},"item":{"t":2,"i":21,"n":"宝箱","r":3},)"
            R"("mkt":[{"x":"7","m":"100","c":3,"un":"じろう"}])");
 const std::string kListing = okBody(R"("ret":"MYITEM_OK","mkt":{"x":"9","i":21,"m":500,"c":1,"mc":3},)"
-                                    R"("item":{"t":2,"i":21,"n":"宝箱","r":2},"log":[])");
+                                    R"("item":{"t":2,"i":21,"n":"宝箱","r":2},"log":[{"x":2001,"n":"はなこ","c":2,"t":120}])");
 
 std::string lotObject(int left = 300, const std::string& bm = "\"600\"", int st = 0) {
     return R"({"i":7,"it":2,"ii":21,"in":"宝箱","ir":3,"lm":100,"bi":5,"bbm":300,"st":)" + std::to_string(st) +
@@ -113,7 +113,8 @@ class MarketMomentsTest : public ::testing::Test, protected ItemFixture {
     AuctionDisp* openLot() {
         AuctionDisp* d = show(AuctionDisp::create(7));
         // No bid yet: the counter's first 100 is a bid the lot takes.
-        EXPECT_TRUE(answer("/auct/disp", okBody(R"("ret":"DISP_OK","usr":{"m":900000},"log":[],"auct":)" + lotObject(300, "0"))));
+        EXPECT_TRUE(answer("/auct/disp", okBody(R"("ret":"DISP_OK","usr":{"m":900000},"log":[{"bi":1001,"un":"たろう","bm":100,"t":5}],"auct":)" +
+                                                lotObject(300, "0"))));
         h.advance(0.5f);
         return d;
     }
@@ -214,6 +215,15 @@ TEST_F(MarketMomentsTest, EveryActionRefusedWhileTheHubIsBusyWorksOnceItIsFree) 
          }},
         {"own listing: back", [&] { openListing(); }, [&] { h.tapPicture("sys.008.png"); }, "/market/my",
          backShown("sys.008.png")},
+        // The buyers button opens the list whose rows open the buyers' profiles.
+        {"own listing: the buyers button", [&] { openListing(); },
+         [&] {
+             h.tapPicture("shp.041.png");
+             h.advance(0.6f);
+             h.tapText("はなこさんが");
+             h.stepFrames(2);
+         },
+         "/media/other", backShown("sys.008.png")},
         {"auction: a lot's row",
          [&] {
              show(AuctionLayer::create());
@@ -242,6 +252,14 @@ TEST_F(MarketMomentsTest, EveryActionRefusedWhileTheHubIsBusyWorksOnceItIsFree) 
              EXPECT_TRUE(h.findPicture("auc/020.png"));
          }},
         {"lot: back", [&] { openLot(); }, [&] { h.tapPicture("sys.008.png"); }, "/auct/get", backShown("sys.008.png")},
+        {"lot: the bid log button", [&] { openLot(); },
+         [&] {
+             h.tapPicture("auc/021.png");
+             h.advance(0.6f);
+             h.tapText("たろうさんが");
+             h.stepFrames(2);
+         },
+         "/media/other", backShown("auc/021.png")},
         {"own lots: an ended lot's row",
          [&] {
              show(AuctionMyList::create(1));
