@@ -21,6 +21,13 @@ void SpriteMenu::setImage(std::string_view normalFile, std::string_view pressedF
     pressed_ = eng::AssetCatalog::getInstance().getTexture(pressedFile);
 }
 
+void SpriteMenu::showImage(std::string_view normalFile, std::string_view pressedFile) {
+    setImage(normalFile, pressedFile);
+    const bool pressedLook = swapImage && (isPressed() || !isEnabled());
+    // A missing picture leaves the one shown (setTexture ignores null).
+    setTexture(pressedLook && pressed_ ? pressed_.get() : normal_.get());
+}
+
 void SpriteMenu::innerPosition() {
     if (!realParent()) return;
     worldRect_ = true;

@@ -19,6 +19,9 @@ public:
 
     // Both pictures; what shows changes at the next press, release or enable change.
     void setImage(std::string_view normalFile, std::string_view pressedFile);
+    // Both pictures, and the one for the button's present look drawn at once: for a button whose
+    // picture shows a state (a toggle, a mode) that must be seen before the next touch.
+    void showImage(std::string_view normalFile, std::string_view pressedFile);
     // Hit rectangle in world space through the parent, unscaled (buttons in moved containers).
     // Needs a parent; call once the button is placed.
     void innerPosition();

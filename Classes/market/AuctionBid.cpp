@@ -112,8 +112,10 @@ void AuctionBid::checkBid(eng::Node*) {
 
 void AuctionBid::goBid() {
     const eng::Ptr<AuctionBid> keep(this);
-    AuctionDisp* disp = disp_.get();
-    if (disp && disp->goBid(bid_)) removeFromParent();
+    // The yes closes the pop-up also when the lot screen does not send the bid (busy, too low):
+    // the player bids again from the lot screen.
+    if (AuctionDisp* disp = disp_.get()) disp->goBid(bid_);
+    removeFromParent();
 }
 
 void AuctionBid::goBack(eng::Node*) {

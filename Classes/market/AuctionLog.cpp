@@ -13,7 +13,7 @@ eng::Ptr<AuctionLog> AuctionLog::create(AuctionDisp::Bids bids) {
 
 std::string AuctionLog::rowText(int idx) const {
     const QVAuctLog& b = *(*bids_)[static_cast<size_t>(idx)];
-    return b.un + "さんが " + QV::toMoney(static_cast<long long>(b.bm)) + "kqv で入札しました。";
+    return b.un + "さんが " + std::to_string(b.bm) + "kqv で入札しました。"; // plain digits, no grouping
 }
 
 void AuctionLog::showOn(MainScene* hub, AuctionDisp::Bids bids) {

@@ -181,7 +181,13 @@ void MarketBuy::goBuy() {
     MainScene* hub = disp ? disp->getHub() : nullptr;
     if (!offer_ || offer_->x == 0 || !hub || hub->isBusy() || !disp->item()) return;
     const std::string fields = QV::formatCddd("t=%d&i=%d&c=%d", disp->item()->t, offer_->x, count());
-    QVHttp::request(this, QVRequest("%s/market/buy", fields), [this](QVReply& r) { return compRequest(r); });
+    // The server takes the money whether or not the pop-up is still open by the reply: the
+    // purchase reaches the player's data and the offers screen even after a back-out.
+    QVHttp::request(this, QVRequest("%s/market/buy", fields).runAnyway(),
+                    [weak = eng::WeakPtr<MarketBuy>(this)](QVReply& r) {
+                        MarketBuy* buy = weak.get();
+                        return buy && buy->compRequest(r);
+                    });
 }
 
 bool MarketBuy::compRequest(QVReply& reply) {
@@ -190,22 +196,22 @@ bool MarketBuy::compRequest(QVReply& reply) {
     const eng::Ptr<MarketBuy> keep(this); // closes itself below
     QVDM* dm = QVDM::sharedDM();
     dm->setUser(reply["usr"]);
+    if (ok) dm->setItemCounts(reply["get"]);
     MarketDisp* disp = disp_.get();
+    if (disp && !disp->isRunning()) disp = nullptr;
     if (disp) disp->setDisp(reply["mkt"]);
+    // Dialogs go to the hub on stage; the pop-up itself draws nothing once it has closed.
     MainScene* hub = disp ? disp->getHub() : MainScene::current();
+    if (hub && !hub->isRunning()) hub = nullptr;
     if (ok) {
         const eng::JsonValue got = reply["get"];
-        if (!got.isMissing()) {
-            dm->setItemCounts(got);
-            if (hub)
-                if (eng::Ptr<GetitemView> view = GetitemView::create(got)) hub->addChild(view, MainScene::kDialogDepth);
-        }
-    } else {
+        if (!got.isMissing() && hub)
+            if (eng::Ptr<GetitemView> view = GetitemView::create(got)) hub->addChild(view, MainScene::kDialogDepth);
+    } else if (hub) {
         QVSM::playEffect("SE010.caf");
-        if (hub)
-            if (eng::Ptr<AlertView> dialog = AlertView::create(kMsgSoldOut)) hub->addChild(dialog, MainScene::kDialogDepth);
+        if (eng::Ptr<AlertView> dialog = AlertView::create(kMsgSoldOut)) hub->addChild(dialog, MainScene::kDialogDepth);
     }
-    goBack();
+    if (isRunning()) goBack();
     return true;
 }
 

@@ -71,9 +71,9 @@ void MarketDisp::setItem(const eng::JsonValue& obj) {
     eng::Ptr<QVItemD> item = QVItemD::create(obj);
     if (!item) return;
     QVSM::playEffect("window_open.caf");
-    if (item->t != 0) item->t = kind_;
+    item->t = kind_; // a record without "t" takes the screen's kind too
     item_ = item;
-    MarketPanels::addName(this, item->n, 36, QV::cpT(340, 320), 20);
+    MarketPanels::addName(this, item->n, 36, QV::cpT(340, 320), 20, true);
     MarketPanels::addStars(this, item->r, QV::cpT(275, 270), 21);
     eng::Ptr<InfoView> panel = InfoView::create(110, 0.2f);
     if (!panel) return;

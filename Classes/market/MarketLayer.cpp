@@ -186,12 +186,14 @@ void MarketLayer::makeFilterIcon(bool enable) {
 void MarketLayer::changeFilterIconImage(const char* picture, const char* pressed) {
     SpriteMenu* button = filterButton_.get();
     if (!button || previous_ == 0 || (previous_ != 1 && current_ != 1)) return;
-    button->setImage(picture, pressed);
+    button->showImage(picture, pressed);
 }
 
 void MarketLayer::setFilterePopUp(eng::Node*) {
     MainScene* hub = getHub();
-    if (!hub || hub->getLayerID() != kMarketId || locked_ || !validKind(current_)) return;
+    // The pop-up takes the hub's busy flag and gives it back at its close: never one that another
+    // request holds (the foreground's coin refresh).
+    if (!hub || hub->getLayerID() != kMarketId || locked_ || hub->isBusy() || !validKind(current_)) return;
     eng::Ptr<filterPopUp> popup = filterPopUp::create(this);
     if (!popup) return;
     locked_ = true;

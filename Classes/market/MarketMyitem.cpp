@@ -136,7 +136,7 @@ void MarketMyitem::setMarket(const eng::JsonValue& obj) {
 void MarketMyitem::setItem(const eng::JsonValue& obj) {
     eng::Ptr<QVItemD> item = QVItemD::create(obj);
     if (!item) return;
-    if (item->t != 0) item->t = kind_;
+    item->t = kind_; // a record without "t" takes the screen's kind too
     if (eng::Ptr<eng::Sprite> rays = eng::Sprite::createWithSpriteFrameName(QV::formatCd("itm.007.%d.png", item->t))) {
         rays->setPosition(QV::cp(-100, 165));
         rays->setScale(0);

@@ -7,12 +7,13 @@
 
 namespace MarketPanels {
 
-void addName(eng::Node* parent, const std::string& name, float size, eng::Vec2 at, int depth) {
+void addName(eng::Node* parent, const std::string& name, float size, eng::Vec2 at, int depth, bool eased) {
     eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(name, size, at, {80, 80, 80}, 2);
     if (!parent || !label) return;
     label->setOpacity(0);
-    label->runAction(eng::Spawn::create(
-        {eng::EaseAction::create(eng::EaseKind::BackOut, eng::MoveBy::create(0.3f, {-50, 0})), eng::FadeIn::create(0.3f)}));
+    eng::Ptr<eng::ActionInterval> move = eng::MoveBy::create(0.3f, {-50, 0});
+    if (eased) move = eng::EaseAction::create(eng::EaseKind::BackOut, move);
+    label->runAction(eng::Spawn::create({move, eng::FadeIn::create(0.3f)}));
     parent->addChild(label, depth);
 }
 

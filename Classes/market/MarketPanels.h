@@ -7,8 +7,9 @@
 
 namespace MarketPanels {
 
-// The name fades in over 0.3 s while moving 50 points left.
-void addName(eng::Node* parent, const std::string& name, float size, eng::Vec2 at, int depth);
+// The name fades in over 0.3 s while moving 50 points left, eased back-out when `eased` (the
+// offers screen) and at an even pace otherwise (the own listing, the lot panels).
+void addName(eng::Node* parent, const std::string& name, float size, eng::Vec2 at, int depth, bool eased = false);
 // Star i (1 to 7) at first + (-45 (i - 1), 0); coloured by rarity up to `rarity`.
 void addStars(eng::Node* parent, int rarity, eng::Vec2 first, int depth);
 // "skb/a.%d.png" for attack (1), "skb/d.%d.png" for defence (2); nothing for another type or a

@@ -2,8 +2,10 @@
 
 #include "core/OtherLayerArgs.h"
 #include "core/QV.h"
+#include "core/QVSM.h"
 #include "core/ScreenId.h"
 #include "eng/TableViewCell.h"
+#include "hub/MainScene.h"
 #include "hub/Navigator.h"
 
 namespace {
@@ -67,9 +69,15 @@ void PlayerLogPopup::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* c
 void PlayerLogPopup::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     const int idx = cell ? cell->getIdx() : -1;
     if (idx < 0 || idx >= rows()) return;
+    MainScene* hub = MainScene::current();
+    if (!hub) return;
     OtherLayerArgs who;
     who.otherId = rowPlayer(idx);
-    Navigator::open(ScreenId::OtherLayer, who, {.sound = "SE009.caf"});
+    // Above this pop-up, which stays open underneath.
+    eng::Ptr<eng::Node> profile = Navigator::create(ScreenId::OtherLayer, who);
+    if (!profile) return;
+    QVSM::playEffect("SE009.caf");
+    hub->addChild(profile, kProfileDepth);
 }
 
 void PlayerLogPopup::onClose() {

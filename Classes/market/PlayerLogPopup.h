@@ -8,6 +8,9 @@
 
 class PlayerLogPopup : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
   public:
+    // The pop-up lies at the hub's detail depth; a profile it opens lies just above.
+    static constexpr int kProfileDepth = 121;
+
     void goLog();
     void onClose() override;
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 int64_t QVAuctItem::readThousands(const eng::JsonValue& value) {
-    if (value.isNumber()) return value.asInt(0);
+    if (value.isNumber()) return value.asInt64(0);
     if (!value.isString()) return 0;
     const std::string_view text = value.asStringView();
     size_t at = 0;
@@ -12,8 +12,9 @@ int64_t QVAuctItem::readThousands(const eng::JsonValue& value) {
     if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
     int64_t n = 0;
     for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
-        n = n * 10 + (text[at] - '0');
-        if (n > std::numeric_limits<int32_t>::max()) return 0; // beyond the 32 bits the field holds
+        const int digit = text[at] - '0';
+        if (n > (std::numeric_limits<int64_t>::max() - digit) / 10) return 0; // beyond 64 bits
+        n = n * 10 + digit;
     }
     return negative ? -n : n;
 }

@@ -94,26 +94,18 @@ void filterPopUp::makeFilterButton(const std::string& on, const std::string& off
     toggle->runAction(eng::FadeIn::create(0.2f));
     addChild(toggle, kButtonDepth);
     const size_t index = static_cast<size_t>(tag);
-    if (toggles_.size() <= index) {
-        toggles_.resize(index + 1);
-        shown_.resize(index + 1, true);
-    }
+    if (toggles_.size() <= index) toggles_.resize(index + 1);
     toggles_[index] = toggle.get();
     setToggle(tag, flag);
 }
 
-bool filterPopUp::toggleOn(int index) const {
-    return index >= 0 && static_cast<size_t>(index) < shown_.size() && shown_[static_cast<size_t>(index)];
-}
-
 void filterPopUp::setToggle(int index, bool on) {
     if (index < 0 || static_cast<size_t>(index) >= toggles_.size()) return;
-    shown_[static_cast<size_t>(index)] = on;
     SpriteMenu* toggle = toggles_[static_cast<size_t>(index)].get();
     if (!toggle) return;
     const std::string base = QV::formatCd(layout(kind_).pictureFormat, index);
     const std::string picture = base + (on ? ".png" : "_o.png");
-    toggle->setImage(picture, picture);
+    toggle->showImage(picture, picture);
 }
 
 void filterPopUp::goSetFilterFlag(eng::Node* sender) {

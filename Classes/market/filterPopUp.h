@@ -36,8 +36,6 @@ class filterPopUp : public PopupView, public eng::EditBoxDelegate {
 
     eng::EditBox* editBox() const { return box_.get(); }
     const std::vector<eng::WeakPtr<SpriteMenu>>& toggles() const { return toggles_; }
-    // Whether toggle `index` shows its flag-on picture.
-    bool toggleOn(int index) const;
 
     void onEnter() override;
     void onExit() override;
@@ -52,6 +50,5 @@ class filterPopUp : public PopupView, public eng::EditBoxDelegate {
     int kind_ = 0;
     eng::WeakPtr<eng::EditBox> box_;
     std::vector<eng::WeakPtr<SpriteMenu>> toggles_;
-    std::vector<bool> shown_;
     bool built_ = false;
 };

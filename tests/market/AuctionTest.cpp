@@ -18,9 +18,12 @@ using testsupport::formFields;
 
 TEST(AuctionLot, PriceFieldsReadNumbersAndLeadingDigits) {
     const eng::JsonDocument d = parsed(
-        R"({"a":150,"b":"150","c":"150kqv","d":true,"e":null,"f":{},"g":"x1","h":"-20","i":"99999999999"})");
-    const std::pair<const char*, int64_t> cases[] = {{"a", 150}, {"b", 150}, {"c", 150}, {"d", 0}, {"e", 0},
-                                                     {"f", 0},   {"g", 0},   {"h", -20}, {"i", 0}, {"missing", 0}};
+        R"({"a":150,"b":"150","c":"150kqv","d":true,"e":null,"f":{},"g":"x1","h":"-20","i":"99999999999",)"
+        R"("j":30000000000,"k":"99999999999999999999"})");
+    // Money is 64-bit: beyond 32 bits it is kept, beyond 64 bits it reads 0.
+    const std::pair<const char*, int64_t> cases[] = {
+        {"a", 150}, {"b", 150}, {"c", 150},          {"d", 0},           {"e", 0}, {"f", 0},
+        {"g", 0},   {"h", -20}, {"i", 99999999999}, {"j", 30000000000}, {"k", 0}, {"missing", 0}};
     for (const auto& [key, expected] : cases) {
         SCOPED_TRACE(key);
         EXPECT_EQ(QVAuctItem::readThousands(d.root()[key]), expected);
@@ -159,6 +162,32 @@ TEST_F(AuctionScreenTest, LowBidsAreNotSentAndEndedLotsSaySo) {
     disp->goLog();
     h.advance(0.5f);
     EXPECT_TRUE(h.hasText(AuctionLog::kMsgNone));
+}
+
+TEST_F(AuctionScreenTest, BidLogRowsShowTheBidInPlainDigits) {
+    openLot(okBody(R"("ret":"DISP_OK","log":[{"bi":1001,"un":"たろう","bm":1500,"t":5},)"
+                   R"({"bi":1002,"un":"はなこ","bm":"30000000000","t":9}],"auct":)" + lotObject()));
+    disp->goLog();
+    h.advance(0.5f);
+    EXPECT_TRUE(h.hasText("たろうさんが 1500kqv で入札しました。"));
+    EXPECT_TRUE(h.hasText("はなこさんが 30000000000kqv で入札しました。"));
+}
+
+TEST_F(AuctionScreenTest, ABiddersProfileOpensAboveTheBidderList) {
+    openLot(okBody(R"("ret":"DISP_OK","log":[{"bi":1001,"un":"たろう","bm":700,"t":5}],"auct":)" + lotObject()));
+    disp->goLog();
+    h.advance(0.5f);
+    AuctionLog* log = childOf<AuctionLog>(hub);
+    ASSERT_TRUE(log);
+    ASSERT_TRUE(h.tapText("たろうさんが"));
+    h.advance(0.3f);
+    eng::Node* profile = nullptr;
+    for (eng::Node* child : hub->getChildren())
+        if (std::string_view(child->kindName()) == "OtherLayer") profile = child;
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->getZOrder(), 121);
+    EXPECT_EQ(log->getZOrder(), MainScene::kDetailDepth);
+    EXPECT_EQ(log->getParent(), hub) << "the list stays open underneath";
 }
 
 TEST_F(AuctionScreenTest, RepliesAfterLeavingChangeNothing) {

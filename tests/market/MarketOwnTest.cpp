@@ -125,6 +125,12 @@ TEST_F(MarketOwnTest, SettlingSendsTheListingAndReportsTheSales) {
     EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 21), 6);
 }
 
+TEST_F(MarketOwnTest, AnItemWithoutItsKindTakesTheScreensKind) {
+    openItem(2, 9, R"(,"mkt":{"x":"9","i":21,"m":500,"c":1,"mc":3},"item":{"i":21,"n":"宝箱","r":2},"log":[])");
+    EXPECT_TRUE(h.findPicture("itm.007.2.png"));
+    EXPECT_FALSE(h.findPicture("itm.007.0.png"));
+}
+
 TEST_F(MarketOwnTest, WithoutTheListingOnlyTheBackButtonShows) {
     openItem(2, 9, R"(,"item":{"t":2,"i":21,"n":"宝箱"})");
     EXPECT_FALSE(item->listing());

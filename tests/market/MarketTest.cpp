@@ -139,7 +139,7 @@ class MarketScreenTest : public ::testing::Test, protected ItemFixture {
     MarketScreenTest() {
         for (const char* f : {"shp.030.png", "shp.031.png", "shp.032.png", "shp.033.png", "shp.035.png",
                               "shp.035_o.png", "shp.036.png", "shp.036_o.png", "shp.037.png", "shp.037_o.png", "sys.030.png",
-                              "sys.031.png", "sys.031_o.png", "sys.032.png", "sys.032_o.png"})
+                              "sys.031.png", "sys.031_o.png", "sys.032.png", "sys.032_o.png", "shp/070.png", "shp/070_o.png"})
             addFrame(f, 100, 80);
         for (const char* p : {"shp/m", "shp/030.png", "shp/030_o.png", "shp/031.png", "shp/031_o.png", "shp/070.png",
                               "shp/070_o.png", "gld/002.png", "itm/21.png", "it2/21.png"})
@@ -249,13 +249,73 @@ TEST_F(MarketScreenTest, ClosingWithAFlagOffRefilters) {
     ASSERT_TRUE(popup);
     ASSERT_EQ(popup->toggles().size(), 9u);
     popup->goSetFilterFlag(popup->toggles()[1].get());
-    EXPECT_FALSE(popup->toggleOn(1));
+    EXPECT_TRUE(h.findPicture("shp/041_o.png"));
     popup->onClose();
     h.advance(0.3f);
     EXPECT_EQ(shown(), (std::vector<int>{21}));
     EXPECT_FALSE(market->isLocked());
     EXPECT_FALSE(hub->isBusy());
     EXPECT_EQ(pending("/market/search_items"), nullptr);
+}
+
+// What the filter's pictures show, read from the screen: toggle i shows "shp/04i.png" while its
+// flag is on and "shp/04i_o.png" while it is off; the filter button the "031" pair on collection.
+TEST_F(MarketScreenTest, TogglesAndTheFilterButtonShowTheirStateAtOnce) {
+    saveDataManager* memory = saveDataManager::getInstance();
+    memory->NowToOld(2);
+    memory->changeFilterValue(3, true, 2); // off before the pop-up opens
+    openMarket();
+    EXPECT_TRUE(h.findPicture("shp/030.png"));
+    EXPECT_FALSE(h.findPicture("shp/031.png"));
+    market->goItemC();
+    h.advance(0.3f);
+    EXPECT_TRUE(h.findPicture("shp/031.png"));
+    EXPECT_FALSE(h.findPicture("shp/030.png"));
+    market->goItemS();
+    h.advance(0.3f);
+    EXPECT_TRUE(h.findPicture("shp/030.png"));
+    EXPECT_FALSE(h.findPicture("shp/031.png"));
+
+    ASSERT_TRUE(h.tapPicture("shp/030.png"));
+    h.advance(0.5f);
+    ASSERT_TRUE(childOf<filterPopUp>(hub));
+    const auto expectShown = [&](const std::vector<bool>& on) {
+        for (int i = 0; i < 9; ++i) {
+            SCOPED_TRACE(i);
+            const bool flag = on[static_cast<size_t>(i)];
+            EXPECT_EQ(h.findPicture(QV::formatCd("shp/04%d.png", i)) != nullptr, flag);
+            EXPECT_EQ(h.findPicture(QV::formatCd("shp/04%d_o.png", i)) != nullptr, !flag);
+        }
+    };
+    {
+        SCOPED_TRACE("opened with flag 3 off");
+        expectShown({true, true, true, false, true, true, true, true, true});
+    }
+    ASSERT_TRUE(h.tapPicture("shp/041.png"));
+    h.stepFrames(2);
+    {
+        SCOPED_TRACE("toggle 1 tapped off");
+        expectShown({true, false, true, false, true, true, true, true, true});
+    }
+    ASSERT_TRUE(h.tapPicture("shp/043_o.png"));
+    h.stepFrames(2);
+    {
+        SCOPED_TRACE("toggle 3 tapped on");
+        expectShown({true, false, true, true, true, true, true, true, true});
+    }
+    ASSERT_TRUE(h.tapPicture("shp/041_o.png"));
+    ASSERT_TRUE(h.tapPicture("shp/045.png"));
+    h.stepFrames(2);
+    {
+        SCOPED_TRACE("toggle 1 on again, 5 off");
+        expectShown({true, true, true, true, true, false, true, true, true});
+    }
+    ASSERT_TRUE(h.tapPicture("shp/070.png"));
+    h.stepFrames(2);
+    {
+        SCOPED_TRACE("reset");
+        expectShown(std::vector<bool>(9, true));
+    }
 }
 
 class MarketDispTest : public MarketScreenTest {
@@ -315,6 +375,19 @@ TEST_F(MarketDispTest, BuyingTwoSendsTheOfferIdAndRefreshes) {
     EXPECT_TRUE(disp->offers().empty());
     EXPECT_EQ(childOf<MarketBuy>(hub), nullptr);
     EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 21), 7);
+}
+
+// An item record without "t" is of the screen's kind: the buy pop-up shows the pieces held of
+// that kind and the purchase posts it, never "t=0".
+TEST_F(MarketDispTest, AnItemWithoutItsKindTakesTheScreensKind) {
+    openDisp(2, R"([{"x":"7","m":"100","c":3,"un":"じろう"}])", R"({"i":21,"n":"宝箱","r":3})");
+    ASSERT_TRUE(disp->item());
+    MarketBuy* buy = openBuy(0);
+    ASSERT_TRUE(buy);
+    EXPECT_TRUE(h.hasText("(所持 5 個)"));
+    ASSERT_TRUE(h.tapPicture("shp.037.png"));
+    ASSERT_TRUE(confirm(h));
+    EXPECT_EQ(fieldValue(form("/market/buy"), "t"), "2");
 }
 
 TEST_F(MarketDispTest, SoldOutRefreshesAndSays) {
