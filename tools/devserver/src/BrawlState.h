@@ -18,8 +18,13 @@
 
 namespace qvdev {
 
+class StateArchive;
+
 class BrawlState {
   public:
+    // What a restart keeps, written or read (see StateArchive).
+    void keep(StateArchive& a);
+
     static constexpr int kBossId = 1;
     static constexpr int kFullStamina = 3000;
     static constexpr int kStartStamina = 1200; // the rivals' attacks already taken
@@ -42,12 +47,14 @@ class BrawlState {
         std::string name;
         int damage = 0;
         int attacks = 0;
+        void keep(StateArchive& a);
     };
     struct Hit {
         int playerId;
         std::string name;
         int damage;
         int64_t at;
+        void keep(StateArchive& a);
     };
     Fighter& fighter(const Account& acc);
     std::string boss() const;
