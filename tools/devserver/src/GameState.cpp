@@ -38,6 +38,22 @@ constexpr SimplePath kSimplePaths[] = {
     {"inn/buyslot", ""},
 };
 
+// Sets "gx" of every user record ("usr", a flat object) in `json` that names no guild.
+void keepGuildInUserRecords(std::string& json, int guildId) {
+    if (guildId == 0)
+        return;
+    constexpr std::string_view kRecord = "\"usr\":{", kNone = "\"gx\":0";
+    for (size_t at = json.find(kRecord); at != std::string::npos; at = json.find(kRecord, at + 1)) {
+        const size_t end = json.find('}', at);
+        const size_t gx = json.find(kNone, at);
+        if (end == std::string::npos || gx == std::string::npos || gx > end)
+            continue;
+        const char after = json[gx + kNone.size()];
+        if (after == ',' || after == '}')
+            json.replace(gx, kNone.size(), "\"gx\":" + std::to_string(guildId));
+    }
+}
+
 const SimplePath* findSimplePath(std::string_view path) {
     for (const SimplePath& p : kSimplePaths)
         if (p.path == path)
@@ -268,8 +284,13 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
     }
     persist();
     const bool offersPackage = !packageName_.empty();
-    // The user records that the fixtures write keep the player's guild.
-    reply.vars.emplace("user_gx", std::to_string(guilds_.guildIdOf(accountCode)));
+    // The user records keep the player's guild: those the fixtures write, and those a subsystem
+    // without guilds built.
+    const int guildId = guilds_.guildIdOf(accountCode);
+    reply.vars.emplace("user_gx", std::to_string(guildId));
+    for (const char* built : {"json_body", "members"})
+        if (const auto it = reply.vars.find(built); it != reply.vars.end())
+            keepGuildInUserRecords(it->second, guildId);
     reply.vars["token"] = newToken(accountCode);
     reply.vars["vr"] = std::to_string(offersPackage ? options_.packageVersion : 0);
     reply.vars["now"] = std::to_string(static_cast<long long>(std::time(nullptr)));

@@ -1003,4 +1003,9 @@ TEST_F(DevServerTest, TheUserRecordsKeepThePlayersGuild) {
     // A coin refresh and the next login do not take the guild away from the client.
     EXPECT_EQ(send("/enemy/coin", withToken()).root()["usr"].getInt("gx"), id);
     EXPECT_EQ(send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1").root()["usr"].getInt("gx"), id);
+    // Nor do the records that the items, the market, the shops and the brawl build themselves.
+    for (const auto& [path, form] : {std::pair{"/market/disp", "t=2&i=1"}, {"/zpt/get", ""}, {"/boss/get", ""}}) {
+        const Reply r = send(path, withToken(form));
+        EXPECT_EQ(r.root()["usr"].getInt("gx", -1), id) << path << " " << r.body;
+    }
 }
