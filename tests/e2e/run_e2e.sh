@@ -2,16 +2,18 @@
 # End-to-end run of the game against the development server.
 #
 #   run_e2e.sh QVGAME QVDEVSERVER WORK [--fault PATH=MODE]... [--control TARGET]... [--no-server]
-#              SCRIPT [[options]... SCRIPT]... [--expect-file NAME]...
+#              [--kill-server] SCRIPT [[options]... SCRIPT]... [--expect-file NAME]...
 #
 # Each SCRIPT is one launch of `qvgame --headless --fast` on the same data folder (WORK/data,
 # emptied first). Before each launch the server is started afresh on a free loopback port with
-# the same state file (WORK/state.json, removed first), so later launches also check that the
-# accounts outlive a restart. The options before a script apply to that launch only: --fault
+# the same state file (WORK/state.json, removed first), so later launches also check that what
+# the server keeps outlives a restart. The options before a script apply to that launch only: --fault
 # makes the server answer PATH with MODE (error, nobody, garbage, maintenance); --control posts
 # TARGET (such as "/_control/event?kind=3&grade=2") to the server before the launch; --no-server
-# points the game at a loopback port where nothing listens. --expect-file fails the run unless
-# WORK/data/NAME exists after the last launch.
+# points the game at a loopback port where nothing listens; --kill-server ends the launch's server
+# with SIGKILL, as a crash would, so that the next launch finds only what it had saved.
+# --expect-file fails the run unless WORK/data/NAME exists after the last launch. A server that
+# could not save its state, or found it unreadable, fails the run.
 #
 # Every launch runs with the stand-in art and --strict-art: a picture drawn as a default box
 # (one the art table does not name) fails it. With QV_E2E_SHOTS=DIR each launch also writes a
@@ -22,7 +24,7 @@
 set -uo pipefail
 
 if [ $# -lt 4 ]; then
-  sed -n '2,20p' "$0" >&2
+  sed -n '2,23p' "$0" >&2
   exit 2
 fi
 qvgame=$1
@@ -37,7 +39,7 @@ server_pid=
 
 stop_server() {
   if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null
+    kill -s "${1:-TERM}" "$server_pid" 2>/dev/null
     wait "$server_pid" 2>/dev/null
     server_pid=
   fi
@@ -87,6 +89,7 @@ free_port() {
 faults=()
 controls=()
 no_server=0
+kill_server=0
 expect_files=()
 launch=0
 while [ $# -gt 0 ]; do
@@ -94,6 +97,7 @@ while [ $# -gt 0 ]; do
     --fault) faults+=("$2"); shift 2; continue ;;
     --control) controls+=("$2"); shift 2; continue ;;
     --no-server) no_server=1; shift; continue ;;
+    --kill-server) kill_server=1; shift; continue ;;
     --expect-file) expect_files+=("$2"); shift 2; continue ;;
   esac
   script=$1
@@ -126,7 +130,7 @@ while [ $# -gt 0 ]; do
     --script "$script"
   rc=$?
   elapsed_us=$(( ${EPOCHREALTIME/./} - ${started/./} ))
-  stop_server
+  if [ "$kill_server" = 1 ]; then stop_server KILL; else stop_server; fi
   printf 'run_e2e: launch %d took %d.%03d s\n' "$launch" $((elapsed_us / 1000000)) $((elapsed_us / 1000 % 1000))
   if [ "$rc" != 0 ]; then
     echo "run_e2e: launch $launch ($(basename "$script")) exited $rc; server log:"
@@ -136,11 +140,16 @@ while [ $# -gt 0 ]; do
   faults=()
   controls=()
   no_server=0
+  kill_server=0
 done
 
 if [ "$launch" = 0 ]; then
   echo "run_e2e: no script given" >&2
   exit 2
+fi
+if grep -E "state not saved|starting afresh" "$work/server.log"; then
+  echo "run_e2e: the development server lost its state"
+  exit 1
 fi
 for f in "${expect_files[@]}"; do
   if [ ! -e "$work/data/$f" ]; then

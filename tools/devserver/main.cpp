@@ -1,7 +1,8 @@
 // qvdevserver: the development game server on loopback.
 //   qvdevserver [--port N] [--fixtures DIR] [--package FILE] [--package-version N] [--state FILE]
 //               [--quiet]
-// --port 0 picks a free port. --state keeps the accounts in FILE across restarts. Prints
+// --port 0 picks a free port. --state keeps what the players did in FILE across restarts; an
+// unreadable FILE is kept aside as FILE.broken-N and the server starts afresh. Prints
 // "listening on PORT" once it accepts connections; stops on SIGINT or SIGTERM.
 #include <pthread.h>
 #include <signal.h>
@@ -66,10 +67,12 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     qvdev::DevServer server(options);
-    if (std::string error; !server.state().restore(error)) {
-        std::fprintf(stderr, "qvdevserver: %s\n", error.c_str());
+    std::string notice;
+    const bool restored = server.state().restore(notice);
+    if (!notice.empty())
+        std::fprintf(stderr, "qvdevserver: %s\n", notice.c_str());
+    if (!restored)
         return 1;
-    }
     const int port = server.start();
     if (port < 0) {
         std::fprintf(stderr, "qvdevserver: can not listen on 127.0.0.1:%d\n", options.port);

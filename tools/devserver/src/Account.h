@@ -4,6 +4,8 @@
 
 namespace qvdev {
 
+class StateArchive;
+
 struct Account {
     std::string code; // the account code the client keeps; its identity at every login
     int playerId = 0;
@@ -26,6 +28,10 @@ struct Account {
     int coinItem = 1;
     int coinItemM = 0;
     int points = 50; // premium points: bought through the store, spent in the points shop
+
+    // The kept fields: all but the hand-over password, a one-time secret. A read refuses
+    // negative counts.
+    void keep(StateArchive& a);
 };
 
 } // namespace qvdev

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Fixtures.h"
+#include "StateArchive.h"
 
 namespace qvdev {
 
@@ -174,5 +175,19 @@ GameReply ArenaState::handle(std::string_view path, const Form&, Account* acc, I
     }
     return answer("\"ret\":\"TRADE_OK\"" + usr + ",\"lst\":" + lst + "]");
 }
+
+void ArenaState::Player::keep(StateArchive& a) {
+    a("points", points);
+    a("wins", wins);
+    a("losses", losses);
+    a("streak", streak);
+    a("periods", periods);
+    a("polls", polls);
+    a("in_lobby", inLobby);
+    a("match_out", matchOut);
+    a("report_given", reportGiven);
+}
+
+void ArenaState::keep(StateArchive& a) { a("players", players_); }
 
 } // namespace qvdev

@@ -21,8 +21,13 @@
 
 namespace qvdev {
 
+class StateArchive;
+
 class ArenaState {
   public:
+    // What a restart keeps, written or read (see StateArchive).
+    void keep(StateArchive& a);
+
     static constexpr int kRivalId = 9002;
     static constexpr int kMatchPoll = 1; // the rival is found on this poll of the lobby
     static constexpr int kStartPoints = 1000;
@@ -55,6 +60,7 @@ class ArenaState {
         bool inLobby = false;
         bool matchOut = false; // sent, not yet booked
         bool reportGiven = false;
+        void keep(StateArchive& a);
     };
     std::string standing(const Player& p, int64_t now) const;
     static std::string match(const Player& p, const Account& acc, bool withTurns);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "StateArchive.h"
+
 namespace qvdev {
 
 namespace {
@@ -175,6 +177,35 @@ GameReply AuctionState::handle(std::string_view path, const Form& form, Account*
     lot->bids.insert(lot->bids.begin(), Bid{a.playerId, a.nickname, bid, now});
     if (lot->rivalDone) lot->endsAt = now; // the rival gives up: the lot ends
     return refresh("BID_OK");
+}
+
+void AuctionState::Bid::keep(StateArchive& a) {
+    a("bi", bi);
+    a("un", un);
+    a("bm", bm);
+    a("at", at);
+}
+
+void AuctionState::Lot::keep(StateArchive& a) {
+    a("i", i);
+    a("it", it);
+    a("ii", ii);
+    a("lm", lm);
+    a("seller", seller);
+    a("ends_at", endsAt);
+    a("bids", bids);
+    a("rival_done", rivalDone);
+    a("held", held);
+    a("seller_settled", sellerSettled);
+    a("shown_to_seller", shownToSeller);
+}
+
+void AuctionState::keep(StateArchive& a) {
+    a("lots", lots_);
+    a("seeded", seeded_);
+    a("next_lot", nextLot_);
+    a("settled_since_look", settledSinceLook_);
+    a("sellers", sellers_);
 }
 
 } // namespace qvdev

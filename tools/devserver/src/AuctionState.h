@@ -19,8 +19,13 @@
 
 namespace qvdev {
 
+class StateArchive;
+
 class AuctionState {
   public:
+    // What a restart keeps, written or read (see StateArchive).
+    void keep(StateArchive& a);
+
     static const std::vector<std::string_view>& paths();
     static bool handles(std::string_view path);
     GameReply handle(std::string_view path, const Form& form, Account* acc, ItemState& items);
@@ -33,6 +38,7 @@ class AuctionState {
         std::string un;
         long long bm;
         long long at;
+        void keep(StateArchive& a);
     };
     struct Lot {
         int i, it, ii;
@@ -44,6 +50,7 @@ class AuctionState {
         std::map<int, long long> held = {}; // each bidder's own bid, until it is settled
         bool sellerSettled = false;
         bool shownToSeller = false;
+        void keep(StateArchive& a);
     };
     std::vector<Lot>& lots();
     void seedSeller(int player, long long now);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Fixtures.h"
+#include "StateArchive.h"
 
 namespace qvdev {
 
@@ -158,6 +159,29 @@ std::string BrawlState::result(Account& acc, std::string& ret) {
     ++acc.coinItem;
     return ",\"res\":" + res + "},\"get\":[{\"t\":2,\"i\":802,\"c\":" + n(acc.coinItem) +
            "},{\"t\":1,\"i\":1,\"c\":3}]";
+}
+
+void BrawlState::Fighter::keep(StateArchive& a) {
+    a("player_id", playerId);
+    a("name", name);
+    a("damage", damage);
+    a("attacks", attacks);
+}
+
+void BrawlState::Hit::keep(StateArchive& a) {
+    a("player_id", playerId);
+    a("name", name);
+    a("damage", damage);
+    a("at", at);
+}
+
+void BrawlState::keep(StateArchive& a) {
+    a("stamina", stamina_);
+    a("repelled", repelled_);
+    a("last_blow", lastBlow_);
+    a("fighters", fighters_);
+    a("hits", hits_);
+    a("seeded", seeded_);
 }
 
 } // namespace qvdev

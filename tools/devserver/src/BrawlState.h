@@ -1,9 +1,9 @@
 // The brawl raid of the development server: one shared boss that every player attacks for one
 // raid coin each. Each attack takes a fixed share of its stamina; at none the boss is repelled and
 // the next result request lists the distinctions and the items won, after which the list of boss
-// kinds is shown until the server restarts. Two stand-in rivals have attacked before anyone else.
-// A result code can be forced for the next reply of a path (force()), so that every code is
-// reachable. The caller holds the server's lock and has refilled the account's coins.
+// kinds is shown for good (the state file keeps it). Two stand-in rivals have attacked before
+// anyone else. A result code can be forced for the next reply of a path (force()), so that every
+// code is reachable. The caller holds the server's lock and has refilled the account's coins.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -18,8 +18,13 @@
 
 namespace qvdev {
 
+class StateArchive;
+
 class BrawlState {
   public:
+    // What a restart keeps, written or read (see StateArchive).
+    void keep(StateArchive& a);
+
     static constexpr int kBossId = 1;
     static constexpr int kFullStamina = 3000;
     static constexpr int kStartStamina = 1200; // the rivals' attacks already taken
@@ -42,12 +47,14 @@ class BrawlState {
         std::string name;
         int damage = 0;
         int attacks = 0;
+        void keep(StateArchive& a);
     };
     struct Hit {
         int playerId;
         std::string name;
         int damage;
         int64_t at;
+        void keep(StateArchive& a);
     };
     Fighter& fighter(const Account& acc);
     std::string boss() const;

@@ -4,6 +4,7 @@
 
 #include "Fixtures.h"
 #include "GameState.h"
+#include "StateArchive.h"
 
 namespace qvdev {
 
@@ -282,5 +283,17 @@ GameReply CommunityState::missions(std::string_view path, const Form& form, Soci
     reply.vars["mis"] = missionsJson(me);
     return reply;
 }
+
+void CommunityState::Social::keep(StateArchive& a) {
+    a("friends", friends);
+    a("blocked", blocked);
+    a("printed_at", printedAt);
+    a("profile", profile);
+    a("password_until", passwordUntil);
+    a("claimed", claimed);
+    a("seeded", seeded);
+}
+
+void CommunityState::keep(StateArchive& a) { a("social", social_); }
 
 } // namespace qvdev

@@ -16,8 +16,13 @@
 
 namespace qvdev {
 
+class StateArchive;
+
 class CommunityState {
   public:
+    // What a restart keeps, written or read (see StateArchive).
+    void keep(StateArchive& a);
+
     static constexpr int kListLimit = 100;           // friends, blocks
     static constexpr int kFootprintGap = 3600;       // seconds between two footprints on one player
     static constexpr int kPasswordSeconds = 259200;  // a hand-over password lasts three days
@@ -50,6 +55,7 @@ class CommunityState {
         int64_t passwordUntil = 0;
         std::set<int> claimed; // missions whose reward was received
         bool seeded = false;
+        void keep(StateArchive& a);
     };
     GameReply other(const Form& form, const Account& acc, Social& me);
     GameReply changeList(std::string_view path, const Form& form, const Account& acc, Social& me, int64_t now);

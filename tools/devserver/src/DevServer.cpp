@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -67,7 +68,14 @@ int DevServer::start() {
         return -1;
     }
     state_.setBaseUrl(baseUrl());
-    thread_ = std::thread([this] { http_->listen_after_bind(); });
+    listenEnded_ = false;
+    thread_ = std::thread([this] {
+        http_->listen_after_bind();
+        listenEnded_ = true;
+    });
+    // A stop() before the loop runs would be lost and the loop would never end.
+    while (!http_->is_running() && !listenEnded_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return port_;
 }
 

@@ -8,6 +8,7 @@
 //   POST /_control/handover?code=C[&expired=1]  -> {"id": ..., "pass": ...}
 //   POST /_control/event?kind=K&grade=G       the event kind and the players' grade
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,6 +68,7 @@ class DevServer {
     EventState event_;
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;
+    std::atomic<bool> listenEnded_{false};
     int port_ = -1;
 };
 

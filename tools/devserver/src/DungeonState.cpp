@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "StateArchive.h"
+
 namespace qvdev {
 
 namespace {
@@ -136,5 +138,23 @@ void DungeonState::fillBeast(GameReply& reply, const Account& acc, const Beast& 
     if (!reply.vars.count("wait"))
         reply.vars["wait"] = "0";
 }
+
+void DungeonState::Beast::keep(StateArchive& a) {
+    a("level", level);
+    a("xp", xp);
+    a("exploring", exploring);
+    // The dungeon by its id; an id no longer offered reads as none.
+    int id = dungeon ? dungeon->id : 0;
+    a("dungeon", id);
+    if (a.reading()) {
+        dungeon = nullptr;
+        for (const Dungeon& d : dungeons())
+            if (d.id == id)
+                dungeon = &d;
+    }
+    a("ends_at", endsAt);
+}
+
+void DungeonState::keep(StateArchive& a) { a("beasts", beasts_); }
 
 } // namespace qvdev

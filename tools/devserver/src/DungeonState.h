@@ -17,8 +17,13 @@
 
 namespace qvdev {
 
+class StateArchive;
+
 class DungeonState {
   public:
+    // What a restart keeps, written or read (see StateArchive).
+    void keep(StateArchive& a);
+
     static constexpr int kSandT1Seconds = 1800; // what the first hourglass takes off
     static constexpr int kSandT1Item = 50;
     static constexpr int kSandT2Item = 51;
@@ -51,6 +56,7 @@ class DungeonState {
         bool exploring = false;
         const Dungeon* dungeon = nullptr;
         int64_t endsAt = 0;
+        void keep(StateArchive& a);
     };
     GameReply go(const Form& form, Beast& beast, int64_t now);
     GameReply result(const Form& form, Account& acc, Beast& beast, int64_t now);

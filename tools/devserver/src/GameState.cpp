@@ -38,6 +38,22 @@ constexpr SimplePath kSimplePaths[] = {
     {"inn/buyslot", ""},
 };
 
+// Sets "gx" of every user record ("usr", a flat object) in `json` that names no guild.
+void keepGuildInUserRecords(std::string& json, int guildId) {
+    if (guildId == 0)
+        return;
+    constexpr std::string_view kRecord = "\"usr\":{", kNone = "\"gx\":0";
+    for (size_t at = json.find(kRecord); at != std::string::npos; at = json.find(kRecord, at + 1)) {
+        const size_t end = json.find('}', at);
+        const size_t gx = json.find(kNone, at);
+        if (end == std::string::npos || gx == std::string::npos || gx > end)
+            continue;
+        const char after = json[gx + kNone.size()];
+        if (after == ',' || after == '}')
+            json.replace(gx, kNone.size(), "\"gx\":" + std::to_string(guildId));
+    }
+}
+
 const SimplePath* findSimplePath(std::string_view path) {
     for (const SimplePath& p : kSimplePaths)
         if (p.path == path)
@@ -129,37 +145,48 @@ bool GameState::isValidName(std::string_view name) {
     return chars >= 2 && chars <= 10;
 }
 
-bool GameState::restore(std::string& error) {
+bool GameState::restore(std::string& notice) {
+    notice.clear();
     if (options_.stateFile.empty())
         return true;
-    std::optional<SavedState> saved = StateFile(options_.stateFile).load(error);
-    if (!saved)
-        return false;
+    const StateFile file(options_.stateFile);
     std::lock_guard lock(mutex_);
-    accounts_.clear();
-    for (Account& acc : saved->accounts) {
-        std::string code = acc.code;
-        accounts_.emplace(std::move(code), std::move(acc));
+    std::string error;
+    switch (file.load(kept_, error)) {
+    case StateFile::Load::Read:
+        break;
+    case StateFile::Load::Missing:
+        return true;
+    case StateFile::Load::Unreadable: {
+        kept_ = KeptState{};
+        const std::string aside = file.setAside(notice);
+        if (aside.empty()) {
+            notice = error + "; " + notice;
+            return false;
+        }
+        notice = error + "; kept as " + aside + ", starting afresh";
+        return true;
     }
-    nextPlayerId_ = saved->nextPlayerId;
-    changed_ = false;
+    }
+    savedJson_ = StateFile::toJson(kept_);
     return true;
 }
 
 void GameState::persist() {
-    if (!changed_ || options_.stateFile.empty())
+    if (options_.stateFile.empty())
         return;
-    SavedState saved;
-    saved.nextPlayerId = nextPlayerId_;
-    for (const auto& [code, acc] : accounts_)
-        saved.accounts.push_back(acc);
+    // Whatever a request changed, the state written is then another text.
+    std::string json = StateFile::toJson(kept_);
+    if (json == savedJson_)
+        return;
     std::string error;
-    if (!StateFile(options_.stateFile).save(saved, error)) {
-        // The answer still goes out; the account then lives until this server stops.
+    if (!StateFile(options_.stateFile).save(json, error)) {
+        // The answer still goes out; the change then lives until this server stops, or until a
+        // later save succeeds.
         std::fprintf(stderr, "devserver: state not saved: %s\n", error.c_str());
         return;
     }
-    changed_ = false;
+    savedJson_ = std::move(json);
 }
 
 void GameState::setBaseUrl(std::string url) {
@@ -257,8 +284,13 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
     }
     persist();
     const bool offersPackage = !packageName_.empty();
-    // The user records that the fixtures write keep the player's guild.
-    reply.vars.emplace("user_gx", std::to_string(guilds_.guildIdOf(accountCode)));
+    // The user records keep the player's guild: those the fixtures write, and those a subsystem
+    // without guilds built.
+    const int guildId = guilds_.guildIdOf(accountCode);
+    reply.vars.emplace("user_gx", std::to_string(guildId));
+    for (const char* built : {"json_body", "members"})
+        if (const auto it = reply.vars.find(built); it != reply.vars.end())
+            keepGuildInUserRecords(it->second, guildId);
     reply.vars["token"] = newToken(accountCode);
     reply.vars["vr"] = std::to_string(offersPackage ? options_.packageVersion : 0);
     reply.vars["now"] = std::to_string(static_cast<long long>(std::time(nullptr)));
@@ -298,8 +330,7 @@ const GameState::Route* GameState::findRoute(std::string_view path, const Form& 
 }
 
 GameReply GameState::answerDungeon(std::string_view path, const Form& form, Account* acc) {
-    return watchingHourglasses(
-        acc, [&] { return dungeons_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr))); });
+    return dungeons_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
 }
 
 GameReply GameState::answerGuildRaid(std::string_view path, const Form& form, Account* acc) {
@@ -307,23 +338,20 @@ GameReply GameState::answerGuildRaid(std::string_view path, const Form& form, Ac
     if (acc)
         raids_.handle("enemy/coin", form, acc, now, 1); // counts the coins up to now
     GameReply reply = guildRaid_.handle(path, form, acc, now);
-    changed_ = changed_ || acc; // coins and hourglasses
     return reply;
 }
 
 GameReply GameState::answerShop(std::string_view path, const Form& form, Account* acc) {
-    return watchingHourglasses(acc, [&] { return shops_.handle(path, form, acc, items_); });
+    return shops_.handle(path, form, acc, items_);
 }
 
 GameReply GameState::answerGuild(std::string_view path, const Form& form, Account* acc) {
-    return watchingHourglasses(
-        acc, [&] { return guilds_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr))); });
+    return guilds_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
 }
 
 GameReply GameState::answerGvg(std::string_view path, const Form& form, Account* acc) {
     GameReply reply = gvg_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)),
                                   acc ? dungeons_.beastLevel(acc->code) : 1);
-    changed_ = changed_ || acc; // coins and coin items
     if (acc && reply.outcome == "war") {
         rooms_.made(*acc, reply.vars);
         reply.vars["act"] = rooms_.acts(*acc);
@@ -334,7 +362,6 @@ GameReply GameState::answerGvg(std::string_view path, const Form& form, Account*
 GameReply GameState::answerRaid(std::string_view path, const Form& form, Account* acc) {
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     GameReply reply = raids_.handle(path, form, acc, now, acc ? dungeons_.beastLevel(acc->code) : 1);
-    changed_ = changed_ || acc; // coins and coin items
     if (acc && path == "enemy/make" && reply.outcome == "ok")
         rooms_.made(*acc, reply.vars);
     if (path == "enemy/make")
@@ -365,7 +392,6 @@ GameReply GameState::answerArena(std::string_view path, const Form& form, Accoun
     const GameReply base = raids_.handle(path, form, acc, now, level);
     for (const auto& [name, value] : base.vars)
         reply.vars.emplace(name, value);
-    changed_ = changed_ || acc; // coins and coin items
     return reply;
 }
 
@@ -373,9 +399,7 @@ GameReply GameState::answerBrawl(std::string_view path, const Form& form, Accoun
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     // The raids refill the coins that an attack spends.
     raids_.handle(path, form, acc, now, 1);
-    GameReply reply = brawls_.handle(path, form, acc, now);
-    changed_ = changed_ || acc;
-    return reply;
+    return brawls_.handle(path, form, acc, now);
 }
 
 GameReply GameState::answerItem(std::string_view path, const Form& form, Account* acc) {
@@ -385,7 +409,7 @@ GameReply GameState::answerItem(std::string_view path, const Form& form, Account
     // A listing names a piece by its serial; the market and the auction keep its item id.
     const bool listing = path == "market/put" || path == "auct/entry";
     const int listedPiece = acc && listing ? items_.pieceItemId(*acc, form.getInt("i", 0)) : 0;
-    GameReply reply = watchingHourglasses(acc, [&] { return items_.handle(path, form, acc, beast); });
+    GameReply reply = items_.handle(path, form, acc, beast);
     if (acc && path == "market/put" && reply.vars["json_body"].find("PUT_OK") != std::string::npos)
         market_.listed(*acc, form, listedPiece);
     if (acc && path == "auct/entry" && reply.vars["json_body"].find("ENTRY_OK") != std::string::npos)
@@ -394,11 +418,7 @@ GameReply GameState::answerItem(std::string_view path, const Form& form, Account
 }
 
 GameReply GameState::answerCommunity(std::string_view path, const Form& form, Account* acc) {
-    const std::string nameBefore = acc ? acc->mobName : std::string();
-    const std::string passBefore = acc ? acc->handoverPass : std::string();
-    GameReply reply = community_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
-    changed_ = changed_ || (acc && (nameBefore != acc->mobName || passBefore != acc->handoverPass));
-    return reply;
+    return community_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
 }
 
 GameReply GameState::answerAuction(std::string_view path, const Form& form, Account* acc) {
@@ -406,7 +426,7 @@ GameReply GameState::answerAuction(std::string_view path, const Form& form, Acco
 }
 
 GameReply GameState::answerMarket(std::string_view path, const Form& form, Account* acc) {
-    return watchingHourglasses(acc, [&] { return market_.handle(path, form, acc, items_); });
+    return market_.handle(path, form, acc, items_);
 }
 
 GameReply GameState::check(const Form& form) {
@@ -446,7 +466,6 @@ GameReply GameState::order(const Form& form, std::string& accountCode) {
     GameReply reply{200, "ok", {}};
     reply.vars["code"] = acc.code;
     accounts_.emplace(acc.code, std::move(acc));
-    changed_ = true;
     return reply;
 }
 
@@ -467,7 +486,6 @@ GameReply GameState::regist(const Form& form, Account* acc) {
     }
     acc->registered = true;
     acc->nickname = name;
-    changed_ = true;
     return GameReply{200, "ok", {}};
 }
 
@@ -479,7 +497,6 @@ GameReply GameState::makeMob(const Form& form, Account* acc) {
         return GameReply{200, "ng", {}};
     acc->hasMob = true;
     acc->mobName = name;
-    changed_ = true;
     return GameReply{200, "ok", {}};
 }
 
@@ -487,7 +504,6 @@ GameReply GameState::start(Account* acc) {
     if (!acc || !acc->registered)
         return GameReply{200, "ng", {}};
     GameReply reply{200, acc->bonusGiven ? "ok" : "ok_bonus", {}};
-    changed_ = changed_ || !acc->bonusGiven;
     acc->bonusGiven = true;
     addPlayerVars(*acc, reply);
     raids_.login(*acc, reply, static_cast<int64_t>(std::time(nullptr)));
@@ -531,7 +547,6 @@ GameReply GameState::purchase(const Form& form, Account* acc) {
     if (form.get("receipt").empty() || form.get("sign").empty())
         return GameReply{200, "ng", {}};
     shops_.credit(*acc, static_cast<long long>(std::time(nullptr)));
-    changed_ = true;
     GameReply reply{200, "ok", {}};
     addPlayerVars(*acc, reply);
     reply.vars["points"] = std::to_string(acc->points);

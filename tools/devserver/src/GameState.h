@@ -1,7 +1,8 @@
 // The little state the start-up road and the hub need, and the decision for each of their
 // requests: which fixture answers, with which values. Every request is signature-checked first;
-// every answer that passes carries a fresh session token. With a state file, each change to an
-// account is saved before its answer leaves. Safe to call from several server threads.
+// every answer that passes carries a fresh session token. With a state file, each change that a
+// request made to what the server keeps is saved before its answer leaves. Safe to call from
+// several server threads.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -26,6 +27,7 @@
 #include "GuildState.h"
 #include "GvgState.h"
 #include "ItemState.h"
+#include "KeptState.h"
 #include "MarketState.h"
 #include "RaidRoomState.h"
 #include "RaidState.h"
@@ -57,9 +59,10 @@ class GameState {
     // control characters or characters beyond the basic plane (emoji).
     static bool isValidName(std::string_view name);
 
-    // Reads the accounts of the options' state file, if one is given; false with `error` set
-    // when the file exists but is unreadable (it is then left as it is).
-    bool restore(std::string& error);
+    // Reads what the options' state file keeps, if one is given. A file that cannot be read is
+    // set aside under a new name and the state starts afresh, with `notice` saying so. False,
+    // with `notice` saying why, only when such a file cannot be set aside: it is left as it is.
+    bool restore(std::string& notice);
     // The address the package link starts with, such as "http://127.0.0.1:8931".
     void setBaseUrl(std::string url);
     // Decides the answer to a POST of `form` to a game path.
@@ -119,14 +122,7 @@ class GameState {
     GameReply answerCommunity(std::string_view path, const Form& form, Account* acc);
     GameReply answerAuction(std::string_view path, const Form& form, Account* acc);
     GameReply answerMarket(std::string_view path, const Form& form, Account* acc);
-    // Runs `answer` and marks the accounts changed when it changed the account's hourglasses.
-    template <class Answer> GameReply watchingHourglasses(Account* acc, Answer&& answer) {
-        const std::pair<int, int> heldBefore = acc ? std::pair{acc->sandT1, acc->sandT2} : std::pair{0, 0};
-        GameReply reply = answer();
-        changed_ = changed_ || (acc && heldBefore != std::pair{acc->sandT1, acc->sandT2});
-        return reply;
-    }
-    // Writes the accounts to the state file when one is given and they changed.
+    // Writes the kept state to the state file when one is given and it changed.
     void persist();
 
     const ServerOptions options_;
@@ -136,24 +132,26 @@ class GameState {
 
     mutable std::mutex mutex_;
     std::mt19937_64 random_;
-    std::map<std::string, Account, std::less<>> accounts_;
     std::deque<Issued> tokens_;     // newest last
     std::deque<std::string> mkeys_; // registration keys handed out, newest last
-    int nextPlayerId_ = 1001;
-    DungeonState dungeons_;
-    MarketState market_;
-    AuctionState auction_;
-    GuildState guilds_;
-    GvgState gvg_;
-    GuildRaidState guildRaid_;
-    RaidState raids_;
-    ItemState items_;
-    CommunityState community_;
-    ShopState shops_;
-    RaidRoomState rooms_;
-    ArenaState arena_;
-    BrawlState brawls_;
-    bool changed_ = false; // an account changed since the last save
+    KeptState kept_;
+    std::string savedJson_; // what the state file holds
+    // The kept parts under their own names.
+    std::map<std::string, Account, std::less<>>& accounts_ = kept_.accounts;
+    int& nextPlayerId_ = kept_.nextPlayerId;
+    DungeonState& dungeons_ = kept_.dungeons;
+    MarketState& market_ = kept_.market;
+    AuctionState& auction_ = kept_.auction;
+    GuildState& guilds_ = kept_.guilds;
+    GvgState& gvg_ = kept_.gvg;
+    GuildRaidState& guildRaid_ = kept_.guildRaid;
+    RaidState& raids_ = kept_.raids;
+    ItemState& items_ = kept_.items;
+    CommunityState& community_ = kept_.community;
+    ShopState& shops_ = kept_.shops;
+    RaidRoomState& rooms_ = kept_.rooms;
+    ArenaState& arena_ = kept_.arena;
+    BrawlState& brawls_ = kept_.brawls;
 };
 
 } // namespace qvdev

@@ -4,6 +4,7 @@
 
 #include "Fixtures.h"
 #include "RaidState.h"
+#include "StateArchive.h"
 
 namespace qvdev {
 
@@ -135,6 +136,19 @@ GuildRaidState::Reply GuildRaidState::dispatch(std::string_view path, const Form
                                 ",\"c\":" + n(*held) + ",\"r\":" + n(good->r) + "}"};
     }
     return {};
+}
+
+void GuildRaidState::Player::keep(StateArchive& a) {
+    a("entry", entry);
+    a("attacked_at", attackedAt);
+    a("points", points);
+    a("player_id", playerId);
+}
+
+void GuildRaidState::keep(StateArchive& a) {
+    a("stamina", stamina_);
+    a("count", count_);
+    a("players", players_);
 }
 
 } // namespace qvdev

@@ -20,8 +20,13 @@
 
 namespace qvdev {
 
+class StateArchive;
+
 class GuildRaidState {
   public:
+    // What a restart keeps, written or read (see StateArchive).
+    void keep(StateArchive& a);
+
     static constexpr int kBossId = 12;
     static constexpr int kMaxStamina = 1000;
     static constexpr int kStartStamina = 200; // a fresh server's boss is one blow from its stage's end
@@ -59,6 +64,7 @@ class GuildRaidState {
         int64_t attackedAt = 0;
         int points = kStartPoints;
         int playerId = 0;
+        void keep(StateArchive& a);
     };
     struct Reply {
         std::string ret;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Fixtures.h"
+#include "StateArchive.h"
 
 namespace qvdev {
 
@@ -386,6 +387,61 @@ GuildState::Reply GuildState::shopTrade(const Form& form, Account& acc, Player& 
     return {"TRADE_OK", ",\"usr\":" + user(acc, me) + ",\"item\":[{\"t\":1,\"i\":" + n(kHerbItem) + ",\"c\":" + n(me.herbs) +
                             "}],\"get\":{\"t\":2,\"i\":" + n(item->i) + ",\"n\":" + q(item->n) + ",\"c\":" + n(*held) +
                             ",\"r\":" + n(item->r) + "}"};
+}
+
+void GuildState::Member::keep(StateArchive& a) {
+    a("player_id", playerId);
+    a("name", name);
+    a("power", power);
+    a("amount", amount);
+    a("mob_image", mobImage);
+    a("mob_level", mobLevel);
+}
+
+void GuildState::Piece::keep(StateArchive& a) {
+    a("x", x);
+    a("i", i);
+    a("n", n);
+    a("r", r);
+    a("et", et);
+    a("v", v);
+}
+
+void GuildState::News::keep(StateArchive& a) {
+    a("at", at);
+    a("tp", tp);
+    a("text", text);
+}
+
+void GuildState::Guild::keep(StateArchive& a) {
+    a("id", id);
+    a("name", name);
+    a("level", level);
+    a("capacity", capacity);
+    a("funds", funds);
+    a("invested", invested);
+    a("armoury", armoury);
+    a("tags", tags);
+    a("profile", profile);
+    a("owner_id", ownerId);
+    a("owner_name", ownerName);
+    a("members", members);
+    a("news", news);
+    a("stored", stored);
+    a("bought", bought);
+}
+
+void GuildState::Player::keep(StateArchive& a) {
+    a("guild_id", guildId);
+    a("money", money);
+    a("keys", keys);
+    a("herbs", herbs);
+}
+
+void GuildState::keep(StateArchive& a) {
+    a("guilds", guilds_);
+    a("players", players_);
+    a("next_guild_id", nextGuildId_);
 }
 
 } // namespace qvdev

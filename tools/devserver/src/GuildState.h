@@ -19,8 +19,13 @@
 
 namespace qvdev {
 
+class StateArchive;
+
 class GuildState {
   public:
+    // What a restart keeps, written or read (see StateArchive).
+    void keep(StateArchive& a);
+
     static constexpr int kRivalId = 9001;        // the stand-in who applies to every new guild
     static constexpr int kKeyItem = 90;          // kind 2: one founds one guild
     static constexpr int kHerbItem = 1;          // kind 1: the trade shop's cost item
@@ -51,6 +56,7 @@ class GuildState {
         int amount = 0;
         int mobImage = 1;
         int mobLevel = 1;
+        void keep(StateArchive& a);
     };
     struct Piece {
         int x = 0;
@@ -59,11 +65,13 @@ class GuildState {
         int r = 1;
         int et = 1;
         int v = 0;
+        void keep(StateArchive& a);
     };
     struct News {
         int64_t at = 0;
         int tp = 0;
         std::string text;
+        void keep(StateArchive& a);
     };
     struct Guild {
         int id = 0;
@@ -81,12 +89,14 @@ class GuildState {
         std::vector<News> news;
         std::vector<Piece> stored;
         std::vector<int> bought; // master-shop upgrades
+        void keep(StateArchive& a);
     };
     struct Player {
         int guildId = 0;
         double money = kStartMoney;
         int keys = 1;
         int herbs = kStartHerbs;
+        void keep(StateArchive& a);
     };
     struct Reply {
         std::string ret;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "StateArchive.h"
+
 namespace qvdev {
 
 namespace {
@@ -276,6 +278,43 @@ GameReply GvgState::makeRoom(const Form& form, Account& acc, Player& me, int lev
     out.vars["coin_uptime"] = n(acc.coinUptime);
     out.vars["coin_interval"] = n(kCoinInterval);
     return out;
+}
+
+void GvgState::Guard::keep(StateArchive& a) {
+    a("ux", ux);
+    a("mi", mi);
+    a("level", level);
+    a("down", down);
+    a("gn", gn);
+}
+
+void GvgState::Base::keep(StateArchive& a) {
+    a("bx", bx);
+    a("gn", gn);
+    a("area", area);
+    a("h", h);
+    a("hm", hm);
+    a("mi", mi);
+    a("def", def);
+    a("dp", dp);
+    a("own", own);
+    a("guards", guards);
+}
+
+void GvgState::Player::keep(StateArchive& a) {
+    a("entered", entered);
+    a("guarding", guarding);
+    a("stale_guard", staleGuard);
+    a("reward_got", rewardGot);
+    a("score", score);
+    a("taken", taken);
+    a("entered_at", enteredAt);
+    a("bases", bases);
+}
+
+void GvgState::keep(StateArchive& a) {
+    a("players", players_);
+    a("next_room_id", nextRoomId_);
 }
 
 } // namespace qvdev

@@ -21,8 +21,13 @@
 
 namespace qvdev {
 
+class StateArchive;
+
 class GvgState {
   public:
+    // What a restart keeps, written or read (see StateArchive). The war's state and forced codes are test controls, not kept.
+    void keep(StateArchive& a);
+
     static constexpr int kWarGuildId = 700;
     static constexpr int kRoundSeconds = 3600;
     static constexpr int kBlow = 300;
@@ -51,6 +56,7 @@ class GvgState {
         int level = 10;
         int down = 0; // seconds until it stands again
         std::string gn;
+        void keep(StateArchive& a);
     };
     struct Base {
         std::string bx;
@@ -62,6 +68,7 @@ class GvgState {
         int dp = 0;
         bool own = false;
         std::vector<Guard> guards;
+        void keep(StateArchive& a);
     };
     struct Player {
         bool entered = false;
@@ -72,6 +79,7 @@ class GvgState {
         int taken = 0;
         int64_t enteredAt = 0;
         std::vector<Base> bases; // own and rival, by this player's war
+        void keep(StateArchive& a);
     };
 
     GameReply reply(const std::string& ret, const std::string& members) const;

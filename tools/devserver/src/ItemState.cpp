@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Fixtures.h"
+#include "StateArchive.h"
 
 namespace qvdev {
 
@@ -396,5 +397,39 @@ GameReply ItemState::receive(const Form& form, Player& p, Account& acc) {
     for (size_t k = 0; k < gets.size(); ++k) body += (k ? "," : "") + gets[k];
     return answer(body + "],\"item\":" + presentsJson(p));
 }
+
+void ItemState::Piece::keep(StateArchive& archive) {
+    archive("x", x);
+    archive("i", i);
+    archive("l", l);
+    archive("ma", ma);
+    archive("a", a);
+    archive("s", s);
+    archive("fa", fa);
+    archive("in_wardrobe", inWardrobe);
+}
+
+void ItemState::Present::keep(StateArchive& a) {
+    a("x", x);
+    a("ux", ux);
+    a("un", un);
+    a("t", t);
+    a("i", i);
+    a("c", c);
+}
+
+void ItemState::Player::keep(StateArchive& a) {
+    a("counts", counts);
+    a("favourites", favourites);
+    a("pieces", pieces);
+    a("presents", presents);
+    a("sent_to", sentTo);
+    a("money", money);
+    a("grade", grade);
+    a("listings", listings);
+    a("next_serial", nextSerial);
+}
+
+void ItemState::keep(StateArchive& a) { a("players", players_); }
 
 } // namespace qvdev

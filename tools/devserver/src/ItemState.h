@@ -15,8 +15,13 @@
 
 namespace qvdev {
 
+class StateArchive;
+
 class ItemState {
   public:
+    // What a restart keeps, written or read (see StateArchive).
+    void keep(StateArchive& a);
+
     // What the replies that carry the current beast need of it.
     struct Beast {
         int level = 1;
@@ -49,11 +54,13 @@ class ItemState {
     struct Piece {
         int x = 0, i = 0, l = 0, ma = 0, a = 0, s = 0, fa = 0;
         bool inWardrobe = false;
+        void keep(StateArchive& archive);
     };
     struct Present {
         int x = 0, ux = 0;
         std::string un;
         int t = 0, i = 0, c = 0;
+        void keep(StateArchive& a);
     };
     struct Player {
         std::map<int, int> counts[4]; // kinds 1 to 3 by id (index 0 unused)
@@ -65,6 +72,7 @@ class ItemState {
         int grade = 1;
         int listings = 0;
         int nextSerial = 100;
+        void keep(StateArchive& a);
     };
 
     Player& player(const Account& acc);

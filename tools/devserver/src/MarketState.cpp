@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "StateArchive.h"
+
 namespace qvdev {
 
 namespace {
@@ -184,6 +186,44 @@ GameReply MarketState::handle(std::string_view path, const Form& form, Account* 
     items.listingEnded(a);
     return answer("\"ret\":\"CLOSE_OK\",\"usr\":" + items.userJson(a) + ",\"get\":" + get + "],\"cls\":{\"c\":" +
                   num(sold) + ",\"m\":" + num(sales) + "}");
+}
+
+void MarketState::Offer::keep(StateArchive& a) {
+    a("x", x);
+    a("t", t);
+    a("i", i);
+    a("m", m);
+    a("c", c);
+    a("l", l);
+    a("ux", ux);
+    a("un", un);
+    a("fs", fs);
+}
+
+void MarketState::Buyer::keep(StateArchive& a) {
+    a("x", x);
+    a("n", n);
+    a("c", c);
+    a("at", at);
+}
+
+void MarketState::Listing::keep(StateArchive& a) {
+    a("x", x);
+    a("t", t);
+    a("i", i);
+    a("m", m);
+    a("listed", listed);
+    a("left", left);
+    a("l", l);
+    a("buyers", buyers);
+    a("polled", polled);
+}
+
+void MarketState::keep(StateArchive& a) {
+    a("offers", offers_);
+    a("seeded", seeded_);
+    a("listings", listings_);
+    a("next_listing", nextListing_);
 }
 
 } // namespace qvdev

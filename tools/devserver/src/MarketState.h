@@ -14,8 +14,13 @@
 
 namespace qvdev {
 
+class StateArchive;
+
 class MarketState {
   public:
+    // What a restart keeps, written or read (see StateArchive).
+    void keep(StateArchive& a);
+
     static const std::vector<std::string_view>& paths();
     static bool handles(std::string_view path);
 
@@ -30,12 +35,14 @@ class MarketState {
         int c, l, ux;
         std::string un;
         int fs; // filter class
+        void keep(StateArchive& a);
     };
     struct Buyer {
         int x;
         std::string n;
         int c;
         long long at;
+        void keep(StateArchive& a);
     };
     struct Listing {
         int x, t, i;
@@ -43,6 +50,7 @@ class MarketState {
         int listed, left, l;
         std::vector<Buyer> buyers;
         bool polled = false;
+        void keep(StateArchive& a);
     };
 
     std::vector<Offer>& offers();

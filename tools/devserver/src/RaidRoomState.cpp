@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "StateArchive.h"
+
 namespace qvdev {
 
 namespace {
@@ -180,6 +182,33 @@ GameReply RaidRoomState::reorder(const Form& form, Account& acc) {
     reply.vars["mob_state"] = "2";
     fill(reply, rooms_[room.id], acc);
     return reply;
+}
+
+void RaidRoomState::Place::keep(StateArchive& a) {
+    a("player_id", playerId);
+    a("name", name);
+    a("level", level);
+    a("own", own);
+}
+
+void RaidRoomState::Room::keep(StateArchive& a) {
+    a("id", id);
+    a("places", places);
+    a("locked", locked);
+    a("enemy_id", enemyId);
+    a("enemy_type", enemyType);
+    a("enemy_level", enemyLevel);
+    a("status", status);
+    a("polls", polls);
+    a("enemy_name", enemyName);
+    a("owner", owner);
+    a("acts", acts);
+}
+
+void RaidRoomState::keep(StateArchive& a) {
+    a("rooms", rooms_);
+    a("room_by_owner", roomByOwner_);
+    a("ended", ended_);
 }
 
 } // namespace qvdev

@@ -16,8 +16,13 @@
 
 namespace qvdev {
 
+class StateArchive;
+
 class RaidRoomState {
   public:
+    // What a restart keeps, written or read (see StateArchive).
+    void keep(StateArchive& a);
+
     static constexpr int kRivalId = 9001;
     static constexpr int kRivalPoll = 2; // the rival joins on this poll of an open room
 
@@ -42,11 +47,13 @@ class RaidRoomState {
         std::string name;
         int level = 0;
         bool own = false;
+        void keep(StateArchive& a);
     };
     struct Room {
         int id = 0, places = 1, locked = 0, enemyId = 0, enemyType = 0, enemyLevel = 1, status = 0, polls = 0;
         std::string enemyName, owner;
         std::vector<Place> acts;
+        void keep(StateArchive& a);
     };
     Room* roomOf(const std::string& code);
     static std::string roomJson(const Room& room, const Account& viewer);

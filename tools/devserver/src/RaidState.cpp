@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "StateArchive.h"
+
 namespace qvdev {
 
 namespace {
@@ -139,6 +141,13 @@ GameReply RaidState::use(const Form& form, Account& acc, Player& player) {
     reply.vars["used_item"] = std::to_string(id);
     reply.vars["used_count"] = std::to_string(*held);
     return reply;
+}
+
+void RaidState::Player::keep(StateArchive& a) { a("room_id", roomId); }
+
+void RaidState::keep(StateArchive& a) {
+    a("players", players_);
+    a("next_room_id", nextRoomId_);
 }
 
 } // namespace qvdev

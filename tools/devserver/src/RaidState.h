@@ -17,8 +17,13 @@
 
 namespace qvdev {
 
+class StateArchive;
+
 class RaidState {
   public:
+    // What a restart keeps, written or read (see StateArchive).
+    void keep(StateArchive& a);
+
     static constexpr int kMaxCoins = 5;
     static constexpr int kCoinInterval = 600; // seconds per coin
     static constexpr int kCoinItem = 802;
@@ -52,6 +57,7 @@ class RaidState {
   private:
     struct Player {
         int roomId = 0; // 0: the beast is at home
+        void keep(StateArchive& a);
     };
     // Adds the coins the clock has earned since the account's coin time.
     static void refill(Account& acc, int64_t now);

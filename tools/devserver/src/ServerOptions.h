@@ -15,7 +15,7 @@ struct ServerOptions {
     // Shared with the game's build; used only to check signatures, never printed.
     std::string apiKey;
     std::string signSalt;
-    // JSON file that keeps the accounts across restarts; "" keeps them in memory only.
+    // JSON file that keeps what the players did across restarts; "" keeps it in memory only.
     std::string stateFile;
     // One line per request on standard error (path, status, outcome; never form values).
     bool logRequests = true;

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "Fixtures.h"
+#include "StateArchive.h"
 
 namespace qvdev {
 
@@ -238,6 +239,21 @@ GameReply ShopState::buy(const Form& form, Account& a, ItemState& items) {
     items.give(p, a, kSpecial, pi->i, count, gets);
     return answer("\"ret\":\"BUY_OK\",\"usr\":" + items.user(a, p) + ",\"get\":[" + (gets.empty() ? "" : gets.back()) +
                   "],\"lst\":" + pointItems(a));
+}
+
+void ShopState::Log::keep(StateArchive& a) {
+    a("x", x);
+    a("n", n);
+    a("i", i);
+    a("l", l);
+    a("r", r);
+    a("at", at);
+}
+
+void ShopState::keep(StateArchive& a) {
+    a("log", log_);
+    a("bought", bought_);
+    a("history", history_);
 }
 
 } // namespace qvdev

@@ -18,8 +18,13 @@
 
 namespace qvdev {
 
+class StateArchive;
+
 class ShopState {
   public:
+    // What a restart keeps, written or read (see StateArchive).
+    void keep(StateArchive& a);
+
     static constexpr int kPackPoints = 1000; // what one store receipt credits
 
     static const std::vector<std::string_view>& paths();
@@ -37,6 +42,7 @@ class ShopState {
         std::string n;
         int i = 0, l = 0, r = 0;
         long long at = 0;
+        void keep(StateArchive& a);
     };
     GameReply trade(const Form& form, Account& acc, ItemState& items);
     GameReply equip(const Form& form, Account& acc, ItemState& items);

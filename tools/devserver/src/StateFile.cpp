@@ -3,171 +3,70 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <iterator>
 
-#include "Fixtures.h"
+#include "StateArchive.h"
 #include "eng/Json.h"
 
 namespace qvdev {
 
 namespace {
 
-constexpr int kFormatVersion = 1;
+constexpr int kFormatVersion = 1; // later fields were only added: older files read as they are
 
-void appendString(std::string& out, std::string_view key, std::string_view value) {
-    out.append("\"").append(key).append("\": \"").append(Fixtures::escapeJson(value)).append("\"");
-}
-
-void appendBool(std::string& out, std::string_view key, bool value) {
-    out.append("\"").append(key).append("\": ").append(value ? "true" : "false");
-}
-
-void appendInt(std::string& out, std::string_view key, long long value) {
-    out.append("\"").append(key).append("\": ").append(std::to_string(value));
-}
-
-// Reads the optional field `key` of `object` into `out`; false when it is there with another type.
-bool readString(const eng::JsonValue& object, const char* key, std::string& out) {
-    const eng::JsonValue value = object[key];
-    if (value.isMissing())
-        return true;
-    if (!value.isString())
-        return false;
-    out = value.asString();
-    return true;
-}
-
-bool readBool(const eng::JsonValue& object, const char* key, bool& out) {
-    const eng::JsonValue value = object[key];
-    if (value.isMissing())
-        return true;
-    if (!value.isBool())
-        return false;
-    out = value.asBool();
-    return true;
-}
-
-bool readInt(const eng::JsonValue& object, const char* key, int& out) {
-    const eng::JsonValue value = object[key];
-    if (value.isMissing())
-        return true;
-    const int64_t number = value.asInt64(-1);
-    if (number < 0 || number > 0x7fffffff)
-        return false;
-    out = static_cast<int>(number);
-    return true;
-}
+// The file's top: its format version, then the kept state.
+struct Top {
+    KeptState& state;
+    void keep(StateArchive& a) {
+        int version = kFormatVersion;
+        a.need("version", version);
+        if (version != kFormatVersion)
+            return a.fail("is not of version " + std::to_string(kFormatVersion));
+        state.keep(a);
+    }
+};
 
 } // namespace
 
-std::string StateFile::toJson(const SavedState& state) {
-    std::string out = "{";
-    appendInt(out, "version", kFormatVersion);
-    out += ", ";
-    appendInt(out, "next_player_id", state.nextPlayerId);
-    out += ",\n \"accounts\": [";
-    for (size_t i = 0; i < state.accounts.size(); ++i) {
-        const Account& a = state.accounts[i];
-        out += i ? ",\n  {" : "\n  {";
-        appendString(out, "code", a.code);
-        out += ", ";
-        appendInt(out, "player_id", a.playerId);
-        out += ", ";
-        appendBool(out, "registered", a.registered);
-        out += ", ";
-        appendString(out, "nickname", a.nickname);
-        out += ", ";
-        appendBool(out, "has_mob", a.hasMob);
-        out += ", ";
-        appendString(out, "mob_name", a.mobName);
-        out += ", ";
-        appendBool(out, "bonus_given", a.bonusGiven);
-        out += ", ";
-        appendString(out, "handover_id", a.handoverId);
-        out += ", ";
-        appendInt(out, "sand_t1", a.sandT1);
-        out += ", ";
-        appendInt(out, "sand_t2", a.sandT2);
-        out += ", ";
-        appendInt(out, "raid_coins", a.raidCoins);
-        out += ", ";
-        appendInt(out, "coin_uptime", a.coinUptime);
-        out += ", ";
-        appendInt(out, "coin_item", a.coinItem);
-        out += ", ";
-        appendInt(out, "coin_item_m", a.coinItemM);
-        out += "}";
-    }
-    out += state.accounts.empty() ? "]}\n" : "\n ]}\n";
-    return out;
+std::string StateFile::toJson(const KeptState& state) {
+    // Writing only reads the kept values.
+    Top top{const_cast<KeptState&>(state)};
+    return StateArchive::toJson(top);
 }
 
-std::optional<SavedState> StateFile::fromJson(std::string_view text, std::string& error) {
+bool StateFile::fromJson(std::string_view text, KeptState& state, std::string& error) {
     eng::JsonDocument doc;
     if (!doc.parse(text)) {
         error = "not JSON";
-        return std::nullopt;
+        return false;
     }
-    const eng::JsonValue top = doc.root();
-    if (!top.isObject() || top["version"].asInt64(-1) != kFormatVersion) {
-        error = "not a state of version " + std::to_string(kFormatVersion);
-        return std::nullopt;
-    }
-    SavedState state;
-    const eng::JsonValue accounts = top.getArray("accounts");
-    if (!readInt(top, "next_player_id", state.nextPlayerId) || !accounts.isArray()) {
-        error = "no account list";
-        return std::nullopt;
-    }
-    std::set<std::string, std::less<>> codes;
-    for (size_t i = 0; i < accounts.size(); ++i) {
-        const eng::JsonValue object = accounts[i];
-        Account a;
-        const bool read = object.isObject() && readString(object, "code", a.code) &&
-                          readInt(object, "player_id", a.playerId) &&
-                          readBool(object, "registered", a.registered) &&
-                          readString(object, "nickname", a.nickname) && readBool(object, "has_mob", a.hasMob) &&
-                          readString(object, "mob_name", a.mobName) &&
-                          readBool(object, "bonus_given", a.bonusGiven) &&
-                          readString(object, "handover_id", a.handoverId) &&
-                          readInt(object, "sand_t1", a.sandT1) && readInt(object, "sand_t2", a.sandT2) &&
-                          readInt(object, "raid_coins", a.raidCoins) && readInt(object, "coin_uptime", a.coinUptime) &&
-                          readInt(object, "coin_item", a.coinItem) && readInt(object, "coin_item_m", a.coinItemM);
-        if (!read || a.code.empty() || a.playerId <= 0 || !codes.insert(a.code).second) {
-            error = "account " + std::to_string(state.accounts.size() + 1) + " is unreadable or repeated";
-            return std::nullopt;
-        }
-        // Ids handed out later must not repeat a kept one, whatever the file's counter says.
-        state.nextPlayerId = std::max(state.nextPlayerId, a.playerId + 1);
-        state.accounts.push_back(std::move(a));
-    }
-    return state;
+    Top top{state};
+    return StateArchive::fromJson(doc.root(), top, error);
 }
 
-std::optional<SavedState> StateFile::load(std::string& error) const {
+StateFile::Load StateFile::load(KeptState& state, std::string& error) const {
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec) && !ec)
-        return SavedState{};
+        return Load::Missing;
     std::ifstream in(path_, std::ios::binary);
     if (!in) {
         error = path_ + ": cannot be read";
-        return std::nullopt;
+        return Load::Unreadable;
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::optional<SavedState> state = fromJson(text, error);
-    if (!state)
+    if (!fromJson(text, state, error)) {
         error = path_ + ": " + error;
-    return state;
+        return Load::Unreadable;
+    }
+    return Load::Read;
 }
 
-bool StateFile::save(const SavedState& state, std::string& error) const {
-    const std::string text = toJson(state);
+bool StateFile::save(std::string_view text, std::string& error) const {
     const std::string temp = path_ + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -192,6 +91,21 @@ bool StateFile::save(const SavedState& state, std::string& error) const {
         return false;
     }
     return true;
+}
+
+std::string StateFile::setAside(std::string& error) const {
+    for (int n = 1; n < 1000; ++n) {
+        const std::string aside = path_ + ".broken-" + std::to_string(n);
+        std::error_code ec;
+        if (std::filesystem::exists(aside, ec) || ec)
+            continue;
+        if (std::rename(path_.c_str(), aside.c_str()) == 0)
+            return aside;
+        error = path_ + ": cannot be renamed to " + aside + ": " + std::strerror(errno);
+        return "";
+    }
+    error = path_ + ": no free name to keep it aside";
+    return "";
 }
 
 } // namespace qvdev

@@ -1,34 +1,32 @@
 // The development server's lasting state in one JSON file, so that a restarted server still
-// knows the accounts it handed out. Session tokens and pending hand-over passwords are not kept:
-// they are short-lived secrets and a restart simply ends them.
+// knows its players and what they did (see KeptState for what is kept).
 #pragma once
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "Account.h"
+#include "KeptState.h"
 
 namespace qvdev {
-
-struct SavedState {
-    std::vector<Account> accounts;
-    int nextPlayerId = 1001;
-};
 
 class StateFile {
   public:
     explicit StateFile(std::string path) : path_(std::move(path)) {}
 
-    // The state in the file; an empty state when the file does not exist. nullopt with `error`
-    // set when it exists but cannot be read as a state: the caller must not overwrite it.
-    std::optional<SavedState> load(std::string& error) const;
+    enum class Load {
+        Read,       // `state` holds the file
+        Missing,    // no file yet: `state` is left as it is
+        Unreadable, // `error` says why; `state` may hold part of the file
+    };
+    Load load(KeptState& state, std::string& error) const;
     // Replaces the file as a whole (a temporary beside it, flushed to disk, then renamed over
     // it), readable by its owner only: a crash leaves the old state or the new one, never half.
-    bool save(const SavedState& state, std::string& error) const;
+    bool save(std::string_view text, std::string& error) const;
+    // Renames the file to the first free "<path>.broken-<n>", so that a fresh state does not
+    // overwrite it; the new path, or "" with `error` set.
+    std::string setAside(std::string& error) const;
 
-    static std::string toJson(const SavedState& state);
-    static std::optional<SavedState> fromJson(std::string_view text, std::string& error);
+    static std::string toJson(const KeptState& state);
+    static bool fromJson(std::string_view text, KeptState& state, std::string& error);
 
     const std::string& path() const { return path_; }
 

@@ -716,6 +716,11 @@ class DevServerStateTest : public DevServerTest {
         return o;
     }
     DevServerStateTest() : DevServerTest(withState()) {}
+    // A restart that finds `text` in the state file.
+    void restartWith(const std::string& text) {
+        std::ofstream(stateFile(), std::ios::binary | std::ios::trunc) << text;
+        restart();
+    }
     ~DevServerStateTest() override { fs::remove_all(fs::path(stateFile()).parent_path()); }
 };
 
@@ -783,8 +788,11 @@ TEST_F(DevServerStateTest, RaidCoinsAndCoinItemsOutliveARestart) {
         }
 }
 
-TEST(DevServerStateFile, AnUnreadableStateIsRefusedAndLeftAsItIs) {
-    const fs::path file = fs::temp_directory_path() / ("qv-devserver-bad-" + std::to_string(::getpid()) + ".json");
+TEST(DevServerStateFile, AnUnreadableStateIsKeptAsideAndTheServerStartsAfresh) {
+    const fs::path dir = fs::temp_directory_path() / ("qv-devserver-bad-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "state.json";
     const char* account = R"({"code": "c1", "player_id": 1001})";
     const std::vector<std::string> cases = {
         "",
@@ -798,31 +806,79 @@ TEST(DevServerStateFile, AnUnreadableStateIsRefusedAndLeftAsItIs) {
         R"({"version": 1, "accounts": [{"code": "c1", "player_id": 1001, "registered": "yes"}]})",
         R"({"version": 1, "accounts": [{"code": "c1", "player_id": 1001, "sand_t1": -1}]})",
         std::string(R"({"version": 1, "accounts": [)") + account + ", " + account + "]}",
+        R"({"version": 1, "accounts": [], "guilds": {"next_guild_id": "602"}})",
+        R"({"version": 1, "accounts": [], "guilds": {"players": [["c1"]]}})",
+        R"({"version": 1, "accounts": [], "community": {"social": [["c1", {"friends": [2001, 2001]}]]}})",
+        R"({"version": 1, "accounts": [], "items": {"players": [["c1", {"counts": [[], []]}]]}})",
     };
-    for (const std::string& text : cases) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string& text = cases[i];
         SCOPED_TRACE(text);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
         qvdev::ServerOptions o;
         o.stateFile = file.string();
         qvdev::GameState state(o);
-        std::string error;
-        EXPECT_FALSE(state.restore(error));
-        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
-        std::ifstream in(file, std::ios::binary);
+        std::string notice;
+        EXPECT_TRUE(state.restore(notice));
+        // Kept under the next free name, as it was; the server says where and starts afresh.
+        const fs::path aside = file.string() + ".broken-" + std::to_string(i + 1);
+        EXPECT_NE(notice.find(file.string()), std::string::npos) << notice;
+        EXPECT_NE(notice.find("kept as " + aside.string() + ", starting afresh"), std::string::npos) << notice;
+        EXPECT_FALSE(fs::exists(file));
+        std::ifstream in(aside, std::ios::binary);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), text);
     }
-    fs::remove(file);
-    // No file yet is an empty state.
+    // No file yet is an empty state, and nothing to say.
     qvdev::ServerOptions o;
     o.stateFile = file.string();
     qvdev::GameState fresh(o);
-    std::string error;
-    EXPECT_TRUE(fresh.restore(error)) << error;
+    std::string notice;
+    EXPECT_TRUE(fresh.restore(notice));
+    EXPECT_EQ(notice, "");
     EXPECT_FALSE(fs::exists(file));
+    fs::remove_all(dir);
+}
+
+TEST_F(DevServerStateTest, AServerThatSetAsideItsFileKeepsTheNewState) {
+    restartWith("not a state");
+    const std::string code = registerPlayer("ぽんすけ");
+    ASSERT_TRUE(send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1").root().has("bns"));
+    restart();
+    const Reply again = send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1");
+    EXPECT_EQ(again.ret(), "OK") << again.body;
+    EXPECT_FALSE(again.root().has("bns"));
+    std::ifstream in(stateFile() + ".broken-1");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "not a state");
+}
+
+TEST(DevServerStateFile, ASaveReplacesTheFileWholeThroughATemporaryBesideIt) {
+    const fs::path dir = fs::temp_directory_path() / ("qv-devserver-save-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const qvdev::StateFile file((dir / "state.json").string());
+    std::string error;
+    ASSERT_TRUE(file.save("old", error)) << error;
+    // A second name of the old file still reads the old text: the new one was renamed over it,
+    // never written into it.
+    fs::create_hard_link(file.path(), dir / "reader");
+    ASSERT_TRUE(file.save("new", error)) << error;
+    const auto read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read(file.path()), "new");
+    EXPECT_EQ(read(dir / "reader"), "old");
+    EXPECT_FALSE(fs::exists(file.path() + ".tmp"));
+    // When the temporary cannot be made, the save says so and the file keeps its last state.
+    fs::create_directory(file.path() + ".tmp");
+    EXPECT_FALSE(file.save("newer", error));
+    EXPECT_NE(error.find(".tmp"), std::string::npos) << error;
+    EXPECT_EQ(read(file.path()), "new");
+    fs::remove_all(dir);
 }
 
 TEST(DevServerStateFile, WrittenStateReadsBackWithTheCounterAboveEveryId) {
-    qvdev::SavedState state;
+    qvdev::KeptState state;
     state.nextPlayerId = 1001; // behind the kept ids, as a hand-edited file might be
     qvdev::Account a;
     a.code = "c\"1";
@@ -836,12 +892,14 @@ TEST(DevServerStateFile, WrittenStateReadsBackWithTheCounterAboveEveryId) {
     a.handoverPass = "654321";
     a.sandT1 = 0;
     a.sandT2 = 7;
-    state.accounts.push_back(a);
+    a.points = 1050;
+    state.accounts.emplace(a.code, a);
     std::string error;
-    const std::optional<qvdev::SavedState> back = qvdev::StateFile::fromJson(qvdev::StateFile::toJson(state), error);
-    ASSERT_TRUE(back) << error;
-    ASSERT_EQ(back->accounts.size(), 1u);
-    const qvdev::Account& b = back->accounts[0];
+    qvdev::KeptState back;
+    ASSERT_TRUE(qvdev::StateFile::fromJson(qvdev::StateFile::toJson(state), back, error)) << error;
+    ASSERT_EQ(back.accounts.size(), 1u);
+    const qvdev::Account& b = back.accounts.begin()->second;
+    EXPECT_EQ(back.accounts.begin()->first, a.code);
     EXPECT_EQ(b.code, a.code);
     EXPECT_EQ(b.playerId, 1007);
     EXPECT_TRUE(b.registered && b.hasMob && b.bonusGiven);
@@ -851,13 +909,15 @@ TEST(DevServerStateFile, WrittenStateReadsBackWithTheCounterAboveEveryId) {
     EXPECT_EQ(b.handoverPass, ""); // a one-time secret is never written
     EXPECT_EQ(b.sandT1, 0);
     EXPECT_EQ(b.sandT2, 7);
-    EXPECT_EQ(back->nextPlayerId, 1008);
+    EXPECT_EQ(b.points, 1050);
+    EXPECT_EQ(back.nextPlayerId, 1008);
     // A file written before the counts were kept gives its accounts the starting ones.
-    const std::optional<qvdev::SavedState> older =
-        qvdev::StateFile::fromJson(R"({"version": 1, "accounts": [{"code": "c1", "player_id": 1001}]})", error);
-    ASSERT_TRUE(older) << error;
-    EXPECT_EQ(older->accounts[0].sandT1, 1);
-    EXPECT_EQ(older->accounts[0].sandT2, 1);
+    qvdev::KeptState older;
+    ASSERT_TRUE(qvdev::StateFile::fromJson(R"({"version": 1, "accounts": [{"code": "c1", "player_id": 1001}]})",
+                                           older, error))
+        << error;
+    EXPECT_EQ(older.accounts.at("c1").sandT1, 1);
+    EXPECT_EQ(older.accounts.at("c1").sandT2, 1);
 }
 
 } // namespace
@@ -943,4 +1003,9 @@ TEST_F(DevServerTest, TheUserRecordsKeepThePlayersGuild) {
     // A coin refresh and the next login do not take the guild away from the client.
     EXPECT_EQ(send("/enemy/coin", withToken()).root()["usr"].getInt("gx"), id);
     EXPECT_EQ(send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1").root()["usr"].getInt("gx"), id);
+    // Nor do the records that the items, the market, the shops and the brawl build themselves.
+    for (const auto& [path, form] : {std::pair{"/market/disp", "t=2&i=1"}, {"/zpt/get", ""}, {"/boss/get", ""}}) {
+        const Reply r = send(path, withToken(form));
+        EXPECT_EQ(r.root()["usr"].getInt("gx", -1), id) << path << " " << r.body;
+    }
 }
