@@ -104,7 +104,11 @@ TEST_F(EmusicViewTest, ClosingWhileItsRequestIsOutClearsTheBusyFlagAndALateAnswe
     view->onClose();
     EXPECT_FALSE(hub->isBusy());
     h.advance(0.5f);
+    // Another request holds the hub when the late answer comes: it keeps its flag.
+    hub->setBusy(true);
     ASSERT_TRUE(answer("/enemy/music", okBody("\"ret\":\"MUSIC_OK\",\"rom\":" + kItems)));
+    EXPECT_TRUE(hub->isBusy());
+    hub->setBusy(false);
     EXPECT_TRUE(dialogs(hub).empty());
     // Nothing to use without a choice, nor while the hub is busy.
     eng::Ptr<EmusicView> again = EmusicView::create(hub, 1);
@@ -129,6 +133,21 @@ TEST_F(EmusicViewTest, AReplyAfterThePopupHasLeftChangesNothing) {
 // the beast is in the raid all the same, so the item count and the user record take the reply,
 // nothing is drawn for the closed popup and the other request keeps its flag.
 TEST_F(EmusicViewTest, AUseAnsweredAfterTheCloseCountsAndFreesNoOtherFlag) {
+    momenttest::expectAppliedAfterClose(
+        h, {.name = "raid items, refused",
+            .path = "/item/used",
+            .body = okBody(R"("ret":"USE_NG","usr":{"n":"me","g":3,"m":66,"p":50})"),
+            .send = [&] {
+                start();
+                open(kItems);
+                tapRow(0);
+                ASSERT_TRUE(confirm(h));
+            },
+            .close = [&] { view->goClose(); },
+            .applied = [&] {
+                EXPECT_EQ(QVDM::sharedDM()->user->m, 66);
+                EXPECT_FALSE(h.hasText(EmusicView::kMsgFailed));
+            }});
     momenttest::expectAppliedAfterClose(
         h, {.name = "raid items",
             .path = "/item/used",
