@@ -333,6 +333,29 @@ TEST_F(QVHttpTest, ReplyAfterTheScreenHasLeftStillRunsTheSystemCheckAndTheDataPa
     }
 }
 
+// The same through the plain request: a screen gone before a maintenance or new-package reply
+// still leads to the title, and the system values are kept.
+TEST_F(QVHttpTest, AScreenGoneBeforeAMaintenanceReplyStillLeadsToTheTitle) {
+    for (const char* sys : {R"({"m":1})", R"({"m":0,"ve":7,"vr":5})"}) {
+        SCOPED_TRACE(sys);
+        QVDM::resetInstance();
+        h.run(FakeHub::scene(&hub_).get());
+        h.advance(0.5f);
+        eng::Ptr<eng::Layer> screen = eng::Layer::create();
+        hub_->addChild(screen.get());
+        bool ran = false;
+        ASSERT_TRUE(QVHttp::request(screen.get(), QVRequest("%s/x"), [&ran](QVReply&) { return ran = true; }));
+        screen->removeFromParent();
+        screen.reset();
+        answer(std::string(R"({"token":"new","ret":"X_OK","sys":)") + sys + "}");
+        EXPECT_FALSE(ran);
+        EXPECT_TRUE(onTitle());
+        EXPECT_FALSE(hub_->busy);
+        EXPECT_EQ(QVDM::sharedDM()->sysVe, std::string(sys).find("ve") != std::string::npos ? 7 : 0);
+        h.advance(0.5f);
+    }
+}
+
 // The claim goes back before anything else of the reply runs, on every path, and only once: a
 // reply to a screen that gave it back early leaves alone the flag another request holds now.
 TEST_F(QVHttpTest, TheClaimIsGivenBackFirstOnEveryPathAndOnlyOnce) {
