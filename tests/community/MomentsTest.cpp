@@ -4,6 +4,7 @@
 
 #include "community/CkeyView.h"
 #include "community/CommunityTestKit.h"
+#include "community/FriendLayer.h"
 #include "community/MissionLayer.h"
 #include "community/MobRename.h"
 #include "community/OtherLayer.h"
@@ -74,6 +75,14 @@ class CommunityMomentsTest : public ::testing::Test, protected commtest::Communi
     OtherLayer* profile() {
         OtherLayer* p = shown<OtherLayer>();
         return p ? p : openProfile();
+    }
+    FriendLayer* friends() {
+        if (auto* f = dynamic_cast<FriendLayer*>(hub->getLayer())) return f;
+        Navigator::open(ScreenId::FriendLayer);
+        h.advance(0.4f);
+        answer("/media/favoa", okBody(R"("ret":"FAVO_OK","prm":1,"fav":[{"x":3,"n":"友二","mi":3}],"lst":[])"));
+        h.advance(0.3f);
+        return dynamic_cast<FriendLayer*>(hub->getLayer());
     }
     MissionLayer* missions() {
         if (auto* m = dynamic_cast<MissionLayer*>(hub->getLayer())) return m;
@@ -159,7 +168,7 @@ TEST_F(CommunityMomentsTest, APopupClosedWhileItsRequestIsOut) {
             }});
     const struct {
         const char* name;
-        void (OtherLayer::*act)();
+        std::function<void(OtherLayer*)> act;
         const char* path;
         const char* code;
     } actions[] = {
@@ -167,6 +176,7 @@ TEST_F(CommunityMomentsTest, APopupClosedWhileItsRequestIsOut) {
         {"unfriend", &OtherLayer::goFavoDel, "/media/fdel", "FDEL_OK"},
         {"block", &OtherLayer::goBlockAdd, "/media/bk_add", "BK_ADD_OK"},
         {"unblock", &OtherLayer::goBlockDel, "/media/bk_del", "BK_DEL_OK"},
+        {"footprint", [](OtherLayer* p) { p->goFootPush(4); }, "/media/fprint", "PRINT_OK"},
     };
     for (const auto& a : actions)
         momenttest::expectAppliedAfterClose(h, {.name = a.name,
@@ -174,12 +184,13 @@ TEST_F(CommunityMomentsTest, APopupClosedWhileItsRequestIsOut) {
                                                 .body = okBody(std::string("\"ret\":\"") + a.code + "\",\"oth\":{\"x\":9,\"n\":\"ライバル\"}"),
                                                 .send = [&] {
                                                     fresh();
-                                                    (openProfile()->*a.act)();
+                                                    a.act(openProfile());
                                                 },
                                                 .close = [&] { ASSERT_TRUE(h.tapPicture("sys.007.png")); },
                                                 .applied = [&] {
                                                     EXPECT_FALSE(shown<OtherLayer>());
                                                     EXPECT_FALSE(h.hasText("ライバル\nさん"));
+                                                    EXPECT_FALSE(h.hasText("足あとを残しました"));
                                                     EXPECT_TRUE(noDialogOnTheHub());
                                                 }});
 }
@@ -244,6 +255,11 @@ TEST_F(CommunityMomentsTest, AFailedRequestLeavesTheScreenLive) {
                                           .send = [&] { profile()->goFavoAdd(); },
                                           .live = [&] { EXPECT_TRUE(h.findPicture("sys.007.png")); }});
     fresh();
+    momenttest::expectFailureRecovers(h, {.name = "footprint",
+                                          .path = "/media/fprint",
+                                          .send = [&] { profile()->goFootPush(4); },
+                                          .live = [&] { EXPECT_TRUE(h.findPicture("sys.007.png")); }});
+    fresh();
     momenttest::expectFailureRecovers(h, {.name = "block",
                                           .path = "/media/bk_add",
                                           .send = [&] { profile()->goBlockAdd(); },
@@ -263,6 +279,11 @@ TEST_F(CommunityMomentsTest, ABusyHubRefusesTheActionAndLetsItWorkOnceFree) {
          [&] { EXPECT_TRUE(h.hasText("未達")); }},
         {"friend", [&] { fresh(); openProfile(); }, [&] { shown<OtherLayer>()->goFavoAdd(); }, "/media/fadd", back},
         {"block", [&] { fresh(); openProfile(); }, [&] { shown<OtherLayer>()->goBlockAdd(); }, "/media/bk_add", back},
+        {"footprint", [&] { fresh(); openProfile(); }, [&] { shown<OtherLayer>()->goFootPush(4); }, "/media/fprint", back},
+        {"block list tab", [&] { fresh(); friends(); }, [&] { friends()->goBlock(); }, "/media/bk_get",
+         [&] { EXPECT_TRUE(h.hasText("友二")); }},
+        {"favourites tab", [&] { fresh(); friends()->goBlock(); answer("/media/bk_get", okBody(R"("ret":"BK_GET_OK","log":[])")); },
+         [&] { friends()->goFavo(); }, "/media/favoa", nullptr},
     };
     for (const momenttest::BusyAction& row : rows) momenttest::expectBusyThenWorks(h, row);
 }
