@@ -1,5 +1,6 @@
 #include "community/BinfoLayer.h"
 
+#include "community/UserOnReply.h"
 #include "core/IconTable.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -107,10 +108,9 @@ void BinfoLayer::onEnter() {
     }
     MainScene* hub = hub_.get();
     if (!hub) return;
-    QVHttp::request(this, QVRequest("%s/media/binfo", "i=" + QV::toS(picture_)).overlayOn(hub).applies([](QVReply& r) {
-        if (r.is("BINFO_OK")) QVDM::sharedDM()->setUser(r["usr"]);
-    }),
-                    [this](QVReply& r) { return compRequest(r); });
+    QVRequest request("%s/media/binfo", "i=" + QV::toS(picture_));
+    request.overlayOn(hub).applies(takeUserOn("BINFO_OK"));
+    QVHttp::request(this, std::move(request), [this](QVReply& r) { return compRequest(r); });
 }
 
 void BinfoLayer::onExit() {

@@ -1,6 +1,7 @@
 #include "community/BookLayer.h"
 
 #include "community/BinfoLayer.h"
+#include "community/UserOnReply.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -35,17 +36,13 @@ void BookLayer::onEnter() {
     }
     MainScene* hub = getHub();
     if (!hub) return;
-    QVHttp::request(this, QVRequest("%s/media/book").overlayOn(hub).applies(&applyUser),
+    QVHttp::request(this, QVRequest("%s/media/book").overlayOn(hub).applies(takeUserOn("BOOK_OK")),
                     [this](QVReply& r) { return compRequest(r); });
 }
 
 void BookLayer::onExit() {
     QVMainLayers::onExit();
     eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
-}
-
-void BookLayer::applyUser(QVReply& reply) {
-    if (reply.is("BOOK_OK")) QVDM::sharedDM()->setUser(reply["usr"]);
 }
 
 bool BookLayer::compRequest(QVReply& reply) {

@@ -43,7 +43,6 @@ class BookLayer : public QVMainLayers, public IconTableDelegate {
     BookLayer() = default;
     bool init() override;
     bool compRequest(QVReply& reply);
-    static void applyUser(QVReply& reply);
 
     eng::Ptr<IconTable> grid_;
     std::vector<eng::Ptr<QVBook>> books_;

@@ -2,6 +2,7 @@
 
 #include "community/OtherLayer.h"
 #include "community/PlayerRow.h"
+#include "community/UserOnReply.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -64,9 +65,7 @@ void FootLayer::onEnter() {
     kinds_ = loadKinds();
     MainScene* hub = hub_.get();
     if (!hub) return;
-    QVHttp::request(this, QVRequest("%s/media/foot").claim(claim_).overlayOn(hub).applies([](QVReply& r) {
-        if (r.is("FOOT_OK")) QVDM::sharedDM()->setUser(r["usr"]);
-    }),
+    QVHttp::request(this, QVRequest("%s/media/foot").claim(claim_).overlayOn(hub).applies(takeUserOn("FOOT_OK")),
                     [this](QVReply& r) { return compRequest(r); });
 }
 

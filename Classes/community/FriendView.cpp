@@ -1,6 +1,7 @@
 #include "community/FriendView.h"
 
 #include "community/PlayerRow.h"
+#include "community/UserOnReply.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -46,9 +47,7 @@ void FriendView::onEnter() {
     requested_ = true;
     MainScene* hub = hub_.get();
     if (!hub) return;
-    QVHttp::request(this, QVRequest("%s/media/favo").claim(claim_).overlayOn(hub).applies([](QVReply& r) {
-        if (r.is("FAVO_OK")) QVDM::sharedDM()->setUser(r["usr"]);
-    }),
+    QVHttp::request(this, QVRequest("%s/media/favo").claim(claim_).overlayOn(hub).applies(takeUserOn("FAVO_OK")),
                     [this](QVReply& r) { return compRequest(r); });
 }
 

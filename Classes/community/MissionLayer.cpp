@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "community/PlayerRow.h"
+#include "community/UserOnReply.h"
 #include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -73,9 +74,7 @@ bool MissionLayer::send(QVRequest request) {
     if (!hub) return false;
     // A reward taken reaches the player's data even when the list has gone; the failure paths put
     // the wait flag back too, so no row stays dead.
-    request.overlayOn(hub).onFailed([this] { releaseWaitLater(); }).applies([](QVReply& r) {
-        if (r.is("COMP_OK")) QVDM::sharedDM()->setUser(r["usr"]);
-    });
+    request.overlayOn(hub).onFailed([this] { releaseWaitLater(); }).applies(takeUserOn("COMP_OK"));
     return QVHttp::request(this, std::move(request), [this](QVReply& r) {
         releaseWaitLater();
         return compRequest(r);

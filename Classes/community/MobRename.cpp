@@ -84,8 +84,9 @@ void MobRename::goRename() {
     const std::string text = box_ ? box_->getText() : std::string();
     if (text.empty()) return;
     claim_ = std::make_shared<QVRequestClaim>();
-    QVHttp::request(this, QVRequest("%s/mob/rename", "mn=" + QV::enURL(text)).claim(claim_).overlayOn(hub).applies(&applyRename),
-                    [this](QVReply& r) { return compRequest(r); });
+    QVRequest request("%s/mob/rename", "mn=" + QV::enURL(text));
+    request.claim(claim_).overlayOn(hub).applies(&applyRename);
+    QVHttp::request(this, std::move(request), [this](QVReply& r) { return compRequest(r); });
 }
 
 void MobRename::applyRename(QVReply& reply) {

@@ -5,6 +5,7 @@
 #include "community/CommunityLayer.h"
 #include "community/FootPush.h"
 #include "community/ProfileEdit.h"
+#include "community/UserOnReply.h"
 #include "core/AlertView.h"
 #include "core/PlacePicture.h"
 #include "core/QV.h"
@@ -156,10 +157,9 @@ bool OtherLayer::send(const char* path, const std::string& fields) {
     if (isBusy()) return false;
     // With no hub (over a full-screen result) the profile's own flag stands in for the hub's.
     claim_ = std::make_shared<QVRequestClaim>(busy_);
-    return QVHttp::request(this, QVRequest(path, fields).claim(claim_).overlayOn(overlayLayer()).applies([](QVReply& r) {
-        if (r.is("OTHER_OK")) QVDM::sharedDM()->setUser(r["usr"]);
-    }),
-                           [this](QVReply& r) { return compRequest(r); });
+    QVRequest request(path, fields);
+    request.claim(claim_).overlayOn(overlayLayer()).applies(takeUserOn("OTHER_OK"));
+    return QVHttp::request(this, std::move(request), [this](QVReply& r) { return compRequest(r); });
 }
 
 std::string OtherLayer::idField() const { return "i=" + QV::toS(otherId); }

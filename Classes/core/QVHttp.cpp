@@ -38,7 +38,8 @@ bool QVHttp::request(eng::Node* layer, QVRequest request, ReplyHandler handler) 
     eng::Node* overlayNode = request.overlayNode() ? request.overlayNode() : layer;
     const QVRequest::Overlay overlay = request.overlay();
     if (overlay == QVRequest::Overlay::None) overlayNode = nullptr;
-    const auto kind = overlay == QVRequest::Overlay::Mini ? QVRequestClaim::Overlay::Mini : QVRequestClaim::Overlay::Large;
+    const auto kind =
+        overlay == QVRequest::Overlay::Mini ? QVRequestClaim::Overlay::Mini : QVRequestClaim::Overlay::Large;
     if (!request.claimHeld()->take(QVHub::current(), request.hubBusy(), overlayNode, kind)) return false;
     if (!request.hasScreen()) request.screen(layer);
     // A screen not yet on the stage (sending from its factory) has only to be alive for its reply.
