@@ -150,6 +150,7 @@ bool EmusicView::compRequest(QVReply& reply) {
         if (hub) {
             if (eng::Ptr<AlertView> alert = AlertView::create(reply.root().getString("info", "")))
                 hub->addChild(alert.get(), MainScene::kDialogDepth);
+            // Opened over another screen than a room: the room comes in, fetching the room itself.
             if (!dynamic_cast<EnemyEntry*>(hub->getLayer()))
                 if (eng::Ptr<EnemyEntry> room = EnemyEntry::create()) hub->changeLayerL(room.get());
         }
