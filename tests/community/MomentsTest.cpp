@@ -4,7 +4,10 @@
 
 #include "community/CkeyView.h"
 #include "community/CommunityTestKit.h"
+#include "community/FootLayer.h"
 #include "community/FriendLayer.h"
+#include "community/FriendView.h"
+#include "community/InviteLayer.h"
 #include "community/MissionLayer.h"
 #include "community/MobRename.h"
 #include "community/OtherLayer.h"
@@ -264,6 +267,27 @@ TEST_F(CommunityMomentsTest, AFailedRequestLeavesTheScreenLive) {
                                           .path = "/media/bk_add",
                                           .send = [&] { profile()->goBlockAdd(); },
                                           .live = [&] { EXPECT_TRUE(h.findPicture("sys.007.png")); }});
+}
+
+// The lists opened from the my page and the friend list: a failed read shows the standard dialog
+// and frees the hub; the popup's button stays drawn, and the list opened again asks again.
+TEST_F(CommunityMomentsTest, AFailedReadLeavesThePopupClosable) {
+    const struct {
+        const char* name;
+        const char* path;
+        std::function<void()> open;
+    } rows[] = {
+        {"footprints", "/media/foot", [&] { openPopup<FootLayer>(); }},
+        {"favourites picker", "/media/favo", [&] { openPopup<FriendView>(); }},
+        {"invitation", "/media/invite", [&] { openPopup<InviteLayer>(); }},
+    };
+    for (const auto& row : rows) {
+        fresh();
+        momenttest::expectFailureRecovers(h, {.name = row.name,
+                                              .path = row.path,
+                                              .send = row.open,
+                                              .live = [&] { EXPECT_TRUE(h.findPicture("sys.044.png")); }});
+    }
 }
 
 TEST_F(CommunityMomentsTest, ABusyHubRefusesTheActionAndLetsItWorkOnceFree) {
