@@ -12,6 +12,7 @@
 #include "community/MobRename.h"
 #include "community/OtherLayer.h"
 #include "community/ProfileEdit.h"
+#include "community/SearchPopup.h"
 #include "core/OtherLayerArgs.h"
 #include "hub/Navigator.h"
 #include "support/MomentTestKit.h"
@@ -306,6 +307,8 @@ TEST_F(CommunityMomentsTest, ABusyHubRefusesTheActionAndLetsItWorkOnceFree) {
         {"footprint", [&] { fresh(); openProfile(); }, [&] { shown<OtherLayer>()->goFootPush(4); }, "/media/fprint", back},
         {"block list tab", [&] { fresh(); friends(); }, [&] { friends()->goBlock(); }, "/media/bk_get",
          [&] { EXPECT_TRUE(h.hasText("友二")); }},
+        {"friend search", [&] { fresh(); popup<SearchPopup>()->editBox()->setText("abc"); },
+         [&] { shown<SearchPopup>()->goSearch(); }, "/media/other", [&] { EXPECT_TRUE(h.findPicture("sys.026.png")); }},
         {"favourites tab", [&] { fresh(); friends()->goBlock(); answer("/media/bk_get", okBody(R"("ret":"BK_GET_OK","log":[])")); },
          [&] { friends()->goFavo(); }, "/media/favoa", nullptr},
     };
