@@ -131,7 +131,7 @@ void BinfoLayer::holdBusy(float seconds) {
     if (!hub) return;
     if (!hold_ || !hold_->held()) {
         hold_ = std::make_shared<QVRequestClaim>();
-        if (!hold_->take(hub, true, nullptr)) return;
+        if (!hold_->take(hub, nullptr)) return;
     }
     std::shared_ptr<QVRequestClaim> hold = hold_;
     hub->runAction(eng::Sequence::create({eng::DelayTime::create(seconds), eng::CallFunc::create([hold] {

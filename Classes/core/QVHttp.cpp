@@ -40,7 +40,8 @@ bool QVHttp::request(eng::Node* layer, QVRequest request, ReplyHandler handler) 
     if (overlay == QVRequest::Overlay::None) overlayNode = nullptr;
     const auto kind =
         overlay == QVRequest::Overlay::Mini ? QVRequestClaim::Overlay::Mini : QVRequestClaim::Overlay::Large;
-    if (!request.claimHeld()->take(QVHub::current(), request.hubBusy(), overlayNode, kind)) return false;
+    QVHub* hub = request.hubBusy() ? QVHub::current() : nullptr;
+    if (!request.claimHeld()->take(hub, overlayNode, kind)) return false;
     if (!request.hasScreen()) request.screen(layer);
     // A screen not yet on the stage (sending from its factory) has only to be alive for its reply.
     const bool mustRun = request.screenNode() && request.screenNode()->isRunning();

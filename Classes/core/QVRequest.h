@@ -41,7 +41,8 @@ public:
 
     // No "token=<session token>" before the fields (the auth requests, the purchase receipt).
     QVRequest& withoutToken() { token_ = false; return *this; }
-    // Leaves the hub's busy flag alone (requests that the hub's lock guards instead).
+    // Leaves the hub's busy flag alone (requests that the hub's lock guards instead); a claim
+    // with an own flag still takes that.
     QVRequest& withoutHubBusy() { hubBusy_ = false; return *this; }
     QVRequest& overlay(Overlay o) { overlay_ = o; return *this; }
     // The overlay goes on `node` (the hub) instead of the request's layer; held weakly.

@@ -4,13 +4,13 @@
 #include "core/QVHub.h"
 #include "eng/Node.h"
 
-bool QVRequestClaim::take(QVHub* hub, bool takeFlag, eng::Node* overlay, Overlay kind) {
+bool QVRequestClaim::take(QVHub* hub, eng::Node* overlay, Overlay kind) {
     if (held_) return false;
-    if (takeFlag && hub && hub->isBusy()) return false;
-    const bool useOwn = takeFlag && !hub && own_;
+    if (hub && hub->isBusy()) return false;
+    const bool useOwn = !hub && own_;
     if (useOwn && *own_) return false;
-    hub_ = takeFlag && hub ? hub->hubNode() : nullptr;
-    if (takeFlag && hub) hub->setBusy(true);
+    hub_ = hub ? hub->hubNode() : nullptr;
+    if (hub) hub->setBusy(true);
     if (useOwn) *own_ = true;
     ownTaken_ = useOwn;
     overlay_ = overlay;

@@ -24,10 +24,10 @@ public:
     QVRequestClaim(const QVRequestClaim&) = delete;
     QVRequestClaim& operator=(const QVRequestClaim&) = delete;
 
-    // Takes the busy flag of `hub` (none when `takeFlag` is false), or the own flag when there
-    // is no hub, and shows the overlay on `overlay` when given. False, taking nothing, while the
-    // claim is held or that flag is already set.
-    bool take(QVHub* hub, bool takeFlag, eng::Node* overlay, Overlay kind = Overlay::Large);
+    // Takes the busy flag of `hub`, or the own flag when there is no hub, and shows the overlay
+    // on `overlay` when given. False, taking nothing, while the claim is held or that flag is
+    // already set.
+    bool take(QVHub* hub, eng::Node* overlay, Overlay kind = Overlay::Large);
     // Gives back what take took; later calls do nothing.
     void release();
     bool held() const { return held_; }
@@ -37,6 +37,8 @@ public:
 protected:
     void setOwnFlag(std::shared_ptr<bool> own) { own_ = std::move(own); }
     eng::Node* overlayNode() const { return overlay_.get(); }
+    // While held: it holds a hub's flag (not the own one, nor none).
+    bool holdsHubFlag() const { return held_ && hub_.get(); }
 
 private:
     std::shared_ptr<bool> own_;

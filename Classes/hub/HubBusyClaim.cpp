@@ -6,7 +6,7 @@
 bool HubBusyClaim::claim(MainScene* hub, std::shared_ptr<bool> own, eng::Node* overlayLayer) {
     if (held()) return false;
     setOwnFlag(std::move(own));
-    return take(hub, true, overlayLayer);
+    return take(hub, overlayLayer);
 }
 
 void HubBusyClaim::send(eng::Node* screen, const std::shared_ptr<HubBusyClaim>& claim, QVRequest request,
@@ -14,11 +14,13 @@ void HubBusyClaim::send(eng::Node* screen, const std::shared_ptr<HubBusyClaim>& 
     // The frame takes the claim itself: hand back what claim() took and let it take the same.
     eng::Node* overlay = claim ? claim->overlayNode() : nullptr;
     const bool wasHeld = claim && claim->held();
+    const bool hubFlag = claim && claim->holdsHubFlag();
     if (claim) claim->release();
     request.overlay(overlay ? QVRequest::Overlay::Large : QVRequest::Overlay::None).ownFailures().runAnyway();
     if (overlay) request.overlayOn(overlay);
     if (wasHeld) request.claim(claim);
-    else request.withoutHubBusy();
+    // A claim taken on the own flag or on none takes the same again, whatever hub runs now.
+    if (!hubFlag) request.withoutHubBusy();
     eng::WeakPtr<eng::Node> weakScreen(screen);
     QVHttp::request(screen, std::move(request),
                     [weakScreen, handler = std::move(handler), after = std::move(after)](QVReply& reply) {

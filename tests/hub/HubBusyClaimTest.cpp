@@ -52,4 +52,20 @@ TEST_F(HubBusyClaimTest, TheFlagGoesBackOnEveryPathAndOnlyOnce) {
     }
 }
 
+// A claim taken on a screen's own flag (no hub given) keeps to that flag through the request,
+// even while a hub runs.
+TEST_F(HubBusyClaimTest, AnOwnFlagStaysTheRequestsFlag) {
+    start();
+    auto own = std::make_shared<bool>(false);
+    auto claim = std::make_shared<HubBusyClaim>();
+    ASSERT_TRUE(claim->claim(nullptr, own, nullptr));
+    EXPECT_TRUE(*own);
+    HubBusyClaim::send(hub, claim, QVRequest("%s/x"), [](QVReply&) { return true; });
+    EXPECT_TRUE(*own);
+    EXPECT_FALSE(hub->isBusy());
+    ASSERT_TRUE(answer("/x", okBody("\"ret\":\"OK\"")));
+    EXPECT_FALSE(*own);
+    EXPECT_FALSE(hub->isBusy());
+}
+
 } // namespace
