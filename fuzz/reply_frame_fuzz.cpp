@@ -9,6 +9,7 @@
 #include "FuzzWorld.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
+#include "core/QVRequestClaim.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
 #include "eng/FakeHttpClient.h"
@@ -35,15 +36,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     request.system(kChecks[mode % 5]).overlay(QVRequest::Overlay::None);
     if (mode & 0x10) request.ownFailures();
     if (mode & 0x20) request.withoutToken();
-    QVHttp::request(world.scene, request, [](QVReply& r) {
+    auto feed = [](QVReply& r) {
         QVDM* dm = QVDM::sharedDM();
         dm->setUser(r["usr"]);
         dm->setMobAll(r["mob"], r.root().getInt("mp", 1));
         dm->setMob(r["mob"]);
         dm->setItemCounts(r["item"]);
         dm->setFutureCoins(r.root());
+    };
+    // The screen leaves, or gives its claim back at a close, before the reply: only the data
+    // part runs then.
+    eng::Ptr<eng::Node> screen = eng::Node::create();
+    world.scene->addChild(screen.get());
+    auto claim = std::make_shared<QVRequestClaim>();
+    request.screen(screen.get()).claim(claim);
+    if (mode & 0x40) request.applies(feed);
+    QVHttp::request(world.scene, request, [feed](QVReply& r) {
+        feed(r);
         return r.is("OK");
     });
+    if (mode & 0x80) {
+        if (mode & 0x08) claim->release();
+        else screen->removeFromParent();
+    }
+    screen.reset();
     if (!http->requests().empty()) http->answer(http->lastRequest().id, body);
     eng::director().mainLoop(1.0f / 60);
     // Drop whatever the reply put on stage so the next input starts clean.

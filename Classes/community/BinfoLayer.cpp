@@ -1,10 +1,12 @@
 #include "community/BinfoLayer.h"
 
-#include "hub/HubBusyClaim.h"
+#include "community/UserOnReply.h"
 #include "core/IconTable.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
+#include "core/QVHttp.h"
 #include "core/QVReply.h"
+#include "core/QVRequestClaim.h"
 #include "core/QVSM.h"
 #include "core/SmokeObject.h"
 #include "core/SpriteMenu.h"
@@ -105,11 +107,10 @@ void BinfoLayer::onEnter() {
         addChild(panel.get(), 50, kDetailsTag);
     }
     MainScene* hub = hub_.get();
-    auto claim = std::make_shared<HubBusyClaim>();
-    if (!claim->claim(hub, nullptr, hub)) return;
-    eng::Ptr<BinfoLayer> self(this);
-    HubBusyClaim::send(this, claim, QVRequest("%s/media/binfo", "i=" + QV::toS(picture_)),
-                       [self](QVReply& r) { return self->compRequest(r); });
+    if (!hub) return;
+    QVRequest request("%s/media/binfo", "i=" + QV::toS(picture_));
+    request.overlayOn(hub).applies(takeUserOn("BINFO_OK"));
+    QVHttp::request(this, std::move(request), [this](QVReply& r) { return compRequest(r); });
 }
 
 void BinfoLayer::onExit() {
@@ -121,8 +122,7 @@ bool BinfoLayer::onTouchBegan(eng::Touch&) { return true; }
 
 bool BinfoLayer::compRequest(QVReply& reply) {
     if (!reply.is("BINFO_OK")) return false;
-    QVDM::sharedDM()->setUser(reply["usr"]);
-    if (isRunning()) setMob(reply["prm"]);
+    setMob(reply["prm"]);
     return true;
 }
 
@@ -130,10 +130,10 @@ void BinfoLayer::holdBusy(float seconds) {
     MainScene* hub = hub_.get();
     if (!hub) return;
     if (!hold_ || !hold_->held()) {
-        hold_ = std::make_shared<HubBusyClaim>();
-        if (!hold_->claim(hub, nullptr, nullptr)) return;
+        hold_ = std::make_shared<QVRequestClaim>();
+        if (!hold_->take(hub, nullptr)) return;
     }
-    std::shared_ptr<HubBusyClaim> hold = hold_;
+    std::shared_ptr<QVRequestClaim> hold = hold_;
     hub->runAction(eng::Sequence::create({eng::DelayTime::create(seconds), eng::CallFunc::create([hold] {
                                               hold->release();
                                           })})

@@ -10,7 +10,7 @@
 #include "eng/Scene.h"
 #include "eng/Touch.h"
 
-class HubBusyClaim;
+class QVRequestClaim;
 class IconTable;
 class MainScene;
 class QVReply;
@@ -65,6 +65,6 @@ class BinfoLayer : public eng::Layer {
     int picture_ = 0;
     int view_ = 1;
     eng::Ptr<QVMobInfo> info_;
-    std::shared_ptr<HubBusyClaim> hold_;
+    std::shared_ptr<QVRequestClaim> hold_;
     bool entered_ = false;
 };

@@ -1,9 +1,10 @@
 #include "community/BookLayer.h"
 
 #include "community/BinfoLayer.h"
-#include "hub/HubBusyClaim.h"
+#include "community/UserOnReply.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
+#include "core/QVHttp.h"
 #include "core/QVReply.h"
 #include "core/QVSM.h"
 #include "eng/IntervalActions.h"
@@ -34,10 +35,9 @@ void BookLayer::onEnter() {
         addChild(background.get(), 1);
     }
     MainScene* hub = getHub();
-    auto claim = std::make_shared<HubBusyClaim>();
-    if (!hub || !claim->claim(hub, nullptr, hub)) return;
-    eng::Ptr<BookLayer> self(this);
-    HubBusyClaim::send(this, claim, QVRequest("%s/media/book"), [self](QVReply& r) { return self->compRequest(r); });
+    if (!hub) return;
+    QVHttp::request(this, QVRequest("%s/media/book").overlayOn(hub).applies(takeUserOn("BOOK_OK")),
+                    [this](QVReply& r) { return compRequest(r); });
 }
 
 void BookLayer::onExit() {
@@ -47,8 +47,7 @@ void BookLayer::onExit() {
 
 bool BookLayer::compRequest(QVReply& reply) {
     if (!reply.is("BOOK_OK")) return false;
-    QVDM::sharedDM()->setUser(reply["usr"]);
-    if (isRunning()) setBook(reply["lst"]);
+    setBook(reply["lst"]);
     return true;
 }
 

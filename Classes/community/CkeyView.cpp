@@ -1,10 +1,11 @@
 #include "community/CkeyView.h"
 
-#include "hub/HubBusyClaim.h"
 #include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
+#include "core/QVHttp.h"
 #include "core/QVReply.h"
+#include "core/QVRequestClaim.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
 #include "hub/MainScene.h"
@@ -50,11 +51,10 @@ void CkeyView::onEnter() {
 
 bool CkeyView::send(const char* path, const std::string& fields) {
     MainScene* hub = hub_.get();
-    auto claim = std::make_shared<HubBusyClaim>();
-    if (!hub || !claim->claim(hub, nullptr, hub)) return false;
-    eng::Ptr<CkeyView> self(this);
-    HubBusyClaim::send(this, claim, QVRequest(path, fields), [self](QVReply& r) { return self->compRequest(r); });
-    return true;
+    if (!hub) return false;
+    claim_ = std::make_shared<QVRequestClaim>();
+    return QVHttp::request(this, QVRequest(path, fields).claim(claim_).overlayOn(hub),
+                           [this](QVReply& r) { return compRequest(r); });
 }
 
 void CkeyView::takePassword(const eng::JsonValue& prm) {
@@ -132,6 +132,8 @@ void CkeyView::setcPass() {
 }
 
 void CkeyView::onClose() {
+    // The password set stays the server's: the next opening reads it back.
+    if (claim_) claim_->release();
     unschedule("view");
     removeChildByTag(kContentTag);
     box_ = nullptr;

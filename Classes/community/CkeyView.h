@@ -13,6 +13,7 @@
 
 class MainScene;
 class QVReply;
+class QVRequestClaim;
 
 class CkeyView : public PopupView {
   public:
@@ -44,6 +45,7 @@ class CkeyView : public PopupView {
 
     eng::WeakPtr<MainScene> hub_;
     eng::Ptr<eng::EditBox> box_;
+    std::shared_ptr<QVRequestClaim> claim_;
     std::optional<std::string> password_;
     int remaining_ = 0; // seconds
     bool entered_ = false;

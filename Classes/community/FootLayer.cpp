@@ -1,11 +1,13 @@
 #include "community/FootLayer.h"
 
-#include "hub/HubBusyClaim.h"
 #include "community/OtherLayer.h"
 #include "community/PlayerRow.h"
+#include "community/UserOnReply.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
+#include "core/QVHttp.h"
 #include "core/QVReply.h"
+#include "core/QVRequestClaim.h"
 #include "core/QVSM.h"
 #include "eng/Plist.h"
 #include "eng/Sprite.h"
@@ -34,7 +36,7 @@ std::vector<FootLayer::Kind> FootLayer::loadKinds() {
     return kinds;
 }
 
-FootLayer::FootLayer() : claim_(std::make_shared<HubBusyClaim>()) {}
+FootLayer::FootLayer() : claim_(std::make_shared<QVRequestClaim>()) {}
 
 eng::Ptr<FootLayer> FootLayer::create(MainScene* hub) {
     eng::Ptr<FootLayer> layer(new FootLayer());
@@ -62,15 +64,14 @@ void FootLayer::onEnter() {
     requested_ = true;
     kinds_ = loadKinds();
     MainScene* hub = hub_.get();
-    if (!claim_->claim(hub, nullptr, hub)) return;
-    eng::Ptr<FootLayer> self(this);
-    HubBusyClaim::send(this, claim_, QVRequest("%s/media/foot"), [self](QVReply& r) { return self->compRequest(r); });
+    if (!hub) return;
+    QVHttp::request(this, QVRequest("%s/media/foot").claim(claim_).overlayOn(hub).applies(takeUserOn("FOOT_OK")),
+                    [this](QVReply& r) { return compRequest(r); });
 }
 
 bool FootLayer::compRequest(QVReply& reply) {
     if (!reply.is("FOOT_OK")) return false;
-    QVDM::sharedDM()->setUser(reply["usr"]);
-    if (isRunning() && !closed_) setFoot(reply["fot"]);
+    setFoot(reply["fot"]);
     return true;
 }
 
@@ -119,7 +120,6 @@ void FootLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
 
 // Closing with the request out hands the hub back at once; the late reply then changes nothing.
 void FootLayer::onClose() {
-    closed_ = true;
     claim_->release();
     removeChildByTag(kContentTag);
     PopupView::onClose();

@@ -10,7 +10,7 @@
 #include "core/PopupView.h"
 #include "eng/TableView.h"
 
-class HubBusyClaim;
+class QVRequestClaim;
 class MainScene;
 class QVReply;
 
@@ -54,9 +54,8 @@ class FootLayer : public PopupView, public eng::TableViewDataSource, public eng:
     bool compRequest(QVReply& reply);
 
     eng::WeakPtr<MainScene> hub_;
-    std::shared_ptr<HubBusyClaim> claim_;
+    std::shared_ptr<QVRequestClaim> claim_;
     std::vector<Kind> kinds_;
     std::vector<eng::Ptr<QVFoot>> rows_;
     bool requested_ = false;
-    bool closed_ = false;
 };

@@ -1,9 +1,9 @@
 #include "community/FriendLayer.h"
 
 #include "community/FriendList.h"
-#include "hub/HubBusyClaim.h"
 #include "community/InviteLayer.h"
 #include "core/QV.h"
+#include "core/QVHttp.h"
 #include "core/QVReply.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenu.h"
@@ -67,11 +67,8 @@ void FriendLayer::onEnter() {
 
 bool FriendLayer::send(const char* path) {
     MainScene* hub = getHub();
-    auto claim = std::make_shared<HubBusyClaim>();
-    if (!hub || !claim->claim(hub, nullptr, hub)) return false;
-    eng::Ptr<FriendLayer> self(this);
-    HubBusyClaim::send(this, claim, QVRequest(path), [self](QVReply& r) { return self->compRequest(r); });
-    return true;
+    if (!hub) return false;
+    return QVHttp::request(this, QVRequest(path).overlayOn(hub), [this](QVReply& r) { return compRequest(r); });
 }
 
 void FriendLayer::getFavoData() {
@@ -149,7 +146,6 @@ bool FriendLayer::compRequest(QVReply& reply) {
 }
 
 void FriendLayer::changeLayer(const std::vector<eng::Ptr<QVOther>>& rows) {
-    if (!isRunning()) return;
     if (eng::Node* old = getChildByTag(kListTag)) {
         old->setTag(kLeavingListTag);
         reorderChild(old, kLeavingListTag);

@@ -8,7 +8,6 @@
 #include "core/QVOther.h"
 #include "hub/QVMainLayers.h"
 
-class HubBusyClaim;
 class QVReply;
 
 class FriendLayer : public QVMainLayers {

@@ -1,15 +1,17 @@
 #include "community/FriendView.h"
 
-#include "hub/HubBusyClaim.h"
 #include "community/PlayerRow.h"
+#include "community/UserOnReply.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
+#include "core/QVHttp.h"
 #include "core/QVReply.h"
+#include "core/QVRequestClaim.h"
 #include "core/QVSM.h"
 #include "eng/Sprite.h"
 #include "hub/MainScene.h"
 
-FriendView::FriendView() : claim_(std::make_shared<HubBusyClaim>()) {}
+FriendView::FriendView() : claim_(std::make_shared<QVRequestClaim>()) {}
 
 eng::Ptr<FriendView> FriendView::create(MainScene* hub) {
     eng::Ptr<FriendView> view(new FriendView());
@@ -44,15 +46,13 @@ void FriendView::onEnter() {
     if (requested_) return;
     requested_ = true;
     MainScene* hub = hub_.get();
-    if (!claim_->claim(hub, nullptr, hub)) return;
-    eng::Ptr<FriendView> self(this);
-    HubBusyClaim::send(this, claim_, QVRequest("%s/media/favo"), [self](QVReply& r) { return self->compRequest(r); });
+    if (!hub) return;
+    QVHttp::request(this, QVRequest("%s/media/favo").claim(claim_).overlayOn(hub).applies(takeUserOn("FAVO_OK")),
+                    [this](QVReply& r) { return compRequest(r); });
 }
 
 bool FriendView::compRequest(QVReply& reply) {
     if (!reply.is("FAVO_OK")) return false;
-    QVDM::sharedDM()->setUser(reply["usr"]);
-    if (!isRunning() || closed_) return true;
     rows_.clear();
     const eng::JsonValue fav = reply["fav"];
     for (size_t k = 0; k < fav.size(); ++k)

@@ -9,7 +9,7 @@
 #include "core/QVOther.h"
 #include "eng/TableView.h"
 
-class HubBusyClaim;
+class QVRequestClaim;
 class MainScene;
 class QVReply;
 
@@ -47,7 +47,7 @@ class FriendView : public PopupView,
     FriendViewDelegate* receiver() const;
 
     eng::WeakPtr<MainScene> hub_;
-    std::shared_ptr<HubBusyClaim> claim_;
+    std::shared_ptr<QVRequestClaim> claim_;
     std::vector<eng::Ptr<QVOther>> rows_;
     FriendViewDelegate* receiver_ = nullptr;
     eng::WeakPtr<eng::Ref> receiverNode_; // set when the receiver is a reference-counted object

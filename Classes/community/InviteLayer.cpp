@@ -1,14 +1,15 @@
 #include "community/InviteLayer.h"
 
-#include "hub/HubBusyClaim.h"
 #include "core/QV.h"
 #include "core/QVGC.h"
+#include "core/QVHttp.h"
 #include "core/QVReply.h"
+#include "core/QVRequestClaim.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
 #include "hub/MainScene.h"
 
-InviteLayer::InviteLayer() : claim_(std::make_shared<HubBusyClaim>()) {}
+InviteLayer::InviteLayer() : claim_(std::make_shared<QVRequestClaim>()) {}
 
 eng::Ptr<InviteLayer> InviteLayer::create(MainScene* hub) {
     eng::Ptr<InviteLayer> layer(new InviteLayer());
@@ -28,9 +29,9 @@ void InviteLayer::onEnter() {
     if (requested_) return;
     requested_ = true;
     MainScene* hub = hub_.get();
-    if (!claim_->claim(hub, nullptr, hub)) return;
-    eng::Ptr<InviteLayer> self(this);
-    HubBusyClaim::send(this, claim_, QVRequest("%s/media/invite"), [self](QVReply& r) { return self->compRequest(r); });
+    if (!hub) return;
+    QVHttp::request(this, QVRequest("%s/media/invite").claim(claim_).overlayOn(hub),
+                    [this](QVReply& r) { return compRequest(r); });
 }
 
 void InviteLayer::onExit() {
@@ -40,7 +41,6 @@ void InviteLayer::onExit() {
 
 bool InviteLayer::compRequest(QVReply& reply) {
     if (!reply.is("INVITE_OK")) return false;
-    if (!isRunning() || closed_) return true;
     if (eng::Ptr<QVInvite> invite = QVInvite::make(reply["prm"])) {
         invite_ = invite;
         setView();
@@ -86,7 +86,6 @@ void InviteLayer::goFacebook() {
 }
 
 void InviteLayer::onClose() {
-    closed_ = true;
     claim_->release();
     removeChildByTag(kContentTag);
     PopupView::onClose();

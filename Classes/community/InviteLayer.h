@@ -6,7 +6,7 @@
 #include "community/QVInvite.h"
 #include "core/PopupView.h"
 
-class HubBusyClaim;
+class QVRequestClaim;
 class MainScene;
 class QVReply;
 
@@ -34,8 +34,7 @@ class InviteLayer : public PopupView {
     bool compRequest(QVReply& reply);
 
     eng::WeakPtr<MainScene> hub_;
-    std::shared_ptr<HubBusyClaim> claim_;
+    std::shared_ptr<QVRequestClaim> claim_;
     eng::Ptr<QVInvite> invite_;
     bool requested_ = false;
-    bool closed_ = false;
 };

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "hub/HubBusyClaim.h"
 #include "community/PlayerRow.h"
+#include "community/UserOnReply.h"
 #include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
+#include "core/QVHttp.h"
 #include "core/QVReply.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenu.h"
@@ -70,14 +71,14 @@ void MissionLayer::onExit() {
 
 bool MissionLayer::send(QVRequest request) {
     MainScene* hub = getHub();
-    auto claim = std::make_shared<HubBusyClaim>();
-    if (!hub || !claim->claim(hub, nullptr, hub)) return false;
-    eng::Ptr<MissionLayer> self(this);
-    // Every reply path releases the wait flag, failures included, so no row stays dead.
-    HubBusyClaim::send(
-        this, claim, std::move(request), [self](QVReply& r) { return self->compRequest(r); },
-        [self] { self->releaseWaitLater(); });
-    return true;
+    if (!hub) return false;
+    // A reward taken reaches the player's data even when the list has gone; the failure paths put
+    // the wait flag back too, so no row stays dead.
+    request.overlayOn(hub).onFailed([this] { releaseWaitLater(); }).applies(takeUserOn("COMP_OK"));
+    return QVHttp::request(this, std::move(request), [this](QVReply& r) {
+        releaseWaitLater();
+        return compRequest(r);
+    });
 }
 
 void MissionLayer::dialog(const std::string& message) {
@@ -99,7 +100,6 @@ bool MissionLayer::compRequest(QVReply& reply) {
     }
     if (reply.is("COMP_OK")) {
         dialog(QV::formatCs(kMsgDone, title));
-        QVDM::sharedDM()->setUser(reply["usr"]);
         setMission(reply["mis"]);
         return true;
     }

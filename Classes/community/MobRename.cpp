@@ -1,10 +1,11 @@
 #include "community/MobRename.h"
 
-#include "hub/HubBusyClaim.h"
 #include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
+#include "core/QVHttp.h"
 #include "core/QVReply.h"
+#include "core/QVRequestClaim.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
 #include "hub/MainScene.h"
@@ -82,29 +83,30 @@ void MobRename::goRename() {
     QVSM::playEffect("SE008.caf");
     const std::string text = box_ ? box_->getText() : std::string();
     if (text.empty()) return;
-    auto claim = std::make_shared<HubBusyClaim>();
-    if (!claim->claim(hub, nullptr, hub)) return;
-    eng::Ptr<MobRename> self(this);
-    HubBusyClaim::send(this, claim, QVRequest("%s/mob/rename", "mn=" + QV::enURL(text)),
-                       [self](QVReply& r) { return self->compRequest(r); });
+    claim_ = std::make_shared<QVRequestClaim>();
+    QVRequest request("%s/mob/rename", "mn=" + QV::enURL(text));
+    request.claim(claim_).overlayOn(hub).applies(&applyRename);
+    QVHttp::request(this, std::move(request), [this](QVReply& r) { return compRequest(r); });
 }
 
-bool MobRename::compRequest(QVReply& reply) {
-    MainScene* hub = hub_.get();
-    if (!reply.is("RENAME_OK")) {
-        alertOn(hub, AlertView::create(kMsgFailed));
-        return true;
-    }
+void MobRename::applyRename(QVReply& reply) {
+    if (!reply.is("RENAME_OK")) return;
     QVDM* dm = QVDM::sharedDM();
     const eng::JsonValue prm = reply["prm"];
     if (prm.isObject() && dm->user) dm->user->setProfile(prm);
     dm->setMob(reply["mob"]);
-    alertOn(hub, AlertView::create(kMsgDone));
-    if (isRunning()) onClose();
+}
+
+bool MobRename::compRequest(QVReply& reply) {
+    const bool done = reply.is("RENAME_OK");
+    alertOn(hub_.get(), AlertView::create(done ? kMsgDone : kMsgFailed));
+    if (done) onClose();
     return true;
 }
 
 void MobRename::onClose() {
+    // A reply still out after the close only updates the data.
+    if (claim_) claim_->release();
     removeChildByTag(kContentTag);
     box_ = nullptr;
     PopupView::onClose();

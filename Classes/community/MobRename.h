@@ -1,11 +1,14 @@
 // Renaming the current beast: a popup of the my page with one text box of at most 10 characters;
 // a name of at least 2 characters is confirmed and sent.
 #pragma once
+#include <memory>
+
 #include "core/PopupView.h"
 #include "eng/EditBox.h"
 
 class MainScene;
 class QVReply;
+class QVRequestClaim;
 
 class MobRename : public PopupView, public eng::EditBoxDelegate {
   public:
@@ -32,8 +35,11 @@ class MobRename : public PopupView, public eng::EditBoxDelegate {
     MobRename() = default;
     bool init() override;
     bool compRequest(QVReply& reply);
+    // The new name into the player's data, also after the close.
+    static void applyRename(QVReply& reply);
 
     eng::WeakPtr<MainScene> hub_;
     eng::Ptr<eng::EditBox> box_;
+    std::shared_ptr<QVRequestClaim> claim_;
     bool entered_ = false;
 };

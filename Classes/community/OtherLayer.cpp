@@ -4,13 +4,15 @@
 
 #include "community/CommunityLayer.h"
 #include "community/FootPush.h"
-#include "hub/HubBusyClaim.h"
 #include "community/ProfileEdit.h"
+#include "community/UserOnReply.h"
 #include "core/AlertView.h"
 #include "core/PlacePicture.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
+#include "core/QVHttp.h"
 #include "core/QVReply.h"
+#include "core/QVRequestClaim.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenu.h"
 #include "core/SpriteMenuAtlas.h"
@@ -77,7 +79,7 @@ void tintButton(eng::Node* button, bool shown) {
 
 } // namespace
 
-OtherLayer::OtherLayer() : busy_(std::make_shared<bool>(false)), claim_(std::make_shared<HubBusyClaim>()) {}
+OtherLayer::OtherLayer() : busy_(std::make_shared<bool>(false)) {}
 
 eng::Ptr<OtherLayer> OtherLayer::create() {
     eng::Ptr<OtherLayer> layer(new OtherLayer());
@@ -153,11 +155,11 @@ void OtherLayer::goBack() {
 
 bool OtherLayer::send(const char* path, const std::string& fields) {
     if (isBusy()) return false;
-    claim_ = std::make_shared<HubBusyClaim>();
-    if (!claim_->claim(hubScene.get(), busy_, overlayLayer())) return false;
-    eng::Ptr<OtherLayer> self(this);
-    HubBusyClaim::send(this, claim_, QVRequest(path, fields), [self](QVReply& r) { return self->compRequest(r); });
-    return true;
+    // With no hub (over a full-screen result) the profile's own flag stands in for the hub's.
+    claim_ = std::make_shared<QVRequestClaim>(busy_);
+    QVRequest request(path, fields);
+    request.claim(claim_).overlayOn(overlayLayer()).applies(takeUserOn("OTHER_OK"));
+    return QVHttp::request(this, std::move(request), [this](QVReply& r) { return compRequest(r); });
 }
 
 std::string OtherLayer::idField() const { return "i=" + QV::toS(otherId); }
@@ -169,10 +171,7 @@ void OtherLayer::alert(const std::string& message) {
 // --- reply ---
 
 bool OtherLayer::compRequest(QVReply& reply) {
-    const bool onStage = isRunning();
     if (reply.is("OTHER_OK")) {
-        QVDM::sharedDM()->setUser(reply["usr"]);
-        if (!onStage) return true;
         const eng::JsonValue mob = reply["mob"];
         mobs_.clear();
         if (mob.isArray())
@@ -184,7 +183,6 @@ bool OtherLayer::compRequest(QVReply& reply) {
         return true;
     }
     if (reply.is("OTHER_NG")) {
-        if (!onStage) return true;
         if (MainScene* hub = hubScene.get()) {
             if (eng::Ptr<AlertView> view = AlertView::create(kMsgNotFound)) hub->addChild(view.get(), kDialogDepth);
             goBack();
@@ -205,7 +203,6 @@ bool OtherLayer::compRequest(QVReply& reply) {
             if (!prm_) prm_ = eng::makeRef<QVOtherPrm>();
             prm_->setOtherPrm(oth);
         }
-        if (!onStage) return true;
         const std::string name = prm_ ? prm_->n : std::string();
         switch (o.arg) {
         case Outcome::Name: alert(QV::formatCs(o.format, name)); break;
@@ -215,13 +212,12 @@ bool OtherLayer::compRequest(QVReply& reply) {
         return true;
     }
     if (reply.is("PRINT_OK") || reply.is("PRINT_BK_NG")) {
-        if (!onStage) return true;
         QVSM::playEffect("SE039.caf");
         alert(kMsgFootprint);
         return true;
     }
     if (reply.is("PRINT_NG")) {
-        if (onStage) alert(kMsgFootprintAgain);
+        alert(kMsgFootprintAgain);
         return true;
     }
     return false;

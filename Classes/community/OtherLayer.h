@@ -15,7 +15,7 @@
 #include "eng/Sprite.h"
 #include "eng/TableView.h"
 
-class HubBusyClaim;
+class QVRequestClaim;
 class MainScene;
 class QVReply;
 
@@ -123,7 +123,7 @@ class OtherLayer : public eng::Layer, public eng::TableViewDataSource, public en
     bool isAddedMypage_ = false;
     bool requested_ = false;
     std::shared_ptr<bool> busy_;
-    std::shared_ptr<HubBusyClaim> claim_;
+    std::shared_ptr<QVRequestClaim> claim_;
     eng::Ptr<QVOtherPrm> prm_;
     std::vector<eng::Ptr<QVMob>> mobs_;
     std::vector<std::vector<eng::Ptr<QVOther>>> logs_;

@@ -1,11 +1,12 @@
 #include "community/ProfileEdit.h"
 
-#include "hub/HubBusyClaim.h"
 #include "community/OtherLayer.h"
 #include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
+#include "core/QVHttp.h"
 #include "core/QVReply.h"
+#include "core/QVRequestClaim.h"
 #include "core/QVSM.h"
 #include "hub/MainScene.h"
 
@@ -90,31 +91,36 @@ void ProfileEdit::onOk() {
         alertOn(hub, kMsgEmpty);
         return;
     }
-    auto claim = std::make_shared<HubBusyClaim>();
-    if (!claim->claim(hub, nullptr, hub)) return;
-    eng::Ptr<ProfileEdit> self(this);
-    HubBusyClaim::send(this, claim, QVRequest("%s/media/chprf", "p=" + QV::enURL(text)),
-                       [self](QVReply& r) { return self->compRequest(r); });
+    claim_ = std::make_shared<QVRequestClaim>();
+    eng::WeakPtr<MainScene> weakHub(hub);
+    QVHttp::request(this,
+                    QVRequest("%s/media/chprf", "p=" + QV::enURL(text))
+                        .claim(claim_)
+                        .overlayOn(hub)
+                        .applies([weakHub](QVReply& r) { applyProfile(weakHub.get(), r); }),
+                    [this](QVReply& r) { return compRequest(r); });
+}
+
+void ProfileEdit::applyProfile(MainScene* hub, QVReply& reply) {
+    if (!reply.is("CHPRF_OK")) return;
+    QVDM* dm = QVDM::sharedDM();
+    const eng::JsonValue prm = reply["prm"];
+    if (prm.isObject() && dm->user) dm->user->setProfile(prm);
+    // The my page's own profile, found by its tag and checked to be one.
+    if (hub)
+        if (auto* own = dynamic_cast<OtherLayer*>(hub->getChildByTag(OtherLayer::kOwnProfileTag))) own->updateProfile();
 }
 
 bool ProfileEdit::compRequest(QVReply& reply) {
     MainScene* hub = hub_.get();
-    if (!reply.is("CHPRF_OK")) {
-        alertOn(hub, kMsgFailed);
-        return true;
-    }
-    QVDM* dm = QVDM::sharedDM();
-    const eng::JsonValue prm = reply["prm"];
-    if (prm.isObject() && dm->user) dm->user->setProfile(prm);
-    alertOn(hub, kMsgDone);
-    onClose();
-    // The my page's own profile, found by its tag and checked to be one.
-    if (hub)
-        if (auto* own = dynamic_cast<OtherLayer*>(hub->getChildByTag(OtherLayer::kOwnProfileTag))) own->updateProfile();
+    alertOn(hub, reply.is("CHPRF_OK") ? kMsgDone : kMsgFailed);
+    if (reply.is("CHPRF_OK")) onClose();
     return true;
 }
 
 void ProfileEdit::onClose() {
+    // A reply still out after the close only updates the data and the own profile.
+    if (claim_) claim_->release();
     removeChildByTag(kContentTag);
     box_ = nullptr;
     preview_ = nullptr;

@@ -2,6 +2,7 @@
 // read on their profile. It keeps the text within 200 characters while it is typed, previews it
 // wrapped, and sends it with OK; success redraws the my page's own profile screen.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "core/PopupView.h"
@@ -10,6 +11,7 @@
 
 class MainScene;
 class QVReply;
+class QVRequestClaim;
 
 class ProfileEdit : public PopupView, public eng::EditBoxDelegate {
   public:
@@ -38,9 +40,12 @@ class ProfileEdit : public PopupView, public eng::EditBoxDelegate {
     ProfileEdit() = default;
     bool init() override;
     bool compRequest(QVReply& reply);
+    // The new text into the player's data and onto the own profile, also after the close.
+    static void applyProfile(MainScene* hub, QVReply& reply);
 
     eng::WeakPtr<MainScene> hub_;
     eng::Ptr<eng::EditBox> box_;
     eng::Ptr<eng::LabelTTF> preview_;
+    std::shared_ptr<QVRequestClaim> claim_;
     bool entered_ = false;
 };

@@ -5,6 +5,7 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHub.h"
+#include "core/QVRequestClaim.h"
 #include "eng/HttpClient.h"
 #include "eng/Node.h"
 
@@ -32,17 +33,15 @@ void QVHttp::post(const std::string& url, std::string_view form, eng::Ref* targe
 
 bool QVHttp::request(eng::Node* layer, QVRequest request, ReplyHandler handler) {
     // The busy flag belongs to the hub that runs when the request is sent; a later hub has its own.
-    eng::WeakPtr<eng::Node> busyHub;
-    if (request.hubBusy()) {
-        if (QVHub* hub = QVHub::current()) {
-            if (hub->isBusy()) return false;
-            hub->setBusy(true);
-            busyHub = hub->hubNode();
-        }
-    }
+    // The flag and the overlay go together into one claim, given back once.
+    if (!request.claimHeld()) request.claim(std::make_shared<QVRequestClaim>());
     eng::Node* overlayNode = request.overlayNode() ? request.overlayNode() : layer;
-    if (request.overlay() == QVRequest::Overlay::Large) QV::startLoading(overlayNode);
-    if (request.overlay() == QVRequest::Overlay::Mini) QV::startLoadingMini(overlayNode);
+    const QVRequest::Overlay overlay = request.overlay();
+    if (overlay == QVRequest::Overlay::None) overlayNode = nullptr;
+    const auto kind =
+        overlay == QVRequest::Overlay::Mini ? QVRequestClaim::Overlay::Mini : QVRequestClaim::Overlay::Large;
+    QVHub* hub = request.hubBusy() ? QVHub::current() : nullptr;
+    if (!request.claimHeld()->take(hub, overlayNode, kind)) return false;
     if (!request.hasScreen()) request.screen(layer);
     // A screen not yet on the stage (sending from its factory) has only to be alive for its reply.
     const bool mustRun = request.screenNode() && request.screenNode()->isRunning();
@@ -63,10 +62,8 @@ bool QVHttp::request(eng::Node* layer, QVRequest request, ReplyHandler handler) 
         keepScreen = request.screenNode();
     }
     post(url, form, nullptr,
-         [weakLayer, keepLayer, keepScreen, busyHub, mustRun, request = std::move(request),
+         [weakLayer, keepLayer, keepScreen, mustRun, request = std::move(request),
           handler = std::move(handler)](const eng::HttpResponse& r) {
-             if (eng::Node* hubNode = busyHub.get())
-                 if (auto* hub = dynamic_cast<QVHub*>(hubNode)) hub->setBusy(false);
              runFrame(weakLayer.get(), request, mustRun, r, handler);
          });
     return true;
@@ -91,34 +88,31 @@ void QVHttp::fail(eng::Node* layer, const QVRequest& request, QVRequest::Failure
 
 void QVHttp::runFrame(eng::Node* layer, const QVRequest& request, bool mustRun,
                       const eng::HttpResponse& response, const ReplyHandler& handler) {
-    eng::Node* overlayNode = request.overlayNode() ? request.overlayNode() : layer;
-    if (request.overlay() != QVRequest::Overlay::None && overlayNode) QV::finishLoading(overlayNode);
+    // The claim goes back first, on every path: nothing below may find the flag still held.
+    QVRequestClaim* claim = request.claimHeld().get();
+    const bool letGo = claim && claim->released();
+    if (claim) claim->release();
     QVReply reply(layer, request, response);
-    // A screen that has left the stage gets no handler and no dialog, and leads nowhere.
-    const bool dropped = !request.runsAnyway() && screenLeft(request, mustRun);
+    // A screen that has left the stage, or closed and gave its claim back, gets no handler and
+    // no dialog; the session and the player's data still take what the server did.
+    const bool left = !request.runsAnyway() && (letGo || screenLeft(request, mustRun));
 
     reply.hasBody_ = response.hasBody();
     if (!reply.hasBody_) {
-        if (dropped) return;
+        if (left) return;
         if (request.noBody() == QVRequest::Failure::Handler) handler(reply);
         else fail(layer, request, request.noBody(), kMsgConnection);
         return;
     }
     reply.readable_ = reply.document_.parse(response.body);
     if (!reply.readable_) {
-        if (dropped) return;
+        if (left) return;
         if (request.unreadable() == QVRequest::Failure::Handler) handler(reply);
         else fail(layer, request, request.unreadable(), kMsgSystem);
         return;
     }
 
     eng::JsonValue root = reply.root();
-    if (dropped) {
-        // The session goes on: a new token is kept even when nobody reads the rest.
-        eng::JsonValue token = root["token"];
-        if (token.isString()) QVDM::sharedDM()->token = token.asString();
-        return;
-    }
     if (request.system() != QVRequest::SystemCheck::Skip) {
         reply.system_ = QV::checkSystem(root["sys"]);
         bool goOn = reply.system_ == QV::kSysOk;
@@ -129,7 +123,7 @@ void QVHttp::runFrame(eng::Node* layer, const QVRequest& request, bool mustRun,
         default: break;
         }
         if (!goOn) {
-            if (request.failed()) request.failed()();
+            if (!left && request.failed()) request.failed()();
             QV::goTitle();
             return;
         }
@@ -141,6 +135,8 @@ void QVHttp::runFrame(eng::Node* layer, const QVRequest& request, bool mustRun,
     eng::JsonValue ret = root["ret"];
     if (ret.isString()) reply.ret_ = ret.asString();
 
+    if (request.applied()) request.applied()(reply);
+    if (left) return;
     if (!handler(reply)) error(layer, kMsgMismatch);
 }
 

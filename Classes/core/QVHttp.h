@@ -46,11 +46,12 @@ public:
     // has run on the main thread with the reply (no body on a failed connection).
     static void post(const std::string& url, std::string_view form, eng::Ref* target, ResponseHandler handler);
 
-    // The standard request and reply frame. From the hub, refuses (false) while the hub is busy.
-    // Shows the overlay on `layer`, posts, and on the reply runs the frame's steps before
-    // `handler`. `layer` (where dialogs go) and the request's screen (`layer` unless set) are
-    // held weakly: once the screen has left the stage the reply only clears the busy flag and
-    // the overlay and keeps the session token, unless the request runs anyway.
+    // The standard request and reply frame. From the hub, refuses (false) while the hub is busy
+    // or the request's claim is held. Shows the overlay on `layer`, posts, and on the reply gives
+    // the claim back first, then runs the frame's steps before `handler`. `layer` (where dialogs
+    // go) and the request's screen (`layer` unless set) are held weakly: once the screen has left
+    // the stage (or gave its claim back) the reply still runs the system check, keeps the token
+    // and runs the request's `applies`, but no handler and no dialog, unless it runs anyway.
     static bool request(eng::Node* layer, QVRequest request, ReplyHandler handler);
 
     // An OK dialog with `message` on `layer` at depth 290; `onOk` runs when OK is tapped.

@@ -3,10 +3,13 @@
 //   QVRequest("%s/auth/check").withoutToken().system(QVRequest::SystemCheck::OwnResults)
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "eng/Ref.h"
 
+class QVReply;
+class QVRequestClaim;
 namespace eng {
 class Node;
 }
@@ -38,7 +41,8 @@ public:
 
     // No "token=<session token>" before the fields (the auth requests, the purchase receipt).
     QVRequest& withoutToken() { token_ = false; return *this; }
-    // Leaves the hub's busy flag alone (requests that the hub's lock guards instead).
+    // Leaves the hub's busy flag alone (requests that the hub's lock guards instead); a claim
+    // with an own flag still takes that.
     QVRequest& withoutHubBusy() { hubBusy_ = false; return *this; }
     QVRequest& overlay(Overlay o) { overlay_ = o; return *this; }
     // The overlay goes on `node` (the hub) instead of the request's layer; held weakly.
@@ -61,6 +65,16 @@ public:
     // The handler runs even after the screen has left (a receipt the player has paid for); the
     // screen and layer are then kept alive until it has run.
     QVRequest& runAnyway() { runAnyway_ = true; return *this; }
+    // The busy flag and the overlay are held by `claim`, which the screen keeps so that it can
+    // give them back when it closes with the request out (a popup's close). The frame takes it
+    // at send (refusing, as for a busy hub, while it is held) and gives it back first on every
+    // reply path. A claim given back before the reply marks the screen as gone for the reply.
+    QVRequest& claim(std::shared_ptr<QVRequestClaim> claim);
+    // What the server did, applied to the player's data and to the screens that outlive the
+    // request's screen (the hub, a list under a popup). Runs on every reply past the system
+    // check, before the handler, and also once the screen has left, when the handler does not;
+    // it shows no dialog and touches nothing of the request's screen.
+    QVRequest& applies(std::function<void(QVReply&)> apply) { applies_ = std::move(apply); return *this; }
 
     const std::string& path() const { return path_; }
     const std::string& fields() const { return fields_; }
@@ -78,6 +92,8 @@ public:
     eng::Node* screenNode() const { return screen_.get(); }
     bool hasScreen() const { return screenSet_; }
     bool runsAnyway() const { return runAnyway_; }
+    const std::shared_ptr<QVRequestClaim>& claimHeld() const { return claim_; }
+    const std::function<void(QVReply&)>& applied() const { return applies_; }
 
 private:
     std::string path_, fields_;
@@ -92,4 +108,6 @@ private:
     eng::WeakPtr<eng::Node> screen_;
     bool screenSet_ = false;
     bool runAnyway_ = false;
+    std::shared_ptr<QVRequestClaim> claim_;
+    std::function<void(QVReply&)> applies_;
 };

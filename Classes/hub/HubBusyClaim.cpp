@@ -4,38 +4,26 @@
 #include "hub/MainScene.h"
 
 bool HubBusyClaim::claim(MainScene* hub, std::shared_ptr<bool> own, eng::Node* overlayLayer) {
-    if (held_) return false;
-    if (hub) {
-        if (hub->isBusy()) return false;
-        hub->setBusy(true);
-    } else if (own) {
-        if (*own) return false;
-        *own = true;
-    }
-    hub_ = hub;
-    own_ = hub ? nullptr : std::move(own);
-    overlay_ = overlayLayer;
-    held_ = true;
-    if (overlayLayer) QV::startLoading(overlayLayer);
-    return true;
-}
-
-void HubBusyClaim::release() {
-    if (!held_) return;
-    held_ = false;
-    if (MainScene* hub = hub_.get()) hub->setBusy(false);
-    if (own_) *own_ = false;
-    if (eng::Node* overlay = overlay_.get()) QV::finishLoading(overlay);
+    if (held()) return false;
+    setOwnFlag(std::move(own));
+    return take(hub, overlayLayer);
 }
 
 void HubBusyClaim::send(eng::Node* screen, const std::shared_ptr<HubBusyClaim>& claim, QVRequest request,
                         QVHttp::ReplyHandler handler, std::function<void()> after) {
-    // The handler also runs after the screen has left: it gives the claim back.
-    request.withoutHubBusy().overlay(QVRequest::Overlay::None).ownFailures().runAnyway();
+    // The frame takes the claim itself: hand back what claim() took and let it take the same.
+    eng::Node* overlay = claim ? claim->overlayNode() : nullptr;
+    const bool wasHeld = claim && claim->held();
+    const bool hubFlag = claim && claim->holdsHubFlag();
+    if (claim) claim->release();
+    request.overlay(overlay ? QVRequest::Overlay::Large : QVRequest::Overlay::None).ownFailures().runAnyway();
+    if (overlay) request.overlayOn(overlay);
+    if (wasHeld) request.claim(claim);
+    // A claim taken on the own flag or on none takes the same again, whatever hub runs now.
+    if (!hubFlag) request.withoutHubBusy();
     eng::WeakPtr<eng::Node> weakScreen(screen);
     QVHttp::request(screen, std::move(request),
-                    [claim, weakScreen, handler = std::move(handler), after = std::move(after)](QVReply& reply) {
-                        if (claim) claim->release();
+                    [weakScreen, handler = std::move(handler), after = std::move(after)](QVReply& reply) {
                         // A screen that has left shows no failure message.
                         eng::Node* shown = weakScreen.get();
                         if (shown && !shown->isRunning()) shown = nullptr;

@@ -6,7 +6,8 @@
 #include "core/OtherLayerArgs.h"
 #include "core/QV.h"
 #include "core/QVSM.h"
-#include "hub/HubBusyClaim.h"
+#include "core/QVHttp.h"
+#include "core/QVRequestClaim.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
 
@@ -48,7 +49,7 @@ void addLabel(eng::Node* cell, eng::Ptr<eng::LabelTTF> label, int tag) {
 
 } // namespace
 
-BossPopup::BossPopup() : claim_(std::make_shared<HubBusyClaim>()) {}
+BossPopup::BossPopup() : claim_(std::make_shared<QVRequestClaim>()) {}
 
 eng::Ptr<BossPopup> BossPopup::create() { return eng::initialized(new BossPopup()); }
 
@@ -83,9 +84,10 @@ void BossPopup::onEnter() {
     }
     PopupView::onEnter();
     MainScene* hub = hubScene.get();
-    if (!use || !hub || !claim_->claim(hub, nullptr, hub)) return;
+    if (!use || !hub) return;
     QVRequest request(use->path, "i=" + std::to_string(bossId) + use->kind);
-    HubBusyClaim::send(this, claim_, std::move(request), [this](QVReply& reply) { return compRequest(reply); });
+    QVHttp::request(this, std::move(request.claim(claim_).overlayOn(hub)),
+                    [this](QVReply& reply) { return compRequest(reply); });
 }
 
 void BossPopup::onExit() {
@@ -102,7 +104,6 @@ void BossPopup::onClose() {
 }
 
 bool BossPopup::compRequest(QVReply& reply) {
-    if (!isRunning()) return true;
     if (!reply.is("ITEM_OK") && !reply.is("RANK_OK1") && !reply.is("RANK_OK2")) return false;
     setData(reply["lst"]);
     return true;

@@ -13,7 +13,7 @@
 #include "eng/Weak.h"
 #include "raid/QVRank.h"
 
-class HubBusyClaim;
+class QVRequestClaim;
 class MainScene;
 class QVReply;
 
@@ -58,6 +58,6 @@ class BossPopup : public PopupView, public eng::TableViewDataSource, public eng:
 
     std::vector<eng::Ptr<QVItemD>> prizes_;
     std::vector<eng::Ptr<QVRank>> ranks_;
-    std::shared_ptr<HubBusyClaim> claim_;
+    std::shared_ptr<QVRequestClaim> claim_;
     bool sent_ = false;
 };

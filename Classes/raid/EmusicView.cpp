@@ -7,6 +7,7 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
+#include "core/QVRequestClaim.h"
 #include "core/QVSM.h"
 #include "hub/MainScene.h"
 #include "raid/EnemyEntry.h"
@@ -48,9 +49,11 @@ void EmusicView::onExit() {
 void EmusicView::post(QVRequest request) {
     MainScene* hub = hub_.get();
     if (!hub) return;
-    // A late answer to a popup that has closed changes nothing; every answer ends its request.
-    request.screen(this).onFailed([this] { requestOut_ = false; });
-    requestOut_ = QVHttp::request(hub, std::move(request), [this](QVReply& reply) { return compRequest(reply); });
+    // The popup's own claim: its close gives back this request's flag and no other.
+    claim_ = std::make_shared<QVRequestClaim>();
+    eng::WeakPtr<MainScene> weakHub(hub);
+    request.screen(this).claim(claim_).applies([weakHub](QVReply& r) { applyUse(weakHub.get(), r); });
+    QVHttp::request(hub, std::move(request), [this](QVReply& reply) { return compRequest(reply); });
 }
 
 void EmusicView::setMusic(const eng::JsonValue& list) {
@@ -126,30 +129,35 @@ void EmusicView::goUse() {
     post(QVRequest("%s/item/used", "i=" + std::to_string(chosenId_) + "&rx=" + std::to_string(roomId_)));
 }
 
-bool EmusicView::compRequest(QVReply& reply) {
-    requestOut_ = false;
+void EmusicView::applyUse(MainScene* hub, QVReply& reply) {
     QVDM* dm = QVDM::sharedDM();
+    if (reply.is("MUSIC_OK") || reply.is("USE_OK") || reply.is("USE_NG")) dm->setUser(reply["usr"]);
+    if (!reply.is("USE_OK")) return;
+    dm->setItemCounts(reply["get"]);
+    // The beast is in the raid: a room still shown is shown afresh, and fetches the room itself.
+    if (hub && dynamic_cast<EnemyEntry*>(hub->getLayer()))
+        if (eng::Ptr<EnemyEntry> room = EnemyEntry::create()) hub->changeLayerL(room.get());
+}
+
+bool EmusicView::compRequest(QVReply& reply) {
     MainScene* hub = hub_.get();
     if (reply.is("MUSIC_OK")) {
-        dm->setUser(reply["usr"]);
         setMusic(reply["rom"]);
         return true;
     }
     if (reply.is("USE_OK")) {
-        dm->setUser(reply["usr"]);
-        dm->setItemCounts(reply["get"]);
         QVSM::playEffect("SE021.caf");
         if (hub) {
             if (eng::Ptr<AlertView> alert = AlertView::create(reply.root().getString("info", "")))
                 hub->addChild(alert.get(), MainScene::kDialogDepth);
-            // The beast is in the raid: the new room fetches the player's room itself.
-            if (eng::Ptr<EnemyEntry> room = EnemyEntry::create()) hub->changeLayerL(room.get());
+            // Opened over another screen than a room: the room comes in, fetching the room itself.
+            if (!dynamic_cast<EnemyEntry*>(hub->getLayer()))
+                if (eng::Ptr<EnemyEntry> room = EnemyEntry::create()) hub->changeLayerL(room.get());
         }
         endUse();
         return true;
     }
     if (reply.is("USE_NG")) {
-        dm->setUser(reply["usr"]);
         QVSM::playEffect("SE010.caf");
         if (hub)
             if (eng::Ptr<AlertView> alert = AlertView::create(kMsgFailed)) hub->addChild(alert.get(), MainScene::kDialogDepth);
@@ -168,9 +176,7 @@ void EmusicView::endUse() {
 
 void EmusicView::onClose() {
     // Only the busy flag of this popup's own request: the room's request may be out by now.
-    if (requestOut_)
-        if (MainScene* hub = hub_.get()) hub->setBusy(false);
-    requestOut_ = false;
+    if (claim_) claim_->release();
     removeChildByTag(kContentTag);
     PopupView::onClose();
 }

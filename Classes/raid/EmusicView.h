@@ -2,6 +2,7 @@
 // lists the items the server allows in the room and uses the one the player confirms. After each
 // use it closes, and after a use that worked the hub shows the raid room afresh.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "core/PopupView.h"
@@ -12,6 +13,7 @@
 
 class MainScene;
 class QVReply;
+class QVRequestClaim;
 
 class EmusicView : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
   public:
@@ -50,6 +52,8 @@ class EmusicView : public PopupView, public eng::TableViewDataSource, public eng
     bool init() override;
     void post(QVRequest request);
     bool compRequest(QVReply& reply);
+    // What a use did, into the player's data and onto the raid room still shown, also after the close.
+    static void applyUse(MainScene* hub, QVReply& reply);
     // After a use, worked or not: the list goes and the popup closes 0.2 s later.
     void endUse();
 
@@ -58,5 +62,5 @@ class EmusicView : public PopupView, public eng::TableViewDataSource, public eng
     int chosenId_ = 0;
     int roomId_ = 0;
     bool entered_ = false;
-    bool requestOut_ = false; // this popup's own request is out
+    std::shared_ptr<QVRequestClaim> claim_; // of this popup's own request
 };

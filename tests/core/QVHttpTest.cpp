@@ -8,6 +8,7 @@
 #include "core/BuildConfig.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
+#include "core/QVRequestClaim.h"
 #include "eng/AssetCatalog.h"
 #include "eng/Director.h"
 #include "eng/FakeHttpClient.h"
@@ -276,6 +277,132 @@ TEST_F(QVHttpTest, FailureOptions) {
             EXPECT_EQ(closed, c.closed);
             EXPECT_EQ(onTitle(), c.title);
             h.advance(0.5f); // any return to the title ends
+        }
+    }
+}
+
+// A reply whose screen has gone is still a reply of the session: the system check runs as for a
+// live screen (its values stored, maintenance and a new package lead to the title), the token is
+// kept and the request's data part applies what the server did. Only the handler and its
+// dialogs are skipped. A screen that gave its claim back at its close counts as gone, also while
+// its closing animation still shows it.
+TEST_F(QVHttpTest, ReplyAfterTheScreenHasLeftStillRunsTheSystemCheckAndTheDataPart) {
+    struct {
+        const char* name;
+        const char* sys;
+        bool title;
+        bool stillShown; // the screen is on the stage but gave its claim back
+    } cases[] = {
+        {"left, system fine", R"({"m":0,"em":3,"ve":7})", false, false},
+        {"left, maintenance", R"({"m":1})", true, false},
+        {"left, new package", R"({"m":0,"ve":7,"vr":5})", true, false},
+        {"closing, system fine", R"({"m":0,"em":3,"ve":7})", false, true},
+        {"closing, maintenance", R"({"m":1})", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVDM::resetInstance();
+        QVDM::sharedDM()->token = "old";
+        h.run(FakeHub::scene(&hub_).get());
+        h.advance(0.5f);
+        eng::Ptr<eng::Layer> screen = eng::Layer::create();
+        hub_->addChild(screen.get());
+        auto claim = std::make_shared<QVRequestClaim>();
+        int handled = 0, applied = 0;
+        ASSERT_TRUE(QVHttp::request(screen.get(),
+                                    QVRequest("%s/x").claim(claim).applies([&applied](QVReply& r) {
+                                        if (r.is("X_OK")) ++applied;
+                                    }),
+                                    [&handled](QVReply&) {
+                                        ++handled;
+                                        return false;
+                                    }));
+        if (c.stillShown) claim->release();
+        else screen->removeFromParent();
+        answer(std::string(R"({"token":"new","ret":"X_OK","sys":)") + c.sys + "}");
+        EXPECT_EQ(handled, 0);
+        EXPECT_EQ(onTitle(), c.title);
+        EXPECT_FALSE(h.hasText(QVHttp::kMsgMismatch));
+        EXPECT_EQ(QVDM::sharedDM()->sysVe, std::string(c.sys).find("ve") != std::string::npos ? 7 : 0);
+        EXPECT_EQ(QVDM::sharedDM()->token, c.title ? "old" : "new");
+        EXPECT_EQ(applied, c.title ? 0 : 1);
+        if (!c.title) {
+            EXPECT_EQ(QVDM::sharedDM()->sysEm, 3);
+        }
+        h.advance(0.5f);
+    }
+}
+
+// The same through the plain request: a screen gone before a maintenance or new-package reply
+// still leads to the title, and the system values are kept.
+TEST_F(QVHttpTest, AScreenGoneBeforeAMaintenanceReplyStillLeadsToTheTitle) {
+    for (const char* sys : {R"({"m":1})", R"({"m":0,"ve":7,"vr":5})"}) {
+        SCOPED_TRACE(sys);
+        QVDM::resetInstance();
+        h.run(FakeHub::scene(&hub_).get());
+        h.advance(0.5f);
+        eng::Ptr<eng::Layer> screen = eng::Layer::create();
+        hub_->addChild(screen.get());
+        bool ran = false;
+        ASSERT_TRUE(QVHttp::request(screen.get(), QVRequest("%s/x"), [&ran](QVReply&) { return ran = true; }));
+        screen->removeFromParent();
+        screen.reset();
+        answer(std::string(R"({"token":"new","ret":"X_OK","sys":)") + sys + "}");
+        EXPECT_FALSE(ran);
+        EXPECT_TRUE(onTitle());
+        EXPECT_FALSE(hub_->busy);
+        EXPECT_EQ(QVDM::sharedDM()->sysVe, std::string(sys).find("ve") != std::string::npos ? 7 : 0);
+        h.advance(0.5f);
+    }
+}
+
+// The claim goes back before anything else of the reply runs, on every path, and only once: a
+// reply to a screen that gave it back early leaves alone the flag another request holds now.
+TEST_F(QVHttpTest, TheClaimIsGivenBackFirstOnEveryPathAndOnlyOnce) {
+    struct {
+        const char* name;
+        const char* body; // nullptr: no body
+        QVRequest::Failure failure;
+    } paths[] = {
+        {"no body", nullptr, QVRequest::Failure::Dialog},
+        {"no body to the handler", nullptr, QVRequest::Failure::Handler},
+        {"not json", "<html>", QVRequest::Failure::Dialog},
+        {"not json, closing", "<html>", QVRequest::Failure::Close},
+        {"system check to the title", R"({"sys":{"m":1},"ret":"GO_OK"})", QVRequest::Failure::Dialog},
+        {"known code", R"({"sys":{"m":0},"ret":"GO_OK"})", QVRequest::Failure::Dialog},
+        {"unknown code", R"({"sys":{"m":0},"ret":"GO_NG"})", QVRequest::Failure::Dialog},
+    };
+    for (const auto& p : paths) {
+        for (bool givenBackEarly : {false, true}) {
+            SCOPED_TRACE(std::string(p.name) + (givenBackEarly ? ", given back at the close" : ""));
+            h.run(FakeHub::scene(&hub_).get());
+            h.advance(0.5f);
+            auto claim = std::make_shared<QVRequestClaim>();
+            bool busyInHandler = true, busyAtFailed = true;
+            QVRequest request("%s/x");
+            request.claim(claim).onFailures(p.failure).closeWith([] {}).onFailed([&] { busyAtFailed = hub_->busy; });
+            ASSERT_TRUE(QVHttp::request(hub_, std::move(request), [&](QVReply&) {
+                busyInHandler = hub_->busy;
+                return true;
+            }));
+            EXPECT_TRUE(hub_->busy);
+            EXPECT_NE(hub_->getChildByTag(QV::kLoadingTag), nullptr);
+            EXPECT_FALSE(send()) << "a second request while the claim is held";
+            if (givenBackEarly) {
+                claim->release();
+                EXPECT_FALSE(hub_->busy);
+                hub_->busy = true; // another request holds the flag now
+            }
+            if (p.body) h.http().answer(h.http().lastRequest().id, p.body);
+            else h.http().answerNoBody(h.http().lastRequest().id);
+            h.stepFrames(1);
+            EXPECT_EQ(hub_->busy, givenBackEarly);
+            EXPECT_FALSE(claim->held());
+            if (!givenBackEarly) {
+                EXPECT_FALSE(busyInHandler && busyAtFailed) << "the claim was still held when the screen's code ran";
+            }
+            hub_->busy = false;
+            h.advance(0.5f);
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "raid/BossResult.h"
 #include "raid/EcoinView.h"
 #include "support/PostedForm.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
@@ -262,6 +263,36 @@ TEST_F(BossLayerTest, AnAnswerAfterTheScreenHasLeftChangesNothing) {
                 EXPECT_FALSE(childOf<BossAttack>(hub));
                 EXPECT_FALSE(hub->isBusy());
             }});
+}
+
+// An attack that fails gives the hub back with the standard dialog and the attack button live;
+// one tapped while the hub is busy asks nothing, and goes once the flag is free.
+TEST_F(BossLayerTest, TheMomentsOfAnAttack) {
+    BossLayer* screen = nullptr;
+    auto tapAttack = [&] {
+        h.advance(0.4f);
+        if (!h.tapPicture("bos.017.png")) return;
+        h.stepFrames(2);
+        if (childOf<EcoinView>(hub)) confirm(h);
+    };
+    momenttest::expectFailureRecovers(h, {.name = "attack",
+                                          .path = "/boss/atk",
+                                          .send = [&] {
+                                              if (!screen) screen = openBoss(1000);
+                                              tapAttack();
+                                          },
+                                          .live = [&] {
+                                              EXPECT_TRUE(h.findPicture("bos.017.png"));
+                                              EXPECT_EQ(staminaText(screen), "1000 / 1000");
+                                          }});
+    momenttest::expectBusyThenWorks(h, {.name = "attack",
+                                        .ready = [&] { screen = openBoss(1000); },
+                                        .act = tapAttack,
+                                        .path = "/boss/atk",
+                                        .wayOut = [&] {
+                                            EXPECT_TRUE(h.findPicture("bos.017.png"));
+                                            EXPECT_FALSE(childOf<EcoinView>(hub));
+                                        }});
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "BossTestKit.h"
 #include "community/OtherLayer.h"
 #include "support/PostedForm.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
@@ -152,6 +153,15 @@ TEST_F(BossPopupTest, ClosingWithTheRequestOutFreesTheHubAndTheLateAnswerTouches
     ASSERT_TRUE(answer("/boss/rank", okBody(R"("ret":"RANK_NG")")));
     EXPECT_TRUE(hub->isBusy());
     EXPECT_FALSE(h.hasText("データの整合性"));
+}
+
+// A failed ranking request shows the standard dialog, frees the hub and leaves the popup's
+// button drawn; the popup opened again asks again.
+TEST_F(BossPopupTest, AFailedRequestFreesTheHub) {
+    momenttest::expectFailureRecovers(h, {.name = "ranking",
+                                          .path = "/boss/rank",
+                                          .send = [&] { open(BossPopup::kDamageRanking); },
+                                          .live = [&] { EXPECT_TRUE(h.findPicture("sys.043.png") || h.findPicture("sys.044.png")); }});
 }
 
 } // namespace

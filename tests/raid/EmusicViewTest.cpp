@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "RaidTestKit.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 #include "raid/EnemyEntry.h"
 #include "support/PostedForm.h"
@@ -103,7 +104,11 @@ TEST_F(EmusicViewTest, ClosingWhileItsRequestIsOutClearsTheBusyFlagAndALateAnswe
     view->onClose();
     EXPECT_FALSE(hub->isBusy());
     h.advance(0.5f);
+    // Another request holds the hub when the late answer comes: it keeps its flag.
+    hub->setBusy(true);
     ASSERT_TRUE(answer("/enemy/music", okBody("\"ret\":\"MUSIC_OK\",\"rom\":" + kItems)));
+    EXPECT_TRUE(hub->isBusy());
+    hub->setBusy(false);
     EXPECT_TRUE(dialogs(hub).empty());
     // Nothing to use without a choice, nor while the hub is busy.
     eng::Ptr<EmusicView> again = EmusicView::create(hub, 1);
@@ -122,6 +127,79 @@ TEST_F(EmusicViewTest, AReplyAfterThePopupHasLeftChangesNothing) {
             },
             .leave = [&] { view->removeFromParent(); },
             .check = [&] { EXPECT_FALSE(dynamic_cast<EnemyEntry*>(hub->getLayer())); }});
+}
+
+// The player closes the popup while a use is out and another request takes the hub meanwhile:
+// the beast is in the raid all the same, so the item count and the user record take the reply,
+// nothing is drawn for the closed popup and the other request keeps its flag.
+TEST_F(EmusicViewTest, AUseAnsweredAfterTheCloseCountsAndFreesNoOtherFlag) {
+    momenttest::expectAppliedAfterClose(
+        h, {.name = "raid items, refused",
+            .path = "/item/used",
+            .body = okBody(R"("ret":"USE_NG","usr":{"n":"me","g":3,"m":66,"p":50})"),
+            .send = [&] {
+                start();
+                open(kItems);
+                tapRow(0);
+                ASSERT_TRUE(confirm(h));
+            },
+            .close = [&] { view->goClose(); },
+            .applied = [&] {
+                EXPECT_EQ(QVDM::sharedDM()->user->m, 66);
+                EXPECT_FALSE(h.hasText(EmusicView::kMsgFailed));
+            }});
+    momenttest::expectAppliedAfterClose(
+        h, {.name = "raid items",
+            .path = "/item/used",
+            .body = okBody(R"("ret":"USE_OK","info":"入った","usr":{"n":"me","g":3,"m":77,"p":50},)"
+                           R"("get":{"t":2,"i":701,"c":1})"),
+            .send = [&] {
+                start();
+                raidtest::holdCoinItems(-1, -1);
+                open(kItems);
+                tapRow(0);
+                ASSERT_TRUE(confirm(h));
+            },
+            .close = [&] { view->goClose(); },
+            .applied = [&] {
+                h.advance(0.5f);
+                EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 701), 1);
+                EXPECT_EQ(QVDM::sharedDM()->user->m, 77);
+                EXPECT_FALSE(h.hasText("入った"));
+                EXPECT_TRUE(dialogs(hub).empty());
+                EXPECT_FALSE(childOf<EmusicView>(hub));
+            }});
+}
+
+TEST_F(EmusicViewTest, TheMomentsOfAUse) {
+    momenttest::expectFailureRecovers(h, {.name = "use",
+                                          .path = "/item/used",
+                                          .send = [&] {
+                                              if (!childOf<EmusicView>(hub)) open(kItems);
+                                              tapRow(0);
+                                              ASSERT_TRUE(confirm(h));
+                                          },
+                                          .live = [&] { EXPECT_TRUE(h.hasText("笛")); }});
+    momenttest::expectBusyThenWorks(h, {.name = "use",
+                                        .ready = [&] {
+                                            start();
+                                            open(kItems);
+                                        },
+                                        .act = [&] {
+                                            tapRow(0);
+                                            confirm(h);
+                                        },
+                                        .path = "/item/used",
+                                        .wayOut = [&] { EXPECT_TRUE(h.hasText("太鼓")); }});
+    // A reply that sends the player to the title gives the popup's flag back before it goes.
+    start();
+    open(kItems);
+    tapRow(0);
+    ASSERT_TRUE(confirm(h));
+    eng::Ptr<MainScene> keep(hub);
+    ASSERT_TRUE(h.http().answer(momenttest::pendingId(h, "/item/used"), R"({"sys":{"m":1},"ret":"USE_OK"})"));
+    h.stepFrames(1);
+    EXPECT_FALSE(keep->isBusy());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "core/QVSM.h"
 #include "eng/UserDefault.h"
 #include "hub/Navigator.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 #include "raid/MobBoard.h"
 
@@ -267,6 +268,43 @@ TEST_F(EnemyEntryTest, TheIntroPlaysItsSoundOnceWhenTheFirstTitleLands) {
     EXPECT_NE(battle->getChildByTag(EnemyBattle::kCoverTag), nullptr);
     h.advance(0.5f); // four participants: the playback starts at 5.6 s and lifts the black cover
     EXPECT_EQ(battle->getChildByTag(EnemyBattle::kCoverTag), nullptr);
+}
+
+// The room's actions that a busy hub refuses: the room stays shown as it was, with no dialog,
+// and the same action sends once the flag is free.
+TEST_F(EnemyEntryTest, ABusyHubRefusesTheRoomsActionsUntilItIsFree) {
+    EnemyEntry* room = nullptr;
+    auto ready = [&] {
+        start();
+        QVDM::sharedDM()->mob->s = 2;
+        room = openRoom();
+    };
+    auto back = [&] {
+        EXPECT_EQ(hub->getLayer(), room);
+        EXPECT_TRUE(h.hasText("ゴブリン"));
+        EXPECT_TRUE(dialogs(hub).empty());
+    };
+    const momenttest::BusyAction rows[] = {
+        {"items popup", ready,
+         [&] {
+             room->goMusic();
+             h.advance(0.4f);
+         },
+         "/enemy/music", back},
+        {"open the room", ready,
+         [&] {
+             room->checkOpen();
+             confirm(h);
+         },
+         "/enemy/open", back},
+        {"cancel", ready,
+         [&] {
+             room->checkCancel();
+             confirm(h);
+         },
+         "/enemy/cxl", back},
+    };
+    for (const momenttest::BusyAction& row : rows) momenttest::expectBusyThenWorks(h, row);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "raid/ElistView.h"
 #include "raid/ElockView.h"
 #include "raid/EnemyEntry.h"
+#include "support/MomentTestKit.h"
 #include "support/PostedForm.h"
 
 namespace {
@@ -191,6 +192,32 @@ TEST_F(EnemyMakeTest, HiddenRewardsForTheSpecialEnemies) {
     eng::JsonDocument doc;
     doc.parse("{\"x\":902}");
     EXPECT_FALSE(QVEMake::create(doc.root())->hidesRewards());
+}
+
+// A creation that fails gives the hub back with the standard dialog and the creation button live;
+// one tapped while the hub is busy asks nothing, and goes once the flag is free.
+TEST_F(EnemyMakeTest, TheMomentsOfACreation) {
+    auto tapMake = [&] {
+        if (!h.tapPicture("emy.030.png")) return;
+        h.stepFrames(2);
+        if (childOf<EcoinView>(hub)) confirm(h);
+    };
+    auto button = [&] { EXPECT_TRUE(h.findPicture("emy.030.png")); };
+    momenttest::expectFailureRecovers(h, {.name = "creation",
+                                          .path = "/enemy/make",
+                                          .send = [&] {
+                                              if (!childOf<EnemyMake>(hub)) open();
+                                              tapMake();
+                                          },
+                                          .live = button});
+    momenttest::expectBusyThenWorks(h, {.name = "creation",
+                                        .ready = [&] {
+                                            start();
+                                            open();
+                                        },
+                                        .act = tapMake,
+                                        .path = "/enemy/make",
+                                        .wayOut = button});
 }
 
 } // namespace
