@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "eng/AssetCatalog.h"
+#include "support/TestArt.h"
 #include "eng/Director.h"
 #include "eng/FileUtils.h"
 #include "eng/Scene.h"
@@ -15,7 +16,7 @@ namespace minitest {
 
 // Every picture exists; the menu buttons at their real size, so that their labels lie on them.
 inline void usePlaceholderArt() {
-    eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize);
+    testsupport::usePlaceholderArt();
     for (const char* button : {"int/050.png", "int/051.png"})
         eng::AssetCatalog::getInstance().addPicture(button, 400, 80);
 }

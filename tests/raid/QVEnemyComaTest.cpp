@@ -3,6 +3,7 @@
 // data: mirroring, the all-member attack growing with its members, times before the delay, a
 // strip that stays, the spring show's made-up damage.
 #include "raid/QVEnemyComa.h"
+#include "support/TestArt.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ const eng::ClippingNode* windowOf(const eng::Node* root) {
 class QVEnemyComaTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize);
+        testsupport::usePlaceholderArt();
         scene = eng::Scene::create();
         layer = eng::Layer::create();
         scene->addChild(layer);

@@ -6,24 +6,28 @@
 #include <sstream>
 
 #include "SheetTable.h"
+#include "StandinTable.h"
 #include "eng/SpriteFrameCache.h"
 
 namespace testsupport {
 
 namespace {
 
-const SheetTable& sheetTable() {
-    static const SheetTable table = [] {
-        SheetTable t;
-        std::ifstream in(QV_SHEET_TABLE);
+// A table read once per program; a table that does not parse fails the test.
+template <class Table> const Table& readTable(const char* path) {
+    static const Table table = [path] {
+        Table t;
+        std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
         std::string error = in ? t.parse(text.str()) : std::string("cannot be read");
-        if (!error.empty()) ADD_FAILURE() << QV_SHEET_TABLE << ": " << error;
+        if (!error.empty()) ADD_FAILURE() << path << ": " << error;
         return t;
     }();
     return table;
 }
+
+const SheetTable& sheetTable() { return readTable<SheetTable>(QV_SHEET_TABLE); }
 
 // The title keeps "sys/001.plist"; the loading sequence loads the common sheets and never gives
 // them back; the brawl list loads "bos/001.plist" for every brawl screen after it.
@@ -38,6 +42,11 @@ std::string sheetOf(std::string_view name) {
     return std::string(sheetTable().sheetOf(name));
 }
 
+void useSheetTable() {
+    eng::SpriteFrameCache::getInstance().setSheetNames(
+        [](std::string_view name) { return !sheetTable().sheetOf(name).empty(); });
+}
+
 bool keptSheet(std::string_view plist) {
     for (std::string_view kept : kKeptSheets)
         if (kept == plist) return true;
@@ -49,6 +58,7 @@ void addFrame(const std::string& name, int w, int h) {
         ADD_FAILURE() << name << " is a loose picture (its name has a folder): declare it with addPicture";
         return;
     }
+    useSheetTable();
     std::string sheet = sheetOf(name);
     // A name of no app sheet is a widget test's own frame: it gets a sheet of its own, loaded here.
     const bool own = sheet.empty();
@@ -56,6 +66,16 @@ void addFrame(const std::string& name, int w, int h) {
     eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
     frames.declareSheetFrame(sheet, name, {static_cast<float>(w), static_cast<float>(h)});
     if ((own || keptSheet(sheet)) && !frames.isSheetLoaded(sheet)) frames.addSpriteFramesWithFile(sheet);
+}
+
+void addStandinFrames() {
+    const StandinTable& art = readTable<StandinTable>(QV_ART_TABLE);
+    for (const StandinEntry& e : art.entries()) {
+        if (sheetOf(e.name).empty()) continue; // a loose picture
+        addFrame(e.name, e.width, e.height);
+        const std::string pressed = StandinTable::pressedName(e.name);
+        if (e.kind == StandinKind::Button && !art.find(pressed)) addFrame(pressed, e.width, e.height);
+    }
 }
 
 } // namespace testsupport

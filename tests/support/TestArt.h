@@ -8,8 +8,14 @@
 
 namespace testsupport {
 
+// Tells the frame cache which names the app's sheets hold, so that placeholder art never stands
+// in for them: such a frame exists only through its loaded sheet. Every test starts with it, and
+// the kits below set it again since a harness starts a fresh frame cache.
+void useSheetTable();
+
 // A loose picture file `name` of w x h.
 inline void addPicture(const std::string& name, int w, int h) {
+    useSheetTable();
     eng::AssetCatalog::getInstance().addPicture(name, w, h);
 }
 
@@ -19,6 +25,17 @@ inline void addPicture(const std::string& name, int w, int h) {
 // A name of no app sheet (a widget test's own "b.f.png") is put on a sheet of its own, loaded at
 // once; a name with a folder is a loose picture and fails the test.
 void addFrame(const std::string& name, int w, int h);
+
+// Every frame of the stand-in art table (tools/standin/art.csv) at its size there, a button's
+// pressed form with it, each on its sheet as addFrame puts it: the frames' counterpart of
+// placeholder art, for tests that let every picture stand in.
+void addStandinFrames();
+
+// Placeholder art for every missing loose picture, and the stand-in frames on their sheets.
+inline void usePlaceholderArt() {
+    eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize);
+    addStandinFrames();
+}
 
 // The sheet that holds the frame `name`; "" when none does.
 std::string sheetOf(std::string_view name);
