@@ -7,6 +7,7 @@
 
 #include "GuildTestKit.h"
 #include "eng/SpriteFrameCache.h"
+#include "guild/EquipDetail.h"
 #include "guild/GuildEquip.h"
 #include "guild/GuildHome.h"
 #include "guild/GuildTrade.h"
@@ -62,12 +63,17 @@ TEST_F(GuildSheetTest, TheNewGuildScreenDrawsTheGuildFramesAfterEverySwitch) {
         ASSERT_TRUE(answerNews());
         EXPECT_TRUE(eng::SpriteFrameCache::getInstance().isSheetLoaded(GuildLayer::kSheet));
 
-        show(GuildEquip::create());
-        ASSERT_TRUE(answer("/guildex/elist",
-                           okBody("\"ret\":\"ELIST_OK\",\"lst\":[],\"gld\":" + guildObject(5, "\"q\":3"))));
+        GuildEquip* armoury = show(GuildEquip::create());
+        ASSERT_TRUE(answer("/guildex/elist", okBody("\"ret\":\"ELIST_OK\",\"lst\":[{\"t\":4,\"i\":1,\"n\":\"木の剣\","
+                                                    "\"x\":31,\"et\":1}],\"gld\":" + guildObject(5, "\"q\":3"))));
         h.advance(0.3f);
         EXPECT_TRUE(h.findPicture("gldx.101.png")) << "the armoury's header";
         EXPECT_TRUE(h.findPicture("gldx.103.png")) << "the deposit button";
+        tapRow(tableOf(armoury), 0);
+        h.advance(0.3f);
+        ASSERT_TRUE(onHub<EquipDetail>());
+        EXPECT_TRUE(h.findPicture("gldx.102.png")) << "the take-out button";
+        onHub<EquipDetail>()->removeFromParent();
 
         show(GuildTrade::create());
         ASSERT_TRUE(answer("/guildex/trade", okBody("\"ret\":\"TRADE_OK\",\"is\":[],\"ic\":[],\"ie\":[]")));
