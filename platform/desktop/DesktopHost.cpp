@@ -94,6 +94,7 @@ DesktopHost::DesktopHost(HostOptions options) : options_(std::move(options)) {}
 DesktopHost::~DesktopHost() {
     eng::director().end();
     app_.reset();
+    eng::SpriteFrameCache::getInstance().setMissWatcher(nullptr); // it reports to artReport_
     eng::HttpClient::set(nullptr);
     eng::Audio::get().end();
 }
