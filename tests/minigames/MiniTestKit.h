@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "eng/AssetCatalog.h"
-#include "support/TestArt.h"
 #include "eng/Director.h"
 #include "eng/FileUtils.h"
 #include "eng/Scene.h"
 #include "eng/Transition.h"
 #include "eng/testing/Harness.h"
+#include "support/TestArt.h"
 
 namespace minitest {
 

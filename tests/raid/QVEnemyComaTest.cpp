@@ -3,7 +3,6 @@
 // data: mirroring, the all-member attack growing with its members, times before the delay, a
 // strip that stays, the spring show's made-up damage.
 #include "raid/QVEnemyComa.h"
-#include "support/TestArt.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +19,7 @@
 #include "eng/Scene.h"
 #include "eng/Texture.h"
 #include "eng/testing/Harness.h"
+#include "support/TestArt.h"
 
 namespace {
 
