@@ -467,7 +467,8 @@ void MainScene::drawCoinIcon() {
     removeChildByTag(kCoinIconTag);
     const char* frame = coinFrame(QVDM::sharedDM()->coin);
     eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
-    if (!frames.getSpriteFrame(frame))
+    // Loaded once and kept: the coin icon shows for the whole session.
+    if (!frames.isSheetLoaded(kCoinSheet))
         frames.addSpriteFramesWithFile(kCoinSheet);
     eng::Ptr<eng::Sprite> icon = eng::Sprite::createWithSpriteFrameName(frame);
     if (!icon)

@@ -43,7 +43,7 @@ void MainteLayer::onEnter() {
         return;
     built_ = true;
     eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
-    if (!frames.getSpriteFrame(kPieces[0].frame))
+    if (!frames.isSheetLoaded(kSheet))
         frames.addSpriteFramesWithFile(kSheet);
     QVSM::playEffect("SE042.caf");
     for (int i = 0; i < kPieceCount; ++i) {

@@ -8,14 +8,28 @@
 
 bool ArtReport::isDefaultBox(std::string_view name) {
     // A frame from a loaded sheet, else a whole picture of that name (or its placeholder).
-    if (const eng::SpriteFrame* f = eng::SpriteFrameCache::getInstance().getSpriteFrame(name))
+    eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
+    if (const eng::SpriteFrame* f = frames.getSpriteFrame(name))
         return f->getTexture() && f->getTexture()->isPlaceholder();
+    if (frames.heldBySheet(name)) return false;
     eng::Ptr<eng::Texture> t = eng::AssetCatalog::getInstance().getTexture(name);
     return t && t->isPlaceholder();
 }
 
 void ArtReport::scan(const eng::Node* root) {
+    scanning_ = true;
     if (root) visit(root);
+    scanning_ = false;
+}
+
+void ArtReport::missedFrame(std::string_view name) {
+    if (scanning_ || missed_.find(name) != missed_.end()) return;
+    missed_.emplace(name);
+    missing_.emplace_back(name);
+    std::fprintf(stderr,
+                 "art: frame \"%.*s\" is asked for while no loaded sheet holds it; give it a line in "
+                 "tools/standin/art.csv, or load its sheet (tools/standin/sheets.csv) first\n",
+                 static_cast<int>(name.size()), name.data());
 }
 
 void ArtReport::visit(const eng::Node* n) {

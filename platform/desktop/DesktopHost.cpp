@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 #include <thread>
 
 #include "DemoScene.h"
 #include "TracingHttpClient.h"
+#include "SheetTable.h"
 #include "eng/Application.h"
 #include "eng/AssetCatalog.h"
 #include "eng/Audio.h"
@@ -18,6 +21,7 @@
 #include "eng/FileUtils.h"
 #include "eng/HttpClient.h"
 #include "eng/RecordingJavaBridge.h"
+#include "eng/SpriteFrameCache.h"
 #include "eng/UserDefault.h"
 #include "app/QVApp.h"
 #include "eng/testing/SceneQuery.h"
@@ -68,6 +72,21 @@ std::string findStandin(const std::string& given) {
     return absolute.string();
 }
 
+// The sheet table the stand-in art was drawn with; null without one.
+std::shared_ptr<const SheetTable> readSheets(const std::string& standin) {
+    if (standin.empty()) return nullptr;
+    std::ifstream in(standin + "/sheets.csv");
+    if (!in) return nullptr;
+    std::stringstream text;
+    text << in.rdbuf();
+    auto table = std::make_shared<SheetTable>();
+    if (std::string error = table->parse(text.str()); !error.empty()) {
+        std::fprintf(stderr, "qvgame: %s/sheets.csv: %s\n", standin.c_str(), error.c_str());
+        return nullptr;
+    }
+    return table;
+}
+
 } // namespace
 
 DesktopHost::DesktopHost(HostOptions options) : options_(std::move(options)) {}
@@ -75,6 +94,7 @@ DesktopHost::DesktopHost(HostOptions options) : options_(std::move(options)) {}
 DesktopHost::~DesktopHost() {
     eng::director().end();
     app_.reset();
+    eng::SpriteFrameCache::getInstance().setMissWatcher(nullptr); // it reports to artReport_
     eng::HttpClient::set(nullptr);
     eng::Audio::get().end();
 }
@@ -91,10 +111,16 @@ bool DesktopHost::start() {
         else if (!options_.standin.empty()) std::fprintf(stderr, "qvgame: no stand-in art in %s\n", options_.standin.c_str());
     }
     files.setWritablePath(options_.data.empty() ? defaultDataFolder() : options_.data);
-    // Any picture still missing shows as a labelled box, and is reported.
+    // Any picture still missing shows as a labelled box, and is reported; so is a sheet frame
+    // asked for while no loaded sheet holds it.
     if (options_.usePlaceholderArt()) {
         eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize);
         artReport_ = std::make_unique<ArtReport>();
+        eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
+        // The stand-in sheets stand for the app's: their frames never get a placeholder.
+        if (std::shared_ptr<const SheetTable> sheets = readSheets(standin_))
+            frames.setSheetNames([sheets](std::string_view name) { return !sheets->sheetOf(name).empty(); });
+        frames.setMissWatcher([report = artReport_.get()](std::string_view name) { report->missedFrame(name); });
     }
 
     clock_ = std::make_shared<eng::ManualClock>(static_cast<double>(std::time(nullptr)), localUtcOffset());

@@ -16,10 +16,11 @@ int main(int argc, char** argv) {
     if (!options.script.empty()) {
         ScriptRunner runner(host);
         int rc = runner.runFile(options.script);
-        // Every picture the run showed has art: the app's, or a stand-in of its size.
+        // Every picture the run showed has art: the app's, or a stand-in of its size; every frame
+        // it asked for was on a loaded sheet.
         const ArtReport* art = host.artReport();
         if (rc == 0 && options.strictArt && art && !art->missing().empty()) {
-            std::fprintf(stderr, "qvgame: %zu picture(s) drawn as a default box, first \"%s\"%s\n",
+            std::fprintf(stderr, "qvgame: %zu picture(s) drawn as a default box or frame(s) on no loaded sheet, first \"%s\"%s\n",
                          art->missing().size(), art->missing().front().c_str(),
                          host.standinFolder().empty() ? " (no stand-in art found)" : "");
             return 1;

@@ -11,6 +11,9 @@
 #include <string>
 
 #include "StandinTable.h"
+#include "eng/AssetCatalog.h"
+#include "eng/FileUtils.h"
+#include "eng/SpriteFrameCache.h"
 
 namespace fs = std::filesystem;
 
@@ -37,11 +40,14 @@ protected:
         fs::remove_all(work);
         fs::create_directories(work);
     }
-    // Exit code of the generator on `table`; its error output in `errors`.
-    int draw(const std::string& table, std::string* errors = nullptr) {
+    // Exit code of the generator on `table` (and the sheet table `sheets`, when given); its
+    // error output in `errors`.
+    int draw(const std::string& table, std::string* errors = nullptr, const std::string& sheets = "") {
         std::ofstream(work / "art.csv") << table;
+        if (!sheets.empty()) std::ofstream(work / "sheets.csv") << sheets;
         std::string command = std::string(QV_STANDIN) + " " + (work / "art.csv").string() + " " + (work / "out").string() +
-                              " " + QV_STANDIN_FONT_FILE + " 2> " + (work / "err.txt").string();
+                              " " + QV_STANDIN_FONT_FILE + (sheets.empty() ? "" : " " + (work / "sheets.csv").string()) +
+                              " 2> " + (work / "err.txt").string();
         int rc = std::system(command.c_str());
         if (errors) {
             std::ifstream in(work / "err.txt");
@@ -107,6 +113,51 @@ TEST_F(StandinArt, aBadTableFailsNamingItsLine) {
     EXPECT_EQ(draw("a.png,10,10,panel\nb.png,10,ten,panel\n", &errors), 1);
     EXPECT_NE(errors.find("line 2: sizes are whole numbers"), std::string::npos) << errors;
     EXPECT_FALSE(fs::exists(png("a.png")));
+}
+
+// With a sheet table, the frames a sheet holds are drawn into its picture and named in its
+// property list, which the engine's frame cache reads; nothing else is drawn loose for them.
+TEST_F(StandinArt, framesOfASheetAreDrawnIntoItAndFoundThroughTheFrameCache) {
+    ASSERT_EQ(draw("gldx.101.png,200,80,panel\ngldx.103.png,120,60,button\nsys/003.png,64,64,background\n"
+                   "sys.011.png,90,40,frame\n",
+                   nullptr, "gldx/100.plist,gldx.*\nsys/001.plist,sys.*\nemy/002.plist,eml.*\n"),
+              0);
+    EXPECT_TRUE(fs::exists(png("sys/003.png")));
+    for (const char* loose : {"gldx.101.png", "gldx.103.png", "gldx.103_o.png", "sys.011.png"})
+        EXPECT_FALSE(fs::exists(png(loose))) << loose;
+    EXPECT_TRUE(fs::exists(work / "out" / "sheets.csv"));
+
+    eng::FileUtils::resetInstance();
+    eng::AssetCatalog::resetInstance();
+    eng::SpriteFrameCache::resetInstance();
+    eng::FileUtils::getInstance().setSearchPaths({(work / "out" / "png").string()});
+    eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("gldx/100.plist"));
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("emy/002.plist")); // a sheet with no frame in the table
+    EXPECT_FALSE(frames.getSpriteFrame("sys.011.png"));
+    const struct {
+        const char* name;
+        float w, h;
+    } held[] = {{"gldx.101.png", 200, 80}, {"gldx.103.png", 120, 60}, {"gldx.103_o.png", 120, 60}};
+    Picture sheet(png("gldx/100.png"));
+    ASSERT_TRUE(sheet.s);
+    for (const auto& f : held) {
+        eng::SpriteFrame* frame = frames.getSpriteFrame(f.name);
+        ASSERT_TRUE(frame) << f.name;
+        EXPECT_EQ(frame->getTextureName(), "gldx/100.png");
+        const eng::Rect r = frame->getRect();
+        EXPECT_EQ(r.size, eng::Size(f.w, f.h)) << f.name;
+        EXPECT_LE(r.origin.x + r.size.width, static_cast<float>(sheet.s->w));
+        EXPECT_LE(r.origin.y + r.size.height, static_cast<float>(sheet.s->h));
+    }
+    // The panel's fill sits inside its own rectangle of the sheet.
+    const eng::Rect panel = frames.getSpriteFrame("gldx.101.png")->getRect();
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(sheet.at(static_cast<int>(panel.origin.x) + 100, static_cast<int>(panel.origin.y) + 60),
+                sheet.s->format, &r, &g, &b, &a);
+    EXPECT_EQ(r, kPanelFill.r);
+    EXPECT_EQ(g, kPanelFill.g);
+    EXPECT_EQ(b, kPanelFill.b);
 }
 
 } // namespace

@@ -1,6 +1,11 @@
+#include "SheetTable.h"
 #include "StandinTable.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -51,6 +56,67 @@ TEST(StandinTable, rejectsTheFirstUnsoundLineByNumber) {
 TEST(StandinTable, namesAButtonsPressedForm) {
     EXPECT_EQ(StandinTable::pressedName("sys/120.png"), "sys/120_o.png");
     EXPECT_EQ(StandinTable::pressedName("sys.002.png"), "sys.002_o.png");
+}
+
+// A frame belongs to the sheet of its longest pattern; an exact name beats every start.
+TEST(SheetTable, findsTheSheetOfAFrame) {
+    SheetTable t;
+    ASSERT_EQ(t.parse("# sheets\nsys/001.plist, sys.*\r\nsys/110.plist,sys.11*\n\nint/100.plist,int.1*,box.*\n"
+                      "odd/001.plist,sys.112.png\n"),
+              "");
+    EXPECT_EQ(t.sheets(), (std::vector<std::string>{"sys/001.plist", "sys/110.plist", "int/100.plist", "odd/001.plist"}));
+    const struct {
+        const char* frame;
+        const char* sheet;
+    } cases[] = {{"sys.010.png", "sys/001.plist"}, {"sys.111.png", "sys/110.plist"}, {"sys.112.png", "odd/001.plist"},
+                 {"sys.1.png", "sys/001.plist"},   {"box.003.png", "int/100.plist"}, {"int.200.png", ""},
+                 {"sys/003.png", ""},              {"sy", ""}};
+    for (const auto& c : cases) EXPECT_EQ(t.sheetOf(c.frame), c.sheet) << c.frame;
+    EXPECT_EQ(SheetTable::pictureOf("gldx/100.plist"), "gldx/100.png");
+}
+
+TEST(SheetTable, rejectsTheFirstUnsoundLineByNumber) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"sys/001.plist", "line 1: wants plist,pattern,..."},
+        {"sys/001.png,sys.*", "line 1: \"sys/001.png\" is not a relative .plist name"},
+        {"../x.plist,sys.*", "line 1: \"../x.plist\" is not a relative .plist name"},
+        {"a.plist,sys.*\na.plist,int.*", "line 2: \"a.plist\" is named twice"},
+        {"a.plist,sys.*,", "line 1: pattern \"\" is not a frame name or a start of one"},
+        {"a.plist,sys/0*", "line 1: pattern \"sys/0*\" is not a frame name or a start of one"},
+        {"a.plist,s*s.*", "line 1: pattern \"s*s.*\" is not a frame name or a start of one"},
+        {"a.plist,sys.*\nb.plist,sys.*", "line 2: pattern \"sys.*\" is given twice"},
+    };
+    for (const auto& c : cases) {
+        SheetTable t;
+        EXPECT_EQ(t.parse(c.text), c.error) << c.text;
+    }
+}
+
+// The game's own tables: every frame of the art table that looks like a sheet frame (no folder)
+// has a sheet, and every sheet holds at least one frame, so no sheet is drawn empty by mistake.
+TEST(SheetTable, theGamesTablesAgree) {
+    auto read = [](const char* path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    SheetTable sheets;
+    ASSERT_EQ(sheets.parse(read(QV_SHEET_TABLE)), "");
+    StandinTable art;
+    ASSERT_EQ(art.parse(read(QV_STANDIN_TABLE)), "");
+    std::set<std::string, std::less<>> used;
+    for (const StandinEntry& e : art.entries()) {
+        std::string_view sheet = sheets.sheetOf(e.name);
+        if (e.name.find('/') == std::string::npos && e.name.rfind("Default", 0) != 0) {
+            EXPECT_FALSE(sheet.empty()) << e.name;
+        }
+        if (!sheet.empty()) used.emplace(sheet);
+    }
+    for (const std::string& plist : sheets.sheets()) EXPECT_TRUE(used.count(plist)) << plist;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Sprite-sheet plists into named frames: formats 2 and 3, rotation, trimming, the sheet's picture,
-// bad frames skipped, and removal by sheet.
+// bad frames skipped, removal by sheet with loads counted, declared sheets, and no placeholder for a
+// name the app's sheets hold.
 #include <gtest/gtest.h>
 
 #include "eng/AssetCatalog.h"
@@ -169,6 +170,73 @@ TEST_F(SpriteFrameCacheTest, ASheetAddedTwiceIsReadOnce) {
     size_t lookups = FileUtils::getInstance().lookupCount();
     ASSERT_TRUE(cache().addSpriteFramesWithFile("sys/001.plist"));
     EXPECT_EQ(FileUtils::getInstance().lookupCount(), lookups);
+}
+
+// Two screens hold one sheet: the first to leave gives back only its own load.
+TEST_F(SpriteFrameCacheTest, ASheetStaysUntilItsLastLoadIsGivenBack) {
+    EXPECT_FALSE(cache().addSpriteFramesWithFile("none/404.plist"));
+    EXPECT_EQ(cache().loadCount("none/404.plist"), 0);
+    cache().removeSpriteFramesFromFile("sys/001.plist"); // not loaded: nothing to give back
+
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("sys/001.plist"));
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("sys/001.plist"));
+    EXPECT_EQ(cache().loadCount("sys/001.plist"), 2);
+    cache().removeSpriteFramesFromFile("sys/001.plist");
+    EXPECT_TRUE(cache().getSpriteFrame("sys.001.png"));
+    EXPECT_TRUE(cache().isSheetLoaded("sys/001.plist"));
+    cache().removeSpriteFramesFromFile("sys/001.plist");
+    EXPECT_FALSE(cache().getSpriteFrame("sys.001.png"));
+    EXPECT_FALSE(cache().isSheetLoaded("sys/001.plist"));
+    cache().removeSpriteFramesFromFile("sys/001.plist"); // one too many leaves the next load whole
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("sys/001.plist"));
+    EXPECT_EQ(cache().loadCount("sys/001.plist"), 1);
+    EXPECT_TRUE(cache().getSpriteFrame("sys.001.png"));
+
+    cache().removeSpriteFrames();
+    EXPECT_EQ(cache().loadCount("sys/001.plist"), 0);
+}
+
+TEST_F(SpriteFrameCacheTest, DeclaredFramesExistOnlyWhileTheirSheetIsLoaded) {
+    cache().declareSheetFrame("gldx/100.plist", "gldx.101.png", Size(200, 80));
+    EXPECT_FALSE(cache().getSpriteFrame("gldx.101.png"));
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("gldx/100.plist"));
+    SpriteFrame* header = cache().getSpriteFrame("gldx.101.png");
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->getOriginalSize(), Size(200, 80));
+    EXPECT_EQ(header->getTextureName(), "gldx/100.png");
+
+    // Declared while the sheet is loaded, a frame is there at once and goes with the sheet.
+    cache().declareSheetFrame("gldx/100.plist", "gldx.102.png", Size(10, 10));
+    EXPECT_TRUE(cache().getSpriteFrame("gldx.102.png"));
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("gldx/100.plist"));
+    cache().removeSpriteFramesFromFile("gldx/100.plist");
+    EXPECT_TRUE(cache().getSpriteFrame("gldx.102.png"));
+    cache().removeSpriteFramesFromFile("gldx/100.plist");
+    EXPECT_FALSE(cache().getSpriteFrame("gldx.101.png"));
+    EXPECT_FALSE(cache().getSpriteFrame("gldx.102.png"));
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("gldx/100.plist"));
+    EXPECT_TRUE(cache().getSpriteFrame("gldx.102.png"));
+}
+
+// With placeholder art, a loose picture still gets a placeholder frame; a name that a sheet of
+// the app holds does not, and the ask is told to the miss watcher.
+TEST_F(SpriteFrameCacheTest, ANameTheSheetsHoldGetsNoPlaceholder) {
+    AssetCatalog::getInstance().setPlaceholderSize(AssetCatalog::kDefaultPlaceholderSize);
+    cache().setSheetNames([](std::string_view name) { return name.starts_with("gldx."); });
+    std::vector<std::string> missed;
+    cache().setMissWatcher([&](std::string_view name) { missed.emplace_back(name); });
+
+    SpriteFrame* loose = cache().getSpriteFrame("gvg/160.png");
+    ASSERT_TRUE(loose);
+    EXPECT_TRUE(loose->getTexture()->isPlaceholder());
+    EXPECT_FALSE(cache().getSpriteFrame("gldx.101.png"));
+    EXPECT_EQ(missed, std::vector<std::string>{"gldx.101.png"});
+
+    cache().declareSheetFrame("gldx/100.plist", "gldx.101.png", Size(200, 80));
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("gldx/100.plist"));
+    ASSERT_TRUE(cache().getSpriteFrame("gldx.101.png"));
+    EXPECT_FALSE(cache().getSpriteFrame("gldx.101.png")->getTexture()->isPlaceholder());
+    EXPECT_EQ(missed.size(), 1u);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ inline std::string guildObject(int pw, const std::string& extra = "") {
 class GuildFixture : public hubtest::HubFixture {
   public:
     GuildFixture() {
-        eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize);
+        testsupport::usePlaceholderArt();
         testsupport::addFrame("sys.009.png", 540, 360);
         for (const char* f : {"sys.010.png", "sys.010_o.png", "sys.011.png", "sys.011_o.png", "sys.012.png",
                               "sys.012_o.png", "sys.043.png", "sys.043_o.png", "sys.044.png", "sys.044_o.png"})

@@ -13,7 +13,7 @@ namespace {
 
 class MiniGameTest : public ::testing::Test, protected hubtest::HubFixture {
   protected:
-    MiniGameTest() { eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize); }
+    MiniGameTest() { testsupport::usePlaceholderArt(); }
 };
 
 TEST_F(MiniGameTest, ABeastCanOnlyBeKnockedAwayOnceItIsUp) {

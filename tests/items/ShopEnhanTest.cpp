@@ -67,7 +67,7 @@ TEST(ShopEnhanRules, TheValueGrowsByTheFormula) {
 class ShopEnhanTest : public ::testing::Test, protected hubtest::HubFixture {
   protected:
     ShopEnhanTest() {
-        eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize);
+        testsupport::usePlaceholderArt();
         eng::UserDefault::resetInstance();
         QVDM::sharedDM()->token = "tok";
         eng::JsonDocument doc;

@@ -84,7 +84,7 @@ TEST(ShopGoodsRefusal, MoneyFirstThenTheHoldingLimitOfTheKind) {
 class ShopGoodsTest : public ::testing::Test, protected hubtest::HubFixture {
   protected:
     ShopGoodsTest() {
-        eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize);
+        testsupport::usePlaceholderArt();
         for (const char* f : {"sys.010.png", "sys.010_o.png", "sys.011.png", "sys.011_o.png", "sys.012.png", "sys.012_o.png"})
             testsupport::addFrame(f, 240, 80);
         QVDM::sharedDM()->token = "tok";

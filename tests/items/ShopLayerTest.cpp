@@ -22,7 +22,7 @@ using hubtest::okBody;
 class ShopLayerTest : public ::testing::Test, protected hubtest::HubFixture {
   protected:
     ShopLayerTest() {
-        eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize);
+        testsupport::usePlaceholderArt();
         QVDM::sharedDM()->token = "tok";
     }
     // `en`: the system block's new-goods value.

@@ -65,7 +65,7 @@ TEST(ZptBuyRules, TheCountPopupBoundsAndChecksTheCount) {
 class ZptBuyTest : public ::testing::Test, protected hubtest::HubFixture {
   protected:
     ZptBuyTest() {
-        eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize);
+        testsupport::usePlaceholderArt();
         QVDM::sharedDM()->token = "tok";
         eng::JsonDocument doc;
         doc.parse(R"({"x":5,"m":1000,"p":500})");

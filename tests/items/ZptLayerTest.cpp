@@ -25,7 +25,7 @@ constexpr const char* kItems = R"("ret":"OK","lst":[{"p":10,"i":60,"n":"常","ev
 class ZptLayerTest : public ::testing::Test, protected hubtest::HubFixture {
   protected:
     ZptLayerTest() {
-        eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize);
+        testsupport::usePlaceholderArt();
         QVDM::sharedDM()->token = "tok";
         eng::JsonDocument doc;
         doc.parse(R"({"x":5,"p":1234})");

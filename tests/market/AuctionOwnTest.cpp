@@ -100,7 +100,7 @@ std::string lot(int id, int kind, int left, int st = 0, const char* name = "ÂÆùÁ
 class AuctionOwnTest : public ::testing::Test, protected ItemFixture {
   protected:
     AuctionOwnTest() {
-        for (const char* f : {"shp.040.png", "shp.040_o.png", "shp.091.png", "res/010.2.png"}) addFrame(f, 100, 80);
+        for (const char* f : {"shp.040.png", "shp.040_o.png", "shp.091.png"}) addFrame(f, 100, 80);
         for (const char* p : {"auc/020.png", "auc/020_o.png", "auc/021.png", "auc/021_o.png", "auc/030.png",
                               "auc/030_o.png", "auc/031.png", "auc/031_o.png", "res/010.2.png", "res/010.3.png"})
             addPicture(p, 100, 80);

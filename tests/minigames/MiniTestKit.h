@@ -10,12 +10,13 @@
 #include "eng/Scene.h"
 #include "eng/Transition.h"
 #include "eng/testing/Harness.h"
+#include "support/TestArt.h"
 
 namespace minitest {
 
 // Every picture exists; the menu buttons at their real size, so that their labels lie on them.
 inline void usePlaceholderArt() {
-    eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize);
+    testsupport::usePlaceholderArt();
     for (const char* button : {"int/050.png", "int/051.png"})
         eng::AssetCatalog::getInstance().addPicture(button, 400, 80);
 }

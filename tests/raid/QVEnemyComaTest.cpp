@@ -19,6 +19,7 @@
 #include "eng/Scene.h"
 #include "eng/Texture.h"
 #include "eng/testing/Harness.h"
+#include "support/TestArt.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ const eng::ClippingNode* windowOf(const eng::Node* root) {
 class QVEnemyComaTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize);
+        testsupport::usePlaceholderArt();
         scene = eng::Scene::create();
         layer = eng::Layer::create();
         scene->addChild(layer);

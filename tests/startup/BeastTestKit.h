@@ -115,7 +115,6 @@ inline std::vector<eng::Node*> pictures(eng::test::Harness& h, std::string_view 
 class BeastFixture : public hubtest::HubFixture {
   public:
     BeastFixture() {
-        eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize);
         startuptest::usePlaceholderArt();
         QVDM::sharedDM()->token = "T1";
     }

@@ -11,6 +11,7 @@
 #include "core/BuildConfig.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
+#include "support/TestArt.h"
 #include "eng/AssetCatalog.h"
 #include "eng/Director.h"
 #include "eng/FakeHttpClient.h"
@@ -69,11 +70,7 @@ class LoadRun {
         ASSERT_TRUE(scene);
         load = static_cast<LoadScene*>(scene->getChildren()[0]);
         // After the scene's construction, which empties the frame cache: the dialogs' OK button.
-        for (const char* name : {"sys.010.png", "sys.010_o.png"}) {
-            eng::Ptr<eng::Texture> t = eng::Texture::create(name, {100, 60});
-            eng::SpriteFrameCache::getInstance().addSpriteFrame(
-                eng::SpriteFrame::create(t.get(), {0, 0, 100, 60}), name);
-        }
+        for (const char* name : {"sys.010.png", "sys.010_o.png"}) testsupport::addFrame(name, 100, 60);
         h.run(scene.get());
     }
 

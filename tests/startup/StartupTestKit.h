@@ -29,7 +29,7 @@ using testsupport::addPicture;
 // Screens find every picture they ask for (call after the harness is made): the dialogs, popups
 // and buttons that tests tap at their real sizes, everything else as a placeholder.
 inline void usePlaceholderArt() {
-    eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize);
+    testsupport::usePlaceholderArt();
     addFrame("sys.009.png", 540, 360);
     for (const char* f : {"sys.010.png", "sys.010_o.png", "sys.011.png", "sys.011_o.png", "sys.012.png",
                           "sys.012_o.png", "sys.043.png", "sys.043_o.png", "sys.044.png", "sys.044_o.png"})

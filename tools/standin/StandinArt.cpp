@@ -1,8 +1,13 @@
-// Draws the stand-in art: one PNG per line of the art table (name, width, height, kind), distinct
-// by kind, with the picture's name small in its top-left corner. A button also gets its pressed
-// form (the name with "_o" before ".png") unless the table names that itself.
+// Draws the stand-in art: one picture per line of the art table (name, width, height, kind),
+// distinct by kind, with the picture's name small in its top-left corner. A button also gets its
+// pressed form (the name with "_o" before ".png") unless the table names that itself.
 //
-//   qvstandin TABLE OUT FONT     writes OUT/png/<name> for every line, after emptying OUT/png
+//   qvstandin TABLE OUT FONT [SHEETS]
+//
+// writes OUT/png/<name> for every line, after emptying OUT/png. With the sheet table SHEETS, a
+// frame that a sheet holds is drawn into that sheet instead: every sheet of the table becomes
+// OUT/png/<plist> (format 2) and its picture OUT/png/<plist's name>.png, as the app's sheets
+// are, and the table is copied to OUT/sheets.csv for the desktop host.
 //
 // Exits 1 naming the line of the first malformed entry, so a bad table fails the build.
 #include <SDL.h>
@@ -15,11 +20,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "SheetTable.h"
 #include "StandinTable.h"
 
 namespace fs = std::filesystem;
@@ -190,10 +198,7 @@ void drawName(Canvas& c, TTF_Font* font, const std::string& name, StandinKind ki
     SDL_FreeSurface(text);
 }
 
-bool draw(const StandinEntry& e, const std::string& name, bool pressed, const fs::path& out, TTF_Font* font) {
-    const fs::path file = out / name;
-    Canvas c(e.width, e.height);
-    if (!c.surface()) return false;
+void paint(Canvas& c, const StandinEntry& e, const std::string& name, bool pressed, TTF_Font* font) {
     switch (e.kind) {
     case StandinKind::Background: drawBackground(c); break;
     case StandinKind::Panel: drawPanel(c); break;
@@ -204,6 +209,9 @@ bool draw(const StandinEntry& e, const std::string& name, bool pressed, const fs
     case StandinKind::Bar: drawBar(c); break;
     }
     drawName(c, font, name, e.kind);
+}
+
+bool save(const Canvas& c, const fs::path& file) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     if (IMG_SavePNG(c.surface(), file.string().c_str()) != 0) {
@@ -213,24 +221,130 @@ bool draw(const StandinEntry& e, const std::string& name, bool pressed, const fs
     return true;
 }
 
+bool draw(const StandinEntry& e, const std::string& name, bool pressed, const fs::path& out, TTF_Font* font) {
+    Canvas c(e.width, e.height);
+    if (!c.surface()) return false;
+    paint(c, e, name, pressed, font);
+    return save(c, out / name);
+}
+
+// One picture a sheet holds: the entry it is drawn from, under `name` (its pressed form or itself).
+struct SheetFrame {
+    const StandinEntry* entry;
+    std::string name;
+    bool pressed;
+    int x = 0, y = 0;
+};
+
+// Shelves of frames, tallest first, in rows at most kSheetWidth wide (wider frames get a row of
+// their own); frames 2 pixels apart so that no filtering bleeds between them. Returns the size.
+constexpr int kSheetWidth = 2048;
+constexpr int kGap = 2;
+std::pair<int, int> pack(std::vector<SheetFrame>& frames) {
+    std::stable_sort(frames.begin(), frames.end(),
+                     [](const SheetFrame& a, const SheetFrame& b) { return a.entry->height > b.entry->height; });
+    int x = 0, y = 0, row = 0, width = 1;
+    for (SheetFrame& f : frames) {
+        if (x > 0 && x + f.entry->width > kSheetWidth) {
+            x = 0;
+            y += row + kGap;
+            row = 0;
+        }
+        f.x = x;
+        f.y = y;
+        x += f.entry->width + kGap;
+        row = std::max(row, f.entry->height);
+        width = std::max(width, x - kGap);
+    }
+    return {width, std::max(1, y + row)};
+}
+
+std::string baseName(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The sheet's property list: format 2, each frame untrimmed and unrotated.
+std::string sheetPlist(const std::vector<SheetFrame>& frames, const std::string& picture, int w, int h) {
+    std::ostringstream p;
+    p << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+         "<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
+    for (const SheetFrame& f : frames) {
+        const int fw = f.entry->width, fh = f.entry->height;
+        p << "<key>" << f.name << "</key>\n<dict>\n"
+          << "<key>frame</key><string>{{" << f.x << "," << f.y << "},{" << fw << "," << fh << "}}</string>\n"
+          << "<key>offset</key><string>{0,0}</string>\n<key>rotated</key><false/>\n"
+          << "<key>sourceColorRect</key><string>{{0,0},{" << fw << "," << fh << "}}</string>\n"
+          << "<key>sourceSize</key><string>{" << fw << "," << fh << "}</string>\n</dict>\n";
+    }
+    p << "</dict>\n<key>metadata</key>\n<dict>\n<key>format</key><integer>2</integer>\n"
+      << "<key>size</key><string>{" << w << "," << h << "}</string>\n"
+      << "<key>textureFileName</key><string>" << baseName(picture) << "</string>\n</dict>\n</dict>\n</plist>\n";
+    return p.str();
+}
+
+bool drawSheet(const std::string& plist, std::vector<SheetFrame> frames, const fs::path& out, TTF_Font* font) {
+    const auto [w, h] = pack(frames);
+    Canvas sheet(w, h);
+    if (!sheet.surface()) return false;
+    for (const SheetFrame& f : frames) {
+        Canvas c(f.entry->width, f.entry->height);
+        if (!c.surface()) return false;
+        paint(c, *f.entry, f.name, f.pressed, font);
+        // Copied as it is, transparency included.
+        SDL_SetSurfaceBlendMode(c.surface(), SDL_BLENDMODE_NONE);
+        SDL_Rect at{f.x, f.y, f.entry->width, f.entry->height};
+        SDL_BlitSurface(c.surface(), nullptr, sheet.surface(), &at);
+    }
+    const std::string picture = SheetTable::pictureOf(plist);
+    if (!save(sheet, out / picture)) return false;
+    std::ofstream file(out / plist);
+    file << sheetPlist(frames, picture, w, h);
+    if (!file) {
+        std::fprintf(stderr, "qvstandin: cannot write %s\n", (out / plist).string().c_str());
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> readFile(const char* path) {
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fputs("usage: qvstandin TABLE OUT FONT\n", stderr);
+    if (argc != 4 && argc != 5) {
+        std::fputs("usage: qvstandin TABLE OUT FONT [SHEETS]\n", stderr);
         return 2;
     }
-    std::ifstream in(argv[1]);
-    if (!in) {
+    std::optional<std::string> text = readFile(argv[1]);
+    if (!text) {
         std::fprintf(stderr, "qvstandin: cannot read %s\n", argv[1]);
         return 1;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     StandinTable table;
-    if (std::string error = table.parse(text.str()); !error.empty()) {
+    if (std::string error = table.parse(*text); !error.empty()) {
         std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
         return 1;
+    }
+    SheetTable sheets;
+    std::optional<std::string> sheetText;
+    if (argc == 5) {
+        sheetText = readFile(argv[4]);
+        if (!sheetText) {
+            std::fprintf(stderr, "qvstandin: cannot read %s\n", argv[4]);
+            return 1;
+        }
+        if (std::string error = sheets.parse(*sheetText); !error.empty()) {
+            std::fprintf(stderr, "%s: %s\n", argv[4], error.c_str());
+            return 1;
+        }
     }
     if (TTF_Init() != 0) {
         std::fprintf(stderr, "qvstandin: %s\n", TTF_GetError());
@@ -240,12 +354,26 @@ int main(int argc, char** argv) {
     fs::path out = fs::path(argv[2]) / "png";
     std::error_code ec;
     fs::remove_all(out, ec);
+    fs::create_directories(out, ec);
     int failed = 0;
+    std::map<std::string, std::vector<SheetFrame>, std::less<>> held;
+    for (const std::string& plist : sheets.sheets()) held[plist];
+    auto place = [&](const StandinEntry& e, const std::string& name, bool pressed) {
+        std::string_view sheet = sheets.sheetOf(name);
+        if (sheet.empty()) failed += !draw(e, name, pressed, out, font);
+        else held.find(sheet)->second.push_back({&e, name, pressed});
+    };
     for (const StandinEntry& e : table.entries()) {
-        failed += !draw(e, e.name, false, out, font);
+        place(e, e.name, false);
         const std::string pressed = StandinTable::pressedName(e.name);
         bool isPressedForm = e.name.size() > 6 && e.name.compare(e.name.size() - 6, 6, "_o.png") == 0;
-        if (e.kind == StandinKind::Button && !isPressedForm && !table.find(pressed)) failed += !draw(e, pressed, true, out, font);
+        if (e.kind == StandinKind::Button && !isPressedForm && !table.find(pressed)) place(e, pressed, true);
+    }
+    for (auto& [plist, frames] : held) failed += !drawSheet(plist, std::move(frames), out, font);
+    if (sheetText) {
+        std::ofstream copy(fs::path(argv[2]) / "sheets.csv");
+        copy << *sheetText;
+        failed += !copy;
     }
     if (font) TTF_CloseFont(font);
     TTF_Quit();

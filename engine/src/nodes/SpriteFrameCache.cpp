@@ -81,8 +81,17 @@ std::optional<Rect> SpriteFrameCache::parseRect(std::string_view text) {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist) {
-    if (sheets_.find(plist) != sheets_.end())
+    if (auto loaded = sheets_.find(plist); loaded != sheets_.end()) {
+        ++loaded->second.loads;
         return true;
+    }
+    if (auto declared = declared_.find(plist); declared != declared_.end()) {
+        Sheet& sheet = sheets_[std::string(plist)];
+        sheet.loads = 1;
+        for (const Declared& d : declared->second)
+            addToSheet(sheet, declaredFrame(plist, d));
+        return true;
+    }
     std::optional<PlistValue> sheet = PlistValue::parseFile(plist);
     return sheet && addSpriteFramesWithDictionary(*sheet, plist);
 }
@@ -97,7 +106,8 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& sheet, st
     std::string picture = sheetPicture(meta, plist);
     Ptr<Texture> texture = AssetCatalog::getInstance().getTexture(picture);
 
-    std::vector<Ptr<SpriteFrame>> added;
+    Sheet added;
+    added.loads = 1;
     for (size_t i = 0; i < frames.size(); ++i) {
         const std::string& name = frames.keys()[i];
         const PlistValue& f = frames.items()[i];
@@ -112,10 +122,7 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& sheet, st
         bool rotated = f.getBool(v3 ? "textureRotated" : "rotated");
 
         auto add = [&](const std::string& frameName) {
-            Ptr<SpriteFrame> frame =
-                SpriteFrame::create(frameName, picture, texture, *rect, rotated, *offset, original);
-            frames_.insert_or_assign(frameName, frame);
-            added.push_back(std::move(frame));
+            addToSheet(added, SpriteFrame::create(frameName, picture, texture, *rect, rotated, *offset, original));
         };
         add(name);
         const PlistValue& aliases = f["aliases"];
@@ -125,8 +132,41 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& sheet, st
                 add(std::string(alias));
         }
     }
+    // A parsed sheet given again counts one more load; its frames are taken afresh.
+    if (auto loaded = sheets_.find(plist); loaded != sheets_.end())
+        added.loads += loaded->second.loads;
     sheets_.insert_or_assign(std::string(plist), std::move(added));
     return true;
+}
+
+void SpriteFrameCache::addToSheet(Sheet& sheet, Ptr<SpriteFrame> frame) {
+    frames_.insert_or_assign(frame->getName(), frame);
+    sheet.frames.push_back(std::move(frame));
+}
+
+Ptr<SpriteFrame> SpriteFrameCache::declaredFrame(std::string_view plist, const Declared& d) {
+    std::string picture(plist);
+    if (size_t dot = picture.rfind('.'); dot != std::string::npos && picture.find('/', dot) == std::string::npos)
+        picture.erase(dot);
+    picture += ".png";
+    Ptr<Texture> texture = Texture::create(picture, d.size);
+    return SpriteFrame::create(d.name, std::move(picture), std::move(texture), Rect(0, 0, d.size.width, d.size.height),
+                               false, Vec2(), d.size);
+}
+
+void SpriteFrameCache::declareSheetFrame(std::string_view plist, std::string name, Size size) {
+    if (name.empty() || plist.empty())
+        return;
+    std::vector<Declared>& frames = declared_[std::string(plist)];
+    std::erase_if(frames, [&](const Declared& d) { return d.name == name; });
+    frames.push_back({name, size});
+    if (auto loaded = sheets_.find(plist); loaded != sheets_.end())
+        addToSheet(loaded->second, declaredFrame(plist, frames.back()));
+}
+
+int SpriteFrameCache::loadCount(std::string_view plist) const {
+    auto it = sheets_.find(plist);
+    return it == sheets_.end() ? 0 : it->second.loads;
 }
 
 void SpriteFrameCache::addSpriteFrame(Ptr<SpriteFrame> frame, std::string_view name) {
@@ -146,7 +186,15 @@ SpriteFrame* SpriteFrameCache::getSpriteFrame(std::string_view name) const {
     auto it = frames_.find(name);
     if (it != frames_.end())
         return it->second.get();
-    if (!AssetCatalog::getInstance().getPlaceholderSize())
+    if (SpriteFrame* placeholder = placeholderFrame(name))
+        return placeholder;
+    if (missWatcher_)
+        missWatcher_(name);
+    return nullptr;
+}
+
+SpriteFrame* SpriteFrameCache::placeholderFrame(std::string_view name) const {
+    if (!AssetCatalog::getInstance().getPlaceholderSize() || (heldBySheet_ && heldBySheet_(name)))
         return nullptr;
     if (auto p = placeholders_.find(name); p != placeholders_.end())
         return p->second.get();
@@ -161,9 +209,9 @@ SpriteFrame* SpriteFrameCache::getSpriteFrame(std::string_view name) const {
 
 void SpriteFrameCache::removeSpriteFramesFromFile(std::string_view plist) {
     auto sheet = sheets_.find(plist);
-    if (sheet == sheets_.end())
+    if (sheet == sheets_.end() || --sheet->second.loads > 0)
         return;
-    for (const Ptr<SpriteFrame>& frame : sheet->second) {
+    for (const Ptr<SpriteFrame>& frame : sheet->second.frames) {
         auto it = frames_.find(frame->getName());
         if (it != frames_.end() && it->second.get() == frame.get())
             frames_.erase(it);

@@ -5,6 +5,7 @@
 #include "EngineReset.h"
 #include "core/QVDM.h"
 #include "core/ScreenRegistry.h"
+#include "support/TestArt.h"
 
 namespace {
 class FreshGame : public ::testing::EmptyTestEventListener {
@@ -12,6 +13,7 @@ class FreshGame : public ::testing::EmptyTestEventListener {
         ScreenRegistry::clear();
         QVDM::resetInstance();
         testsupport::resetEngine();
+        testsupport::useSheetTable();
     }
 };
 } // namespace
