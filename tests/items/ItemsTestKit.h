@@ -15,6 +15,7 @@
 namespace itemtest {
 
 using hubtest::addFrame;
+using hubtest::addLooseFrame;
 using hubtest::addPicture;
 using hubtest::okBody;
 

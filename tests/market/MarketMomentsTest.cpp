@@ -44,14 +44,16 @@ class MarketMomentsTest : public ::testing::Test, protected ItemFixture {
              {"shp.030.png", "shp.031.png", "shp.032.png", "shp.033.png", "shp.035.png", "shp.035_o.png", "shp.036.png",
               "shp.036_o.png", "shp.037.png", "shp.037_o.png", "shp.040.png", "shp.040_o.png", "shp.041.png",
               "shp.041_o.png", "shp.043.png", "shp.043_o.png", "shp.091.png", "shp.091_o.png", "sys.030.png",
-              "sys.031.png", "sys.031_o.png", "sys.032.png", "sys.032_o.png", "sys.043.png", "sys.043_o.png",
-              "shp/070.png", "shp/070_o.png", "res/010.2.png"})
+              "sys.031.png", "sys.031_o.png", "sys.032.png", "sys.032_o.png", "sys.043.png", "sys.043_o.png"})
             addFrame(f, 100, 80);
         for (const char* p : {"shp/m", "shp/m.png", "shp/030.png", "shp/030_o.png", "shp/031.png", "shp/031_o.png",
                               "gld/002.png", "it2/21.png", "auc/020.png", "auc/020_o.png", "auc/021.png",
                               "auc/021_o.png", "auc/030.png", "auc/030_o.png", "auc/031.png", "auc/031_o.png",
-                              "res/010.2.png"})
+                              "res/010.2.png", "shp/070.png", "shp/070_o.png"})
             addPicture(p, 100, 80);
+        // The filter's reset button is a sheet-frame button with a file's name.
+        for (const char* f : {"shp/070.png", "shp/070_o.png"})
+            addLooseFrame(f, 100, 80);
         saveDataManager::destroy();
     }
     ~MarketMomentsTest() override { saveDataManager::destroy(); }

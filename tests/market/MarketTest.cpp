@@ -139,11 +139,14 @@ class MarketScreenTest : public ::testing::Test, protected ItemFixture {
     MarketScreenTest() {
         for (const char* f : {"shp.030.png", "shp.031.png", "shp.032.png", "shp.033.png", "shp.035.png",
                               "shp.035_o.png", "shp.036.png", "shp.036_o.png", "shp.037.png", "shp.037_o.png", "sys.030.png",
-                              "sys.031.png", "sys.031_o.png", "sys.032.png", "sys.032_o.png", "shp/070.png", "shp/070_o.png"})
+                              "sys.031.png", "sys.031_o.png", "sys.032.png", "sys.032_o.png"})
             addFrame(f, 100, 80);
         for (const char* p : {"shp/m", "shp/030.png", "shp/030_o.png", "shp/031.png", "shp/031_o.png", "shp/070.png",
                               "shp/070_o.png", "gld/002.png", "itm/21.png", "it2/21.png"})
             addPicture(p, 100, 80);
+        // The filter's reset button is a sheet-frame button with a file's name.
+        for (const char* f : {"shp/070.png", "shp/070_o.png"})
+            addLooseFrame(f, 100, 80);
         for (int i = 0; i < 9; ++i) {
             addPicture(QV::formatCd("shp/04%d.png", i), 100, 80);
             addPicture(QV::formatCd("shp/04%d_o.png", i), 100, 80);

@@ -17,6 +17,7 @@
 namespace hubtest {
 
 using testsupport::addFrame;
+using testsupport::addLooseFrame;
 using testsupport::addPicture;
 
 // The hub's own art: bar and header buttons, header, background, coin icons, popup, hand.

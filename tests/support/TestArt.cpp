@@ -68,6 +68,14 @@ void addFrame(const std::string& name, int w, int h) {
     if ((own || keptSheet(sheet)) && !frames.isSheetLoaded(sheet)) frames.addSpriteFramesWithFile(sheet);
 }
 
+void addLooseFrame(const std::string& name, int w, int h) {
+    useSheetTable();
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    eng::Ptr<eng::Texture> picture = eng::Texture::create(name, {fw, fh});
+    eng::SpriteFrameCache::getInstance().addSpriteFrame(
+        eng::SpriteFrame::create(name, name, picture, {0, 0, fw, fh}, false, {}, {fw, fh}), name);
+}
+
 void addStandinFrames() {
     const StandinTable& art = readTable<StandinTable>(QV_ART_TABLE);
     for (const StandinEntry& e : art.entries()) {

@@ -26,6 +26,10 @@ inline void addPicture(const std::string& name, int w, int h) {
 // once; a name with a folder is a loose picture and fails the test.
 void addFrame(const std::string& name, int w, int h);
 
+// A frame named as a loose picture ("shp/070.png"), for a sheet-frame button that a screen gives a
+// file name: with placeholder art, the host answers it by the picture of that name.
+void addLooseFrame(const std::string& name, int w, int h);
+
 // Every frame of the stand-in art table (tools/standin/art.csv) at its size there, a button's
 // pressed form with it, each on its sheet as addFrame puts it: the frames' counterpart of
 // placeholder art, for tests that let every picture stand in.
