@@ -19,6 +19,7 @@
 #include "hub/Navigator.h"
 #include "raid/EcoinView.h"
 #include "raid/RaidCoinCheck.h"
+#include "support/MomentTestKit.h"
 #include "support/PostedForm.h"
 #include "support/ReplyTestKit.h"
 
@@ -368,6 +369,80 @@ TEST_F(GBossRoomLayerTest, RepliesAfterTheRoomLeftDoNothing) {
                                              .send = [&] { openRoom(); },
                                              .leave = [&] { room->removeFromParent(); },
                                              .check = [&] { EXPECT_FALSE(onHub<GBossResult>()); }});
+}
+
+// The hub busy (the foreground's coin refresh) when an action runs or the attack presentation
+// ends: a tap is refused and leaves the room as it was, the presentation's check waits for the
+// flag, and either way the room comes back with a live button and back.
+TEST_F(GBossRoomLayerTest, TheHubBusyWhenAnActionRunsOrThePresentationEnds) {
+    auto roomAt = [&](int ent, int cd) {
+        openRoom();
+        ASSERT_TRUE(answer("/guild/check", checkOk(ent, cd, 3)));
+        h.advance(0.5f);
+    };
+    auto roomAsBefore = [&] {
+        EXPECT_EQ(onHub<Room>(), room);
+        ASSERT_TRUE(action());
+        EXPECT_TRUE(action()->isEnabled());
+    };
+    const momenttest::BusyAction rows[] = {
+        {.name = "the attack presentation ends",
+         .ready =
+             [&] {
+                 roomAt(1, 1);
+                 room->goAttack();
+                 ASSERT_TRUE(answer("/guild/attack", okBody(R"("ret":"ATTACK_OK","mob":{"x":1,"s":0},"damage":7)")));
+                 h.advance(2.6f);
+                 ASSERT_TRUE(onHub<GBossAttack>());
+             },
+         .act = [&] { h.advance(0.4f); },
+         .path = "/guild/check",
+         .wayOut = [&] { EXPECT_FALSE(onHub<GBossAttack>()); }},
+        {.name = "attack",
+         .ready = [&] { roomAt(1, 1); },
+         .act = [&] { EXPECT_TRUE(h.tapPicture("gldb/251.png")); },
+         .path = "/guild/attack",
+         .wayOut = roomAsBefore},
+        {.name = "cancel",
+         .ready = [&] { roomAt(2, 0); },
+         .act =
+             [&] {
+                 EXPECT_TRUE(h.tapPicture("gldb/252.png"));
+                 if (!dialogs().empty()) confirm();
+             },
+         .path = "/guild/cancel",
+         .wayOut = [&] {
+             roomAsBefore();
+             EXPECT_TRUE(dialogs().empty());
+         }},
+        {.name = "back",
+         .ready = [&] { roomAt(0, 0); },
+         .act = [&] { EXPECT_TRUE(h.tapPicture("sys.007.png")); },
+         .path = "/guild/boss",
+         .wayOut = roomAsBefore},
+    };
+    for (const momenttest::BusyAction& row : rows) {
+        momenttest::expectBusyThenWorks(h, row);
+        if (!onHub<Room>()) continue;
+        // The step finished: the room answers and then lets the player act or leave.
+        if (pending("/guild/check")) {
+            ASSERT_TRUE(answer("/guild/check", checkOk(1, 1, 3)));
+        }
+        if (pending("/guild/attack")) {
+            ASSERT_TRUE(answer("/guild/attack", okBody(R"("ret":"ATTACK_NG")")));
+            ASSERT_TRUE(confirm("sys.010.png"));
+        }
+        if (pending("/guild/cancel")) {
+            ASSERT_TRUE(answer("/guild/cancel", okBody(R"("ret":"CANCEL_OK","mob":{"x":1,"s":0})")));
+            ASSERT_TRUE(answer("/guild/check", checkOk(0, 0, 3)));
+        }
+        h.advance(0.5f);
+        ASSERT_TRUE(action());
+        EXPECT_TRUE(action()->isEnabled());
+        EXPECT_TRUE(h.tapPicture("sys.007.png"));
+        h.stepFrames(2);
+        EXPECT_FALSE(onHub<Room>()) << row.name << ": back does not work";
+    }
 }
 
 } // namespace
