@@ -212,4 +212,11 @@ TEST_F(GuildMemberTest, APowerChangeOrKickWhileThePopupClosedReachesTheList) {
                 }});
 }
 
+// A member's amount beyond 32 bits is shown whole.
+TEST_F(GuildMemberTest, AnAmountBeyond32BitsShowsWhole) {
+    openMembers(9, R"([{"x":5,"n":"あるじ","p":9,"me":1,"m":"2147483648"},{"x":6,"n":"ふく","p":8,"m":9000000000}])");
+    EXPECT_TRUE(h.hasText("2,147,483,648qv"));
+    EXPECT_TRUE(h.hasText("9,000,000,000qv"));
+}
+
 } // namespace
