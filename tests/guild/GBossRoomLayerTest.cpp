@@ -304,6 +304,29 @@ TEST_F(GBossRoomLayerTest, WithoutCoinsTheRefreshKeepsTheButtonOffUntilItsAnswer
     EXPECT_TRUE(action()->isEnabled());
 }
 
+// The coin item's use answers with dialogs under the room's tag, so that back and the slots
+// wait for them as for the offer.
+TEST_F(GBossRoomLayerTest, TheItemUseDialogsCarryTheRoomsTag) {
+    for (const char* code : {"USE_OK", "USE_NG"}) {
+        SCOPED_TRACE(code);
+        openRoom();
+        ASSERT_TRUE(answer("/guild/check", checkOk(0, 0)));
+        QVDM::sharedDM()->coin = 0;
+        holdCoinItems(1, 0);
+        room->checkJoinC();
+        ASSERT_TRUE(answer("/enemy/coin", okBody(R"("ret":"COIN_OK","usr":{"x":5,"gx":77},"coin":0,"coin_uptime":)" +
+                                                 std::to_string(QV::getTime()) + R"(,"coin_interval":600)")));
+        ASSERT_TRUE(confirm());
+        ASSERT_TRUE(answer("/item/used", okBody(std::string("\"ret\":\"") + code + "\",\"usr\":{\"x\":5,\"gx\":77}")));
+        EXPECT_EQ(lastMessage(), std::string(code) == "USE_OK" ? RaidCoinCheck::kMsgUsed : RaidCoinCheck::kMsgUseFailed);
+        EXPECT_EQ(dialogs().back()->getTag(), Room::kDialogTag);
+        room->goBack();
+        h.stepFrames(2);
+        EXPECT_EQ(onHub<Room>(), room); // back waits for the dialog
+        ASSERT_TRUE(confirm("sys.010.png"));
+    }
+}
+
 TEST_F(GBossRoomLayerTest, TheRoomsRepliesAndTheCancel) {
     openRoom();
     ASSERT_TRUE(answer("/guild/check", checkOk(2, 0)));

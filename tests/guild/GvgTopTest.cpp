@@ -198,6 +198,18 @@ TEST_F(GvgTopTest, ThePreEntry) {
     EXPECT_TRUE(top());
 }
 
+// An area's fill beyond 0-100 is drawn clamped, as a gauge would be.
+TEST_F(GvgTopTest, ThePreEntryFillTextIsClamped) {
+    openTop("NO_ENTRY", 2)->checkStat();
+    h.advance(0.3f);
+    ASSERT_TRUE(answer("/gvg/status", status("NO_ENTRY", 2, 9, "\"time\":60,\"area\":{\"1\":150,\"2\":-5}")));
+    h.advance(0.5f);
+    EXPECT_TRUE(h.hasText("100％"));
+    EXPECT_TRUE(h.hasText("0％"));
+    EXPECT_FALSE(h.hasText("150％"));
+    EXPECT_FALSE(h.hasText("-5％"));
+}
+
 TEST_F(GvgTopTest, TheStatusAfterTheTopHasLeft) {
     replytest::expectNothingAfterLeaving(
         h, {.path = "/gvg/status",
