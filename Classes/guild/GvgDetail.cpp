@@ -66,6 +66,16 @@ void GvgDetail::onEnter() {
     asked_ = true;
     GvgCommon::place(this, eng::LayerColor::create({255, 255, 255, 190}), {0, 0}, 0);
     setBack();
+    getDetail();
+}
+
+void GvgDetail::getDetail() {
+    // Opened while another request holds the hub (the detail that follows an attack, during the
+    // foreground's coin refresh): it asks once the flag is free; back works meanwhile.
+    if (QVGuildLayers::isBusy(hub())) {
+        if (hub()) scheduleOnce("detail", [this](float) { getDetail(); }, kRetrySeconds);
+        return;
+    }
     QVGuildLayers::post(this, hub(), QVRequest("%s/gvg/detail", "b=" + QV::enURL(baseId)), &GvgDetail::compRequest);
 }
 

@@ -27,6 +27,7 @@ namespace {
 
 using namespace guildtest;
 using Room = GBossRoomLayer;
+using momenttest::posts;
 
 std::string checkOk(int ent, int cd, int count = 0, int stm = 500, int mstm = 1000, const std::string& act = "[]") {
     return okBody("\"ret\":\"CHECK_OK\",\"boss\":{\"t_stm\":" + std::to_string(stm) + ",\"m_stm\":" + std::to_string(mstm) +
@@ -384,6 +385,32 @@ TEST_F(GBossRoomLayerTest, SlotsOpenTheirParticipantsAndOnlyFourIconsShow) {
     room->menuSelected(nullptr, Room::kSlotTag + 2);
     room->menuSelected(nullptr, Room::kSlotTag + 7);
     EXPECT_EQ(opened, std::vector<int>{42});
+}
+
+// The raid top leaves under the room (the guild screen shows another page): the room goes on
+// polling and attacking through the hub, and back removes it without asking for the gone top.
+TEST_F(GBossRoomLayerTest, TheRoomAfterItsTopHasGone) {
+    openRoom();
+    ASSERT_TRUE(answer("/guild/check", checkOk(1, 1)));
+    top->removeFromParent();
+    h.stepFrames(2);
+    room->goAttack();
+    ASSERT_TRUE(answer("/guild/attack", okBody(R"("ret":"ATTACK_OK","mob":{"x":1,"s":0},"damage":3)")));
+    h.advance(3.0f);
+    ASSERT_TRUE(answer("/guild/check", checkOk(1, 0, 4)));
+    EXPECT_TRUE(onHub<GBossResult>()); // the stage grew
+    for (eng::Node* child : hub->getChildren())
+        if (auto* popup = dynamic_cast<GBossResult*>(child)) popup->removeFromParent();
+    h.advance(10.0f);
+    ASSERT_TRUE(answer("/guild/check", checkOk(1, 1, 4)));
+    ASSERT_TRUE(action());
+    EXPECT_TRUE(action()->isEnabled());
+    const size_t tops = posts("/guild/boss");
+    ASSERT_TRUE(h.tapPicture("sys.007.png"));
+    h.stepFrames(2);
+    EXPECT_FALSE(onHub<Room>());
+    EXPECT_EQ(posts("/guild/boss"), tops);
+    EXPECT_TRUE(dialogs().empty());
 }
 
 TEST_F(GBossRoomLayerTest, RepliesAfterTheRoomLeftDoNothing) {
