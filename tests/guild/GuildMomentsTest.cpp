@@ -1,0 +1,399 @@
+// The phone's moments across the guild screens: every guild request that fails (no body, then an
+// unreadable body) shows the standard message, gives the hub back and leaves its screen live;
+// every guild action that checks the busy flag is refused or waits while another request holds
+// the hub and works once it is free; a popup that closes as its request goes out still sees the
+// server's change reach the armoury.
+#include <gtest/gtest.h>
+
+#include "GvgTestKit.h"
+#include "core/PictureButton.h"
+#include "guild/EquipDetail.h"
+#include "guild/EquipInner.h"
+#include "guild/GBossRoomLayer.h"
+#include "guild/GBossTopLayer.h"
+#include "guild/GuildEditPOW.h"
+#include "guild/GuildEditPRF.h"
+#include "guild/GuildEditTAG.h"
+#include "guild/GuildEquip.h"
+#include "guild/GuildInvest.h"
+#include "guild/GuildMember.h"
+#include "guild/GuildMemberList.h"
+#include "guild/GuildShop.h"
+#include "guild/GuildTrade.h"
+#include "guild/GvgAction.h"
+#include "guild/GvgDefense.h"
+#include "guild/GvgDetail.h"
+#include "guild/GvgTop.h"
+#include "raid/EcoinView.h"
+#include "support/MomentTestKit.h"
+
+namespace {
+
+using namespace gvgtest;
+
+const std::string kTags = "<dict><key>key</key><string>2</string><key>value</key><string>まったり</string></dict>"
+                          "<dict><key>key</key><string>5</string><key>value</key><string>毎日</string></dict>";
+const std::string kMembers = R"([{"x":5,"n":"あるじ","p":9,"me":1},{"x":6,"n":"ふく","p":8},{"x":7,"n":"いち","p":5}])";
+const std::string kStored = R"([{"t":4,"i":1,"n":"木の剣","x":31,"et":1,"v":5},{"t":4,"i":2,"n":"盾","x":32,"et":2}])";
+const std::string kShopList = R"([{"x":1,"t":3,"v":100,"m":200}])";
+
+std::string roomCheck(int ent, int cd) {
+    return okBody("\"ret\":\"CHECK_OK\",\"boss\":{\"t_stm\":500,\"m_stm\":1000,\"count\":3},\"act\":[],\"ent\":" +
+                  std::to_string(ent) + ",\"cd\":" + std::to_string(cd) + ",\"coin\":3,\"coin_uptime\":0,\"coin_interval\":600");
+}
+std::string defenceDetail() {
+    return ret("OK", "\"base\":" + baseObject() + ",\"gld\":{\"n\":\"竜の牙団\"},\"gmob\":[" + guardObject(8, 2, 0) + "]");
+}
+
+class GuildMomentsTest : public ::testing::Test, protected GvgFixture {
+  protected:
+    template <class T> T* page() const { return dynamic_cast<T*>(shown()); }
+    template <class T> T* hubShows() const { return dynamic_cast<T*>(showing()); }
+    template <class T> T* onHubIfAny() const { return hub ? onHub<T>() : nullptr; }
+
+    // Each opener reuses its screen while it is still up, so that "again" is the same screen.
+    GuildInvest* invest() {
+        if (!hub || !page<GuildInvest>()) {
+            openGuild(5);
+            show(GuildInvest::create());
+        }
+        return page<GuildInvest>();
+    }
+    GuildEditPRF* profile() {
+        if (!hub || !page<GuildEditPRF>()) {
+            openGuild(8);
+            show(GuildEditPRF::create());
+            h.advance(0.3f);
+        }
+        GuildEditPRF* editor = page<GuildEditPRF>();
+        if (editor && editor->profileBox) editor->profileBox->setText("やあ");
+        return editor;
+    }
+    eng::TableView* tags() {
+        if (!onHubIfAny<GuildEditTAG>()) {
+            writeTags(kTags);
+            openGuild(8, "\"t\":[0,0,0]");
+            guild->showEditTag();
+            h.advance(0.6f);
+        }
+        GuildEditTAG* popup = onHubIfAny<GuildEditTAG>();
+        return popup ? dynamic_cast<eng::TableView*>(popup->getChildByTag(PopupView::kContentTag)) : nullptr;
+    }
+    GuildEditPOW* power() {
+        if (!onHubIfAny<GuildEditPOW>()) {
+            openGuild(9);
+            GuildMember* members = show(GuildMember::create());
+            EXPECT_TRUE(answer("/guild/memb", okBody("\"ret\":\"MEMB_OK\",\"lst\":" + kMembers)));
+            h.advance(0.3f);
+            if (auto* list = dynamic_cast<GuildMemberList*>(members->getChildByTag(QVGuildLayers::kPageTag)))
+                list->menuSelected(nullptr, GuildMemberList::kBadgeTagBase + 2);
+            h.advance(0.5f);
+        }
+        return onHubIfAny<GuildEditPOW>();
+    }
+    GuildShop* shop() {
+        if (!hub || !page<GuildShop>()) {
+            openGuild(9);
+            show(GuildShop::create());
+            EXPECT_TRUE(answer("/guildex/shop", okBody("\"ret\":\"SHOP_OK\",\"lst\":" + kShopList)));
+        }
+        return page<GuildShop>();
+    }
+    GuildEquip* armoury() {
+        if (!hub || !page<GuildEquip>()) {
+            openGuild(5, "\"q\":3");
+            show(GuildEquip::create());
+            EXPECT_TRUE(answer("/guildex/elist", okBody("\"ret\":\"ELIST_OK\",\"lst\":" + kStored)));
+        }
+        return page<GuildEquip>();
+    }
+    EquipDetail* takeOutDetail() {
+        GuildEquip* a = armoury();
+        if (a && !onHub<EquipDetail>()) {
+            tapRow(tableOf(a), 0);
+            h.advance(0.5f);
+        }
+        return onHub<EquipDetail>();
+    }
+    eng::TableView* depositList() {
+        GuildEquip* a = armoury();
+        if (a && !onHub<EquipInner>()) {
+            eng::JsonDocument doc;
+            doc.parse(R"([{"x":3,"i":3,"n":"剣3","et":1,"s":0,"fa":0,"v":3}])");
+            QVDM::sharedDM()->setItemE(doc.root());
+            a->setEquipIn();
+            h.advance(0.6f);
+        }
+        EquipInner* popup = onHub<EquipInner>();
+        return popup ? dynamic_cast<eng::TableView*>(popup->getChildByTag(PopupView::kContentTag)) : nullptr;
+    }
+    GvgTop* warTop() {
+        if (!hub || !page<GvgTop>()) {
+            openWar();
+            EXPECT_TRUE(answer("/gvg/status", ret("NO_ENTRY", "\"gvgf\":4,\"gld\":" + guildObject(9, "\"l\":10,\"m\":5"))));
+            h.advance(0.5f);
+        }
+        return page<GvgTop>();
+    }
+    GvgDefense* defence() {
+        if (!hub || !hubShows<GvgDefense>()) {
+            setBeast(0, 3);
+            eng::Ptr<GvgDefense> made = GvgDefense::create();
+            made->baseId = "b7";
+            showOnHub(made);
+            EXPECT_TRUE(answer("/gvg/detail", defenceDetail()));
+            h.advance(0.5f);
+        }
+        return hubShows<GvgDefense>();
+    }
+    GvgDetail* warDetail() {
+        if (!onHubIfAny<GvgDetail>()) {
+            setBeast(0);
+            showOnHub(GvgAction::create());
+            answer("/gvg/area", ret("OK"));
+            QVDM::sharedDM()->coin = 3;
+            GvgDetail::open(hub, "b7", 2);
+            h.stepFrames(1);
+            EXPECT_TRUE(answer("/gvg/detail", ret("OK", "\"base\":" + baseObject() + ",\"gmob\":[" + guardObject(8, 2, 60) + "]")));
+            h.advance(0.5f);
+        }
+        return onHubIfAny<GvgDetail>();
+    }
+    GBossRoomLayer* room(int ent = 1, int cd = 1) {
+        if (!onHubIfAny<GBossRoomLayer>()) {
+            openGuild(5);
+            GBossTopLayer* top = show(GBossTopLayer::create());
+            EXPECT_TRUE(answer("/guild/boss", okBody(R"("ret":"BOSS_OK","ei":12,"en":"竜","et":3,"ti":"攻略戦","p":10)")));
+            top->goRoom();
+            h.stepFrames(1);
+            EXPECT_TRUE(answer("/guild/check", roomCheck(ent, cd)));
+            h.advance(0.5f);
+        }
+        return onHubIfAny<GBossRoomLayer>();
+    }
+    // The Yes of a confirmation when one shows.
+    void yesIfAsked() { confirm(); }
+};
+
+TEST_F(GuildMomentsTest, EveryGuildRequestThatFailsRecovers) {
+    auto stripLive = [&] { EXPECT_TRUE(h.findPicture("gld/111.png")) << "the guild menu is gone"; };
+    const momenttest::FailedRequest rows[] = {
+        {.name = "members", .path = "/guild/memb", .send = [&] { openGuild(9); show(GuildMember::create()); }, .live = stripLive},
+        {.name = "armoury", .path = "/guildex/elist", .send = [&] { openGuild(5); show(GuildEquip::create()); }, .live = stripLive},
+        {.name = "master shop", .path = "/guildex/shop", .send = [&] { openGuild(9); show(GuildShop::create()); }, .live = stripLive},
+        {.name = "trade shop", .path = "/guildex/trade", .send = [&] { openGuild(5); show(GuildTrade::create()); }, .live = stripLive},
+        {.name = "raid top", .path = "/guild/boss", .send = [&] { openGuild(5); show(GBossTopLayer::create()); }, .live = stripLive},
+        {.name = "war status", .path = "/gvg/status", .send = [&] { openWar(); }, .live = [&] { EXPECT_TRUE(hubShows<GuildLayer>()); }},
+        {.name = "investment",
+         .path = "/guild/invest",
+         .send =
+             [&] {
+                 invest()->checkInvest();
+                 yesIfAsked();
+             },
+         .live = [&] { EXPECT_TRUE(h.findPicture("sys.026.png")); }},
+        {.name = "profile", .path = "/guild/chprf", .send = [&] { profile()->goProfile(); }, .live = stripLive},
+        {.name = "tags", .path = "/guild/chtag", .send = [&] { tapRow(tags(), 1); }, .live = [&] { EXPECT_TRUE(tags()); }},
+        {.name = "power", .path = "/guild/chpow", .send = [&] { power()->goEditAdmin(); }, .live = [&] { EXPECT_TRUE(onHub<GuildEditPOW>()); }},
+        {.name = "master shop purchase",
+         .path = "/guildex/sbuy",
+         .send =
+             [&] {
+                 tapRow(tableOf(shop()), 0);
+                 yesIfAsked();
+             },
+         .live = [&] { EXPECT_TRUE(page<GuildShop>()); }},
+        {.name = "take-out",
+         .path = "/guildex/eout",
+         .send =
+             [&] {
+                 takeOutDetail()->checkEquipOut();
+                 yesIfAsked();
+             },
+         .live = [&] { EXPECT_TRUE(h.findPicture("gldx.101.png") || page<GuildEquip>()); }},
+        {.name = "deposit",
+         .path = "/guildex/ein",
+         .send =
+             [&] {
+                 tapRow(depositList(), 0);
+                 yesIfAsked();
+             },
+         .live = [&] { EXPECT_TRUE(page<GuildEquip>()); }},
+        {.name = "war entry",
+         .path = "/gvg/entry",
+         .send =
+             [&] {
+                 warTop();
+                 EXPECT_TRUE(h.tapPicture("gvg/093.png"));
+                 h.stepFrames(1);
+             },
+         .live = [&] { EXPECT_TRUE(h.findPicture("gvg/093.png")); }},
+        {.name = "defence placement",
+         .path = "/gvg/set_guard",
+         .send =
+             [&] {
+                 defence()->checkSetDefense();
+                 yesIfAsked();
+             },
+         .live = [&] { EXPECT_TRUE(h.findPicture("emy.032.png")); }},
+        {.name = "war attack",
+         .path = "/gvg/attack",
+         .send =
+             [&] {
+                 h.advance(0.3f);
+                 warDetail()->checkMakeC();
+                 h.advance(0.5f);
+                 if (EcoinView* offer = onHub<EcoinView>()) offer->setOK();
+                 h.advance(0.5f);
+             },
+         .live = [&] { EXPECT_TRUE(h.findPicture("sys.007.png")); }},
+        {.name = "raid attack",
+         .path = "/guild/attack",
+         .send =
+             [&] {
+                 room();
+                 EXPECT_TRUE(h.tapPicture("gldb/251.png"));
+                 h.stepFrames(1);
+             },
+         .live = [&] { EXPECT_TRUE(room()->actionButton() && room()->actionButton()->isEnabled()); }},
+    };
+    for (const momenttest::FailedRequest& row : rows) momenttest::expectFailureRecovers(h, row);
+}
+
+TEST_F(GuildMomentsTest, EveryGuildActionWaitsOrIsRefusedWhileTheHubIsBusy) {
+    const momenttest::BusyAction rows[] = {
+        {.name = "investment",
+         .ready = [&] { invest(); },
+         .act =
+             [&] {
+                 invest()->checkInvest();
+                 yesIfAsked();
+             },
+         .path = "/guild/invest",
+         .wayOut = [&] { EXPECT_TRUE(h.findPicture("sys.026.png")); }},
+        {.name = "profile",
+         .ready = [&] { profile(); },
+         .act = [&] { profile()->goProfile(); },
+         .path = "/guild/chprf",
+         .wayOut = [&] { EXPECT_TRUE(page<GuildEditPRF>()); }},
+        {.name = "tags",
+         .ready = [&] { tags(); },
+         .act = [&] { tapRow(tags(), 1); },
+         .path = "/guild/chtag",
+         .wayOut = [&] { EXPECT_TRUE(tags()); }},
+        {.name = "power",
+         .ready = [&] { power(); },
+         .act = [&] { power()->goEditAdmin(); },
+         .path = "/guild/chpow",
+         .wayOut = [&] { EXPECT_TRUE(onHub<GuildEditPOW>()); }},
+        {.name = "master shop purchase",
+         .ready = [&] { shop(); },
+         .act =
+             [&] {
+                 tapRow(tableOf(shop()), 0);
+                 yesIfAsked();
+             },
+         .path = "/guildex/sbuy",
+         .wayOut = [&] { EXPECT_TRUE(page<GuildShop>()); }},
+        {.name = "take-out",
+         .ready = [&] { takeOutDetail(); },
+         .act =
+             [&] {
+                 takeOutDetail()->checkEquipOut();
+                 yesIfAsked();
+             },
+         .path = "/guildex/eout",
+         .wayOut = [&] { EXPECT_TRUE(h.findPicture("gldx.102.png")) << "the detail and its button are gone"; }},
+        {.name = "deposit",
+         .ready = [&] { depositList(); },
+         .act =
+             [&] {
+                 tapRow(depositList(), 0);
+                 yesIfAsked();
+             },
+         .path = "/guildex/ein",
+         .wayOut = [&] { EXPECT_TRUE(onHub<EquipInner>()) << "the deposit list closed with nothing sent"; }},
+        {.name = "war entry",
+         .ready = [&] { warTop(); },
+         .act =
+             [&] {
+                 EXPECT_TRUE(h.tapPicture("gvg/093.png"));
+                 h.stepFrames(1);
+             },
+         .path = "/gvg/entry",
+         .wayOut = [&] { EXPECT_TRUE(h.findPicture("gvg/093.png")); }},
+        {.name = "defence placement",
+         .ready = [&] { defence(); },
+         .act =
+             [&] {
+                 defence()->checkSetDefense();
+                 yesIfAsked();
+             },
+         .path = "/gvg/set_guard",
+         .wayOut = [&] { EXPECT_TRUE(h.findPicture("emy.032.png")); }},
+        {.name = "war attack",
+         .ready = [&] { warDetail(); },
+         .act =
+             [&] {
+                 h.advance(0.3f);
+                 warDetail()->checkMakeC();
+                 h.advance(0.5f);
+                 if (EcoinView* offer = onHub<EcoinView>()) offer->setOK();
+                 h.advance(0.5f);
+             },
+         .path = "/gvg/attack",
+         .wayOut = [&] { EXPECT_TRUE(h.findPicture("sys.007.png")); }},
+    };
+    for (const momenttest::BusyAction& row : rows) {
+        momenttest::expectBusyThenWorks(h, row);
+        // Nothing left pending for the next row's fresh start.
+        for (const auto& r : h.http().pending()) h.http().answerNoBody(r.id);
+        h.stepFrames(2);
+        while (confirm("sys.010.png")) {}
+    }
+}
+
+// The take-out detail and the deposit list close as their request goes out: the armoury, still on
+// stage, takes what the server did.
+TEST_F(GuildMomentsTest, TheArmouryTakesATradeWhoseDetailHasClosed) {
+    const std::string moved = R"("lst":[{"t":4,"i":9,"n":"槍","x":40}],"get":{"t":4,"x":3,"del":1})";
+    auto closesItself = [&] {
+        h.advance(0.5f);
+        EXPECT_FALSE(onHub<EquipDetail>());
+        EXPECT_FALSE(onHub<EquipInner>());
+    };
+    auto applied = [&] {
+        EXPECT_TRUE(h.hasText("槍"));
+        EXPECT_FALSE(h.hasText("木の剣"));
+        ASSERT_TRUE(page<GuildEquip>());
+        EXPECT_EQ(page<GuildEquip>()->storedList.size(), 1u);
+        EXPECT_TRUE(confirm("sys.010.png")); // the armoury's own message
+    };
+    momenttest::expectAppliedAfterClose(h, {.name = "take-out",
+                                            .path = "/guildex/eout",
+                                            .body = okBody("\"ret\":\"EOUT_OK\"," + moved),
+                                            .send =
+                                                [&] {
+                                                    EquipDetail* d = takeOutDetail();
+                                                    ASSERT_TRUE(d);
+                                                    d->checkEquipOut();
+                                                    yesIfAsked();
+                                                },
+                                            .close = closesItself,
+                                            .applied = applied});
+    momenttest::expectAppliedAfterClose(h, {.name = "deposit",
+                                            .path = "/guildex/ein",
+                                            .body = okBody("\"ret\":\"EIN_OK\"," + moved),
+                                            .send =
+                                                [&] {
+                                                    tapRow(depositList(), 0);
+                                                    yesIfAsked();
+                                                },
+                                            .close = closesItself,
+                                            .applied = [&] {
+                                                applied();
+                                                EXPECT_EQ(QVDM::sharedDM()->itemE->size(), 0u);
+                                            }});
+}
+
+} // namespace
