@@ -14,7 +14,9 @@
 #include "guild/GuildEditPOW.h"
 #include "guild/GuildEditPRF.h"
 #include "guild/GuildEditTAG.h"
+#include "guild/GuildDung.h"
 #include "guild/GuildEquip.h"
+#include "guild/GuildHome.h"
 #include "guild/GuildInvest.h"
 #include "guild/GuildMember.h"
 #include "guild/GuildMemberList.h"
@@ -23,6 +25,8 @@
 #include "guild/GvgAction.h"
 #include "guild/GvgDefense.h"
 #include "guild/GvgDetail.h"
+#include "guild/GvgEntry.h"
+#include "guild/GvgResult.h"
 #include "guild/GvgTop.h"
 #include "raid/EcoinView.h"
 #include "support/MomentTestKit.h"
@@ -160,6 +164,10 @@ class GuildMomentsTest : public ::testing::Test, protected GvgFixture {
         return onHubIfAny<GvgDetail>();
     }
     GBossRoomLayer* room(int ent = 1, int cd = 1) {
+        if (GBossRoomLayer* old = onHubIfAny<GBossRoomLayer>(); old && old->entryState != ent) {
+            old->removeFromParent();
+            h.stepFrames(1);
+        }
         if (!onHubIfAny<GBossRoomLayer>()) {
             openGuild(5);
             GBossTopLayer* top = show(GBossTopLayer::create());
@@ -170,6 +178,64 @@ class GuildMomentsTest : public ::testing::Test, protected GvgFixture {
             h.advance(0.5f);
         }
         return onHubIfAny<GBossRoomLayer>();
+    }
+    GuildHome* home(int mode, int gx, int pw) {
+        if (!hub || !page<GuildHome>() || page<GuildHome>()->mode != mode) {
+            openGuild(gx ? 5 : 0);
+            if (gx == 0) answer("/guild/pickup", okBody("\"ret\":\"PICKUP_OK\""));
+            setUser(gx);
+            eng::Ptr<GuildHome> made = GuildHome::create();
+            made->mode = mode;
+            made->guildId = 77;
+            eng::JsonDocument doc;
+            doc.parse(guildObject(pw));
+            made->guild = QVGuild::create(doc.root());
+            show(made);
+        }
+        return page<GuildHome>();
+    }
+    GuildDung* dungeons() {
+        if (!hub || !page<GuildDung>()) {
+            openGuild(5);
+            hubtest::setBeastState(0);
+            show(GuildDung::create());
+            EXPECT_TRUE(answer("/guildex/dung", okBody(R"("ret":"DUNG_OK","lst":[{"x":3,"n":"洞窟","un":"あお","m":30,"t":3600}])")));
+        }
+        return page<GuildDung>();
+    }
+    GvgEntry* preEntry() {
+        if (!hub || !page<GvgEntry>()) {
+            openWar();
+            EXPECT_TRUE(answer("/gvg/status", ret("NO_ENTRY", "\"gvgf\":2,\"gld\":" + guildObject(9, "\"l\":10,\"m\":5"))));
+            h.advance(0.5f);
+            page<GvgTop>()->checkStat();
+            h.advance(0.3f);
+            EXPECT_TRUE(answer("/gvg/status", ret("NO_ENTRY", "\"gvgf\":2,\"time\":60,\"area\":{\"1\":10}")));
+            h.advance(0.5f);
+        }
+        return page<GvgEntry>();
+    }
+    GvgResult* warResult() {
+        if (!onHubIfAny<GvgResult>()) {
+            showOnHub(GvgAction::create());
+            answer("/gvg/area", ret("OK"));
+            GvgResult::open(hub);
+            h.advance(0.5f);
+            EXPECT_TRUE(answer("/gvg/score", ret("REWARD_OK", "\"base\":{\"gn\":\"竜の牙団\",\"p\":1,\"r\":1}")));
+            h.advance(0.3f);
+        }
+        return onHubIfAny<GvgResult>();
+    }
+    void tapRaidButton(const char* picture) {
+        EXPECT_TRUE(h.tapPicture(picture));
+        h.stepFrames(1);
+        if (EcoinView* offer = onHub<EcoinView>()) offer->setOK();
+        yesIfAsked();
+    }
+    void expectRoomLive() {
+        GBossRoomLayer* shown = onHubIfAny<GBossRoomLayer>();
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(shown->actionButton() && shown->actionButton()->isEnabled());
     }
     // The Yes of a confirmation when one shows.
     void yesIfAsked() { confirm(); }
@@ -255,7 +321,61 @@ TEST_F(GuildMomentsTest, EveryGuildRequestThatFailsRecovers) {
                  EXPECT_TRUE(h.tapPicture("gldb/251.png"));
                  h.stepFrames(1);
              },
-         .live = [&] { EXPECT_TRUE(room()->actionButton() && room()->actionButton()->isEnabled()); }},
+         .live = [&] { expectRoomLive(); }},
+        {.name = "raid join",
+         .path = "/guild/entry",
+         .send =
+             [&] {
+                 room(0, 0);
+                 hubtest::setBeastState(0);
+                 QVDM::sharedDM()->coin = 1;
+                 h.advance(0.3f);
+                 tapRaidButton("gldb/250.png");
+             },
+         .live = [&] { expectRoomLive(); }},
+        {.name = "raid cancel",
+         .path = "/guild/cancel",
+         .send =
+             [&] {
+                 room(2, 0);
+                 h.advance(0.3f);
+                 tapRaidButton("gldb/252.png");
+             },
+         .live = [&] { expectRoomLive(); }},
+        {.name = "join request",
+         .path = "/guild/req",
+         .send =
+             [&] {
+                 home(GuildHome::kFromSearch, 0, 0)->checkRequest();
+                 yesIfAsked();
+             },
+         .live = [&] { EXPECT_TRUE(h.findPicture("gld.008.png")); }},
+        {.name = "leave",
+         .path = "/guild/leave",
+         .send =
+             [&] {
+                 home(GuildHome::kOwnGuild, 77, 5)->checkLeave();
+                 yesIfAsked();
+             },
+         .live = [&] { EXPECT_TRUE(h.findPicture("gld.009.png")); }},
+        {.name = "guild dungeon departure",
+         .path = "/dung/go",
+         .send =
+             [&] {
+                 tapRow(tableOf(dungeons()), 0);
+                 yesIfAsked();
+             },
+         .live = [&] { EXPECT_TRUE(page<GuildDung>()); }},
+        {.name = "war pre-entry",
+         .path = "/gvg/entry",
+         .send =
+             [&] {
+                 GvgEntry* entry = preEntry();
+                 h.advance(0.3f);
+                 entry->checkEntry(entry->getChildByTag(0));
+                 yesIfAsked();
+             },
+         .live = [&] { EXPECT_TRUE(page<GvgEntry>()); }},
     };
     for (const momenttest::FailedRequest& row : rows) momenttest::expectFailureRecovers(h, row);
 }
@@ -343,6 +463,64 @@ TEST_F(GuildMomentsTest, EveryGuildActionWaitsOrIsRefusedWhileTheHubIsBusy) {
              },
          .path = "/gvg/attack",
          .wayOut = [&] { EXPECT_TRUE(h.findPicture("sys.007.png")); }},
+        {.name = "war result reward",
+         .ready = [&] { warResult(); },
+         .act =
+             [&] {
+                 EXPECT_TRUE(h.tapPicture("gvg/173.png"));
+                 h.stepFrames(1);
+             },
+         .path = "/gvg/reward",
+         .wayOut = [&] { EXPECT_TRUE(h.findPicture("gvg/173.png")); }},
+        {.name = "raid join",
+         .ready =
+             [&] {
+                 room(0, 0);
+                 hubtest::setBeastState(0);
+                 QVDM::sharedDM()->coin = 1;
+                 h.advance(0.3f);
+             },
+         .act = [&] { tapRaidButton("gldb/250.png"); },
+         .path = "/guild/entry",
+         .wayOut = [&] { expectRoomLive(); }},
+        {.name = "join request",
+         .ready = [&] { home(GuildHome::kFromSearch, 0, 0); },
+         .act =
+             [&] {
+                 home(GuildHome::kFromSearch, 0, 0)->checkRequest();
+                 yesIfAsked();
+             },
+         .path = "/guild/req",
+         .wayOut = [&] { EXPECT_TRUE(h.findPicture("gld.008.png")); }},
+        {.name = "leave",
+         .ready = [&] { home(GuildHome::kOwnGuild, 77, 5); },
+         .act =
+             [&] {
+                 home(GuildHome::kOwnGuild, 77, 5)->checkLeave();
+                 yesIfAsked();
+             },
+         .path = "/guild/leave",
+         .wayOut = [&] { EXPECT_TRUE(h.findPicture("gld.009.png")); }},
+        {.name = "guild dungeon departure",
+         .ready = [&] { dungeons(); },
+         .act =
+             [&] {
+                 tapRow(tableOf(dungeons()), 0);
+                 yesIfAsked();
+             },
+         .path = "/dung/go",
+         .wayOut = [&] { EXPECT_TRUE(page<GuildDung>()); }},
+        {.name = "war pre-entry",
+         .ready = [&] { preEntry(); },
+         .act =
+             [&] {
+                 GvgEntry* entry = preEntry();
+                 h.advance(0.3f);
+                 entry->checkEntry(entry->getChildByTag(0));
+                 yesIfAsked();
+             },
+         .path = "/gvg/entry",
+         .wayOut = [&] { EXPECT_TRUE(page<GvgEntry>()); }},
     };
     for (const momenttest::BusyAction& row : rows) {
         momenttest::expectBusyThenWorks(h, row);
