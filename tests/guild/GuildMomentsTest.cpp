@@ -26,6 +26,7 @@
 #include "guild/GvgDefense.h"
 #include "guild/GvgDetail.h"
 #include "guild/GvgEntry.h"
+#include "guild/GvgList.h"
 #include "guild/GvgResult.h"
 #include "guild/GvgTop.h"
 #include "raid/EcoinView.h"
@@ -521,6 +522,71 @@ TEST_F(GuildMomentsTest, EveryGuildActionWaitsOrIsRefusedWhileTheHubIsBusy) {
              },
          .path = "/gvg/entry",
          .wayOut = [&] { EXPECT_TRUE(page<GvgEntry>()); }},
+    };
+    for (const momenttest::BusyAction& row : rows) {
+        momenttest::expectBusyThenWorks(h, row);
+        // Nothing left pending for the next row's fresh start.
+        for (const auto& r : h.http().pending()) h.http().answerNoBody(r.id);
+        h.stepFrames(2);
+        while (confirm("sys.010.png")) {}
+    }
+}
+
+// The guild's ways between its screens are refused while another request holds the hub, and
+// each leads on to its screen's request once the flag is free.
+TEST_F(GuildMomentsTest, TheGuildsWaysOnWaitForABusyHub) {
+    auto warAreas = [&] {
+        showOnHub(GvgAction::create());
+        EXPECT_TRUE(answer("/gvg/area", ret("OK", "\"time\":60,\"area\":{}")));
+        h.advance(0.5f);
+    };
+    auto areaList = [&] {
+        eng::Ptr<GvgList> made = GvgList::create();
+        made->area = 2;
+        showOnHub(made);
+        EXPECT_TRUE(answer("/gvg/base", ret("OK", "\"base\":[" + baseObject() + "]")));
+        h.advance(0.5f);
+    };
+    auto tapAndSlide = [&](const char* picture) {
+        EXPECT_TRUE(h.tapPicture(picture));
+        h.advance(0.6f);
+    };
+    const momenttest::BusyAction rows[] = {
+        {.name = "guild menu",
+         .ready = [&] { openGuild(9); },
+         .act = [&] { tapMenu(QVGuildMenu::kMembers); h.advance(0.3f); },
+         .path = "/guild/memb",
+         .wayOut = [&] { EXPECT_TRUE(h.findPicture("gld/111.png")); }},
+        {.name = "raid top to its room",
+         .ready =
+             [&] {
+                 openGuild(5);
+                 show(GBossTopLayer::create());
+                 EXPECT_TRUE(answer("/guild/boss", okBody(R"("ret":"BOSS_OK","ei":12,"en":"竜","et":3,"ti":"攻略戦","p":10)")));
+             },
+         .act = [&] { page<GBossTopLayer>()->goRoom(); h.stepFrames(1); },
+         .path = "/guild/check",
+         .wayOut = [&] { EXPECT_TRUE(page<GBossTopLayer>()); }},
+        {.name = "war areas to the own bases",
+         .ready = warAreas,
+         .act = [&] { tapAndSlide("gvg/146.png"); },
+         .path = "/gvg/mybase",
+         .wayOut = [&] { EXPECT_TRUE(h.findPicture("gvg/146.png")); }},
+        {.name = "war areas to the result",
+         .ready = warAreas,
+         .act = [&] { tapAndSlide("gvg/147.png"); },
+         .path = "/gvg/score",
+         .wayOut = [&] { EXPECT_TRUE(h.findPicture("gvg/147.png")); }},
+        {.name = "an area's base",
+         .ready = areaList,
+         .act = [&] { tapRow(tableOf(hubShows<GvgList>()), 0); h.advance(0.3f); },
+         .path = "/gvg/detail",
+         .wayOut = [&] { EXPECT_FALSE(onHub<GvgDetail>()); }},
+        {.name = "an area's list back",
+         .ready = areaList,
+         .act = [&] { if (GvgList* list = hubShows<GvgList>()) list->goBack(); h.advance(0.6f); },
+         .path = "/gvg/area",
+         .wayOut = [&] { EXPECT_TRUE(hubShows<GvgList>()); }},
     };
     for (const momenttest::BusyAction& row : rows) {
         momenttest::expectBusyThenWorks(h, row);
