@@ -9,18 +9,22 @@
 #include "core/PictureButton.h"
 #include "guild/EquipDetail.h"
 #include "guild/EquipInner.h"
+#include "guild/GuildBossGoods.h"
 #include "guild/GBossRoomLayer.h"
+#include "guild/GBossShopLayer.h"
 #include "guild/GBossTopLayer.h"
 #include "guild/GuildEditPOW.h"
 #include "guild/GuildEditPRF.h"
 #include "guild/GuildEditTAG.h"
 #include "guild/GuildDung.h"
 #include "guild/GuildEquip.h"
+#include "guild/GuildGoods.h"
 #include "guild/GuildHome.h"
 #include "guild/GuildInvest.h"
 #include "guild/GuildMember.h"
 #include "guild/GuildMemberList.h"
 #include "guild/GuildShop.h"
+#include "guild/GuildTlist.h"
 #include "guild/GuildTrade.h"
 #include "guild/GvgAction.h"
 #include "guild/GvgDefense.h"
@@ -227,6 +231,34 @@ class GuildMomentsTest : public ::testing::Test, protected GvgFixture {
         }
         return onHubIfAny<GvgResult>();
     }
+    // The trade shop's goods popup with its costs answered.
+    GuildGoods* goods() {
+        if (!onHubIfAny<GuildGoods>()) {
+            openGuild(2);
+            GuildTrade* trade = show(GuildTrade::create());
+            EXPECT_TRUE(answer("/guildex/trade",
+                               okBody(R"("ret":"TRADE_OK","is":[{"t":2,"i":50,"n":"時の砂時計","m":100,"r":2,"x":801}],"ic":[],"ie":[])")));
+            h.advance(0.3f);
+            tapRow(tableOf(trade->getChildByTag(QVGuildLayers::kPageTag)), 0);
+            EXPECT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK","trd":[])")));
+            h.advance(0.5f);
+        }
+        return onHubIfAny<GuildGoods>();
+    }
+    // The raid point shop's goods popup with its costs answered.
+    GuildBossGoods* raidGoods() {
+        if (!onHubIfAny<GuildBossGoods>()) {
+            openGuild(5);
+            GBossShopLayer* shop = show(GBossShopLayer::create(1500));
+            EXPECT_TRUE(answer("/guild/b_shop",
+                               okBody(R"("ret":"B_SHOP_OK","lst":[{"t":2,"i":50,"n":"時の砂時計","m":100,"r":2,"x":9101,"p":1500}])")));
+            h.advance(0.2f);
+            tapRow(tableOf(shop), 0);
+            EXPECT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK","trd":[])")));
+            h.advance(0.5f);
+        }
+        return onHubIfAny<GuildBossGoods>();
+    }
     void tapRaidButton(const char* picture) {
         EXPECT_TRUE(h.tapPicture(picture));
         h.stepFrames(1);
@@ -377,6 +409,22 @@ TEST_F(GuildMomentsTest, EveryGuildRequestThatFailsRecovers) {
                  yesIfAsked();
              },
          .live = [&] { EXPECT_TRUE(page<GvgEntry>()); }},
+        {.name = "guild goods trade",
+         .path = "/shop/trade",
+         .send =
+             [&] {
+                 goods()->checkTrade();
+                 yesIfAsked();
+             },
+         .live = [&] { EXPECT_TRUE(page<GuildTrade>()); }},
+        {.name = "raid point goods trade",
+         .path = "/shop/trade",
+         .send =
+             [&] {
+                 raidGoods()->checkTrade();
+                 yesIfAsked();
+             },
+         .live = [&] { EXPECT_TRUE(page<GBossShopLayer>()); }},
     };
     for (const momenttest::FailedRequest& row : rows) momenttest::expectFailureRecovers(h, row);
 }
@@ -464,6 +512,24 @@ TEST_F(GuildMomentsTest, EveryGuildActionWaitsOrIsRefusedWhileTheHubIsBusy) {
              },
          .path = "/gvg/attack",
          .wayOut = [&] { EXPECT_TRUE(h.findPicture("sys.007.png")); }},
+        {.name = "guild goods trade",
+         .ready = [&] { goods(); },
+         .act =
+             [&] {
+                 goods()->checkTrade();
+                 yesIfAsked();
+             },
+         .path = "/shop/trade",
+         .wayOut = [&] { EXPECT_TRUE(onHub<GuildGoods>()); }},
+        {.name = "raid point goods trade",
+         .ready = [&] { raidGoods(); },
+         .act =
+             [&] {
+                 raidGoods()->checkTrade();
+                 yesIfAsked();
+             },
+         .path = "/shop/trade",
+         .wayOut = [&] { EXPECT_TRUE(onHub<GuildBossGoods>()); }},
         {.name = "war result reward",
          .ready = [&] { warResult(); },
          .act =
