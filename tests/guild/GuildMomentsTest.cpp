@@ -20,7 +20,10 @@
 #include "guild/GuildEquip.h"
 #include "guild/GuildGoods.h"
 #include "guild/GuildHome.h"
+#include "guild/GuildInfo.h"
 #include "guild/GuildInvest.h"
+#include "guild/GuildMake.h"
+#include "guild/GuildPickup.h"
 #include "guild/GuildMember.h"
 #include "guild/GuildMemberList.h"
 #include "guild/GuildShop.h"
@@ -31,6 +34,7 @@
 #include "guild/GvgDetail.h"
 #include "guild/GvgEntry.h"
 #include "guild/GvgList.h"
+#include "guild/GvgMylist.h"
 #include "guild/GvgResult.h"
 #include "guild/GvgTop.h"
 #include "raid/EcoinView.h"
@@ -270,6 +274,24 @@ class GuildMomentsTest : public ::testing::Test, protected GvgFixture {
         ASSERT_TRUE(shown);
         EXPECT_TRUE(shown->actionButton() && shown->actionButton()->isEnabled());
     }
+    // The founding page of a player without a guild who holds the founding key.
+    GuildMake* founding() {
+        GuildPickup* pickup = hub ? page<GuildPickup>() : nullptr;
+        GuildMake* make = pickup ? dynamic_cast<GuildMake*>(pickup->getChildByTag(GuildPickup::kPageTag)) : nullptr;
+        if (!make) {
+            eng::JsonDocument doc;
+            doc.parse(R"([{"t":2,"i":90,"c":1}])");
+            QVDM::sharedDM()->setItemS(doc.root());
+            openGuild(0);
+            EXPECT_TRUE(answer("/guild/pickup", okBody(R"("ret":"PICKUP_OK","gld":[],"lst":[])")));
+            h.advance(0.5f);
+            page<GuildPickup>()->goMake();
+            h.advance(0.5f);
+            make = dynamic_cast<GuildMake*>(page<GuildPickup>()->getChildByTag(GuildPickup::kPageTag));
+        }
+        if (make && make->nameBox()) make->nameBox()->setText("蒼の旅団");
+        return make;
+    }
     // The Yes of a confirmation when one shows.
     void yesIfAsked() { confirm(); }
 };
@@ -281,6 +303,65 @@ TEST_F(GuildMomentsTest, EveryGuildRequestThatFailsRecovers) {
         {.name = "armoury", .path = "/guildex/elist", .send = [&] { openGuild(5); show(GuildEquip::create()); }, .live = stripLive},
         {.name = "master shop", .path = "/guildex/shop", .send = [&] { openGuild(9); show(GuildShop::create()); }, .live = stripLive},
         {.name = "trade shop", .path = "/guildex/trade", .send = [&] { openGuild(5); show(GuildTrade::create()); }, .live = stripLive},
+        {.name = "news", .path = "/guild/info", .send = [&] { openGuild(9); show(GuildInfo::create()); }, .live = stripLive},
+        {.name = "guild dungeons", .path = "/guildex/dung", .send = [&] { openGuild(5); hubtest::setBeastState(0); show(GuildDung::create()); }, .live = stripLive},
+        {.name = "raid point shop", .path = "/guild/b_shop", .send = [&] { openGuild(5); show(GBossShopLayer::create(10)); }, .live = stripLive},
+        {.name = "another guild's page",
+         .path = "/guild/data",
+         .send =
+             [&] {
+                 openGuild(0);
+                 answer("/guild/pickup", okBody("\"ret\":\"PICKUP_OK\""));
+                 eng::Ptr<GuildHome> made = GuildHome::create();
+                 made->mode = GuildHome::kFromSearch;
+                 made->guildId = 31;
+                 show(made);
+             },
+         .live = [&] { EXPECT_TRUE(page<GuildHome>()); }},
+        {.name = "war areas", .path = "/gvg/area", .send = [&] { showOnHub(GvgAction::create()); }, .live = [&] { EXPECT_TRUE(hubShows<GvgAction>()); }},
+        {.name = "an area's bases",
+         .path = "/gvg/base",
+         .send =
+             [&] {
+                 eng::Ptr<GvgList> made = GvgList::create();
+                 made->area = 3;
+                 showOnHub(made);
+             },
+         .live = [&] { EXPECT_TRUE(hubShows<GvgList>()); }},
+        {.name = "own bases", .path = "/gvg/mybase", .send = [&] { showOnHub(GvgMylist::create()); }, .live = [&] { EXPECT_TRUE(hubShows<GvgMylist>()); }},
+        {.name = "defence detail",
+         .path = "/gvg/detail",
+         .send =
+             [&] {
+                 eng::Ptr<GvgDefense> made = GvgDefense::create();
+                 made->baseId = "b7";
+                 showOnHub(made);
+             },
+         .live = [&] { EXPECT_TRUE(h.findPicture("sys.008.png")); }},
+        {.name = "goods costs",
+         .path = "/shop/disp",
+         .send =
+             [&] {
+                 if (GuildGoods* old = onHubIfAny<GuildGoods>()) old->removeFromParent();
+                 if (!hub || !page<GuildTrade>()) {
+                     openGuild(2);
+                     show(GuildTrade::create());
+                     EXPECT_TRUE(answer("/guildex/trade",
+                                        okBody(R"("ret":"TRADE_OK","is":[{"t":2,"i":50,"n":"時の砂時計","m":100,"r":2,"x":801}],"ic":[],"ie":[])")));
+                     h.advance(0.3f);
+                 }
+                 tapRow(tableOf(page<GuildTrade>()->getChildByTag(QVGuildLayers::kPageTag)), 0);
+             },
+         .live = [&] { EXPECT_TRUE(page<GuildTrade>()); }},
+        {.name = "guild search", .path = "/guild/pickup", .send = [&] { openGuild(0); }, .live = [&] { EXPECT_TRUE(page<GuildPickup>()); }},
+        {.name = "founding",
+         .path = "/guild/make",
+         .send =
+             [&] {
+                 founding()->checkMake();
+                 yesIfAsked();
+             },
+         .live = [&] { EXPECT_TRUE(founding()); }},
         {.name = "raid top", .path = "/guild/boss", .send = [&] { openGuild(5); show(GBossTopLayer::create()); }, .live = stripLive},
         {.name = "war status", .path = "/gvg/status", .send = [&] { openWar(); }, .live = [&] { EXPECT_TRUE(hubShows<GuildLayer>()); }},
         {.name = "investment",
@@ -530,6 +611,15 @@ TEST_F(GuildMomentsTest, EveryGuildActionWaitsOrIsRefusedWhileTheHubIsBusy) {
              },
          .path = "/shop/trade",
          .wayOut = [&] { EXPECT_TRUE(onHub<GuildBossGoods>()); }},
+        {.name = "founding",
+         .ready = [&] { founding(); },
+         .act =
+             [&] {
+                 founding()->checkMake();
+                 yesIfAsked();
+             },
+         .path = "/guild/make",
+         .wayOut = [&] { EXPECT_TRUE(founding()); }},
         {.name = "war result reward",
          .ready = [&] { warResult(); },
          .act =
