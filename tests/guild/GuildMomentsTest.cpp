@@ -1,12 +1,13 @@
 // The phone's moments across the guild screens: every guild request that fails (no body, then an
 // unreadable body) shows the standard message, gives the hub back and leaves its screen live;
 // every guild action that checks the busy flag is refused or waits while another request holds
-// the hub and works once it is free; a popup that closes as its request goes out still sees the
-// server's change reach the armoury.
+// the hub and works once it is free; a detail or offer that closes as its request goes out still
+// sees the server's change reach the screen below it (the armoury, the raid room).
 #include <gtest/gtest.h>
 
 #include "GvgTestKit.h"
 #include "core/PictureButton.h"
+#include "core/QV.h"
 #include "guild/EquipDetail.h"
 #include "guild/EquipInner.h"
 #include "guild/GuildBossGoods.h"
@@ -794,6 +795,36 @@ TEST_F(GuildMomentsTest, TheArmouryTakesATradeWhoseDetailHasClosed) {
                                                 applied();
                                                 EXPECT_EQ(QVDM::sharedDM()->itemE->size(), 0u);
                                             }});
+}
+
+// The raid room's coin item offer closes with its Yes while the item use is out: the room, still
+// on stage, takes the used item and the coins, and tells it under its own tag.
+TEST_F(GuildMomentsTest, TheRaidRoomTakesAnItemUseWhoseOfferHasClosed) {
+    momenttest::expectAppliedAfterClose(
+        h, {.name = "raid item use",
+            .path = "/item/used",
+            .body = okBody(R"("ret":"USE_OK","usr":{"x":5,"gx":77},"item":{"t":2,"i":802,"c":0},"coin":1,"coin_uptime":0,"coin_interval":600)"),
+            .send =
+                [&] {
+                    room(0, 0);
+                    QVDM::sharedDM()->coin = 0;
+                    eng::JsonDocument doc;
+                    doc.parse(R"([{"t":2,"i":802,"c":1}])");
+                    QVDM::sharedDM()->setItemS(doc.root());
+                    h.advance(0.3f);
+                    tapRaidButton("gldb/250.png");
+                    ASSERT_TRUE(answer("/enemy/coin", okBody(R"("ret":"COIN_OK","usr":{"x":5,"gx":77},"coin":0,"coin_uptime":)" +
+                                                             std::to_string(QV::getTime()) + R"(,"coin_interval":600)")));
+                    yesIfAsked();
+                },
+            .close = [&] { EXPECT_FALSE(h.hasText("を使用しますか？")); },
+            .applied =
+                [&] {
+                    EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 802), 0);
+                    EXPECT_EQ(QVDM::sharedDM()->coin, 1);
+                    ASSERT_FALSE(dialogs().empty());
+                    EXPECT_EQ(dialogs().back()->getTag(), GBossRoomLayer::kDialogTag);
+                }});
 }
 
 } // namespace
