@@ -2,31 +2,34 @@
 // unreadable body) shows the standard message, gives the hub back and leaves its screen live;
 // every guild action that checks the busy flag is refused or waits while another request holds
 // the hub and works once it is free; a detail or offer that closes as its request goes out still
-// sees the server's change reach the screen below it (the armoury, the raid room).
+// sees the server's change reach the screen below it (the armoury, the raid room); the goods
+// popups of the guild shops cannot close while their trade is out.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "GvgTestKit.h"
 #include "core/PictureButton.h"
 #include "core/QV.h"
 #include "guild/EquipDetail.h"
 #include "guild/EquipInner.h"
-#include "guild/GuildBossGoods.h"
 #include "guild/GBossRoomLayer.h"
 #include "guild/GBossShopLayer.h"
 #include "guild/GBossTopLayer.h"
+#include "guild/GuildBossGoods.h"
+#include "guild/GuildDung.h"
 #include "guild/GuildEditPOW.h"
 #include "guild/GuildEditPRF.h"
 #include "guild/GuildEditTAG.h"
-#include "guild/GuildDung.h"
 #include "guild/GuildEquip.h"
 #include "guild/GuildGoods.h"
 #include "guild/GuildHome.h"
 #include "guild/GuildInfo.h"
 #include "guild/GuildInvest.h"
 #include "guild/GuildMake.h"
-#include "guild/GuildPickup.h"
 #include "guild/GuildMember.h"
 #include "guild/GuildMemberList.h"
+#include "guild/GuildPickup.h"
 #include "guild/GuildShop.h"
 #include "guild/GuildTlist.h"
 #include "guild/GuildTrade.h"
@@ -38,6 +41,7 @@
 #include "guild/GvgMylist.h"
 #include "guild/GvgResult.h"
 #include "guild/GvgTop.h"
+#include "items/ShopGoods.h"
 #include "raid/EcoinView.h"
 #include "support/MomentTestKit.h"
 
@@ -825,6 +829,37 @@ TEST_F(GuildMomentsTest, TheRaidRoomTakesAnItemUseWhoseOfferHasClosed) {
                     ASSERT_FALSE(dialogs().empty());
                     EXPECT_EQ(dialogs().back()->getTag(), GBossRoomLayer::kDialogTag);
                 }});
+}
+
+// The goods popups of both guild shops cannot be closed while their trade is out (back waits for
+// the busy hub), so the trade the server makes always lands on a popup that shows.
+TEST_F(GuildMomentsTest, AGuildGoodsPopupStaysUntilItsTradeIsAnswered) {
+    const struct {
+        const char* name;
+        std::function<ShopGoods*()> open;
+    } shops[] = {{"trade shop", [&] { return static_cast<ShopGoods*>(goods()); }},
+                 {"raid point shop", [&] { return static_cast<ShopGoods*>(raidGoods()); }}};
+    for (const auto& shop : shops) {
+        SCOPED_TRACE(shop.name);
+        ShopGoods* popup = shop.open();
+        ASSERT_TRUE(popup);
+        popup->checkTrade();
+        yesIfAsked();
+        ASSERT_TRUE(pending("/shop/trade"));
+        EXPECT_TRUE(h.tapPicture("sys.007.png"));
+        h.advance(0.3f);
+        EXPECT_EQ(onHub<ShopGoods>(), popup);
+        ASSERT_TRUE(answer("/shop/trade", okBody(R"("ret":"TRADE_OK","usr":{"x":5,"gx":77,"m":4900},"get":{"t":2,"i":50,"c":1})")));
+        EXPECT_EQ(QVDM::sharedDM()->user->m, 4900);
+        h.advance(0.5f);
+        while (confirm("sys.010.png")) {}
+        for (eng::Node* child : hub->getChildren())
+            if (child->kindName() == std::string("GetitemView")) child->removeFromParent();
+        h.stepFrames(1);
+        EXPECT_TRUE(h.tapPicture("sys.007.png"));
+        h.advance(0.3f);
+        EXPECT_FALSE(onHub<ShopGoods>());
+    }
 }
 
 } // namespace
