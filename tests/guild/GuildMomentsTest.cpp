@@ -541,6 +541,15 @@ TEST_F(GuildMomentsTest, EveryGuildActionWaitsOrIsRefusedWhileTheHubIsBusy) {
          .act = [&] { power()->goEditAdmin(); },
          .path = "/guild/chpow",
          .wayOut = [&] { EXPECT_TRUE(onHub<GuildEditPOW>()); }},
+        {.name = "kick",
+         .ready = [&] { power(); },
+         .act =
+             [&] {
+                 power()->checkKick();
+                 yesIfAsked();
+             },
+         .path = "/guild/chpow",
+         .wayOut = [&] { EXPECT_TRUE(onHub<GuildEditPOW>()); }},
         {.name = "master shop purchase",
          .ready = [&] { shop(); },
          .act =
@@ -738,6 +747,31 @@ TEST_F(GuildMomentsTest, TheGuildsWaysOnWaitForABusyHub) {
          .act = [&] { tapAndSlide("gvg/147.png"); },
          .path = "/gvg/score",
          .wayOut = [&] { EXPECT_TRUE(h.findPicture("gvg/147.png")); }},
+        {.name = "war areas to an area's list",
+         .ready = warAreas,
+         .act = [&] { tapAndSlide("gvg/103.png"); },
+         .path = "/gvg/base",
+         .wayOut = [&] { EXPECT_TRUE(hubShows<GvgAction>()); }},
+        {.name = "own bases back",
+         .ready =
+             [&] {
+                 showOnHub(GvgMylist::create());
+                 EXPECT_TRUE(answer("/gvg/mybase", ret("OK", "\"base\":[]")));
+                 h.advance(0.5f);
+             },
+         .act = [&] { if (GvgMylist* list = hubShows<GvgMylist>()) list->goBack(); h.advance(0.6f); },
+         .path = "/gvg/status", // before the war the way back is the war top
+         .wayOut = [&] { EXPECT_TRUE(hubShows<GvgMylist>()); }},
+        {.name = "raid top to its point shop",
+         .ready =
+             [&] {
+                 openGuild(5);
+                 show(GBossTopLayer::create());
+                 EXPECT_TRUE(answer("/guild/boss", okBody(R"("ret":"BOSS_OK","ei":12,"en":"竜","et":3,"ti":"攻略戦","p":10)")));
+             },
+         .act = [&] { if (GBossTopLayer* top = page<GBossTopLayer>()) top->goShop(); h.advance(0.3f); },
+         .path = "/guild/b_shop",
+         .wayOut = [&] { EXPECT_TRUE(page<GBossTopLayer>()); }},
         {.name = "an area's base",
          .ready = areaList,
          .act = [&] { tapRow(tableOf(hubShows<GvgList>()), 0); h.advance(0.3f); },
