@@ -150,7 +150,9 @@ void EquipDetail::checkEquipOut() {
 }
 
 void EquipDetail::goEquipOut() {
-    if (GuildEquip* owner = armoury.get()) owner->goEquipOUT(piece.get());
+    // Refused while the hub is busy: the detail stays, its button ready for another try.
+    GuildEquip* owner = armoury.get();
+    if (owner && !owner->goEquipOUT(piece.get())) return;
     removeFromParent();
 }
 

@@ -120,7 +120,9 @@ void EquipInner::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
 }
 
 void EquipInner::goEquipOut() {
-    if (GuildEquip* owner = armoury.get()) owner->goEquipIN(chosenPiece.get());
+    // Refused while the hub is busy: the list stays open for another try.
+    GuildEquip* owner = armoury.get();
+    if (owner && !owner->goEquipIN(chosenPiece.get())) return;
     onClose();
 }
 

@@ -37,6 +37,7 @@ constexpr eng::Color3B kOuterCircle{140, 140, 140};
 constexpr int kFirstDepth = 21;
 constexpr float kSlideDelay = 0.05f;
 constexpr float kSlide = 50;
+constexpr float kRetrySeconds = 0.1f; // a check refused while the hub is busy asks again
 
 // The action button by entry state and "cd" flag, first match wins.
 struct ActionRow {
@@ -172,7 +173,13 @@ void GBossRoomLayer::post(QVRequest request) {
 }
 
 void GBossRoomLayer::goCheck() {
-    if (hubBusy()) return;
+    // Another request holds the hub (the foreground's coin refresh): the check waits for it, so
+    // that the step it ends (the attack presentation, an entry) finishes and the room comes back.
+    if (hubBusy()) {
+        if (hub() && !isScheduled("check")) scheduleOnce("check", [this](float) { goCheck(); }, kRetrySeconds);
+        return;
+    }
+    unschedule("check");
     post(std::move(QVRequest("%s/guild/check", "ei=" + QV::toS(bossId_))
                        .overlay(entryState != 0 ? QVRequest::Overlay::Mini : QVRequest::Overlay::Large)));
 }

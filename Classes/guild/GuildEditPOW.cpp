@@ -122,8 +122,9 @@ void GuildEditPOW::goKick() {
 }
 
 void GuildEditPOW::post(int power) {
-    QVGuildLayers::post(this, hubScene.get(), QVRequest("%s/guild/chpow", "i=" + QV::toS(member->x) + "&p=" + QV::toS(power)),
-                        &GuildEditPOW::compRequest);
+    QVGuildLayers::postFrom(this, memberScreen.get(), hubScene.get(),
+                            QVRequest("%s/guild/chpow", "i=" + QV::toS(member->x) + "&p=" + QV::toS(power)),
+                            &GuildEditPOW::compRequest);
 }
 
 bool GuildEditPOW::compRequest(QVReply& reply) {
@@ -145,12 +146,15 @@ bool GuildEditPOW::compRequest(QVReply& reply) {
     } else {
         return false;
     }
+    // The member list takes the server's change above; a popup closed meanwhile says nothing.
+    if (closed_ || !isRunning()) return true;
     QVGuildLayers::alert(hubScene.get(), message);
     onClose();
     return true;
 }
 
 void GuildEditPOW::onClose() {
+    closed_ = true;
     removeChildByTag(kContentTag);
     PopupView::onClose();
 }

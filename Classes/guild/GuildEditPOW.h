@@ -38,6 +38,7 @@ class GuildEditPOW : public PopupView {
     GuildEditPOW() = default;
     bool init() override;
     bool compRequest(QVReply& reply);
+    bool closed_ = false; // closing or closed: a late reply draws nothing on it
     void post(int power);
 
     bool built_ = false;

@@ -125,18 +125,18 @@ void GuildEquip::setEquipIn() {
     if (eng::Ptr<EquipInner> popup = EquipInner::create(this)) h->addChild(popup.get(), kDetailDepth);
 }
 
-void GuildEquip::goEquipOUT(QVItemD* piece) {
-    if (!piece || isBusy(hub())) return;
-    post("%s/guildex/eout", piece->x);
+bool GuildEquip::goEquipOUT(QVItemD* piece) {
+    if (!piece || isBusy(hub())) return false;
+    return post("%s/guildex/eout", piece->x);
 }
 
-void GuildEquip::goEquipIN(QVItemE* piece) {
-    if (!piece || isBusy(hub())) return;
-    post("%s/guildex/ein", piece->x);
+bool GuildEquip::goEquipIN(QVItemE* piece) {
+    if (!piece || isBusy(hub())) return false;
+    return post("%s/guildex/ein", piece->x);
 }
 
-void GuildEquip::post(const char* path, int id) {
-    QVGuildLayers::post(this, hub(), QVRequest(path, "i=" + QV::toS(id)), &GuildEquip::compRequest);
+bool GuildEquip::post(const char* path, int id) {
+    return QVGuildLayers::post(this, hub(), QVRequest(path, "i=" + QV::toS(id)), &GuildEquip::compRequest);
 }
 
 bool GuildEquip::compRequest(QVReply& reply) {

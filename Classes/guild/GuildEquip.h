@@ -30,8 +30,9 @@ class GuildEquip : public QVGuildLayers, public eng::TableViewDataSource, public
 
     void setEquip(const eng::JsonValue& lst);
     void setEquipIn();
-    void goEquipOUT(QVItemD* piece);
-    void goEquipIN(QVItemE* piece);
+    // The take-out and the deposit; false when nothing was sent (the hub busy).
+    bool goEquipOUT(QVItemD* piece);
+    bool goEquipIN(QVItemE* piece);
 
     int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(storedList.size()); }
     eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 150}; }
@@ -47,6 +48,6 @@ class GuildEquip : public QVGuildLayers, public eng::TableViewDataSource, public
   private:
     GuildEquip() = default;
     bool compRequest(QVReply& reply);
-    void post(const char* path, int id);
+    bool post(const char* path, int id);
     bool entered_ = false;
 };

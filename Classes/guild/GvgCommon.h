@@ -25,6 +25,8 @@ class GvgCommon {
     static constexpr eng::Color3B kGrey{80, 80, 80};
     static constexpr eng::Color3B kWhite{255, 255, 255};
 
+    // A percentage the server sends, clamped to 0-100 for its text as the gauges are.
+    static int clampPercent(int percent) { return percent < 0 ? 0 : percent > 100 ? 100 : percent; }
     // The one-character name of area 1 to 6; "" for any other number.
     static const char* areaName(int area);
     // The war music, started as a war screen enters unless it already plays.

@@ -4,6 +4,7 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
+#include "core/QVMob.h"
 #include "core/QVSM.h"
 #include "core/ScreenId.h"
 #include "core/SpriteMenuAtlas.h"
@@ -78,8 +79,11 @@ bool GvgDefense::post(const char* path, std::string fields) {
 }
 
 void GvgDefense::getDetail() {
-    // The base id is the server's text: escaped so that it stays one field.
-    post("%s/gvg/detail", baseId.empty() ? std::string() : "b=" + QV::enURL(baseId));
+    // The token alone asks for the base the guarding beast stands on; otherwise the base id goes
+    // out (the server's text, escaped so that it stays one field), empty when none is held.
+    const eng::Ptr<QVMob>& mob = QVDM::sharedDM()->mob;
+    const bool ownBase = baseId.empty() && mob && mob->s == kGuarding;
+    post("%s/gvg/detail", ownBase ? std::string() : "b=" + QV::enURL(baseId));
 }
 
 void GvgDefense::waitThenClear() {

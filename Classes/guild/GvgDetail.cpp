@@ -66,6 +66,16 @@ void GvgDetail::onEnter() {
     asked_ = true;
     GvgCommon::place(this, eng::LayerColor::create({255, 255, 255, 190}), {0, 0}, 0);
     setBack();
+    getDetail();
+}
+
+void GvgDetail::getDetail() {
+    // Opened while another request holds the hub (the detail that follows an attack, during the
+    // foreground's coin refresh): it asks once the flag is free; back works meanwhile.
+    if (QVGuildLayers::isBusy(hub())) {
+        if (hub()) scheduleOnce("detail", [this](float) { getDetail(); }, kRetrySeconds);
+        return;
+    }
     QVGuildLayers::post(this, hub(), QVRequest("%s/gvg/detail", "b=" + QV::enURL(baseId)), &GvgDetail::compRequest);
 }
 
@@ -191,7 +201,7 @@ void GvgDetail::setDisp() {
     }
     if (b->dp > 0) {
         eng::Sprite* banner = GvgCommon::place(this, eng::Sprite::create("gvg/126.png"), QV::cp(170, 430), 113);
-        GvgCommon::place(banner, QV::MakeLabel(QV::formatCd("防衛能力%d％低下中！", b->dp), 20, {0, 0}, GvgCommon::kWhite, 0), {55, 18}, 1);
+        GvgCommon::place(banner, QV::MakeLabel(QV::formatCd("防衛能力%d％低下中！", GvgCommon::clampPercent(b->dp)), 20, {0, 0}, GvgCommon::kWhite, 0), {55, 18}, 1);
         GvgCommon::fadeIn(banner, 0.05f, 0.1f);
     }
     GvgCommon::slideIn(GvgCommon::place(this, eng::Sprite::create("gvg/155.png"), QV::cp(250, 290), 114), 0.05f);

@@ -27,6 +27,7 @@ class GvgDetail : public eng::Layer {
     static constexpr const char* kMsgRecovered = "\n防衛幻獣が復帰した為\n攻撃に失敗しました。";
     static constexpr int kTouchPriority = -130;
     static constexpr int kButtonPriority = -131;
+    static constexpr float kRetrySeconds = 0.1f; // the detail request refused while busy asks again
     static constexpr int kAttackTag = 120;
     static constexpr int kEffectDepth = 121;
 
@@ -77,6 +78,8 @@ class GvgDetail : public eng::Layer {
     void tell(std::string_view message);
     void waitThenClear();
     void leave() { removeFromParent(); }
+    // The base's detail request, or its retry while the hub is busy.
+    void getDetail();
 
     std::vector<eng::Ptr<QVGvgData>> base_;
     std::vector<eng::Ptr<QVGvgAct>> guards_;

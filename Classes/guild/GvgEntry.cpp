@@ -81,7 +81,7 @@ void GvgEntry::setDisp(QVReply& reply) {
         SpriteMenu* button = buttons[k].get();
         if (!button) continue;
         const int percent = fill[std::to_string(k + 1)].asInt(0);
-        GvgCommon::place(button, QV::MakeLabel(QV::toS(percent) + "％", 15, {0, 0}, kFill, 1), {270, 5}, 8);
+        GvgCommon::place(button, QV::MakeLabel(QV::toS(GvgCommon::clampPercent(percent)) + "％", 15, {0, 0}, kFill, 1), {270, 5}, 8);
         if (percent > kFullAbove) {
             button->setEnable(false);
             button->setColor(kDisabled);

@@ -72,7 +72,7 @@ eng::Ptr<eng::TableViewCell> GvgList::tableCellAtIndex(eng::TableView*, int idx)
     }
     if (base.dp > 0) {
         eng::Sprite* banner = GvgCommon::place(cell.get(), eng::Sprite::create("gvg/126.png"), {350, 35}, 6);
-        GvgCommon::place(banner, QV::MakeLabel(QV::formatCd("防衛能力%d％低下中！", base.dp), 20, {0, 0}, GvgCommon::kWhite, 0),
+        GvgCommon::place(banner, QV::MakeLabel(QV::formatCd("防衛能力%d％低下中！", GvgCommon::clampPercent(base.dp)), 20, {0, 0}, GvgCommon::kWhite, 0),
                          {55, 18}, 1);
         GvgBaseCell::fadeIn(banner);
     }

@@ -70,13 +70,22 @@ bool GvgResult::send(const char* path) {
     MainScene* h = hub();
     if (!h || h->isBusy() || closed_) return false;
     QVRequest request(path);
-    request.withoutHubBusy().overlay(QVRequest::Overlay::Mini).overlayOn(this).screen(this).onFailed([this] { endRequest(); });
+    // The reply belongs to the hub: a reward the server handed out while the popup closed still
+    // reaches the player's items. Its failures are told only while the popup shows.
+    request.withoutHubBusy().overlay(QVRequest::Overlay::Mini).overlayOn(this).screen(h).ownFailures();
     h->setBusy(true);
     out_ = true;
-    const bool sent = QVHttp::request(h, std::move(request), [this](QVReply& reply) {
-        endRequest();
-        // A popup that is closing takes no answer and asks nothing more.
-        return closed_ || compRequest(reply);
+    const bool sent = QVHttp::request(h, std::move(request), [keep = eng::Ptr<GvgResult>(this)](QVReply& reply) {
+        keep->endRequest();
+        const bool shown = !keep->closed_ && keep->isRunning();
+        if (!reply.hasBody() || !reply.readable()) {
+            if (shown) QVHttp::error(keep->hub(), reply.hasBody() ? QVHttp::kMsgSystem : QVHttp::kMsgConnection);
+            return true;
+        }
+        if (shown) return keep->compRequest(reply);
+        // A popup that is closing draws nothing and asks nothing more.
+        if (reply.is("GET_OK")) QVDM::sharedDM()->setItemCounts(reply["get"]);
+        return true;
     });
     if (!sent) endRequest();
     return sent;

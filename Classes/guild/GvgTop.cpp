@@ -61,7 +61,9 @@ void GvgTop::takeGuild(QVReply& reply) {
 }
 
 bool GvgTop::compRequest(QVReply& reply) {
+    // A status reply to the entry redraws the top; its main button works again.
     if (reply.is("NO_ENTRY")) {
+        wait_ = false;
         takeGuild(reply);
         setDisp();
         return true;
@@ -78,6 +80,7 @@ bool GvgTop::compRequest(QVReply& reply) {
             if (h) h->changeLayerL(GvgAction::create().get());
             return true;
         }
+        wait_ = false;
         takeGuild(reply);
         setDisp();
         return true;

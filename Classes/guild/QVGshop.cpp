@@ -6,7 +6,7 @@ eng::Ptr<QVGshop> QVGshop::create(const eng::JsonValue& obj) {
     row->x = obj.getInt("x");
     row->t = obj.getInt("t");
     row->v = obj.getInt("v");
-    row->m = obj.getInt("m");
+    row->m = obj.getInt64Text("m");
     row->gt = obj.getInt("gt");
     row->gi = obj.getInt("gi");
     return row;

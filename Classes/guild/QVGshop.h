@@ -1,5 +1,7 @@
 // One upgrade of the guild master shop; every field 0 when its key is missing.
 #pragma once
+#include <cstdint>
+
 #include "eng/Json.h"
 #include "eng/Ref.h"
 
@@ -14,7 +16,7 @@ class QVGshop : public eng::Ref {
     int x = 0;  // upgrade id, sent with the purchase
     int t = 0;  // kind
     int v = 0;  // value, on the badge of a capacity row
-    int m = 0;  // price in guild funds
+    int64_t m = 0; // price in guild funds, 64-bit like the funds
     int gt = 0; // kind of the item a trade unlock frees
     int gi = 0; // id of that item
 };

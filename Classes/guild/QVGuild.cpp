@@ -21,7 +21,7 @@ void QVGuild::init(const eng::JsonValue& obj) {
     ox = obj.getInt("ox");
     on = obj.getString("on");
     pw = obj.getInt("pw");
-    pm = obj.getIntText("pm");
-    pe = obj.getInt("pe");
+    pm = obj.getInt64Text("pm");
+    pe = obj.getInt64Text("pe");
     q = obj.getInt("q");
 }

@@ -2,6 +2,7 @@
 // it. Every field takes its default (0 or "") when its key is missing.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "eng/Json.h"
@@ -27,7 +28,7 @@ class QVGuild : public eng::Ref {
     int ox = 0;      // owner's player id
     std::string on;  // owner's name
     int pw = 0;      // the requesting player's power (QVGuildMenu::kMaster ...)
-    int pm = 0;      // guild funds in qv; a number or a numeric text
-    int pe = 0;      // the second guild total of the investment screen
+    int64_t pm = 0;  // guild funds in qv; a number or a numeric text, beyond 32 bits too
+    int64_t pe = 0;  // the second guild total of the investment screen (money, 64-bit)
     int q = 0;       // armoury capacity in pieces
 };

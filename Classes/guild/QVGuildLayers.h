@@ -54,6 +54,16 @@ class QVGuildLayers : public eng::Layer {
             return me ? (me->*handler)(reply) : true;
         });
     }
+    // Sends a popup's request whose effect the server keeps (a tag set, a power changed): the reply
+    // belongs to `survivor`, the screen under the popup, so it is still handled after the popup has
+    // closed, as long as that screen is on stage. The handler then finds the popup closed (or off
+    // the stage) and must draw nothing on it. False when the hub is busy.
+    template <class T>
+    static bool postFrom(T* popup, eng::Node* survivor, eng::Node* layer, QVRequest request, bool (T::*handler)(QVReply&)) {
+        eng::Ptr<T> keep(popup);
+        request.screen(survivor ? survivor : popup);
+        return QVHttp::request(layer, std::move(request), [keep, handler](QVReply& reply) { return (keep.get()->*handler)(reply); });
+    }
     // A row of tab buttons on `host` at depth 100, the k-th at QV::cpT(x, y); a tap on one calls
     // onTap with its index.
     struct Tab {

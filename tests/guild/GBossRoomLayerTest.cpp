@@ -19,6 +19,7 @@
 #include "hub/Navigator.h"
 #include "raid/EcoinView.h"
 #include "raid/RaidCoinCheck.h"
+#include "support/MomentTestKit.h"
 #include "support/PostedForm.h"
 #include "support/ReplyTestKit.h"
 
@@ -26,6 +27,7 @@ namespace {
 
 using namespace guildtest;
 using Room = GBossRoomLayer;
+using momenttest::posts;
 
 std::string checkOk(int ent, int cd, int count = 0, int stm = 500, int mstm = 1000, const std::string& act = "[]") {
     return okBody("\"ret\":\"CHECK_OK\",\"boss\":{\"t_stm\":" + std::to_string(stm) + ",\"m_stm\":" + std::to_string(mstm) +
@@ -303,6 +305,29 @@ TEST_F(GBossRoomLayerTest, WithoutCoinsTheRefreshKeepsTheButtonOffUntilItsAnswer
     EXPECT_TRUE(action()->isEnabled());
 }
 
+// The coin item's use answers with dialogs under the room's tag, so that back and the slots
+// wait for them as for the offer.
+TEST_F(GBossRoomLayerTest, TheItemUseDialogsCarryTheRoomsTag) {
+    for (const char* code : {"USE_OK", "USE_NG"}) {
+        SCOPED_TRACE(code);
+        openRoom();
+        ASSERT_TRUE(answer("/guild/check", checkOk(0, 0)));
+        QVDM::sharedDM()->coin = 0;
+        holdCoinItems(1, 0);
+        room->checkJoinC();
+        ASSERT_TRUE(answer("/enemy/coin", okBody(R"("ret":"COIN_OK","usr":{"x":5,"gx":77},"coin":0,"coin_uptime":)" +
+                                                 std::to_string(QV::getTime()) + R"(,"coin_interval":600)")));
+        ASSERT_TRUE(confirm());
+        ASSERT_TRUE(answer("/item/used", okBody(std::string("\"ret\":\"") + code + "\",\"usr\":{\"x\":5,\"gx\":77}")));
+        EXPECT_EQ(lastMessage(), std::string(code) == "USE_OK" ? RaidCoinCheck::kMsgUsed : RaidCoinCheck::kMsgUseFailed);
+        EXPECT_EQ(dialogs().back()->getTag(), Room::kDialogTag);
+        room->goBack();
+        h.stepFrames(2);
+        EXPECT_EQ(onHub<Room>(), room); // back waits for the dialog
+        ASSERT_TRUE(confirm("sys.010.png"));
+    }
+}
+
 TEST_F(GBossRoomLayerTest, TheRoomsRepliesAndTheCancel) {
     openRoom();
     ASSERT_TRUE(answer("/guild/check", checkOk(2, 0)));
@@ -362,12 +387,112 @@ TEST_F(GBossRoomLayerTest, SlotsOpenTheirParticipantsAndOnlyFourIconsShow) {
     EXPECT_EQ(opened, std::vector<int>{42});
 }
 
+// The raid top leaves under the room (the guild screen shows another page): the room goes on
+// polling and attacking through the hub, and back removes it without asking for the gone top.
+TEST_F(GBossRoomLayerTest, TheRoomAfterItsTopHasGone) {
+    openRoom();
+    ASSERT_TRUE(answer("/guild/check", checkOk(1, 1)));
+    top->removeFromParent();
+    h.stepFrames(2);
+    room->goAttack();
+    ASSERT_TRUE(answer("/guild/attack", okBody(R"("ret":"ATTACK_OK","mob":{"x":1,"s":0},"damage":3)")));
+    h.advance(3.0f);
+    ASSERT_TRUE(answer("/guild/check", checkOk(1, 0, 4)));
+    EXPECT_TRUE(onHub<GBossResult>()); // the stage grew
+    for (eng::Node* child : hub->getChildren())
+        if (auto* popup = dynamic_cast<GBossResult*>(child)) popup->removeFromParent();
+    h.advance(10.0f);
+    ASSERT_TRUE(answer("/guild/check", checkOk(1, 1, 4)));
+    ASSERT_TRUE(action());
+    EXPECT_TRUE(action()->isEnabled());
+    const size_t tops = posts("/guild/boss");
+    ASSERT_TRUE(h.tapPicture("sys.007.png"));
+    h.stepFrames(2);
+    EXPECT_FALSE(onHub<Room>());
+    EXPECT_EQ(posts("/guild/boss"), tops);
+    EXPECT_TRUE(dialogs().empty());
+}
+
 TEST_F(GBossRoomLayerTest, RepliesAfterTheRoomLeftDoNothing) {
     replytest::expectNothingAfterLeaving(h, {.path = "/guild/check",
                                              .body = checkOk(1, 0),
                                              .send = [&] { openRoom(); },
                                              .leave = [&] { room->removeFromParent(); },
                                              .check = [&] { EXPECT_FALSE(onHub<GBossResult>()); }});
+}
+
+// The hub busy (the foreground's coin refresh) when an action runs or the attack presentation
+// ends: a tap is refused and leaves the room as it was, the presentation's check waits for the
+// flag, and either way the room comes back with a live button and back.
+TEST_F(GBossRoomLayerTest, TheHubBusyWhenAnActionRunsOrThePresentationEnds) {
+    auto roomAt = [&](int ent, int cd) {
+        openRoom();
+        ASSERT_TRUE(answer("/guild/check", checkOk(ent, cd, 3)));
+        h.advance(0.5f);
+    };
+    auto roomAsBefore = [&] {
+        EXPECT_EQ(onHub<Room>(), room);
+        ASSERT_TRUE(action());
+        EXPECT_TRUE(action()->isEnabled());
+    };
+    const momenttest::BusyAction rows[] = {
+        {.name = "the attack presentation ends",
+         .ready =
+             [&] {
+                 roomAt(1, 1);
+                 room->goAttack();
+                 ASSERT_TRUE(answer("/guild/attack", okBody(R"("ret":"ATTACK_OK","mob":{"x":1,"s":0},"damage":7)")));
+                 h.advance(2.6f);
+                 ASSERT_TRUE(onHub<GBossAttack>());
+             },
+         .act = [&] { h.advance(0.4f); },
+         .path = "/guild/check",
+         .wayOut = [&] { EXPECT_FALSE(onHub<GBossAttack>()); }},
+        {.name = "attack",
+         .ready = [&] { roomAt(1, 1); },
+         .act = [&] { EXPECT_TRUE(h.tapPicture("gldb/251.png")); },
+         .path = "/guild/attack",
+         .wayOut = roomAsBefore},
+        {.name = "cancel",
+         .ready = [&] { roomAt(2, 0); },
+         .act =
+             [&] {
+                 EXPECT_TRUE(h.tapPicture("gldb/252.png"));
+                 if (!dialogs().empty()) confirm();
+             },
+         .path = "/guild/cancel",
+         .wayOut = [&] {
+             roomAsBefore();
+             EXPECT_TRUE(dialogs().empty());
+         }},
+        {.name = "back",
+         .ready = [&] { roomAt(0, 0); },
+         .act = [&] { EXPECT_TRUE(h.tapPicture("sys.007.png")); },
+         .path = "/guild/boss",
+         .wayOut = roomAsBefore},
+    };
+    for (const momenttest::BusyAction& row : rows) {
+        momenttest::expectBusyThenWorks(h, row);
+        if (!onHub<Room>()) continue;
+        // The step finished: the room answers and then lets the player act or leave.
+        if (pending("/guild/check")) {
+            ASSERT_TRUE(answer("/guild/check", checkOk(1, 1, 3)));
+        }
+        if (pending("/guild/attack")) {
+            ASSERT_TRUE(answer("/guild/attack", okBody(R"("ret":"ATTACK_NG")")));
+            ASSERT_TRUE(confirm("sys.010.png"));
+        }
+        if (pending("/guild/cancel")) {
+            ASSERT_TRUE(answer("/guild/cancel", okBody(R"("ret":"CANCEL_OK","mob":{"x":1,"s":0})")));
+            ASSERT_TRUE(answer("/guild/check", checkOk(0, 0, 3)));
+        }
+        h.advance(0.5f);
+        ASSERT_TRUE(action());
+        EXPECT_TRUE(action()->isEnabled());
+        EXPECT_TRUE(h.tapPicture("sys.007.png"));
+        h.stepFrames(2);
+        EXPECT_FALSE(onHub<Room>()) << row.name << ": back does not work";
+    }
 }
 
 } // namespace

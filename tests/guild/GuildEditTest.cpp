@@ -7,6 +7,7 @@
 #include "core/QVHttp.h"
 #include "guild/GuildEditPRF.h"
 #include "guild/GuildEditTAG.h"
+#include "support/MomentTestKit.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ using namespace guildtest;
 
 const std::string kTags = "<dict><key>key</key><string>2</string><key>value</key><string>まったり</string></dict>"
                           "<dict><key>key</key><string>5</string><key>value</key><string>毎日</string></dict>";
+const std::string kThreeTags = kTags + "<dict><key>key</key><string>3</string><key>value</key><string>初心者</string></dict>";
 
 class GuildEditTest : public ::testing::Test, protected GuildFixture {};
 
@@ -49,6 +51,44 @@ TEST_F(GuildEditTest, ATagTapSendsTheTextAndTheReplyMovesTheMarks) {
     EXPECT_FALSE(table->cellAtIndex(0)->getChildByTag(4));
     EXPECT_TRUE(table->cellAtIndex(1)->getChildByTag(4));
     EXPECT_EQ(guild->guild->t[0], 5);
+}
+
+// Closing the chooser while a tag is out: the server set the tag, so the guild keeps it and the
+// next tap builds on it; the closed chooser shows nothing.
+TEST_F(GuildEditTest, ATagSetWhileTheChooserClosedIsKeptForTheNextTap) {
+    auto table = [&] {
+        auto* popup = onHub<GuildEditTAG>();
+        return popup ? dynamic_cast<eng::TableView*>(popup->getChildByTag(PopupView::kContentTag)) : nullptr;
+    };
+    momenttest::expectAppliedAfterClose(
+        h, {.name = "tags",
+            .path = "/guild/chtag",
+            .body = okBody("\"ret\":\"CHTAG_OK\",\"gld\":" + guildObject(8, "\"t\":[5,0,0]")),
+            .send =
+                [&] {
+                    writeTags(kThreeTags);
+                    openGuild(8, "\"t\":[0,0,0]");
+                    guild->showEditTag();
+                    h.advance(0.6f);
+                    tapRow(table(), 1);
+                    EXPECT_NE(form("/guild/chtag").find("&t=500"), std::string::npos);
+                },
+            .close =
+                [&] {
+                    EXPECT_TRUE(h.tapPicture("sys.044.png"));
+                    h.advance(0.5f);
+                    EXPECT_FALSE(onHub<GuildEditTAG>());
+                },
+            .applied =
+                [&] {
+                    EXPECT_FALSE(h.findPicture("gld.013.png"));
+                    guild->showEditTag();
+                    h.advance(0.6f);
+                    ASSERT_TRUE(table());
+                    EXPECT_TRUE(table()->cellAtIndex(1)->getChildByTag(4)); // tag 5 marked
+                    tapRow(table(), 2);
+                    EXPECT_NE(form("/guild/chtag").find("&t=530"), std::string::npos);
+                }});
 }
 
 TEST_F(GuildEditTest, AFourthTagDoesNothingAndAMissingTableLeavesThePopupEmpty) {

@@ -65,4 +65,12 @@ TEST_F(GuildInvestTest, AnyOtherResultIsAMismatch) {
     EXPECT_EQ(lastMessage(), QVHttp::kMsgMismatch);
 }
 
+// Guild funds and totals beyond 32 bits are shown whole.
+TEST_F(GuildInvestTest, FundsBeyond32BitsShowWhole) {
+    openGuild(5, "\"pm\":\"3000000000\",\"pe\":4294967296");
+    show(GuildInvest::create());
+    EXPECT_TRUE(h.hasText("3,000,000,000qv"));
+    EXPECT_TRUE(h.hasText("4,294,967,296"));
+}
+
 } // namespace

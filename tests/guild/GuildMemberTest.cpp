@@ -9,6 +9,7 @@
 #include "core/QVHttp.h"
 #include "guild/GuildEditPOW.h"
 #include "guild/GuildMemberList.h"
+#include "support/MomentTestKit.h"
 
 namespace {
 
@@ -155,6 +156,67 @@ TEST_F(GuildMemberTest, PowerReplies) {
         EXPECT_EQ(page()->rows().empty(), c.refreshed);
         EXPECT_EQ(guild->guild->pw, c.ret == std::string("CHPOW_OK") ? 8 : 9);
     }
+}
+
+// The power popup closed while its change is out: the server made the change, so the member
+// list and the guild take it; the closed popup says nothing.
+TEST_F(GuildMemberTest, APowerChangeOrKickWhileThePopupClosedReachesTheList) {
+    const std::string without7 = R"([{"x":5,"n":"あるじ","p":9,"me":1},{"x":6,"n":"ふく","p":8},{"x":8,"n":"みならい","p":5}])";
+    auto closePopup = [&] {
+        EXPECT_TRUE(h.tapPicture("sys.044.png"));
+        h.advance(0.5f);
+        EXPECT_FALSE(popup());
+    };
+    momenttest::expectAppliedAfterClose(
+        h, {.name = "power",
+            .path = "/guild/chpow",
+            .body = okBody("\"ret\":\"CHPOW_OK\",\"lst\":" + without7 + ",\"gld\":" + guildObject(8)),
+            .send =
+                [&] {
+                    openMembers(9);
+                    members->goMembB();
+                    h.advance(0.3f);
+                    pressBadge(0);
+                    h.advance(0.5f);
+                    ASSERT_TRUE(popup());
+                    popup()->goEditMember();
+                },
+            .close = closePopup,
+            .applied =
+                [&] {
+                    h.advance(0.5f);
+                    EXPECT_FALSE(h.hasText(GuildEditPOW::kMsgChanged));
+                    EXPECT_TRUE(h.hasText(GuildMemberList::kMsgEmpty)); // no apprentice left
+                    EXPECT_EQ(guild->guild->pw, 8);
+                }});
+    momenttest::expectAppliedAfterClose(
+        h, {.name = "kick",
+            .path = "/guild/chpow",
+            .body = okBody("\"ret\":\"CHPOW_OK\",\"lst\":" + without7),
+            .send =
+                [&] {
+                    openMembers(9);
+                    pressBadge(2);
+                    h.advance(0.5f);
+                    ASSERT_TRUE(popup());
+                    popup()->checkKick();
+                    ASSERT_TRUE(confirm());
+                    EXPECT_NE(form("/guild/chpow").find("&i=7&p=0"), std::string::npos);
+                },
+            .close = closePopup,
+            .applied =
+                [&] {
+                    h.advance(0.5f);
+                    EXPECT_FALSE(h.hasText("いち"));
+                    EXPECT_TRUE(h.hasText("ふく"));
+                }});
+}
+
+// A member's amount beyond 32 bits is shown whole.
+TEST_F(GuildMemberTest, AnAmountBeyond32BitsShowsWhole) {
+    openMembers(9, R"([{"x":5,"n":"あるじ","p":9,"me":1,"m":"2147483648"},{"x":6,"n":"ふく","p":8,"m":9000000000}])");
+    EXPECT_TRUE(h.hasText("2,147,483,648qv"));
+    EXPECT_TRUE(h.hasText("9,000,000,000qv"));
 }
 
 } // namespace

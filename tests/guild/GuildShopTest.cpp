@@ -80,4 +80,14 @@ TEST_F(GuildShopTest, AnEmptyShopAndAnUnknownResult) {
     EXPECT_EQ(lastMessage(), QVHttp::kMsgMismatch);
 }
 
+// A price and funds beyond 32 bits are shown whole in the row and the confirmation.
+TEST_F(GuildShopTest, PricesAndFundsBeyond32BitsShowWhole) {
+    openGuild(9, "\"pm\":5000000000");
+    shop = show(GuildShop::create());
+    ASSERT_TRUE(answer("/guildex/shop", okBody(R"("ret":"SHOP_OK","lst":[{"x":1,"t":3,"v":100,"m":"2200000000"}])")));
+    EXPECT_TRUE(h.hasText("費用 2,200,000,000qv"));
+    tapRow(tableOf(shop), 0);
+    EXPECT_EQ(lastMessage(), "\n「武器庫上限アップ」\nを購入しますか？\n\n費用 2,200,000,000qv\nギルド資金 5,000,000,000qv");
+}
+
 } // namespace

@@ -94,6 +94,23 @@ TEST_F(GvgActionTest, TheBasesOfAnArea) {
     EXPECT_NE(form("/gvg/detail").find("&token=tok&b=b8"), std::string::npos);
 }
 
+// A lowered defence beyond 100 % is drawn as 100 % in the list and in the detail.
+TEST_F(GvgActionTest, TheLoweredDefenceTextIsClamped) {
+    eng::Ptr<GvgList> made = GvgList::create();
+    made->area = 2;
+    GvgList* list = showOnHub(made);
+    ASSERT_TRUE(answer("/gvg/base", ret("OK", "\"base\":[" + baseObject("\"dp\":250") + "]")));
+    h.advance(0.5f);
+    EXPECT_TRUE(h.hasText("防衛能力100％低下中！"));
+    EXPECT_FALSE(h.hasText("防衛能力250％"));
+    tapRow(tableOf(list), 0);
+    h.advance(0.3f);
+    ASSERT_TRUE(answer("/gvg/detail", ret("OK", "\"base\":" + baseObject("\"dp\":180") + ",\"gmob\":[]")));
+    h.advance(0.5f);
+    EXPECT_TRUE(onHub<GvgDetail>());
+    EXPECT_FALSE(h.hasText("防衛能力180％"));
+}
+
 TEST_F(GvgActionTest, NoUsableBasesShowTheNoBasesText) {
     for (const char* base : {"", ",\"base\":[]", ",\"base\":{\"bx\":\"1\"}", ",\"base\":7"}) {
         SCOPED_TRACE(base);

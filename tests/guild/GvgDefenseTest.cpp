@@ -45,6 +45,25 @@ TEST_F(GvgDefenseTest, FromTheHubOnlyTheTokenIsSentAndBackLeadsToTheOwnBases) {
     EXPECT_TRUE(pending("/gvg/mybase"));
 }
 
+// The token alone only when no base id is held and the beast guards; otherwise the base field,
+// empty without a base id.
+TEST_F(GvgDefenseTest, TheDetailFormByBaseIdAndBeastState) {
+    const struct {
+        const char* baseId;
+        int beastState;
+        const char* formEnd;
+    } cases[] = {{"", 4, "&token=tok"}, {"", 0, "&token=tok&b="}, {"b7", 4, "&token=tok&b=b7"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "'" << c.baseId << "' state " << c.beastState);
+        setBeast(c.beastState);
+        eng::Ptr<GvgDefense> made = GvgDefense::create();
+        made->baseId = c.baseId;
+        showOnHub(made);
+        const std::string sent = form("/gvg/detail");
+        EXPECT_TRUE(sent.ends_with(c.formEnd)) << sent;
+    }
+}
+
 TEST_F(GvgDefenseTest, TheBaseIdIsEscapedIntoItsField) {
     eng::Ptr<GvgDefense> made = GvgDefense::create();
     made->baseId = "1&i=2";

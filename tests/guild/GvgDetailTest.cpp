@@ -13,6 +13,7 @@
 #include "guild/GvgList.h"
 #include "guild/QVGvgAct.h"
 #include "raid/EcoinView.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
@@ -105,6 +106,33 @@ TEST_F(GvgDetailTest, NoStandingGuardHitsTheBaseAndThePresentationEndsOnce) {
         }
         EXPECT_EQ(posts("/gvg/detail") - details, std::string(code) == "DOWN_OK" ? 0u : 1u);
     }
+}
+
+// Another request holds the hub when the direct attack's presentation ends: the flag it did not
+// set stays set, and the fresh detail asks for the base once the flag is free, with back live.
+TEST_F(GvgDetailTest, ABusyFlagSetElsewhereSurvivesTheDirectAttack) {
+    momenttest::expectBusyThenWorks(
+        h, {.name = "the direct attack ends",
+            .ready =
+                [&] {
+                    GvgDetail* d = openDetail(guardObject(8, 2, 60));
+                    attack(d);
+                    ASSERT_TRUE(answer("/gvg/attack", ret("ATTACK_OK", R"("act":50,"usr":{"x":5,"gx":77},"mob":{"x":1,"s":0})")));
+                    h.advance(2.7f);
+                    ASSERT_TRUE(onHub<DirectAttack>());
+                },
+            .act = [&] { h.advance(0.3f); },
+            .path = "/gvg/detail",
+            .wayOut =
+                [&] {
+                    EXPECT_FALSE(onHub<DirectAttack>());
+                    EXPECT_TRUE(momenttest::hubBusy()) << "the presentation freed a flag it did not set";
+                    ASSERT_TRUE(onHub<GvgDetail>());
+                    EXPECT_TRUE(h.findPicture("sys.007.png"));
+                }});
+    ASSERT_TRUE(answer("/gvg/detail", detail(guardObject(8, 2, 60))));
+    h.advance(0.5f);
+    EXPECT_TRUE(h.findPicture("gvg/150.png"));
 }
 
 TEST_F(GvgDetailTest, TheBeastsStateIsTestedAfterTheConfirmation) {

@@ -8,6 +8,7 @@
 #include "GvgTestKit.h"
 #include "core/GetitemView.h"
 #include "guild/GvgAction.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
@@ -122,6 +123,66 @@ TEST_F(GvgResultTest, TheScoreAfterThePopupHasGone) {
             .send = [&] { openResult(); },
             .leave = [&] { if (GvgResult* r = onHub<GvgResult>()) r->removeFromParent(); },
             .check = [&] { EXPECT_FALSE(hub->isBusy()); }});
+}
+
+// A failed score or reward request shows the standard message, gives the hub's busy flag back and
+// leaves the popup live: the same request can be sent again.
+TEST_F(GvgResultTest, AFailedScoreOrRewardRequestRecovers) {
+    auto freshResult = [&] {
+        if (GvgResult* old = hub ? onHub<GvgResult>() : nullptr) old->removeFromParent();
+        h.stepFrames(1);
+        return openResult();
+    };
+    momenttest::expectFailureRecovers(h, {.name = "score",
+                                          .path = "/gvg/score",
+                                          .send = [&] { freshResult(); },
+                                          .live = [&] { EXPECT_TRUE(onHub<GvgResult>()); }});
+    auto rewardShown = [&] {
+        h.advance(0.3f);
+        return h.findPicture("gvg/173.png") != nullptr;
+    };
+    momenttest::expectFailureRecovers(h, {.name = "reward",
+                                          .path = "/gvg/reward",
+                                          .send =
+                                              [&] {
+                                                  if (!rewardShown()) {
+                                                      freshResult();
+                                                      ASSERT_TRUE(answer("/gvg/score", score("REWARD_OK")));
+                                                  }
+                                                  ASSERT_TRUE(rewardShown());
+                                                  EXPECT_TRUE(h.tapPicture("gvg/173.png"));
+                                                  h.stepFrames(1);
+                                              },
+                                          .live = [&] { EXPECT_TRUE(rewardShown()); }});
+}
+
+// The reward handed out while the popup closed still reaches the player's items.
+TEST_F(GvgResultTest, ARewardGotWhileThePopupClosedIsKept) {
+    momenttest::expectAppliedAfterClose(
+        h, {.name = "reward",
+            .path = "/gvg/reward",
+            .body = ret("GET_OK", R"("get":[{"t":2,"i":805,"c":4}])"),
+            .send =
+                [&] {
+                    eng::JsonDocument none;
+                    none.parse("[]");
+                    QVDM::sharedDM()->setItemS(none.root());
+                    GvgResult* r = openResult();
+                    ASSERT_TRUE(answer("/gvg/score", score("REWARD_OK")));
+                    r->getReward();
+                },
+            .close =
+                [&] {
+                    EXPECT_TRUE(h.tapPicture("sys.044.png"));
+                    h.advance(0.5f);
+                    EXPECT_FALSE(onHub<GvgResult>());
+                },
+            .applied =
+                [&] {
+                    EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 805), 4);
+                    EXPECT_FALSE(onHub<GetitemView>());
+                    EXPECT_EQ(posts("/gvg/score"), 1u);
+                }});
 }
 
 } // namespace

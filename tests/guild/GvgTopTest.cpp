@@ -10,11 +10,13 @@
 #include "guild/GvgEntry.h"
 #include "guild/GvgResult.h"
 #include "hub/QVMainLayers.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
 
 using namespace gvgtest;
+using momenttest::posts;
 
 std::string status(const std::string& code, int state, int pw = 9, const std::string& extra = "") {
     return ret(code, "\"gvgf\":" + std::to_string(state) + ",\"gld\":" + guildObject(pw, "\"l\":10,\"m\":5") +
@@ -134,6 +136,29 @@ TEST_F(GvgTopTest, EveryAnswerToTheEntryDuringTheWarLetsTheButtonWorkAgain) {
     EXPECT_TRUE(pending("/gvg/status"));
 }
 
+// The entry answered with a status reply redraws the top, and its main button answers the next tap.
+TEST_F(GvgTopTest, AStatusReplyToTheEntryLeavesTheMainButtonLive) {
+    const struct {
+        const char* code;
+        int state;
+        const char* nextMessage; // what the next tap shows; nullptr: it sends the entry again
+    } cases[] = {{"NO_ENTRY", 4, nullptr}, {"OK", 2, GvgTop::kMsgAlreadyEntered}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        openTop("NO_ENTRY", 4);
+        ASSERT_TRUE(h.tapPicture("gvg/093.png"));
+        h.stepFrames(1);
+        ASSERT_TRUE(answer("/gvg/entry", status(c.code, c.state)));
+        h.advance(0.5f);
+        EXPECT_TRUE(dialogs().empty());
+        const size_t entries = posts("/gvg/entry");
+        ASSERT_TRUE(h.tapPicture("gvg/093.png"));
+        h.stepFrames(1);
+        if (c.nextMessage) EXPECT_EQ(lastMessage(), c.nextMessage);
+        else EXPECT_EQ(posts("/gvg/entry"), entries + 1);
+    }
+}
+
 TEST_F(GvgTopTest, ThePowerIsTestedAtTheEntryDuringTheWar) {
     GvgTop* t = openTop("NO_ENTRY", 4, 5);
     t->checkStat();
@@ -171,6 +196,18 @@ TEST_F(GvgTopTest, ThePreEntry) {
     EXPECT_EQ(lastMessage(), GvgTop::kMsgEntryClosed); // the period ended meanwhile
     h.advance(0.3f);
     EXPECT_TRUE(top());
+}
+
+// An area's fill beyond 0-100 is drawn clamped, as a gauge would be.
+TEST_F(GvgTopTest, ThePreEntryFillTextIsClamped) {
+    openTop("NO_ENTRY", 2)->checkStat();
+    h.advance(0.3f);
+    ASSERT_TRUE(answer("/gvg/status", status("NO_ENTRY", 2, 9, "\"time\":60,\"area\":{\"1\":150,\"2\":-5}")));
+    h.advance(0.5f);
+    EXPECT_TRUE(h.hasText("100％"));
+    EXPECT_TRUE(h.hasText("0％"));
+    EXPECT_FALSE(h.hasText("150％"));
+    EXPECT_FALSE(h.hasText("-5％"));
 }
 
 TEST_F(GvgTopTest, TheStatusAfterTheTopHasLeft) {
