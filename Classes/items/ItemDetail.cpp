@@ -134,13 +134,14 @@ void ItemDetail::onExit() {
 
 // --- the reply frame ---
 
-void ItemDetail::post(const char* path, std::string fields) {
+bool ItemDetail::post(const char* path, std::string fields) {
     MainScene* hub = hub_.get();
-    if (!hub) return;
+    if (!hub) return false;
     // The dialogs go on the hub, so that they outlive the detail, which closes on a failure.
     QVRequest request(path, std::move(fields));
     request.screen(this).onFailed([this] { close(); });
     QVHttp::request(hub, std::move(request), [this](QVReply& reply) { return compRequest(reply); });
+    return true;
 }
 
 bool ItemDetail::compRequest(QVReply& reply) {
@@ -172,6 +173,12 @@ bool ItemDetail::compData(QVReply& reply) {
     detail_ = d;
     // The held count follows the server's, also when the detail has gone meanwhile.
     if (kind_ != QVItemNode::kEquipment) QVDM::sharedDM()->setItemCount(item);
+    // None held any more: no menu whose pickers would offer what is not there.
+    if (kind_ >= QVItemNode::kCollection && kind_ <= QVItemNode::kTransform && d->c <= 0) {
+        if (ItemChild* list = list_.get()) list->setRefresh();
+        close();
+        return true;
+    }
     QVSM::playEffect("window_open.caf");
     if (kind_ == QVItemNode::kEquipment) setItemE();
     else setItemD();
@@ -561,43 +568,47 @@ int listedId(const QVItemNode& record) {
 }
 } // namespace
 
-void ItemDetail::goMarket(int price, int count) {
+bool ItemDetail::goMarket(int price, int count) {
     const MainScene* hub = hub_.get();
-    if (!record_ || !hub || hub->isBusy() || price < 100 || count <= 0) return;
+    if (!record_ || !hub || hub->isBusy() || price < 100 || count <= 0) return false;
     const bool equipment = kind_ == QVItemNode::kEquipment;
-    post("%s/market/put", "t=" + QV::toS(kind_) + "&i=" + QV::toS(listedId(*record_)) + "&m=" + QV::toS(price) +
-                              "&c=" + QV::toS(equipment ? 1 : count));
+    return post("%s/market/put", "t=" + QV::toS(kind_) + "&i=" + QV::toS(listedId(*record_)) +
+                                     "&m=" + QV::toS(price) + "&c=" + QV::toS(equipment ? 1 : count));
 }
 
-void ItemDetail::goAuction(int minimum) {
-    if (!record_ || minimum < 100) return;
+bool ItemDetail::goAuction(int minimum) {
+    if (!record_ || minimum < 100) return false;
     // The hammer again, and the busy flag: a second tap would spend a second one.
     const ItemActionRules::Result r = ItemActionRules::check(Action::Auction, context());
-    if (r.verdict == ItemActionRules::Verdict::Ignore) return;
-    if (r.verdict == ItemActionRules::Verdict::Refuse) return alert(r.message);
-    post("%s/auct/entry", "t=" + QV::toS(kind_) + "&i=" + QV::toS(listedId(*record_)) + "&m=" + QV::toS(minimum));
+    if (r.verdict == ItemActionRules::Verdict::Ignore) return false;
+    if (r.verdict == ItemActionRules::Verdict::Refuse) {
+        alert(r.message);
+        return false;
+    }
+    return post("%s/auct/entry",
+                "t=" + QV::toS(kind_) + "&i=" + QV::toS(listedId(*record_)) + "&m=" + QV::toS(minimum));
 }
 
-void ItemDetail::goSend(int receiver, int count) {
+bool ItemDetail::goSend(int receiver, int count) {
     const MainScene* hub = hub_.get();
-    if (!record_ || !hub || hub->isBusy() || receiver == 0 || count <= 0) return;
-    post("%s/pbox/send", "t=" + QV::toS(kind_) + "&i=" + QV::toS(record_->i) + "&c=" + QV::toS(count) +
-                             "&to=" + QV::toS(receiver));
+    if (!record_ || !hub || hub->isBusy() || receiver == 0 || count <= 0) return false;
+    return post("%s/pbox/send", "t=" + QV::toS(kind_) + "&i=" + QV::toS(record_->i) + "&c=" + QV::toS(count) +
+                                    "&to=" + QV::toS(receiver));
 }
 
-void ItemDetail::goSell(int count) {
+bool ItemDetail::goSell(int count) {
     const MainScene* hub = hub_.get();
-    if (!record_ || !detail_ || !hub || hub->isBusy() || count <= 0 || detail_->m <= 0) return;
-    if (kind_ == QVItemNode::kEquipment) post("%s/item/esell", "i=" + QV::toS(listedId(*record_)));
-    else post("%s/item/sell", "i=" + QV::toS(record_->i) + "&c=" + QV::toS(count));
+    if (!record_ || !detail_ || !hub || hub->isBusy() || count <= 0 || detail_->m <= 0) return false;
+    if (kind_ == QVItemNode::kEquipment) return post("%s/item/esell", "i=" + QV::toS(listedId(*record_)));
+    return post("%s/item/sell", "i=" + QV::toS(record_->i) + "&c=" + QV::toS(count));
 }
 
-void ItemDetail::goUse(int count) {
+bool ItemDetail::goUse(int count) {
     const MainScene* hub = hub_.get();
     if (!record_ || !detail_ || !hub || hub->isBusy() || detail_->t != QVItemNode::kSpecial || detail_->c < count ||
         detail_->st == 0)
-        return;
-    post("%s/item/used", "i=" + QV::toS(detail_->i) + "&c=" + QV::toS(count));
+        return false;
+    return post("%s/item/used", "i=" + QV::toS(detail_->i) + "&c=" + QV::toS(count));
 }
 
 // --- action replies ---

@@ -53,14 +53,16 @@ class ItemDetail : public eng::Layer {
     void showAuction(eng::Node* = nullptr);
 
     // --- actions: the requests, called by the confirmations and dialogs ---
-    void goMarket(int price, int count);
-    void goAuction(int minimum);
-    void goSend(int receiver, int count);
-    void goSell(int count);
+    // Each returns whether the request went out; a refused one (the hub busy, the hammer gone)
+    // changes nothing, so the dialog that asked stays and can be answered again.
+    bool goMarket(int price, int count);
+    bool goAuction(int minimum);
+    bool goSend(int receiver, int count);
+    bool goSell(int count);
     void goSellEquip() { goSell(1); }
-    void goUse(int count);
+    bool goUse(int count);
     void goUseOne() { goUse(1); }
-    void goUseNum(int count) { goUse(count); }
+    bool goUseNum(int count) { return goUse(count); }
 
     MainScene* hub() const { return hub_.get(); }
     QVItemNode* listRecord() const { return record_.get(); }
@@ -89,7 +91,7 @@ class ItemDetail : public eng::Layer {
     bool passes(ItemActionRules::Action action);
     void startAction(ItemActionRules::Action action);
     // Posts one request of the detail with the standard frame; the reply goes to compRequest.
-    void post(const char* path, std::string fields);
+    bool post(const char* path, std::string fields);
     bool compRequest(QVReply& reply);
     bool compData(QVReply& reply);
     // The effects and message of an action reply; false for a code no request of the detail knows.

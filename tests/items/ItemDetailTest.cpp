@@ -85,6 +85,16 @@ TEST_F(ItemDetailTest, ACountedItemShowsTheServersCountAndLosesItsNewMark) {
     EXPECT_EQ(sounds("window_open"), 1u);
 }
 
+// Held 0 times by the server's count: the detail closes rather than offer what is not there.
+TEST_F(ItemDetailTest, ADetailOfAnItemHeldNoMoreCloses) {
+    openSpecial(R"({"t":2,"i":21,"n":"宝箱","c":0,"m":30,"st":1})");
+    h.advance(0.5f);
+    EXPECT_FALSE(detail());
+    EXPECT_FALSE(h.findPicture("itm.012.png"));
+    EXPECT_FALSE(special(21) && special(21)->c > 0);
+    EXPECT_FALSE(hub->isBusy());
+}
+
 TEST_F(ItemDetailTest, EquipmentShowsItsValueAndTheButtonsItsStateAllows) {
     const struct {
         int serial;
