@@ -22,7 +22,7 @@
 #include "items/ItemSell.h"
 #include "items/ItemSend.h"
 #include "items/ItemUse.h"
-#include "items/ItemValue.h"
+#include "core/ItemValue.h"
 #include "items/PandraLayer.h"
 #include "hub/MainScene.h"
 

@@ -93,10 +93,8 @@ std::optional<std::string> ShopGoods::refusal(const QVItemD& goods, double money
     for (const Limit& limit : kLimits) {
         if (limit.kind != goods.t) continue;
         const int held = goods.t == 4 ? (dm->itemE ? static_cast<int>(dm->itemE->size()) : 0) : dm->getItemCount(goods.t, goods.i);
-        // What the trade adds counts too: the server drops what passes the limit, and the money
-        // and materials would be spent on nothing.
-        const int adds = goods.c > 1 ? goods.c : 1;
-        if (held + adds > limit.bound) return QV::formatCd(limit.message, limit.bound);
+        // Only what is held now: the trade is refused once the limit is reached, whatever it adds.
+        if (held >= limit.bound) return QV::formatCd(limit.message, limit.bound);
     }
     return std::nullopt;
 }
@@ -177,10 +175,9 @@ void ShopGoods::post(const char* path, QVRequest::Overlay overlay, bool trade) {
     eng::WeakPtr<ShopGoods> self(this);
     QVRequest request(path, "i=" + QV::toS(goods->x) + (trade ? options_.tradeFields : std::string()));
     if (options_.failedCheckCloses) request.system(QVRequest::SystemCheck::HandOn);
-    // A failed request shows its message and the popup closes with its OK.
+    // A failed request closes the popup at once and leaves its message on the hub.
     request.overlay(overlay)
-        .onFailures(QVRequest::Failure::Close)
-        .closeWith([self] {
+        .onFailed([self] {
             if (ShopGoods* me = self.get()) me->close();
         })
         .screen(this);

@@ -125,9 +125,9 @@ void ZptBuy::goBuy(int count) {
     MainScene* hub = hubScene.get();
     if (!item || !hub || hub->isBusy()) return;
     QVHttp::request(hub,
+                    // A failure closes the detail at once and leaves its message on the hub.
                     QVRequest("%s/zpt/buy", "i=" + QV::toS(item->i) + "&c=" + QV::toS(count))
-                        .onFailures(QVRequest::Failure::Close)
-                        .closeWith([self = eng::WeakPtr<ZptBuy>(this)] {
+                        .onFailed([self = eng::WeakPtr<ZptBuy>(this)] {
                             if (ZptBuy* me = self.get()) me->close();
                         })
                         .screen(this),

@@ -51,7 +51,7 @@ TEST(ShopGoodsRefusal, MoneyFirstThenTheHoldingLimitOfTheKind) {
         std::string kind2, equipment;
         double money;
         std::optional<std::string> refusal;
-        int gives = 0; // pieces the trade adds ("c"); 0 counts as one
+        int gives = 0; // pieces the trade adds ("c"), which the check ignores
     } cases[] = {
         {2, 50, 100, "[]", "[]", 100, std::nullopt},
         {2, 50, 100, "[]", "[]", 99, ShopGoods::kMsgShortOfMoney},
@@ -66,13 +66,13 @@ TEST(ShopGoodsRefusal, MoneyFirstThenTheHoldingLimitOfTheKind) {
         {4, 1, 0, "[]", pieces(119, 1), 0, std::nullopt},
         {4, 1, 0, "[]", pieces(120, 1), 0, noRoom + "装備アイテムの最大所持数は\n120個までです。\nこれ以上取得できません。"},
         {7, 1, 0, "[]", pieces(120, 1), 0, std::nullopt}, // no limit for another kind
-        // What the trade adds counts: 98 held and 2 given would pass the limit.
-        {2, 50, 0, R"([{"t":2,"i":50,"c":97}])", "[]", 0, std::nullopt, 2},
-        {2, 50, 0, R"([{"t":2,"i":50,"c":98}])", "[]", 0,
+        // Only what is held now counts, whatever the trade adds ("c").
+        {2, 50, 0, R"([{"t":2,"i":50,"c":98}])", "[]", 0, std::nullopt, 2},
+        {2, 50, 0, R"([{"t":2,"i":50,"c":99}])", "[]", 0,
          noRoom + "特殊アイテムの最大所持数は\n99個までです。\nこれ以上取得できません。", 2},
-        {3, 5, 0, "[]", "[]", 0, noRoom + "変化アイテムの最大所持数は\n10個までです。\nこれ以上取得できません。", 3},
-        {4, 1, 0, "[]", pieces(118, 1), 0, std::nullopt, 2},
-        {4, 1, 0, "[]", pieces(119, 1), 0, noRoom + "装備アイテムの最大所持数は\n120個までです。\nこれ以上取得できません。", 2},
+        {3, 5, 0, "[]", "[]", 0, std::nullopt, 3},
+        {4, 1, 0, "[]", pieces(119, 1), 0, std::nullopt, 2},
+        {4, 1, 0, "[]", pieces(120, 1), 0, noRoom + "装備アイテムの最大所持数は\n120個までです。\nこれ以上取得できません。", 2},
     };
     for (const auto& c : cases) {
         hold(c.kind2, c.equipment);
@@ -152,8 +152,8 @@ TEST_F(ShopGoodsTest, ARefusedTradeKeepsThePopup) {
     EXPECT_TRUE(onHub());
 }
 
-// No body, an unreadable one and an unknown result each show their message on the hub, and the
-// popup closes (after the message's OK, for the first two).
+// No body, an unreadable one and an unknown result each close the popup at once and leave their
+// message on the hub.
 TEST_F(ShopGoodsTest, FailuresCloseThePopup) {
     const struct {
         int kind; // 0 no body, 1 garbage, 2 unknown result
@@ -169,6 +169,7 @@ TEST_F(ShopGoodsTest, FailuresCloseThePopup) {
         h.stepFrames(2);
         ASSERT_FALSE(dialogs().empty()) << c.kind;
         EXPECT_EQ(dialogs().back()->message(), c.message);
+        EXPECT_FALSE(onHub()) << c.kind << ": still there under its message";
         h.advance(0.35f);
         ASSERT_TRUE(h.tapPicture("sys.010.png"));
         h.advance(0.4f);

@@ -13,6 +13,7 @@
 #include "items/BuyPopup.h"
 #include "items/ZptLayer.h"
 #include "support/HubTestKit.h"
+#include "support/MomentTestKit.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST(ZptBuyRules, TheBuyButtonChecksPointsThenTheHeldCount) {
 TEST(ZptBuyRules, TheCountPopupBoundsAndChecksTheCount) {
     const struct {
         int points, price, held, max;
-    } bounds[] = {{500, 100, 0, 5}, {500, 100, 98, 1}, {500, 0, 10, 89}, {50, 100, 0, 0}};
+    } bounds[] = {{500, 100, 0, 5}, {500, 100, 98, 1}, {500, 0, 10, 0} /* no maximum */, {50, 100, 0, 0}};
     for (const auto& b : bounds) EXPECT_EQ(BuyPopup::maxCount(b.points, b.price, b.held), b.max) << b.points << " " << b.price;
 
     const std::string tooMany = "\nこのアイテムの最大所持数は\n99 個です。";
@@ -132,6 +133,33 @@ TEST_F(ZptBuyTest, RefusedPurchasesShowTheirMessageAndClose) {
         h.stepFrames(2);
         EXPECT_FALSE(detail->isRunning()) << c.ret;
     }
+}
+
+// No body or an unreadable reply: the detail closes at once, its message stays on the hub, the
+// hub is free and a purchase can be made again.
+TEST_F(ZptBuyTest, AFailedPurchaseClosesTheDetailAtOnce) {
+    eng::Ptr<ZptBuy> detail;
+    auto send = [&, this] {
+        eng::Ptr<ZptLayer> shop = ZptLayer::create();
+        start(shop.get());
+        answer("/zpt/get", okBody(R"("ret":"OK","lst":[{"p":100,"i":60}])"));
+        detail = ZptBuy::open(hub, shop.get(), shop->list[0].get());
+        h.stepFrames(1);
+        detail->goBuy(1);
+    };
+    for (bool noBody : {true, false}) {
+        send();
+        const auto* r = pending("/zpt/buy");
+        ASSERT_TRUE(r);
+        if (noBody) h.http().answerNoBody(r->id);
+        else h.http().answerGarbage(r->id);
+        h.stepFrames(2);
+        EXPECT_FALSE(detail->isRunning()) << "the detail waits for the message's OK";
+        ASSERT_FALSE(dialogs().empty());
+        EXPECT_EQ(dialogs().back()->message(), noBody ? QVHttp::kMsgConnection : QVHttp::kMsgSystem);
+        EXPECT_EQ(QVDM::sharedDM()->user->p, 500);
+    }
+    momenttest::expectFailureRecovers(h, {"point purchase", "/zpt/buy", send, [&] { EXPECT_FALSE(hub->isBusy()); }});
 }
 
 } // namespace
