@@ -81,6 +81,7 @@ void DungWait::onEnter() {
 void DungWait::onExit() {
     unschedule(kTickKey);
     unschedule(kFirstAskKey);
+    unschedule(kTutorialAskKey);
     log_.clear();
     texts_.clear();
     hasTexts_ = false;
@@ -286,17 +287,27 @@ bool DungWait::goSend(int is) {
     if (hubBusy()) return false;
     std::string fields = "pi=" + std::to_string(DungSettings::departureId(DungSettings::currentSlot()));
     if (is != 0) fields += "&is=" + std::to_string(is);
-    post(std::move(fields));
-    return true;
+    return post(std::move(fields));
 }
 
-void DungWait::goSandT1tuto() { post("is=1&tuto=true"); }
+void DungWait::goSandT1tuto() {
+    // The guide fires this once: while the hub is busy it waits, frame by frame, for the flag.
+    unschedule(kTutorialAskKey);
+    if (post("is=1&tuto=true")) return;
+    schedule(
+        kTutorialAskKey,
+        [this](float) {
+            if (post("is=1&tuto=true")) unschedule(kTutorialAskKey);
+        },
+        0);
+}
 
-void DungWait::post(std::string fields) {
+bool DungWait::post(std::string fields) {
     QVRequest request("%s/dung/result", std::move(fields));
     request.system(QVRequest::SystemCheck::GoOnAtPackage);
     eng::Ptr<DungWait> self(this);
-    QVHttp::request(hubNode(), std::move(request), [self](QVReply& reply) { return self->compRequest(reply); });
+    return QVHttp::request(hubNode(), std::move(request),
+                           [self](QVReply& reply) { return self->compRequest(reply); });
 }
 
 bool DungWait::compRequest(QVReply& reply) {
