@@ -114,6 +114,32 @@ TEST_F(ZptLayerTest, APackGoesToTheStorePurchase) {
     EXPECT_EQ(call->args[0], "qv.zpt.1000");
 }
 
+// A pack's Yes while the hub is busy (the coin refresh of a return to the foreground) starts no
+// purchase and leaves the packs on screen; the same pack then goes to the store.
+TEST_F(ZptLayerTest, APacksYesWhileTheHubIsBusyKeepsThePacks) {
+    openShop(false);
+    shop->goPurch();
+    h.stepFrames(1);
+    ASSERT_TRUE(answer("/zpt/purch", okBody(R"("ret":"LIST_OK","lst":[{"p":1000,"m":980,"ti":"qv.zpt.1000"}])")));
+    h.advance(0.5f);
+    auto chooseAndSayYes = [this] {
+        ASSERT_TRUE(h.tapText("1,000Zpt"));
+        h.advance(0.4f);
+        ASSERT_TRUE(h.tapPicture("sys.011.png"));
+        h.stepFrames(2);
+    };
+    hub->setBusy(true);
+    chooseAndSayYes();
+    EXPECT_EQ(h.java().count("startPurchase"), 0u);
+    EXPECT_FALSE(hub->isLocked());
+    h.advance(0.5f);
+    EXPECT_TRUE(h.hasText("¥980")) << "the packs closed without a word";
+    hub->setBusy(false);
+    chooseAndSayYes();
+    EXPECT_EQ(h.java().count("startPurchase"), 1u);
+    EXPECT_TRUE(hub->isLocked());
+}
+
 TEST_F(ZptLayerTest, TheHistoryShowsTheHelpRowFirst) {
     start();
     eng::Ptr<ZptLog> log = ZptLog::open(hub);
