@@ -819,6 +819,29 @@ TEST_F(PurchaseTest, ReceiptRefusedAfterTheHubLeftIsKept) {
     EXPECT_TRUE(delegate.hasKeptPurchase());
 }
 
+// Receipts queued behind one whose reply finds the hub gone are all kept, and the next hub posts
+// each of them.
+TEST_F(PurchaseTest, EveryQueuedReceiptOutlivesTheHub) {
+    buy();
+    storeAnswers(QVNatives::kPurchaseSuccess, {"one", "s1"});
+    storeAnswers(QVNatives::kPurchaseSuccess, {"two", "s2"});
+    eng::director().replaceScene(eng::Scene::create().get());
+    h.stepFrames(2);
+    QVDM::sharedDM()->sceneKind = QVDM::kSceneOther;
+    ASSERT_TRUE(answerNoBody("/zpt/android"));
+    EXPECT_TRUE(delegate.hasKeptPurchase());
+    start();
+    h.stepFrames(1);
+    for (const char* receipt : {"receipt=one", "receipt=two"}) {
+        const eng::FakeHttpClient::Request* r = pending("/zpt/android");
+        ASSERT_NE(r, nullptr) << receipt;
+        EXPECT_NE(r->body.find(receipt), std::string::npos) << r->body;
+        ASSERT_TRUE(answer("/zpt/android", "{\"ret\":\"ZPT_OK\",\"usr\":{\"p\":1}}"));
+    }
+    EXPECT_FALSE(hub->isLocked());
+    EXPECT_FALSE(delegate.hasKeptPurchase());
+}
+
 } // namespace
 
 namespace {
