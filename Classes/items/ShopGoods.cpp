@@ -175,6 +175,9 @@ void ShopGoods::post(const char* path, QVRequest::Overlay overlay, bool trade) {
     eng::WeakPtr<ShopGoods> self(this);
     QVRequest request(path, "i=" + QV::toS(goods->x) + (trade ? options_.tradeFields : std::string()));
     if (options_.failedCheckCloses) request.system(QVRequest::SystemCheck::HandOn);
+    // The server may have made the trade: its reply reaches the player's data also when the
+    // popup has been closed meanwhile.
+    if (trade) request.runAnyway();
     // A failed request closes the popup at once and leaves its message on the hub.
     request.overlay(overlay)
         .onFailed([self] {
@@ -184,6 +187,10 @@ void ShopGoods::post(const char* path, QVRequest::Overlay overlay, bool trade) {
     QVHttp::request(hub(), std::move(request), [self](QVReply& reply) {
         ShopGoods* me = self.get();
         if (!me) return true;
+        if (!me->isRunning()) {
+            me->compClosed(reply);
+            return true;
+        }
         if (me->options_.failedCheckCloses && reply.system() != QV::kSysOk) {
             me->close();
             return true;
@@ -261,6 +268,23 @@ void ShopGoods::close() {
     removeFromParent();
 }
 
+void ShopGoods::applyTrade(QVReply& reply) {
+    QVDM* dm = QVDM::sharedDM();
+    dm->setUser(reply["usr"]);
+    dm->setItemCounts(reply["item"]);
+    const eng::JsonValue got = reply["get"];
+    if (got.isMissing()) return;
+    dm->setItemCount(got);
+    // What was received shows on the hub, which outlives the popup.
+    if (eng::Ptr<GetitemView> dialog = GetitemView::create(got))
+        if (MainScene* h = hub()) h->addChild(dialog.get(), kDialogDepth);
+}
+
+void ShopGoods::compClosed(QVReply& reply) {
+    if (reply.is("TRADE_OK")) applyTrade(reply);
+    else if (reply.is("TRADE_NG")) QVDM::sharedDM()->setUser(reply["usr"]);
+}
+
 bool ShopGoods::compRequest(QVReply& reply) {
     QVDM* dm = QVDM::sharedDM();
     if (reply.is("DISP_OK")) {
@@ -268,14 +292,7 @@ bool ShopGoods::compRequest(QVReply& reply) {
         return true;
     }
     if (reply.is("TRADE_OK")) {
-        dm->setUser(reply["usr"]);
-        dm->setItemCounts(reply["item"]);
-        const eng::JsonValue got = reply["get"];
-        if (!got.isMissing()) {
-            dm->setItemCount(got);
-            if (eng::Ptr<GetitemView> dialog = GetitemView::create(got))
-                if (MainScene* h = hub()) h->addChild(dialog.get(), kDialogDepth);
-        }
+        applyTrade(reply);
         if (costTable) costTable->reloadData();
         return true;
     }

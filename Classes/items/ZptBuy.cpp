@@ -130,22 +130,36 @@ void ZptBuy::goBuy(int count) {
                         .onFailed([self = eng::WeakPtr<ZptBuy>(this)] {
                             if (ZptBuy* me = self.get()) me->close();
                         })
-                        .screen(this),
+                        .screen(this)
+                        .runAnyway(), // the points may be spent: the reply reaches the data also after a close
                     [this](QVReply& reply) {
+                        if (!isRunning()) {
+                            compClosed(reply);
+                            return true;
+                        }
                         compRequest(reply);
                         close();
                         return true;
                     });
 }
 
+void ZptBuy::applyPurchase(QVReply& reply) {
+    QVDM* dm = QVDM::sharedDM();
+    dm->setUser(reply["usr"]);
+    dm->setItemCounts(reply["get"]);
+    if (dm->zptDelegate) dm->zptDelegate->zptUpdateEvent();
+    if (ZptLayer* shop = shopLayer.get())
+        if (shop->isRunning()) shop->setList(reply["lst"]);
+}
+
+void ZptBuy::compClosed(QVReply& reply) {
+    if (reply.is("BUY_OK")) applyPurchase(reply);
+}
+
 bool ZptBuy::compRequest(QVReply& reply) {
     MainScene* hub = hubScene.get();
-    QVDM* dm = QVDM::sharedDM();
     if (reply.is("BUY_OK")) {
-        dm->setUser(reply["usr"]);
-        dm->setItemCounts(reply["get"]);
-        if (dm->zptDelegate) dm->zptDelegate->zptUpdateEvent();
-        if (ZptLayer* shop = shopLayer.get()) shop->setList(reply["lst"]);
+        applyPurchase(reply);
         QVSM::playEffect("SE026.caf");
         QVHttp::error(hub, kMsgBought);
         return true;

@@ -12,6 +12,7 @@
 #include "eng/AssetCatalog.h"
 #include "hub/MainScene.h"
 #include "support/HubTestKit.h"
+#include "support/MomentTestKit.h"
 
 namespace {
 
@@ -176,6 +177,30 @@ TEST_F(ShopGoodsTest, FailuresCloseThePopup) {
         EXPECT_FALSE(onHub()) << c.kind;
         EXPECT_FALSE(hub->isBusy());
     }
+}
+
+// The trade's reply after the popup has been taken away: the money, the items taken and the one
+// received still reach the player's data, and what was received shows on the hub.
+TEST_F(ShopGoodsTest, ATradeAnsweredAfterThePopupClosedIsStillApplied) {
+    momenttest::expectAppliedAfterClose(
+        h, {"goods trade", "/shop/trade",
+            okBody(R"("ret":"TRADE_OK","usr":{"x":5,"m":700},"item":[{"t":2,"i":7,"c":2}],)"
+                   R"("get":{"t":2,"i":50,"n":"時の砂時計","c":1})"),
+            [this] {
+                open(goods(2, 50, 300));
+                ASSERT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK","trd":[{"t":2,"i":7,"n":"石","c":2}])")));
+                popup->goTrade();
+            },
+            [this] { popup->removeFromParent(); },
+            [this] {
+                EXPECT_EQ(QVDM::sharedDM()->user->m, 700);
+                EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 7), 2);
+                EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 50), 1);
+                EXPECT_FALSE(onHub());
+                bool received = false;
+                for (eng::Node* c : hub->getChildren()) received = received || dynamic_cast<GetitemView*>(c);
+                EXPECT_TRUE(received);
+            }});
 }
 
 TEST_F(ShopGoodsTest, ADispReplyWithoutCostsShowsNoTradeButton) {

@@ -135,6 +135,34 @@ TEST_F(ZptBuyTest, RefusedPurchasesShowTheirMessageAndClose) {
     }
 }
 
+// The purchase's reply after the detail has been taken away: the points spent and the items
+// bought still reach the player's data, the listener and the shop's list.
+TEST_F(ZptBuyTest, APurchaseAnsweredAfterTheDetailClosedIsStillApplied) {
+    eng::Ptr<ZptLayer> shop;
+    eng::Ptr<ZptBuy> detail;
+    momenttest::expectAppliedAfterClose(
+        h, {"point purchase", "/zpt/buy",
+            okBody(R"("ret":"BUY_OK","usr":{"x":5,"p":300},"get":[{"t":2,"i":60,"c":3}],)"
+                   R"("lst":[{"p":100,"i":60,"n":"渾身","l":5,"c":2}])"),
+            [&, this] {
+                shop = ZptLayer::create();
+                start(shop.get());
+                answer("/zpt/get", okBody(R"("ret":"OK","lst":[{"p":100,"i":60,"n":"渾身"}])"));
+                detail = ZptBuy::open(hub, shop.get(), shop->list[0].get());
+                h.stepFrames(1);
+                detail->goBuy(2);
+            },
+            [&] { detail->removeFromParent(); },
+            [&] {
+                EXPECT_EQ(QVDM::sharedDM()->user->p, 300);
+                EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 60), 3);
+                EXPECT_TRUE(h.hasText("300Zpt")); // the shop's balance, through the listener
+                ASSERT_EQ(shop->list.size(), 1u);
+                EXPECT_EQ(shop->list[0]->c, 2);
+                EXPECT_FALSE(detail->isRunning());
+            }});
+}
+
 // No body or an unreadable reply: the detail closes at once, its message stays on the hub, the
 // hub is free and a purchase can be made again.
 TEST_F(ZptBuyTest, AFailedPurchaseClosesTheDetailAtOnce) {
