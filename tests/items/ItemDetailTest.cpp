@@ -13,6 +13,7 @@
 #include "items/ItemCosLayer.h"
 #include "items/PandraLayer.h"
 #include "support/AnswerKind.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
@@ -167,6 +168,84 @@ TEST_F(ItemDetailTest, EachActionPostsItsForm) {
         if (detail()) detail()->removeFromParent();
         h.advance(1);
     }
+}
+
+// The detail's own buttons while the hub is busy: nothing goes, the detail keeps its back
+// button, and the same tap works once the hub is free.
+TEST_F(ItemDetailTest, ButtonsWhileTheHubIsBusyWorkOnceFree) {
+    constexpr const char* kPiece = R"({"t":4,"x":502,"el":1,"et":2,"m":40,"mi":2})";
+    auto tap = [this](const char* picture) {
+        return [this, picture] {
+            h.tapPicture(picture);
+            h.stepFrames(2);
+        };
+    };
+    auto backDrawn = [this] {
+        EXPECT_TRUE(detail());
+        EXPECT_TRUE(h.findPicture("sys.007.png")) << "no back button";
+    };
+    const momenttest::BusyAction rows[] = {
+        {"equip", [this, kPiece] { openPiece(502, kPiece); }, tap("itm.014.png"), "/item/eset", backDrawn},
+        {"piece favourite", [this, kPiece] { openPiece(502, kPiece); }, tap("itm/901.png"), "/item/favcon", backDrawn},
+        {"to the wardrobe", [this, kPiece] { openPiece(502, kPiece); }, tap("itm/111.png"), "/item/set_ebox",
+         backDrawn},
+        {"item favourite", [this] { openSpecial(); }, tap("itm/901.png"), "/item/favcon", backDrawn},
+        {"sale of a piece", [this, kPiece] { openPiece(502, kPiece); },
+         [this] {
+             if (dialogs(hub).empty()) h.tapPicture("itm.012.png");
+             confirm(h);
+         },
+         "/item/esell", backDrawn},
+    };
+    for (const momenttest::BusyAction& row : rows) {
+        momenttest::expectBusyThenWorks(h, row);
+        answerNoBody(row.path);
+        momenttest::answerDialog(h);
+    }
+}
+
+// Every request of the detail: no body or an unreadable body closes the detail under the
+// standard message, the hub is free, the item box stays live and the same action sends again.
+TEST_F(ItemDetailTest, FailedRequestsCloseTheDetailAndLeaveTheBoxLive) {
+    constexpr const char* kPiece = R"({"t":4,"x":502,"el":1,"et":2,"m":40,"mi":2})";
+    struct Row {
+        const char* name;
+        const char* path;
+        bool equipment;
+        void (*act)(ItemDetail&);
+    };
+    const Row rows[] = {
+        {"use", "/item/used", false, [](ItemDetail& d) { d.goUseOne(); }},
+        {"favourite", "/item/favcon", false, [](ItemDetail& d) { d.goFavorite(2); }},
+        {"list", "/market/put", false, [](ItemDetail& d) { d.goMarket(1000, 3); }},
+        {"auction", "/auct/entry", false, [](ItemDetail& d) { d.goAuction(150); }},
+        {"give", "/pbox/send", false, [](ItemDetail& d) { d.goSend(77, 2); }},
+        {"sell", "/item/sell", false, [](ItemDetail& d) { d.goSell(4); }},
+        {"equip", "/item/eset", true, [](ItemDetail& d) { d.goEquip(); }},
+        {"wardrobe", "/item/set_ebox", true, [](ItemDetail& d) { d.goCostume(); }},
+        {"sell a piece", "/item/esell", true, [](ItemDetail& d) { d.goSellEquip(); }},
+    };
+    for (const Row& row : rows) {
+        momenttest::expectFailureRecovers(
+            h, {row.name, row.path,
+                [this, &row, kPiece] {
+                    ItemDetail* d = row.equipment ? openPiece(502, kPiece) : openSpecial();
+                    ASSERT_TRUE(d);
+                    row.act(*d);
+                },
+                [this] {
+                    EXPECT_FALSE(detail());
+                    EXPECT_TRUE(h.findPicture("itm.001.png")) << "the box's tabs are gone";
+                }});
+    }
+    momenttest::expectFailureRecovers(h, {"the detail's data", "/item/data",
+                                          [this] {
+                                              openBox();
+                                              eng::Ptr<ItemDetail> d = ItemDetail::create(box->tabLayer(), special(21));
+                                              hub->addChild(d.get(), MainScene::kDetailDepth);
+                                              h.stepFrames(1);
+                                          },
+                                          [this] { EXPECT_FALSE(detail()); }});
 }
 
 TEST_F(ItemDetailTest, RequestsWithBadNumbersSendNothing) {
