@@ -13,6 +13,7 @@
 #include "items/ShopList.h"
 #include "items/ShopTrade.h"
 #include "support/HubTestKit.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
@@ -122,6 +123,35 @@ TEST_F(ShopLayerTest, ATradeShopWithoutShopOrGoodsGoesBackToTheTop) {
     ASSERT_TRUE(answer("/shop/data", okBody(R"("ret":"DATA_OK")")));
     h.advance(1);
     EXPECT_TRUE(dynamic_cast<ShopLayer*>(hub->getLayer()));
+}
+
+// The shop top and a trade shop are switched in also while the hub is busy (a trade shop's own
+// back to the top, the chooser): their list request waits for the flag and then goes, once.
+TEST_F(ShopLayerTest, ScreensSwitchedInWhileBusyAskOnceTheHubIsFree) {
+    const struct {
+        const char* path;
+        eng::Ptr<QVMainLayers> (*make)();
+    } cases[] = {
+        {"/shop/get_v3", [] { return eng::Ptr<QVMainLayers>(ShopLayer::create()); }},
+        {"/shop/data", [] { return eng::Ptr<QVMainLayers>(ShopTrade::create(3)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        start();
+        const size_t before = momenttest::posts(h, c.path);
+        hub->setBusy(true);
+        eng::Ptr<QVMainLayers> screen = c.make();
+        hub->changeLayerL(screen.get());
+        h.advance(1.0f);
+        EXPECT_EQ(momenttest::posts(h, c.path), before);
+        hub->setBusy(false);
+        h.stepFrames(2);
+        EXPECT_EQ(momenttest::posts(h, c.path), before + 1);
+        h.advance(1.0f);
+        EXPECT_EQ(momenttest::posts(h, c.path), before + 1);
+        answerNoBody(c.path);
+        momenttest::answerDialog(h);
+    }
 }
 
 TEST_F(ShopLayerTest, AReplyAfterTheScreenHasLeftChangesNothing) {
