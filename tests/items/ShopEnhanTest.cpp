@@ -183,6 +183,16 @@ TEST_F(ShopEnhanTest, ThePresentationEndsInARefreshOrAClose) {
     EXPECT_FALSE(hub->isBusy());
 }
 
+// The enhancement while the hub is busy: nothing goes, the screen keeps its back button, and the
+// same button enhances once the flag is free.
+TEST_F(ShopEnhanTest, TheEnhancementWaitsForABusyHub) {
+    momenttest::expectBusyThenWorks(h, {"enhancement", [this] { open(); }, [this] { screen->checkEnhan(); },
+                                        "/shop/enhan", [this] {
+                                            EXPECT_TRUE(screen->isRunning());
+                                            EXPECT_TRUE(h.findPicture("sys.007.png"));
+                                        }});
+}
+
 // No body or an unreadable reply to either request: the screen closes at once, the message stays
 // on the hub, and neither the screen nor its presentation keeps the hub busy.
 TEST_F(ShopEnhanTest, AFailedRequestClosesTheScreenAtOnceAndFreesTheHub) {

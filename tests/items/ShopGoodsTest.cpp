@@ -203,6 +203,41 @@ TEST_F(ShopGoodsTest, ATradeAnsweredAfterThePopupClosedIsStillApplied) {
             }});
 }
 
+// The trade's Yes while the hub is busy: nothing goes, the popup keeps its back button, and the
+// same Yes trades once the flag is free; a failed trade closes the popup and frees the hub.
+TEST_F(ShopGoodsTest, TheTradeWaitsForABusyHubAndRecoversFromAFailure) {
+    auto ready = [this] {
+        open(goods(2, 50, 300));
+        ASSERT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK","trd":[{"t":2,"i":7,"n":"石","c":2}])")));
+    };
+    auto yes = [this] {
+        if (dialogs().empty()) popup->checkTrade();
+        h.advance(0.35f);
+        h.tapPicture("sys.011.png");
+        h.advance(0.4f);
+    };
+    momenttest::expectBusyThenWorks(h, {"trade",
+                                        [&] {
+                                            ready();
+                                            popup->checkTrade();
+                                        },
+                                        yes, "/shop/trade",
+                                        [this] {
+                                            EXPECT_TRUE(onHub());
+                                            EXPECT_TRUE(h.findPicture("sys.007.png"));
+                                        }});
+    answerNoBody("/shop/trade");
+    momenttest::answerDialog(h);
+    momenttest::expectFailureRecovers(h, {"trade", "/shop/trade",
+                                          [&] {
+                                              ready();
+                                              popup->goTrade();
+                                          },
+                                          [this] { EXPECT_FALSE(onHub()); }});
+    momenttest::expectFailureRecovers(h, {"costs", "/shop/disp", [&] { open(goods(2, 50, 300)); },
+                                          [this] { EXPECT_FALSE(onHub()); }});
+}
+
 TEST_F(ShopGoodsTest, ADispReplyWithoutCostsShowsNoTradeButton) {
     open(goods(4, 3, 0));
     ASSERT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK")")));

@@ -154,6 +154,19 @@ TEST_F(ShopLayerTest, ScreensSwitchedInWhileBusyAskOnceTheHubIsFree) {
     }
 }
 
+// The top's and a trade shop's list: a failed request shows the standard message, leaves the hub
+// free and the screen's way back live, and the request goes again on the next visit.
+TEST_F(ShopLayerTest, FailedListRequestsRecover) {
+    momenttest::expectFailureRecovers(h, {"the top", "/shop/get_v3", [this] { openTop(""); },
+                                          [this] { EXPECT_FALSE(hub->isBusy()); }});
+    momenttest::expectFailureRecovers(h, {"a trade shop", "/shop/data",
+                                          [this] {
+                                              eng::Ptr<ShopTrade> trade = ShopTrade::create(3);
+                                              start(trade.get());
+                                          },
+                                          [this] { EXPECT_FALSE(hub->isBusy()); }});
+}
+
 TEST_F(ShopLayerTest, AReplyAfterTheScreenHasLeftChangesNothing) {
     replytest::expectNothingAfterLeaving(h, {.path = "/shop/get_v3",
                                              .body = okBody(R"("ret":"OK","shp":[{"i":1,"n":"A"}])"),

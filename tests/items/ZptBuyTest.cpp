@@ -163,6 +163,30 @@ TEST_F(ZptBuyTest, APurchaseAnsweredAfterTheDetailClosedIsStillApplied) {
             }});
 }
 
+// The buy button and the count popup's Yes while the hub is busy: nothing goes, the detail keeps
+// its back button, and the same purchase goes once the flag is free.
+TEST_F(ZptBuyTest, ThePurchaseWaitsForABusyHub) {
+    eng::Ptr<ZptBuy> detail;
+    momenttest::expectBusyThenWorks(h, {"point purchase",
+                                        [&, this] {
+                                            eng::Ptr<ZptLayer> shop = ZptLayer::create();
+                                            start(shop.get());
+                                            answer("/zpt/get", okBody(R"("ret":"OK","lst":[{"p":100,"i":60}])"));
+                                            detail = ZptBuy::open(hub, shop.get(), shop->list[0].get());
+                                            h.stepFrames(1);
+                                        },
+                                        [&] {
+                                            detail->getCount();
+                                            detail->goBuy(1);
+                                            h.stepFrames(1);
+                                        },
+                                        "/zpt/buy",
+                                        [&, this] {
+                                            EXPECT_TRUE(detail->isRunning());
+                                            EXPECT_TRUE(h.findPicture("sys.007.png"));
+                                        }});
+}
+
 // No body or an unreadable reply: the detail closes at once, its message stays on the hub, the
 // hub is free and a purchase can be made again.
 TEST_F(ZptBuyTest, AFailedPurchaseClosesTheDetailAtOnce) {

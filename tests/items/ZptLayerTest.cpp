@@ -13,6 +13,7 @@
 #include "items/ZptLog.h"
 #include "items/ZptPopup.h"
 #include "support/HubTestKit.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
@@ -138,6 +139,32 @@ TEST_F(ZptLayerTest, APacksYesWhileTheHubIsBusyKeepsThePacks) {
     chooseAndSayYes();
     EXPECT_EQ(h.java().count("startPurchase"), 1u);
     EXPECT_TRUE(hub->isLocked());
+}
+
+// The shop's list, the packs and the history: a failed request leaves the hub free and the same
+// request goes again.
+TEST_F(ZptLayerTest, FailedRequestsRecover) {
+    momenttest::expectFailureRecovers(h, {"the shop's list", "/zpt/get",
+                                          [this] {
+                                              shop = ZptLayer::create();
+                                              start(shop.get());
+                                          },
+                                          [this] { EXPECT_TRUE(shop->isRunning()); }});
+    eng::Ptr<ZptPopup> packs;
+    momenttest::expectFailureRecovers(h, {"the packs", "/zpt/purch",
+                                          [&, this] {
+                                              openShop(false);
+                                              shop->goPurch();
+                                              h.stepFrames(1);
+                                          },
+                                          [this] { EXPECT_TRUE(shop->isRunning()); }});
+    momenttest::expectFailureRecovers(h, {"the history", "/zpt/p_log",
+                                          [this] {
+                                              start();
+                                              ZptLog::open(hub);
+                                              h.stepFrames(1);
+                                          },
+                                          {}});
 }
 
 TEST_F(ZptLayerTest, TheHistoryShowsTheHelpRowFirst) {
