@@ -183,6 +183,16 @@ TEST_F(ShopEnhanTest, ThePresentationEndsInARefreshOrAClose) {
     EXPECT_FALSE(hub->isBusy());
 }
 
+// The enhancement log: a failed request frees the hub and leaves the tabs live; asked again, it
+// goes again.
+TEST_F(ShopEnhanTest, AFailedLogRequestRecovers) {
+    entry = ShopEquip::create();
+    start(entry.get());
+    h.stepFrames(1);
+    momenttest::expectFailureRecovers(h, {"the enhancement log", "/shop/e_log", [this] { entry->changeListLog(); },
+                                          [this] { EXPECT_TRUE(h.findPicture("shpv3.053.png")); }});
+}
+
 // The enhancement while the hub is busy: nothing goes, the screen keeps its back button, and the
 // same button enhances once the flag is free.
 TEST_F(ShopEnhanTest, TheEnhancementWaitsForABusyHub) {
