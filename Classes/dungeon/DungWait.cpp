@@ -305,12 +305,19 @@ void DungWait::goSandT1tuto() {
 bool DungWait::post(std::string fields) {
     QVRequest request("%s/dung/result", std::move(fields));
     request.system(QVRequest::SystemCheck::GoOnAtPackage);
+    // An hourglass whose request failed can be used again.
+    eng::WeakPtr<DungWait> weak(this);
+    request.onFailed([weak] {
+        if (DungWait* w = weak.get()) w->sandFlag_ = false;
+    });
     eng::Ptr<DungWait> self(this);
     return QVHttp::request(hubNode(), std::move(request),
                            [self](QVReply& reply) { return self->compRequest(reply); });
 }
 
 bool DungWait::compRequest(QVReply& reply) {
+    // The reply is in, whatever it says: the hourglasses are free again.
+    sandFlag_ = false;
     if (reply.is("RES_WAIT")) {
         // The screen that has left keeps nothing to update; a later visit asks again.
         if (isRunning()) {

@@ -218,6 +218,26 @@ TEST_F(DungLayerTest, ADepartureYesWhileBusyKeepsTheDetailAndWorksOnceFree) {
             }});
 }
 
+// The list and the departure: a failed request frees the hub, the list and the detail stay live,
+// and the same request goes again.
+TEST_F(DungLayerTest, FailedRequestsRecover) {
+    momenttest::expectFailureRecovers(h, {"the list", "/dung/get", [this] { start(DungLayer::create().get()); }, {}});
+    momenttest::expectFailureRecovers(h, {"the departure", "/dung/go",
+                                          [this] {
+                                              if (!detail()) {
+                                                  openList(kList);
+                                                  tapRow(0);
+                                                  h.advance(0.5f);
+                                              }
+                                              ASSERT_TRUE(detail());
+                                              detail()->setGo();
+                                          },
+                                          [this] {
+                                              EXPECT_TRUE(detail());
+                                              EXPECT_TRUE(h.findPicture("dun.004.png"));
+                                          }});
+}
+
 TEST_F(DungLayerTest, GoOkAfterTheDetailClosedStillSwitchesToTheWait) {
     openList(kList);
     depart(0);

@@ -202,6 +202,40 @@ TEST_F(DungResultTest, BackingOutWhileTheReExplorationIsOutStillFillsTheList) {
     EXPECT_EQ(momenttest::posts(h, "/dung/get"), 1u); // asked once
 }
 
+// The re-exploration's Yes while the hub is busy, and a failed re-exploration: the result keeps
+// its buttons, and the same Yes departs again.
+TEST_F(DungResultTest, ReExplorationWaitsForABusyHubAndRecoversFromAFailure) {
+    eng::Ptr<DungResult> r;
+    auto ready = [&, this] {
+        setBeast(2, 1);
+        r = show("\"dun\":" + dun(0) + ",\"mob\":{\"x\":2,\"s\":0}");
+        h.advance(6.0f);
+    };
+    auto yes = [&, this] {
+        if (dialogs(hub).empty()) r->goCheck();
+        confirm(h);
+    };
+    auto buttonsLive = [&] {
+        EXPECT_TRUE(r->isRunning());
+        EXPECT_TRUE(r->getChildByTag(DungResult::kBackTag));
+        EXPECT_TRUE(r->getChildByTag(DungResult::kAgainTag));
+    };
+    momenttest::expectBusyThenWorks(h, {"re-exploration",
+                                        [&] {
+                                            ready();
+                                            r->goCheck();
+                                        },
+                                        yes, "/dung/go", buttonsLive});
+    answerNoBody("/dung/go");
+    momenttest::answerDialog(h);
+    momenttest::expectFailureRecovers(h, {"re-exploration", "/dung/go",
+                                          [&] {
+                                              if (!r || !r->isRunning()) ready();
+                                              r->goAgain();
+                                          },
+                                          buttonsLive});
+}
+
 TEST_F(DungResultTest, ReExplorationAnsweredAfterTheHubHasLeft) {
     eng::Ptr<DungResult> r;
     replytest::expectNothingAfterLeaving(

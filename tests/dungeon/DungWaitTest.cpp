@@ -323,6 +323,32 @@ TEST_F(DungWaitTest, AnHourglassYesWhileBusyWorksOnceFree) {
     EXPECT_TRUE(wait->hourglassFlag());
 }
 
+// A failed result request, with or without an hourglass: the standard message, the hub free, and
+// the same hourglass can be used again on the same screen.
+TEST_F(DungWaitTest, FailedRequestsLeaveTheHourglassesLive) {
+    wait = nullptr;
+    momenttest::expectFailureRecovers(h, {"hourglass", "/dung/result",
+                                          [this] {
+                                              if (!wait || !wait->isRunning()) {
+                                                  setSpecialItems(R"([{"t":2,"i":50,"c":2}])");
+                                                  open(waitBody(600));
+                                                  ASSERT_TRUE(h.tapPicture("dun.016.png"));
+                                              }
+                                              ASSERT_TRUE(h.tapPicture("dun.014.png"));
+                                              confirm(h);
+                                          },
+                                          [this] {
+                                              EXPECT_FALSE(wait->hourglassFlag());
+                                              EXPECT_TRUE(h.findPicture("dun.014.png"));
+                                          }});
+    momenttest::expectFailureRecovers(h, {"the first ask", "/dung/result",
+                                          [this] {
+                                              wait = DungWait::create();
+                                              start(wait.get());
+                                          },
+                                          {}});
+}
+
 // The once-a-second redraw allocates nothing while its text stays the same.
 TEST_F(DungWaitTest, TheTickAllocatesNothing) {
     open(waitBody(3000));
