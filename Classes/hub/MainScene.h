@@ -159,7 +159,6 @@ class MainScene : public eng::Layer, public QVHub {
     // Posts the oldest kept receipt; also the OK of the receipt's error dialogs (no limit).
     // Receipts that arrive while one is out wait their turn.
     void goPurchaseSuccess();
-    size_t keptReceipts() const { return receipts_.size(); }
 
   protected:
     MainScene();

@@ -68,8 +68,7 @@ std::string ItemMarket::preview(int price, int count) {
 
 void ItemMarket::goPut() {
     eng::Ptr<ItemMarket> keep(this);
-    // Refused (the hub busy, the hammer gone): the dialog stays, with its back button, to be
-    // answered again.
+    // Refused (the hub busy): the dialog stays, with its back button, to be answered again.
     ItemDetail* d = detail_.get();
     if (d && d->goMarket(price_, count_)) removeFromParent();
 }

@@ -181,7 +181,7 @@ void ShopGoods::post(const char* path, QVRequest::Overlay overlay, bool trade) {
     // A failed request closes the popup at once and leaves its message on the hub.
     request.overlay(overlay)
         .onFailed([self] {
-            if (ShopGoods* me = self.get()) me->close();
+            if (ShopGoods* me = self.get(); me && me->isRunning()) me->close();
         })
         .screen(this);
     QVHttp::request(hub(), std::move(request), [self](QVReply& reply) {

@@ -128,7 +128,7 @@ void ZptBuy::goBuy(int count) {
                     // A failure closes the detail at once and leaves its message on the hub.
                     QVRequest("%s/zpt/buy", "i=" + QV::toS(item->i) + "&c=" + QV::toS(count))
                         .onFailed([self = eng::WeakPtr<ZptBuy>(this)] {
-                            if (ZptBuy* me = self.get()) me->close();
+                            if (ZptBuy* me = self.get(); me && me->isRunning()) me->close();
                         })
                         .screen(this)
                         .runAnyway(), // the points may be spent: the reply reaches the data also after a close

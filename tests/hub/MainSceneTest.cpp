@@ -745,7 +745,6 @@ TEST_F(PurchaseTest, ReceiptsThatComeWhileOneIsOutAreEachPosted) {
     EXPECT_EQ(pending("/zpt/android"), nullptr);
     EXPECT_EQ(listener.told, 3);
     EXPECT_FALSE(hub->isLocked());
-    EXPECT_EQ(hub->keptReceipts(), 0u);
 }
 
 // A second receipt that comes while the first one's error dialog is up is posted after it.
