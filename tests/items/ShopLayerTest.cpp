@@ -154,6 +154,19 @@ TEST_F(ShopLayerTest, ScreensSwitchedInWhileBusyAskOnceTheHubIsFree) {
     }
 }
 
+// The history button while the hub is busy opens nothing; once free it opens the history, whose
+// list is asked for.
+TEST_F(ShopLayerTest, TheHistoryButtonWaitsForABusyHub) {
+    ShopLayer* top = nullptr;
+    momenttest::expectBusyThenWorks(h, {"history",
+                                        [&, this] { top = openTop(R"("ret":"OK","shp":[{"i":1,"n":"A"}])"); },
+                                        [&, this] {
+                                            top->goZptLog();
+                                            h.stepFrames(1);
+                                        },
+                                        "/zpt/p_log", [&, this] { EXPECT_EQ(hub->getLayer(), top); }});
+}
+
 // The top's and a trade shop's list: a failed request shows the standard message, leaves the hub
 // free and the screen's way back live, and the request goes again on the next visit.
 TEST_F(ShopLayerTest, FailedListRequestsRecover) {

@@ -141,6 +141,17 @@ TEST_F(ZptLayerTest, APacksYesWhileTheHubIsBusyKeepsThePacks) {
     EXPECT_TRUE(hub->isLocked());
 }
 
+// The pack button while the hub is busy opens nothing and keeps the shop; once free it opens the
+// packs, whose list is asked for.
+TEST_F(ZptLayerTest, ThePackButtonWaitsForABusyHub) {
+    momenttest::expectBusyThenWorks(h, {"packs", [this] { openShop(false); },
+                                        [this] {
+                                            shop->goPurch();
+                                            h.stepFrames(1);
+                                        },
+                                        "/zpt/purch", [this] { EXPECT_EQ(hub->getLayer(), shop.get()); }});
+}
+
 // The shop's list, the packs and the history: a failed request leaves the hub free and the same
 // request goes again.
 TEST_F(ZptLayerTest, FailedRequestsRecover) {
