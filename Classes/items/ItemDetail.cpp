@@ -124,7 +124,7 @@ void ItemDetail::onEnter() {
     }
     if (eng::Ptr<eng::Sprite> plate = frame("sys.021.png", QV::cp(110, 310))) addChild(plate.get(), 40);
     const int id = kind_ == QVItemNode::kEquipment ? static_cast<QVItemE*>(record_.get())->x : record_->i;
-    post("%s/item/data", "t=" + QV::toS(kind_) + "&i=" + QV::toS(id));
+    post("%s/item/data", "t=" + QV::toS(kind_) + "&i=" + QV::toS(id), false);
 }
 
 void ItemDetail::onExit() {
@@ -134,12 +134,15 @@ void ItemDetail::onExit() {
 
 // --- the reply frame ---
 
-bool ItemDetail::post(const char* path, std::string fields) {
+bool ItemDetail::post(const char* path, std::string fields, bool changesServer) {
     MainScene* hub = hub_.get();
     if (!hub) return false;
     // The dialogs go on the hub, so that they outlive the detail, which closes on a failure.
     QVRequest request(path, std::move(fields));
     request.screen(this).onFailed([this] { close(); });
+    // What the server has done reaches the player's data also when the detail has gone meanwhile;
+    // a failure then says nothing, so the handler reads failures itself.
+    if (changesServer) request.runAnyway().ownFailures();
     QVHttp::request(hub, std::move(request), [this](QVReply& reply) { return compRequest(reply); });
     return true;
 }
@@ -147,13 +150,32 @@ bool ItemDetail::post(const char* path, std::string fields) {
 bool ItemDetail::compRequest(QVReply& reply) {
     // Held while the reply is handled: goFinish may close (and so free) the detail midway.
     eng::Ptr<ItemDetail> keep(this);
+    if (!reply.hasBody() || !reply.readable()) {
+        if (isRunning()) {
+            alert(reply.hasBody() ? QVHttp::kMsgSystem : QVHttp::kMsgConnection);
+            close();
+        }
+        return true;
+    }
+    if (!isRunning()) {
+        // Gone before its reply: the data only, no sound, no dialog, nothing drawn.
+        quiet_ = true;
+        if (!reply.is("DATA_OK")) compAction(reply);
+        quiet_ = false;
+        return true;
+    }
     if (reply.is("DATA_OK")) return compData(reply);
     if (compAction(reply)) return true;
     close(); // after the data-mismatch message
     return false;
 }
 
+void ItemDetail::effect(const char* sound) {
+    if (!quiet_) QVSM::playEffect(sound);
+}
+
 void ItemDetail::alert(const std::string& message) {
+    if (quiet_) return;
     if (MainScene* hub = hub_.get())
         if (eng::Ptr<AlertView> dialog = AlertView::create(message)) hub->addChild(dialog.get(), MainScene::kDialogDepth);
 }
@@ -422,6 +444,7 @@ void ItemDetail::goBack(eng::Node*) {
 
 void ItemDetail::goFinish() {
     if (ItemChild* list = list_.get()) list->setRefresh();
+    if (quiet_) return;
     if (kind_ >= QVItemNode::kCollection && kind_ <= QVItemNode::kTransform && record_) {
         const int held = QVDM::sharedDM()->getItemCount(kind_, record_->i);
         if (held > 0) {
@@ -636,7 +659,7 @@ bool ItemDetail::compAction(QVReply& reply) {
         if (o.user) dm->setUser(reply["usr"]);
         if (o.gets) dm->setItemCounts(reply["get"]);
         if (o.record) record_ = dm->setItemCount(reply["item"]);
-        if (o.sound) QVSM::playEffect(o.sound);
+        if (o.sound) effect(o.sound);
         std::string message = o.message ? o.message : "";
         if (reply.is("PUT_NG")) message = QV::formatCd(kMsgPutNg, dm->user ? dm->user->g * 3 : 0);
         if (o.finishFirst) goFinish();
@@ -661,7 +684,7 @@ void ItemDetail::compUse(QVReply& reply) {
     const std::string info = reply.root().getString("info");
     switch (useType) {
     case 1:
-        if (hub) {
+        if (hub && !quiet_) {
             eng::Ptr<PandraLayer> box = PandraLayer::create();
             if (box) {
                 box->setDetail(this);
@@ -671,17 +694,17 @@ void ItemDetail::compUse(QVReply& reply) {
         }
         break;
     case 2:
-        QVSM::playEffect("SE021.caf");
+        effect("SE021.caf");
         alert(info);
         break;
     case 3:
-        QVSM::playEffect("SE022.caf");
+        effect("SE022.caf");
         alert(kMsgAbility);
         break;
     case 4:
-        QVSM::playEffect("SE023.caf");
+        effect("SE023.caf");
         alert(info);
-        if (hub && dm->user && dm->user->g == 2)
+        if (hub && !quiet_ && dm->user && dm->user->g == 2)
             if (eng::Ptr<TutorialLayer> t = TutorialLayer::create()) {
                 t->hubScene = hub;
                 t->presetStep = 101;
@@ -691,7 +714,7 @@ void ItemDetail::compUse(QVReply& reply) {
     case 10:
         if (!mob.isMissing()) dm->setMobAll(mob, reply.root().getInt("mp", 1));
         alert(info);
-        if (hub && dm->party && dm->party->size() == 2)
+        if (hub && !quiet_ && dm->party && dm->party->size() == 2)
             if (eng::Ptr<TutorialLayer> t = TutorialLayer::create()) {
                 t->hubScene = hub;
                 t->presetStep = 111;
@@ -700,7 +723,7 @@ void ItemDetail::compUse(QVReply& reply) {
         break;
     default:
         if (reply.root().has("info")) {
-            QVSM::playEffect("SE022.caf");
+            effect("SE022.caf");
             alert(info);
         }
         break;
@@ -717,7 +740,7 @@ void ItemDetail::compEquip(QVReply& reply) {
     record_ = kept;
     if (kept) {
         const bool on = kept->s >= 1;
-        QVSM::playEffect(on ? "SE018.caf" : "SE019.caf");
+        effect(on ? "SE018.caf" : "SE019.caf");
         alert("\n\n「" + kept->n + " +" + QV::toS(kept->l) + (on ? kMsgEquipOn : kMsgEquipOff));
     }
     dm->sortItemE();
@@ -740,7 +763,7 @@ void ItemDetail::compFavorite(QVReply& reply) {
         dm->sortItemE();
     }
     const bool on = read->fa != 0;
-    QVSM::playEffect(on ? "SE018.caf" : "SE019.caf");
+    effect(on ? "SE018.caf" : "SE019.caf");
     alert(QV::formatCs(on ? kMsgFavOn : kMsgFavOff, detail_ ? detail_->n : ""));
     if (ItemChild* list = list_.get()) list->setRefresh();
     close();
@@ -759,7 +782,7 @@ void ItemDetail::compCostume(QVReply& reply) {
         if (dm->itemE) dm->itemE->setUpdate(QVItemE::make(item));
         if (auto* wardrobe = dynamic_cast<ItemCosLayer*>(list_.get())) wardrobe->removeListIndex(serial);
     }
-    QVSM::playEffect(intoWardrobe ? "SE018.caf" : "SE019.caf");
+    effect(intoWardrobe ? "SE018.caf" : "SE019.caf");
     alert(QV::formatCs(intoWardrobe ? kMsgToWardrobe : kMsgFromWardrobe, detail_ ? detail_->n : ""));
     goFinish();
 }
