@@ -176,8 +176,8 @@ void ShopGoods::post(const char* path, QVRequest::Overlay overlay, bool trade) {
     QVRequest request(path, "i=" + QV::toS(goods->x) + (trade ? options_.tradeFields : std::string()));
     if (options_.failedCheckCloses) request.system(QVRequest::SystemCheck::HandOn);
     // The server may have made the trade: its reply reaches the player's data also when the
-    // popup has been closed meanwhile.
-    if (trade) request.runAnyway();
+    // popup has been closed meanwhile, and a failure then says nothing.
+    if (trade) request.runAnyway().ownFailures();
     // A failed request closes the popup at once and leaves its message on the hub.
     request.overlay(overlay)
         .onFailed([self] {
@@ -187,6 +187,13 @@ void ShopGoods::post(const char* path, QVRequest::Overlay overlay, bool trade) {
     QVHttp::request(hub(), std::move(request), [self](QVReply& reply) {
         ShopGoods* me = self.get();
         if (!me) return true;
+        if (!reply.hasBody() || !reply.readable()) {
+            if (me->isRunning()) {
+                QVHttp::error(me->hub(), reply.hasBody() ? QVHttp::kMsgSystem : QVHttp::kMsgConnection);
+                me->close();
+            }
+            return true;
+        }
         if (!me->isRunning()) {
             me->compClosed(reply);
             return true;

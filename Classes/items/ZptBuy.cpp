@@ -131,8 +131,18 @@ void ZptBuy::goBuy(int count) {
                             if (ZptBuy* me = self.get(); me && me->isRunning()) me->close();
                         })
                         .screen(this)
-                        .runAnyway(), // the points may be spent: the reply reaches the data also after a close
+                        // The points may be spent: the reply reaches the data also after a close,
+                        // and a failure then says nothing.
+                        .runAnyway()
+                        .ownFailures(),
                     [this](QVReply& reply) {
+                        if (!reply.hasBody() || !reply.readable()) {
+                            if (isRunning()) {
+                                QVHttp::error(hubScene.get(), reply.hasBody() ? QVHttp::kMsgSystem : QVHttp::kMsgConnection);
+                                close();
+                            }
+                            return true;
+                        }
                         if (!isRunning()) {
                             compClosed(reply);
                             return true;

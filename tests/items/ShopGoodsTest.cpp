@@ -238,6 +238,24 @@ TEST_F(ShopGoodsTest, TheTradeWaitsForABusyHubAndRecoversFromAFailure) {
                                           [this] { EXPECT_FALSE(onHub()); }});
 }
 
+// A failed trade after the popup has gone says nothing and frees the hub.
+TEST_F(ShopGoodsTest, ATradeFailingAfterThePopupClosedSaysNothing) {
+    for (bool noBody : {true, false}) {
+        open(goods(2, 50, 300));
+        ASSERT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK","trd":[])")));
+        popup->goTrade();
+        const uint64_t id = momenttest::pendingId(h, "/shop/trade");
+        ASSERT_NE(id, 0u);
+        popup->removeFromParent();
+        h.stepFrames(1);
+        if (noBody) h.http().answerNoBody(id);
+        else h.http().answer(id, "<html>");
+        h.stepFrames(2);
+        EXPECT_TRUE(dialogs().empty()) << noBody;
+        EXPECT_FALSE(hub->isBusy());
+    }
+}
+
 TEST_F(ShopGoodsTest, ADispReplyWithoutCostsShowsNoTradeButton) {
     open(goods(4, 3, 0));
     ASSERT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK")")));

@@ -187,6 +187,27 @@ TEST_F(ZptBuyTest, ThePurchaseWaitsForABusyHub) {
                                         }});
 }
 
+// A failed purchase after the detail has gone says nothing and frees the hub.
+TEST_F(ZptBuyTest, APurchaseFailingAfterTheDetailClosedSaysNothing) {
+    for (bool noBody : {true, false}) {
+        eng::Ptr<ZptLayer> shop = ZptLayer::create();
+        start(shop.get());
+        answer("/zpt/get", okBody(R"("ret":"OK","lst":[{"p":100,"i":60}])"));
+        eng::Ptr<ZptBuy> detail = ZptBuy::open(hub, shop.get(), shop->list[0].get());
+        h.stepFrames(1);
+        detail->goBuy(1);
+        const uint64_t id = momenttest::pendingId(h, "/zpt/buy");
+        ASSERT_NE(id, 0u);
+        detail->removeFromParent();
+        h.stepFrames(1);
+        if (noBody) h.http().answerNoBody(id);
+        else h.http().answer(id, "<html>");
+        h.stepFrames(2);
+        EXPECT_TRUE(dialogs().empty()) << noBody;
+        EXPECT_FALSE(hub->isBusy());
+    }
+}
+
 // No body or an unreadable reply: the detail closes at once, its message stays on the hub, the
 // hub is free and a purchase can be made again.
 TEST_F(ZptBuyTest, AFailedPurchaseClosesTheDetailAtOnce) {
