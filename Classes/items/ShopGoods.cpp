@@ -108,6 +108,7 @@ void ShopGoods::onEnter() {
 }
 
 void ShopGoods::onExit() {
+    unschedule(kDispAskKey);
     unregisterTouch();
     costList.clear();
     if (costTable) costTable->setDataSource(nullptr);
@@ -168,10 +169,18 @@ void ShopGoods::build() {
         else if (goods->et == 2) skill = QV::formatCd("skb/d.%d.png", goods->a1);
         if (!skill.empty()) add(this, picture(skill), QV::cp(-100, 130), z.skill);
     }
-    post("%s/shop/disp", options_.dispOverlay, false);
+    // Opened while another request holds the hub: the costs are asked for once it is free.
+    if (!post("%s/shop/disp", options_.dispOverlay, false))
+        schedule(
+            kDispAskKey,
+            [this](float) {
+                if (post("%s/shop/disp", options_.dispOverlay, false)) unschedule(kDispAskKey);
+            },
+            0);
 }
 
-void ShopGoods::post(const char* path, QVRequest::Overlay overlay, bool trade) {
+bool ShopGoods::post(const char* path, QVRequest::Overlay overlay, bool trade) {
+    if (MainScene* h = hub(); h && h->isBusy()) return false;
     eng::WeakPtr<ShopGoods> self(this);
     QVRequest request(path, "i=" + QV::toS(goods->x) + (trade ? options_.tradeFields : std::string()));
     if (options_.failedCheckCloses) request.system(QVRequest::SystemCheck::HandOn);
@@ -184,7 +193,7 @@ void ShopGoods::post(const char* path, QVRequest::Overlay overlay, bool trade) {
             if (ShopGoods* me = self.get(); me && me->isRunning()) me->close();
         })
         .screen(this);
-    QVHttp::request(hub(), std::move(request), [self](QVReply& reply) {
+    return QVHttp::request(hub(), std::move(request), [self](QVReply& reply) {
         ShopGoods* me = self.get();
         if (!me) return true;
         if (!reply.hasBody() || !reply.readable()) {

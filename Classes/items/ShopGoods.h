@@ -98,6 +98,8 @@ class ShopGoods : public eng::Layer, public eng::TableViewDataSource {
     void applyTrade(QVReply& reply);
     // A trade reply after the popup has closed: the data only, nothing drawn on the popup.
     void compClosed(QVReply& reply);
-    void post(const char* path, QVRequest::Overlay overlay, bool trade);
+    static constexpr const char* kDispAskKey = "dispAsk";
+    // False, and nothing sent, while the hub is busy.
+    bool post(const char* path, QVRequest::Overlay overlay, bool trade);
     bool built_ = false;
 };

@@ -238,6 +238,26 @@ TEST_F(ShopGoodsTest, TheTradeWaitsForABusyHubAndRecoversFromAFailure) {
                                           [this] { EXPECT_FALSE(onHub()); }});
 }
 
+// Opened while the hub is busy (a shop's row takes the tap even then): the costs are asked for
+// once the flag is free, once, and the trade button follows.
+TEST_F(ShopGoodsTest, OpenedWhileTheHubIsBusyItAsksForTheCostsOnceFree) {
+    start();
+    hub->setBusy(true);
+    eng::Ptr<ShopGoods> made = ShopGoods::create();
+    made->goods = goods(2, 50, 300);
+    popup = made;
+    hub->addChild(made.get(), MainScene::kDetailDepth);
+    h.advance(1.0f);
+    EXPECT_EQ(momenttest::posts(h, "/shop/disp"), 0u);
+    hub->setBusy(false);
+    h.stepFrames(2);
+    EXPECT_EQ(momenttest::posts(h, "/shop/disp"), 1u);
+    ASSERT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK","trd":[{"t":2,"i":7,"n":"石","c":2}])")));
+    h.advance(1.0f);
+    EXPECT_EQ(momenttest::posts(h, "/shop/disp"), 1u);
+    EXPECT_TRUE(popup->getChildByTag(ShopGoods::kTradeButtonTag));
+}
+
 // A failed trade after the popup has gone says nothing and frees the hub.
 TEST_F(ShopGoodsTest, ATradeFailingAfterThePopupClosedSaysNothing) {
     for (bool noBody : {true, false}) {
