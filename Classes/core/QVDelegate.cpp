@@ -52,7 +52,7 @@ void QVDelegate::finishPurchaseSuccess(const std::string& receipt, const std::st
         hub->finishPurchaseSuccess(receipt, signature);
         return;
     }
-    keptPurchase_ = Purchase{receipt, signature};
+    keptPurchases_.push_back(Purchase{receipt, signature});
 }
 
 void QVDelegate::finishPurchaseFailed() {
@@ -83,12 +83,12 @@ void QVDelegate::lobiGoEnemyRoom(const std::string& roomId) {
 
 void QVDelegate::handKeptPurchase() {
     QVDelegate* self = m_mySingleton;
-    if (!self || !self->keptPurchase_) return;
+    if (!self || self->keptPurchases_.empty()) return;
     QVHub* hub = QVHub::running();
     if (!hub) return;
-    Purchase purchase = std::move(*self->keptPurchase_);
-    self->keptPurchase_.reset();
-    hub->finishPurchaseSuccess(purchase.receipt, purchase.signature);
+    std::vector<Purchase> kept = std::move(self->keptPurchases_);
+    self->keptPurchases_.clear();
+    for (const Purchase& p : kept) hub->finishPurchaseSuccess(p.receipt, p.signature);
 }
 
 int QVDelegate::parseRoomId(std::string_view text) {

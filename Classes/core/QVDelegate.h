@@ -5,6 +5,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "core/QVDelegateProtcol.h"
@@ -32,7 +33,7 @@ public:
 
     // Hands a kept purchase to the hub when it runs now; the hub calls it once it is on stage.
     static void handKeptPurchase();
-    bool hasKeptPurchase() const { return keptPurchase_.has_value(); }
+    bool hasKeptPurchase() const { return !keptPurchases_.empty(); }
 
     // A chat link's room id: the decimal number at the start of the text, 0 when it does not
     // begin with one or the number does not fit an int.
@@ -43,5 +44,5 @@ private:
         std::string receipt, signature;
     };
     static QVDelegate* m_mySingleton;
-    std::optional<Purchase> keptPurchase_;
+    std::vector<Purchase> keptPurchases_; // each paid, oldest first
 };

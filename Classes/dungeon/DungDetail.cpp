@@ -162,11 +162,14 @@ bool DungDetail::compRequest(QVReply& reply) {
         return true;
     }
     if (reply.is("GO_NG")) {
-        if (!hub || !isRunning()) return true;
+        // Said also when the detail has been closed meanwhile; the list is rebuilt when it is
+        // still what the hub shows, and no other screen is switched away.
+        if (!hub) return true;
         eng::Ptr<DungDetail> keep(this);
         if (eng::Ptr<AlertView> alert = AlertView::create(kMsgEnded)) hub->addChild(alert.get(), MainScene::kDialogDepth);
-        if (eng::Ptr<DungLayer> list = DungLayer::create()) hub->changeLayerL(list.get());
-        removeFromParent();
+        if (isRunning() || dynamic_cast<DungLayer*>(hub->getLayer()))
+            if (eng::Ptr<DungLayer> list = DungLayer::create()) hub->changeLayerL(list.get());
+        if (isRunning()) removeFromParent();
         return true;
     }
     return false;

@@ -29,15 +29,28 @@ bool DungLayer::init() {
 
 void DungLayer::onEnter() {
     QVMainLayers::onEnter();
+    // Shown while another request holds the hub (a result's re-exploration): ask once it is free.
+    if (!goList())
+        schedule(
+            kListAskKey,
+            [this](float) {
+                if (goList()) unschedule(kListAskKey);
+            },
+            0);
+}
+
+bool DungLayer::goList() {
     MainScene* hub = getHub();
+    if (hub && hub->isBusy()) return false;
     QVRequest request("%s/dung/get");
     request.overlay(QVRequest::Overlay::Mini);
     eng::Ptr<DungLayer> self(this);
-    QVHttp::request(hub ? static_cast<eng::Node*>(hub) : this, std::move(request),
-                    [self](QVReply& reply) { return self->compRequest(reply); });
+    return QVHttp::request(hub ? static_cast<eng::Node*>(hub) : this, std::move(request),
+                           [self](QVReply& reply) { return self->compRequest(reply); });
 }
 
 void DungLayer::onExit() {
+    unschedule(kListAskKey);
     removeChildByTag(kTableTag);
     dungs_.clear();
     QVMainLayers::onExit();

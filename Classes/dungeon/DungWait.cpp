@@ -81,6 +81,7 @@ void DungWait::onEnter() {
 void DungWait::onExit() {
     unschedule(kTickKey);
     unschedule(kFirstAskKey);
+    unschedule(kTutorialAskKey);
     log_.clear();
     texts_.clear();
     hasTexts_ = false;
@@ -286,20 +287,37 @@ bool DungWait::goSend(int is) {
     if (hubBusy()) return false;
     std::string fields = "pi=" + std::to_string(DungSettings::departureId(DungSettings::currentSlot()));
     if (is != 0) fields += "&is=" + std::to_string(is);
-    post(std::move(fields));
-    return true;
+    return post(std::move(fields));
 }
 
-void DungWait::goSandT1tuto() { post("is=1&tuto=true"); }
+void DungWait::goSandT1tuto() {
+    // The guide fires this once: while the hub is busy it waits, frame by frame, for the flag.
+    unschedule(kTutorialAskKey);
+    if (post("is=1&tuto=true")) return;
+    schedule(
+        kTutorialAskKey,
+        [this](float) {
+            if (post("is=1&tuto=true")) unschedule(kTutorialAskKey);
+        },
+        0);
+}
 
-void DungWait::post(std::string fields) {
+bool DungWait::post(std::string fields) {
     QVRequest request("%s/dung/result", std::move(fields));
     request.system(QVRequest::SystemCheck::GoOnAtPackage);
+    // An hourglass whose request failed can be used again.
+    eng::WeakPtr<DungWait> weak(this);
+    request.onFailed([weak] {
+        if (DungWait* w = weak.get()) w->sandFlag_ = false;
+    });
     eng::Ptr<DungWait> self(this);
-    QVHttp::request(hubNode(), std::move(request), [self](QVReply& reply) { return self->compRequest(reply); });
+    return QVHttp::request(hubNode(), std::move(request),
+                           [self](QVReply& reply) { return self->compRequest(reply); });
 }
 
 bool DungWait::compRequest(QVReply& reply) {
+    // The reply is in, whatever it says: the hourglasses are free again.
+    sandFlag_ = false;
     if (reply.is("RES_WAIT")) {
         // The screen that has left keeps nothing to update; a later visit asks again.
         if (isRunning()) {

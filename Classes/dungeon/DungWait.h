@@ -62,7 +62,7 @@ class DungWait : public QVMainLayers,
     // The result request ("pi" of the current slot's last departure, "is" the hourglass used when
     // not 0). False, and nothing sent, while the hub is busy.
     bool goSend(int is);
-    // The tutorial's hourglass request, "is=1&tuto=true" without "pi".
+    // The tutorial's hourglass request, "is=1&tuto=true" without "pi"; sent once the hub is free.
     void goSandT1tuto() override;
 
     // --- the tick and the buttons ---
@@ -100,12 +100,14 @@ class DungWait : public QVMainLayers,
   private:
     static constexpr const char* kTickKey = "checkTime";
     static constexpr const char* kFirstAskKey = "firstAsk";
+    static constexpr const char* kTutorialAskKey = "tutorialAsk";
 
     bool init() override;
     // The node requests, overlays and dialogs go on: the hub, or this screen without one.
     eng::Node* hubNode() const;
     bool hubBusy() const;
-    void post(std::string fields);
+    // False, and nothing sent, while the hub is busy.
+    bool post(std::string fields);
     bool compRequest(QVReply& reply);
     void compWait(QVReply& reply);
     void compBack(QVReply& reply);

@@ -556,17 +556,17 @@ void MainScene::goDayOut() {
 
 // --- point purchase ---
 
-void MainScene::startPurchase(std::string_view productId) {
+bool MainScene::startPurchase(std::string_view productId) {
     if (locked_ || busy_)
-        return; // one purchase at a time
+        return false; // one purchase at a time
     setLock(true);
     QV::startLoading(this);
     QVGC::startPurchase(productId);
+    return true;
 }
 
 void MainScene::finishPurchaseSuccess(const std::string& receipt, const std::string& signature) {
-    receipt_ = receipt;
-    signature_ = signature;
+    receipts_.push_back({receipt, signature});
     // A purchase kept from before this hub ran finds it unlocked.
     if (!locked_) {
         locked_ = true;
@@ -579,12 +579,13 @@ void MainScene::finishPurchaseSuccess(const std::string& receipt, const std::str
 }
 
 void MainScene::goPurchaseSuccess() {
-    if (receiptOut_)
+    if (receiptOut_ || receipts_.empty())
         return;
     QVDM* dm = QVDM::sharedDM();
+    const Receipt& next = receipts_.front();
     // Store values go in unchanged; the server reads them as the store produced them.
     std::string form = "code=" + eng::UserDefault::getInstance().getStringForKey(kAccountCodeKey) +
-                       "&token=" + dm->token + "&receipt=" + receipt_ + "&sign=" + signature_;
+                       "&token=" + dm->token + "&receipt=" + next.receipt + "&sign=" + next.signature;
     QVRequest request("%s/zpt/android", std::move(form));
     request.withoutToken()
         .withoutHubBusy()
@@ -604,13 +605,18 @@ void MainScene::compRequest(QVReply& reply) {
     const bool answered = reply.hasBody() && reply.readable();
     const bool credited = answered && reply.is("ZPT_OK");
     if (!isRunning()) {
-        // The hub has gone (back to the title, say): a receipt not yet credited is kept for the
+        // The hub has gone (back to the title, say): receipts not yet credited are kept for the
         // next hub instead of being lost, since the player has paid.
         if (credited) {
             QVDM::sharedDM()->setUser(reply["usr"]);
-        } else if (QVDelegate* delegate = QVDelegate::sharedDelegate()) {
-            delegate->finishPurchaseSuccess(receipt_, signature_);
+            if (!receipts_.empty())
+                receipts_.pop_front();
         }
+        std::deque<Receipt> left = std::move(receipts_);
+        receipts_.clear();
+        if (QVDelegate* delegate = QVDelegate::sharedDelegate())
+            for (const Receipt& r : left)
+                delegate->finishPurchaseSuccess(r.receipt, r.signature);
         return;
     }
     if (!answered) {
@@ -629,8 +635,12 @@ void MainScene::compRequest(QVReply& reply) {
         dm->zptDelegate->zptUpdateEvent();
     QVSM::playEffect("SE017.caf");
     addDialog(kMsgPurchaseThanks, nullptr, kDialogDepth);
-    receipt_.clear();
-    signature_.clear();
+    if (!receipts_.empty())
+        receipts_.pop_front();
+    if (!receipts_.empty()) {
+        goPurchaseSuccess(); // the next paid receipt, still locked
+        return;
+    }
     setLock(false);
     QV::finishLoading(this);
 }

@@ -5,6 +5,7 @@
 // request is out, the lock of the point purchase, the once-a-second raid-coin count, the coin
 // refresh after a return to the foreground, and the hub side of the point purchase.
 #pragma once
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -148,13 +149,15 @@ class MainScene : public eng::Layer, public QVHub {
     void goDayOut() override;
 
     // --- point purchase ---
-    // Locks the hub, shows the overlay and asks the Java side to run the store purchase.
-    void startPurchase(std::string_view productId);
+    // Locks the hub, shows the overlay and asks the Java side to run the store purchase. False,
+    // and nothing started, while the hub is busy or another purchase runs.
+    bool startPurchase(std::string_view productId);
     void finishPurchaseSuccess(const std::string& receipt, const std::string& signature) override;
     void finishPurchaseFailed() override;
     void finishPurchaseFailedWithMessage() override;
     void setPurchaseFailureMessage(std::string message) override { failureMessage_ = std::move(message); }
-    // Posts the kept receipt; also the OK of the receipt's error dialogs (no limit).
+    // Posts the oldest kept receipt; also the OK of the receipt's error dialogs (no limit).
+    // Receipts that arrive while one is out wait their turn.
     void goPurchaseSuccess();
 
   protected:
@@ -183,8 +186,11 @@ class MainScene : public eng::Layer, public QVHub {
     bool busy_ = false;
     bool locked_ = false;
     bool built_ = false, titled_ = false;
-    bool receiptOut_ = false; // a receipt request is out
-    std::string receipt_, signature_;
+    bool receiptOut_ = false; // a receipt request is out (the front of receipts_)
+    struct Receipt {
+        std::string receipt, signature;
+    };
+    std::deque<Receipt> receipts_; // paid, not yet credited; oldest first
     std::string background_ = kBackground;
     int coinRetries_ = 0;
     int pendingRoomId_ = -1;

@@ -34,8 +34,10 @@ eng::Ptr<BuyPopup> BuyPopup::create(ZptBuy* buyScreen) {
 }
 
 int BuyPopup::maxCount(int userPoints, int price, int held) {
+    // A price of 0 gives a quotient of 0, which the counter reads as no maximum: the buy button's
+    // check still refuses a count that would pass the holding limit.
+    if (price <= 0) return 0;
     const int room = ZptBuy::kMaxHeld - held;
-    if (price <= 0) return room; // the price sets no bound of its own
     const int paid = userPoints / price;
     return paid < room ? paid : room;
 }

@@ -33,6 +33,8 @@ void ItemAuction::checkOk() {
 
 void ItemAuction::goAuction() {
     eng::Ptr<ItemAuction> keep(this);
-    if (ItemDetail* d = detail_.get()) d->goAuction(minimum_);
-    removeFromParent();
+    // Refused (the hub busy, the hammer gone): the dialog stays, with its back button, to be
+    // answered again.
+    ItemDetail* d = detail_.get();
+    if (d && d->goAuction(minimum_)) removeFromParent();
 }

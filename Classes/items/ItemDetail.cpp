@@ -22,7 +22,7 @@
 #include "items/ItemSell.h"
 #include "items/ItemSend.h"
 #include "items/ItemUse.h"
-#include "items/ItemValue.h"
+#include "core/ItemValue.h"
 #include "items/PandraLayer.h"
 #include "hub/MainScene.h"
 
@@ -124,7 +124,7 @@ void ItemDetail::onEnter() {
     }
     if (eng::Ptr<eng::Sprite> plate = frame("sys.021.png", QV::cp(110, 310))) addChild(plate.get(), 40);
     const int id = kind_ == QVItemNode::kEquipment ? static_cast<QVItemE*>(record_.get())->x : record_->i;
-    post("%s/item/data", "t=" + QV::toS(kind_) + "&i=" + QV::toS(id));
+    post("%s/item/data", "t=" + QV::toS(kind_) + "&i=" + QV::toS(id), false);
 }
 
 void ItemDetail::onExit() {
@@ -134,25 +134,48 @@ void ItemDetail::onExit() {
 
 // --- the reply frame ---
 
-void ItemDetail::post(const char* path, std::string fields) {
+bool ItemDetail::post(const char* path, std::string fields, bool changesServer) {
     MainScene* hub = hub_.get();
-    if (!hub) return;
+    if (!hub) return false;
     // The dialogs go on the hub, so that they outlive the detail, which closes on a failure.
     QVRequest request(path, std::move(fields));
     request.screen(this).onFailed([this] { close(); });
+    // What the server has done reaches the player's data also when the detail has gone meanwhile;
+    // a failure then says nothing, so the handler reads failures itself.
+    if (changesServer) request.runAnyway().ownFailures();
     QVHttp::request(hub, std::move(request), [this](QVReply& reply) { return compRequest(reply); });
+    return true;
 }
 
 bool ItemDetail::compRequest(QVReply& reply) {
     // Held while the reply is handled: goFinish may close (and so free) the detail midway.
     eng::Ptr<ItemDetail> keep(this);
+    if (!reply.hasBody() || !reply.readable()) {
+        if (isRunning()) {
+            alert(reply.hasBody() ? QVHttp::kMsgSystem : QVHttp::kMsgConnection);
+            close();
+        }
+        return true;
+    }
+    if (!isRunning()) {
+        // Gone before its reply: the data only, no sound, no dialog, nothing drawn.
+        quiet_ = true;
+        if (!reply.is("DATA_OK")) compAction(reply);
+        quiet_ = false;
+        return true;
+    }
     if (reply.is("DATA_OK")) return compData(reply);
     if (compAction(reply)) return true;
     close(); // after the data-mismatch message
     return false;
 }
 
+void ItemDetail::effect(const char* sound) {
+    if (!quiet_) QVSM::playEffect(sound);
+}
+
 void ItemDetail::alert(const std::string& message) {
+    if (quiet_) return;
     if (MainScene* hub = hub_.get())
         if (eng::Ptr<AlertView> dialog = AlertView::create(message)) hub->addChild(dialog.get(), MainScene::kDialogDepth);
 }
@@ -172,6 +195,12 @@ bool ItemDetail::compData(QVReply& reply) {
     detail_ = d;
     // The held count follows the server's, also when the detail has gone meanwhile.
     if (kind_ != QVItemNode::kEquipment) QVDM::sharedDM()->setItemCount(item);
+    // None held any more: no menu whose pickers would offer what is not there.
+    if (kind_ >= QVItemNode::kCollection && kind_ <= QVItemNode::kTransform && d->c <= 0) {
+        if (ItemChild* list = list_.get()) list->setRefresh();
+        close();
+        return true;
+    }
     QVSM::playEffect("window_open.caf");
     if (kind_ == QVItemNode::kEquipment) setItemE();
     else setItemD();
@@ -415,6 +444,7 @@ void ItemDetail::goBack(eng::Node*) {
 
 void ItemDetail::goFinish() {
     if (ItemChild* list = list_.get()) list->setRefresh();
+    if (quiet_) return;
     if (kind_ >= QVItemNode::kCollection && kind_ <= QVItemNode::kTransform && record_) {
         const int held = QVDM::sharedDM()->getItemCount(kind_, record_->i);
         if (held > 0) {
@@ -561,43 +591,47 @@ int listedId(const QVItemNode& record) {
 }
 } // namespace
 
-void ItemDetail::goMarket(int price, int count) {
+bool ItemDetail::goMarket(int price, int count) {
     const MainScene* hub = hub_.get();
-    if (!record_ || !hub || hub->isBusy() || price < 100 || count <= 0) return;
+    if (!record_ || !hub || hub->isBusy() || price < 100 || count <= 0) return false;
     const bool equipment = kind_ == QVItemNode::kEquipment;
-    post("%s/market/put", "t=" + QV::toS(kind_) + "&i=" + QV::toS(listedId(*record_)) + "&m=" + QV::toS(price) +
-                              "&c=" + QV::toS(equipment ? 1 : count));
+    return post("%s/market/put", "t=" + QV::toS(kind_) + "&i=" + QV::toS(listedId(*record_)) +
+                                     "&m=" + QV::toS(price) + "&c=" + QV::toS(equipment ? 1 : count));
 }
 
-void ItemDetail::goAuction(int minimum) {
-    if (!record_ || minimum < 100) return;
+bool ItemDetail::goAuction(int minimum) {
+    if (!record_ || minimum < 100) return false;
     // The hammer again, and the busy flag: a second tap would spend a second one.
     const ItemActionRules::Result r = ItemActionRules::check(Action::Auction, context());
-    if (r.verdict == ItemActionRules::Verdict::Ignore) return;
-    if (r.verdict == ItemActionRules::Verdict::Refuse) return alert(r.message);
-    post("%s/auct/entry", "t=" + QV::toS(kind_) + "&i=" + QV::toS(listedId(*record_)) + "&m=" + QV::toS(minimum));
+    if (r.verdict == ItemActionRules::Verdict::Ignore) return false;
+    if (r.verdict == ItemActionRules::Verdict::Refuse) {
+        alert(r.message);
+        return false;
+    }
+    return post("%s/auct/entry",
+                "t=" + QV::toS(kind_) + "&i=" + QV::toS(listedId(*record_)) + "&m=" + QV::toS(minimum));
 }
 
-void ItemDetail::goSend(int receiver, int count) {
+bool ItemDetail::goSend(int receiver, int count) {
     const MainScene* hub = hub_.get();
-    if (!record_ || !hub || hub->isBusy() || receiver == 0 || count <= 0) return;
-    post("%s/pbox/send", "t=" + QV::toS(kind_) + "&i=" + QV::toS(record_->i) + "&c=" + QV::toS(count) +
-                             "&to=" + QV::toS(receiver));
+    if (!record_ || !hub || hub->isBusy() || receiver == 0 || count <= 0) return false;
+    return post("%s/pbox/send", "t=" + QV::toS(kind_) + "&i=" + QV::toS(record_->i) + "&c=" + QV::toS(count) +
+                                    "&to=" + QV::toS(receiver));
 }
 
-void ItemDetail::goSell(int count) {
+bool ItemDetail::goSell(int count) {
     const MainScene* hub = hub_.get();
-    if (!record_ || !detail_ || !hub || hub->isBusy() || count <= 0 || detail_->m <= 0) return;
-    if (kind_ == QVItemNode::kEquipment) post("%s/item/esell", "i=" + QV::toS(listedId(*record_)));
-    else post("%s/item/sell", "i=" + QV::toS(record_->i) + "&c=" + QV::toS(count));
+    if (!record_ || !detail_ || !hub || hub->isBusy() || count <= 0 || detail_->m <= 0) return false;
+    if (kind_ == QVItemNode::kEquipment) return post("%s/item/esell", "i=" + QV::toS(listedId(*record_)));
+    return post("%s/item/sell", "i=" + QV::toS(record_->i) + "&c=" + QV::toS(count));
 }
 
-void ItemDetail::goUse(int count) {
+bool ItemDetail::goUse(int count) {
     const MainScene* hub = hub_.get();
     if (!record_ || !detail_ || !hub || hub->isBusy() || detail_->t != QVItemNode::kSpecial || detail_->c < count ||
         detail_->st == 0)
-        return;
-    post("%s/item/used", "i=" + QV::toS(detail_->i) + "&c=" + QV::toS(count));
+        return false;
+    return post("%s/item/used", "i=" + QV::toS(detail_->i) + "&c=" + QV::toS(count));
 }
 
 // --- action replies ---
@@ -625,7 +659,7 @@ bool ItemDetail::compAction(QVReply& reply) {
         if (o.user) dm->setUser(reply["usr"]);
         if (o.gets) dm->setItemCounts(reply["get"]);
         if (o.record) record_ = dm->setItemCount(reply["item"]);
-        if (o.sound) QVSM::playEffect(o.sound);
+        if (o.sound) effect(o.sound);
         std::string message = o.message ? o.message : "";
         if (reply.is("PUT_NG")) message = QV::formatCd(kMsgPutNg, dm->user ? dm->user->g * 3 : 0);
         if (o.finishFirst) goFinish();
@@ -650,7 +684,7 @@ void ItemDetail::compUse(QVReply& reply) {
     const std::string info = reply.root().getString("info");
     switch (useType) {
     case 1:
-        if (hub) {
+        if (hub && !quiet_) {
             eng::Ptr<PandraLayer> box = PandraLayer::create();
             if (box) {
                 box->setDetail(this);
@@ -660,17 +694,17 @@ void ItemDetail::compUse(QVReply& reply) {
         }
         break;
     case 2:
-        QVSM::playEffect("SE021.caf");
+        effect("SE021.caf");
         alert(info);
         break;
     case 3:
-        QVSM::playEffect("SE022.caf");
+        effect("SE022.caf");
         alert(kMsgAbility);
         break;
     case 4:
-        QVSM::playEffect("SE023.caf");
+        effect("SE023.caf");
         alert(info);
-        if (hub && dm->user && dm->user->g == 2)
+        if (hub && !quiet_ && dm->user && dm->user->g == 2)
             if (eng::Ptr<TutorialLayer> t = TutorialLayer::create()) {
                 t->hubScene = hub;
                 t->presetStep = 101;
@@ -680,7 +714,7 @@ void ItemDetail::compUse(QVReply& reply) {
     case 10:
         if (!mob.isMissing()) dm->setMobAll(mob, reply.root().getInt("mp", 1));
         alert(info);
-        if (hub && dm->party && dm->party->size() == 2)
+        if (hub && !quiet_ && dm->party && dm->party->size() == 2)
             if (eng::Ptr<TutorialLayer> t = TutorialLayer::create()) {
                 t->hubScene = hub;
                 t->presetStep = 111;
@@ -689,7 +723,7 @@ void ItemDetail::compUse(QVReply& reply) {
         break;
     default:
         if (reply.root().has("info")) {
-            QVSM::playEffect("SE022.caf");
+            effect("SE022.caf");
             alert(info);
         }
         break;
@@ -706,7 +740,7 @@ void ItemDetail::compEquip(QVReply& reply) {
     record_ = kept;
     if (kept) {
         const bool on = kept->s >= 1;
-        QVSM::playEffect(on ? "SE018.caf" : "SE019.caf");
+        effect(on ? "SE018.caf" : "SE019.caf");
         alert("\n\n「" + kept->n + " +" + QV::toS(kept->l) + (on ? kMsgEquipOn : kMsgEquipOff));
     }
     dm->sortItemE();
@@ -729,7 +763,7 @@ void ItemDetail::compFavorite(QVReply& reply) {
         dm->sortItemE();
     }
     const bool on = read->fa != 0;
-    QVSM::playEffect(on ? "SE018.caf" : "SE019.caf");
+    effect(on ? "SE018.caf" : "SE019.caf");
     alert(QV::formatCs(on ? kMsgFavOn : kMsgFavOff, detail_ ? detail_->n : ""));
     if (ItemChild* list = list_.get()) list->setRefresh();
     close();
@@ -748,7 +782,7 @@ void ItemDetail::compCostume(QVReply& reply) {
         if (dm->itemE) dm->itemE->setUpdate(QVItemE::make(item));
         if (auto* wardrobe = dynamic_cast<ItemCosLayer*>(list_.get())) wardrobe->removeListIndex(serial);
     }
-    QVSM::playEffect(intoWardrobe ? "SE018.caf" : "SE019.caf");
+    effect(intoWardrobe ? "SE018.caf" : "SE019.caf");
     alert(QV::formatCs(intoWardrobe ? kMsgToWardrobe : kMsgFromWardrobe, detail_ ? detail_->n : ""));
     goFinish();
 }

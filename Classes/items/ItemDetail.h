@@ -53,14 +53,16 @@ class ItemDetail : public eng::Layer {
     void showAuction(eng::Node* = nullptr);
 
     // --- actions: the requests, called by the confirmations and dialogs ---
-    void goMarket(int price, int count);
-    void goAuction(int minimum);
-    void goSend(int receiver, int count);
-    void goSell(int count);
+    // Each returns whether the request went out; a refused one (the hub busy, the hammer gone)
+    // changes nothing, so the dialog that asked stays and can be answered again.
+    bool goMarket(int price, int count);
+    bool goAuction(int minimum);
+    bool goSend(int receiver, int count);
+    bool goSell(int count);
     void goSellEquip() { goSell(1); }
-    void goUse(int count);
+    bool goUse(int count);
     void goUseOne() { goUse(1); }
-    void goUseNum(int count) { goUse(count); }
+    bool goUseNum(int count) { return goUse(count); }
 
     MainScene* hub() const { return hub_.get(); }
     QVItemNode* listRecord() const { return record_.get(); }
@@ -89,7 +91,8 @@ class ItemDetail : public eng::Layer {
     bool passes(ItemActionRules::Action action);
     void startAction(ItemActionRules::Action action);
     // Posts one request of the detail with the standard frame; the reply goes to compRequest.
-    void post(const char* path, std::string fields);
+    // `changesServer`: the reply is handled for its data also after the detail has gone.
+    bool post(const char* path, std::string fields, bool changesServer = true);
     bool compRequest(QVReply& reply);
     bool compData(QVReply& reply);
     // The effects and message of an action reply; false for a code no request of the detail knows.
@@ -98,8 +101,9 @@ class ItemDetail : public eng::Layer {
     void compEquip(QVReply& reply);
     void compFavorite(QVReply& reply);
     void compCostume(QVReply& reply);
-    // A dialog on the hub.
+    // A dialog on the hub, and a sound; neither for a reply that comes after the detail has gone.
     void alert(const std::string& message);
+    void effect(const char* sound);
     void close();
     void removeMenu();
     // Adds a count or price dialog on the detail in place of the menu.
@@ -112,4 +116,5 @@ class ItemDetail : public eng::Layer {
     eng::WeakPtr<eng::LabelTTF> countLabel_;
     int kind_ = 0;
     bool built_ = false;
+    bool quiet_ = false; // handling a reply whose detail has gone
 };

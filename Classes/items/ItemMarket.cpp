@@ -68,6 +68,7 @@ std::string ItemMarket::preview(int price, int count) {
 
 void ItemMarket::goPut() {
     eng::Ptr<ItemMarket> keep(this);
-    if (ItemDetail* d = detail_.get()) d->goMarket(price_, count_);
-    removeFromParent();
+    // Refused (the hub busy): the dialog stays, with its back button, to be answered again.
+    ItemDetail* d = detail_.get();
+    if (d && d->goMarket(price_, count_)) removeFromParent();
 }

@@ -33,6 +33,7 @@ void ItemSell::checkOk() {
 
 void ItemSell::goSell() {
     eng::Ptr<ItemSell> keep(this);
-    if (ItemDetail* d = detail_.get()) d->goSell(count_);
-    removeFromParent();
+    // Refused (the hub busy): the dialog stays, with its back button, to be answered again.
+    ItemDetail* d = detail_.get();
+    if (d && d->goSell(count_)) removeFromParent();
 }

@@ -44,6 +44,7 @@ void ItemSend::friendSelected(FriendView*, QVOther* row) {
 void ItemSend::goSend() {
     if (count_ <= 0 || receiver_ == 0) return goBack();
     eng::Ptr<ItemSend> keep(this);
-    if (ItemDetail* d = detail_.get()) d->goSend(receiver_, count_);
-    removeFromParent();
+    // Refused (the hub busy): the dialog stays, with its back button, to be answered again.
+    ItemDetail* d = detail_.get();
+    if (d && d->goSend(receiver_, count_)) removeFromParent();
 }

@@ -32,6 +32,7 @@ void ItemUse::checkOk() {
 
 void ItemUse::goUse() {
     eng::Ptr<ItemUse> keep(this);
-    if (ItemDetail* d = detail_.get()) d->goUseNum(count_);
-    removeFromParent();
+    // Refused (the hub busy): the dialog stays, with its back button, to be answered again.
+    ItemDetail* d = detail_.get();
+    if (d && d->goUseNum(count_)) removeFromParent();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/InfoView.h"
+#include "core/ItemValue.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -97,17 +98,15 @@ std::optional<std::string> ShopEnhan::refusal(const QVItemD& t, int level, doubl
 
 int ShopEnhan::value(const QVItemD* d, int level) {
     if (!d || d->t != 4) return 0;
-    float rate = static_cast<float>(d->growth) / 100.0f + 0.2f;
-    if (level > 10) rate += 0.1f;
-    return static_cast<int>(std::ceil(static_cast<float>(d->v) * (1.0f + static_cast<float>(level) * rate) - 0.09f));
+    return ItemValue::value(d->v, d->growth, level);
 }
 
 std::string ShopEnhan::enhanForm() const {
-    // The options follow the stored settings, except that an option whose item is no longer held
-    // (its toggle hidden, so the player cannot turn it off) goes as off.
+    // The options follow the stored settings, held or not: the server decides what a missing
+    // option item means.
     std::string form = "i=" + QV::toS(equip ? equip->x : 0);
-    if (useSwing && held(kOptionKind, kSwingItem) > 0) form += "&s1=1";
-    if (useHammer && held(kOptionKind, kHammerItem) > 0) form += "&s2=1";
+    if (useSwing) form += "&s1=1";
+    if (useHammer) form += "&s2=1";
     return form;
 }
 
@@ -134,10 +133,10 @@ void ShopEnhan::onExit() {
 void ShopEnhan::post(const char* path, const std::string& fields) {
     eng::WeakPtr<ShopEnhan> self(this);
     QVHttp::request(hub(),
+                    // No body or an unreadable one: the screen closes at once, its message on the hub.
                     QVRequest(path, fields)
-                        .onFailures(QVRequest::Failure::Close)
-                        .closeWith([self] {
-                            if (ShopEnhan* me = self.get()) me->goBack();
+                        .onFailed([self] {
+                            if (ShopEnhan* me = self.get()) me->close();
                         })
                         .screen(this),
                     [self](QVReply& reply) {

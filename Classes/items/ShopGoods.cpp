@@ -93,10 +93,8 @@ std::optional<std::string> ShopGoods::refusal(const QVItemD& goods, double money
     for (const Limit& limit : kLimits) {
         if (limit.kind != goods.t) continue;
         const int held = goods.t == 4 ? (dm->itemE ? static_cast<int>(dm->itemE->size()) : 0) : dm->getItemCount(goods.t, goods.i);
-        // What the trade adds counts too: the server drops what passes the limit, and the money
-        // and materials would be spent on nothing.
-        const int adds = goods.c > 1 ? goods.c : 1;
-        if (held + adds > limit.bound) return QV::formatCd(limit.message, limit.bound);
+        // Only what is held now: the trade is refused once the limit is reached, whatever it adds.
+        if (held >= limit.bound) return QV::formatCd(limit.message, limit.bound);
     }
     return std::nullopt;
 }
@@ -110,6 +108,7 @@ void ShopGoods::onEnter() {
 }
 
 void ShopGoods::onExit() {
+    unschedule(kDispAskKey);
     unregisterTouch();
     costList.clear();
     if (costTable) costTable->setDataSource(nullptr);
@@ -170,23 +169,44 @@ void ShopGoods::build() {
         else if (goods->et == 2) skill = QV::formatCd("skb/d.%d.png", goods->a1);
         if (!skill.empty()) add(this, picture(skill), QV::cp(-100, 130), z.skill);
     }
-    post("%s/shop/disp", options_.dispOverlay, false);
+    // Opened while another request holds the hub: the costs are asked for once it is free.
+    if (!post("%s/shop/disp", options_.dispOverlay, false))
+        schedule(
+            kDispAskKey,
+            [this](float) {
+                if (post("%s/shop/disp", options_.dispOverlay, false)) unschedule(kDispAskKey);
+            },
+            0);
 }
 
-void ShopGoods::post(const char* path, QVRequest::Overlay overlay, bool trade) {
+bool ShopGoods::post(const char* path, QVRequest::Overlay overlay, bool trade) {
+    if (MainScene* h = hub(); h && h->isBusy()) return false;
     eng::WeakPtr<ShopGoods> self(this);
     QVRequest request(path, "i=" + QV::toS(goods->x) + (trade ? options_.tradeFields : std::string()));
     if (options_.failedCheckCloses) request.system(QVRequest::SystemCheck::HandOn);
-    // A failed request shows its message and the popup closes with its OK.
+    // The server may have made the trade: its reply reaches the player's data also when the
+    // popup has been closed meanwhile, and a failure then says nothing.
+    if (trade) request.runAnyway().ownFailures();
+    // A failed request closes the popup at once and leaves its message on the hub.
     request.overlay(overlay)
-        .onFailures(QVRequest::Failure::Close)
-        .closeWith([self] {
-            if (ShopGoods* me = self.get()) me->close();
+        .onFailed([self] {
+            if (ShopGoods* me = self.get(); me && me->isRunning()) me->close();
         })
         .screen(this);
-    QVHttp::request(hub(), std::move(request), [self](QVReply& reply) {
+    return QVHttp::request(hub(), std::move(request), [self](QVReply& reply) {
         ShopGoods* me = self.get();
         if (!me) return true;
+        if (!reply.hasBody() || !reply.readable()) {
+            if (me->isRunning()) {
+                QVHttp::error(me->hub(), reply.hasBody() ? QVHttp::kMsgSystem : QVHttp::kMsgConnection);
+                me->close();
+            }
+            return true;
+        }
+        if (!me->isRunning()) {
+            me->compClosed(reply);
+            return true;
+        }
         if (me->options_.failedCheckCloses && reply.system() != QV::kSysOk) {
             me->close();
             return true;
@@ -264,6 +284,23 @@ void ShopGoods::close() {
     removeFromParent();
 }
 
+void ShopGoods::applyTrade(QVReply& reply) {
+    QVDM* dm = QVDM::sharedDM();
+    dm->setUser(reply["usr"]);
+    dm->setItemCounts(reply["item"]);
+    const eng::JsonValue got = reply["get"];
+    if (got.isMissing()) return;
+    dm->setItemCount(got);
+    // What was received shows on the hub, which outlives the popup.
+    if (eng::Ptr<GetitemView> dialog = GetitemView::create(got))
+        if (MainScene* h = hub()) h->addChild(dialog.get(), kDialogDepth);
+}
+
+void ShopGoods::compClosed(QVReply& reply) {
+    if (reply.is("TRADE_OK")) applyTrade(reply);
+    else if (reply.is("TRADE_NG")) QVDM::sharedDM()->setUser(reply["usr"]);
+}
+
 bool ShopGoods::compRequest(QVReply& reply) {
     QVDM* dm = QVDM::sharedDM();
     if (reply.is("DISP_OK")) {
@@ -271,14 +308,7 @@ bool ShopGoods::compRequest(QVReply& reply) {
         return true;
     }
     if (reply.is("TRADE_OK")) {
-        dm->setUser(reply["usr"]);
-        dm->setItemCounts(reply["item"]);
-        const eng::JsonValue got = reply["get"];
-        if (!got.isMissing()) {
-            dm->setItemCount(got);
-            if (eng::Ptr<GetitemView> dialog = GetitemView::create(got))
-                if (MainScene* h = hub()) h->addChild(dialog.get(), kDialogDepth);
-        }
+        applyTrade(reply);
         if (costTable) costTable->reloadData();
         return true;
     }

@@ -63,8 +63,8 @@ class ShopGoods : public eng::Layer, public eng::TableViewDataSource {
     eng::Ptr<eng::TableView> costTable;
 
     // The refusal message of the trade checks for `goods` with `money` held (money first, then
-    // the holding limit of the goods' kind, counting the goods' "c" pieces, at least one, that the
-    // trade adds), or none when the trade may be asked for.
+    // the holding limit of the goods' kind, reached by what is held now), or none when the trade
+    // may be asked for.
     static std::optional<std::string> refusal(const QVItemD& goods, double money);
     // The player's balance in the popup's currency.
     double balance() const;
@@ -94,6 +94,12 @@ class ShopGoods : public eng::Layer, public eng::TableViewDataSource {
 
   private:
     void build();
-    void post(const char* path, QVRequest::Overlay overlay, bool trade);
+    // A trade's effects on the player's data: money, the items it took and the one it gave.
+    void applyTrade(QVReply& reply);
+    // A trade reply after the popup has closed: the data only, nothing drawn on the popup.
+    void compClosed(QVReply& reply);
+    static constexpr const char* kDispAskKey = "dispAsk";
+    // False, and nothing sent, while the hub is busy.
+    bool post(const char* path, QVRequest::Overlay overlay, bool trade);
     bool built_ = false;
 };

@@ -52,12 +52,26 @@ void ShopTrade::onEnter() {
         backToTop();
         return;
     }
-    QVHttp::request(this,
-                    QVRequest("%s/shop/data", "s=" + QV::toS(shopId)).overlay(QVRequest::Overlay::Mini).overlayOn(getHub()),
-                    [this](QVReply& reply) { return compRequest(reply); });
+    // Switched in while another request holds the hub: ask once it is free.
+    if (!goList())
+        schedule(
+            kListAskKey,
+            [this](float) {
+                if (goList()) unschedule(kListAskKey);
+            },
+            0);
+}
+
+bool ShopTrade::goList() {
+    const MainScene* hub = getHub();
+    if (hub && hub->isBusy()) return false;
+    return QVHttp::request(this,
+                           QVRequest("%s/shop/data", "s=" + QV::toS(shopId)).overlay(QVRequest::Overlay::Mini).overlayOn(getHub()),
+                           [this](QVReply& reply) { return compRequest(reply); });
 }
 
 void ShopTrade::onExit() {
+    unschedule(kListAskKey);
     goods.clear();
     QVMainLayers::onExit();
 }

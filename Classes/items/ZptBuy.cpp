@@ -125,27 +125,51 @@ void ZptBuy::goBuy(int count) {
     MainScene* hub = hubScene.get();
     if (!item || !hub || hub->isBusy()) return;
     QVHttp::request(hub,
+                    // A failure closes the detail at once and leaves its message on the hub.
                     QVRequest("%s/zpt/buy", "i=" + QV::toS(item->i) + "&c=" + QV::toS(count))
-                        .onFailures(QVRequest::Failure::Close)
-                        .closeWith([self = eng::WeakPtr<ZptBuy>(this)] {
-                            if (ZptBuy* me = self.get()) me->close();
+                        .onFailed([self = eng::WeakPtr<ZptBuy>(this)] {
+                            if (ZptBuy* me = self.get(); me && me->isRunning()) me->close();
                         })
-                        .screen(this),
+                        .screen(this)
+                        // The points may be spent: the reply reaches the data also after a close,
+                        // and a failure then says nothing.
+                        .runAnyway()
+                        .ownFailures(),
                     [this](QVReply& reply) {
+                        if (!reply.hasBody() || !reply.readable()) {
+                            if (isRunning()) {
+                                QVHttp::error(hubScene.get(), reply.hasBody() ? QVHttp::kMsgSystem : QVHttp::kMsgConnection);
+                                close();
+                            }
+                            return true;
+                        }
+                        if (!isRunning()) {
+                            compClosed(reply);
+                            return true;
+                        }
                         compRequest(reply);
                         close();
                         return true;
                     });
 }
 
+void ZptBuy::applyPurchase(QVReply& reply) {
+    QVDM* dm = QVDM::sharedDM();
+    dm->setUser(reply["usr"]);
+    dm->setItemCounts(reply["get"]);
+    if (dm->zptDelegate) dm->zptDelegate->zptUpdateEvent();
+    if (ZptLayer* shop = shopLayer.get())
+        if (shop->isRunning()) shop->setList(reply["lst"]);
+}
+
+void ZptBuy::compClosed(QVReply& reply) {
+    if (reply.is("BUY_OK")) applyPurchase(reply);
+}
+
 bool ZptBuy::compRequest(QVReply& reply) {
     MainScene* hub = hubScene.get();
-    QVDM* dm = QVDM::sharedDM();
     if (reply.is("BUY_OK")) {
-        dm->setUser(reply["usr"]);
-        dm->setItemCounts(reply["get"]);
-        if (dm->zptDelegate) dm->zptDelegate->zptUpdateEvent();
-        if (ZptLayer* shop = shopLayer.get()) shop->setList(reply["lst"]);
+        applyPurchase(reply);
         QVSM::playEffect("SE026.caf");
         QVHttp::error(hub, kMsgBought);
         return true;

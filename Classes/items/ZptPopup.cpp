@@ -111,8 +111,8 @@ void ZptPopup::goPurch() {
     MainScene* hub = hubScene.get();
     if (!selected || !hub) return;
     const std::string product = selected->ti;
-    hub->startPurchase(product);
-    onClose();
+    // Refused (the hub busy, a purchase running): the packs stay, to be chosen again.
+    if (hub->startPurchase(product)) onClose();
 }
 
 void ZptPopup::goAgree() {

@@ -11,6 +11,7 @@
 #include "dungeon/DungWait.h"
 #include "core/TutorialLayer.h"
 #include "eng/UserDefault.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
@@ -177,6 +178,66 @@ TEST_F(DungLayerTest, TheTutorialDepartureOpensTheTalkOfTheFirstExploration) {
 
 // Closing the detail while the departure is out leaves the beast exploring: its wait still
 // switches in, so the dungeon button does not lead nowhere.
+// The dungeon has ended while its detail was closed: the message still says so and the list
+// the hub shows is fetched again.
+TEST_F(DungLayerTest, GoNgAfterTheDetailClosedSaysSoAndRefreshesTheList) {
+    openList(kList);
+    depart(0);
+    ASSERT_TRUE(detail());
+    detail()->removeFromParent();
+    h.stepFrames(1);
+    const size_t lists = momenttest::posts(h, "/dung/get");
+    ASSERT_TRUE(answer("/dung/go", okBody("\"ret\":\"GO_NG\"")));
+    ASSERT_FALSE(dialogs(hub).empty());
+    EXPECT_EQ(dialogs(hub).back()->message(), DungDetail::kMsgEnded);
+    h.advance(0.5f);
+    EXPECT_EQ(momenttest::posts(h, "/dung/get"), lists + 1);
+    EXPECT_FALSE(hub->isBusy() && !pending("/dung/get"));
+}
+
+// Row taps and the departure's Yes while the hub is busy: refused, the detail and its back stay,
+// and the same Yes departs once the hub is free.
+TEST_F(DungLayerTest, ADepartureYesWhileBusyKeepsTheDetailAndWorksOnceFree) {
+    momenttest::expectBusyThenWorks(
+        h, {"departure",
+            [this] {
+                openList(kList);
+                tapRow(0);
+                ASSERT_TRUE(detail());
+                h.advance(0.5f);
+                detail()->setCheck();
+            },
+            [this] {
+                if (dialogs(hub).empty() && detail()) detail()->setCheck();
+                confirm(h);
+            },
+            "/dung/go",
+            [this] {
+                EXPECT_TRUE(detail());
+                EXPECT_TRUE(h.findPicture("sys.007.png"));
+            }});
+}
+
+// The list and the departure: a failed request frees the hub, the list and the detail stay live,
+// and the same request goes again.
+TEST_F(DungLayerTest, FailedRequestsRecover) {
+    momenttest::expectFailureRecovers(h, {"the list", "/dung/get", [this] { start(DungLayer::create().get()); }, {}});
+    momenttest::expectFailureRecovers(h, {"the departure", "/dung/go",
+                                          [this] {
+                                              if (!detail()) {
+                                                  openList(kList);
+                                                  tapRow(0);
+                                                  h.advance(0.5f);
+                                              }
+                                              ASSERT_TRUE(detail());
+                                              detail()->setGo();
+                                          },
+                                          [this] {
+                                              EXPECT_TRUE(detail());
+                                              EXPECT_TRUE(h.findPicture("dun.004.png"));
+                                          }});
+}
+
 TEST_F(DungLayerTest, GoOkAfterTheDetailClosedStillSwitchesToTheWait) {
     openList(kList);
     depart(0);

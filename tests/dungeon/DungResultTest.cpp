@@ -10,6 +10,7 @@
 #include "dungeon/DungSettings.h"
 #include "dungeon/DungWait.h"
 #include "eng/RecordingAudio.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
@@ -176,6 +177,63 @@ TEST_F(DungResultTest, ReExplorationAnsweredAfterBackingOutStillSwitchesToTheWai
     ASSERT_TRUE(wait);
     EXPECT_TRUE(wait->isBuilt());
     EXPECT_EQ(QVDM::sharedDM()->mob->s, 1);
+}
+
+// The list that a back from the result switches in while the re-exploration is still out asks
+// for its rows once the hub is free, instead of staying empty.
+TEST_F(DungResultTest, BackingOutWhileTheReExplorationIsOutStillFillsTheList) {
+    setBeast(2, 1);
+    eng::Ptr<DungResult> r = show("\"dun\":" + dun(0) + ",\"mob\":{\"x\":2,\"s\":0}");
+    r->goAgain();
+    ASSERT_TRUE(pending("/dung/go"));
+    r->goBack();
+    h.advance(0.5f);
+    ASSERT_TRUE(hub->getLayer());
+    EXPECT_STREQ(hub->getLayer()->kindName(), "DungLayer");
+    EXPECT_EQ(momenttest::posts(h, "/dung/get"), 0u); // the hub is busy
+    ASSERT_TRUE(answer("/dung/go", okBody("\"ret\":\"HMM\"")));
+    momenttest::answerDialog(h);
+    h.stepFrames(2);
+    EXPECT_EQ(momenttest::posts(h, "/dung/get"), 1u);
+    ASSERT_TRUE(answer("/dung/get", okBody("\"ret\":\"OK\",\"dun\":[" + dun(0) + "]")));
+    h.advance(0.5f);
+    EXPECT_TRUE(h.hasText("森"));
+    h.advance(3.0f);
+    EXPECT_EQ(momenttest::posts(h, "/dung/get"), 1u); // asked once
+}
+
+// The re-exploration's Yes while the hub is busy, and a failed re-exploration: the result keeps
+// its buttons, and the same Yes departs again.
+TEST_F(DungResultTest, ReExplorationWaitsForABusyHubAndRecoversFromAFailure) {
+    eng::Ptr<DungResult> r;
+    auto ready = [&, this] {
+        setBeast(2, 1);
+        r = show("\"dun\":" + dun(0) + ",\"mob\":{\"x\":2,\"s\":0}");
+        h.advance(6.0f);
+    };
+    auto yes = [&, this] {
+        if (dialogs(hub).empty()) r->goCheck();
+        confirm(h);
+    };
+    auto buttonsLive = [&] {
+        EXPECT_TRUE(r->isRunning());
+        EXPECT_TRUE(r->getChildByTag(DungResult::kBackTag));
+        EXPECT_TRUE(r->getChildByTag(DungResult::kAgainTag));
+    };
+    momenttest::expectBusyThenWorks(h, {"re-exploration",
+                                        [&] {
+                                            ready();
+                                            r->goCheck();
+                                        },
+                                        yes, "/dung/go", buttonsLive});
+    answerNoBody("/dung/go");
+    momenttest::answerDialog(h);
+    momenttest::expectFailureRecovers(h, {"re-exploration", "/dung/go",
+                                          [&] {
+                                              if (!r || !r->isRunning()) ready();
+                                              r->goAgain();
+                                          },
+                                          buttonsLive});
 }
 
 TEST_F(DungResultTest, ReExplorationAnsweredAfterTheHubHasLeft) {

@@ -1,6 +1,7 @@
 // The exploration wait on a running hub: the first answer builds it, the tick asks every 61st
 // second and at 0, the server's time and the time away correct the countdown, each reply code
 // has its effect, and the hourglasses go out with the result request.
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 #include "support/ScreenTestKit.h"
 #include "dungeon/DungWait.h"
@@ -274,6 +275,78 @@ TEST_F(DungWaitTest, TheTutorialMovesToTheResultStep) {
     h.advance(6.0f);
     EXPECT_TRUE(result()->getChildByTag(DungResult::kBackTag));
     EXPECT_FALSE(result()->getChildByTag(DungResult::kAgainTag));
+}
+
+// The guide fires its shortcut once: while the hub is busy it waits, and goes out by itself, once,
+// as soon as the flag is free.
+TEST_F(DungWaitTest, TheTutorialShortcutWaitsForABusyHub) {
+    QVDM::sharedDM()->setMyTrial(4);
+    open(waitBody(600));
+    hub->removeChildByTag(295);
+    const size_t before = resultRequests();
+    hub->setBusy(true);
+    wait->goSandT1tuto();
+    h.advance(2.0f);
+    EXPECT_EQ(resultRequests(), before);
+    hub->setBusy(false);
+    h.stepFrames(2);
+    ASSERT_EQ(resultRequests(), before + 1);
+    const auto* sent = pending("/dung/result");
+    ASSERT_TRUE(sent);
+    EXPECT_NE(sent->body.find("is=1&tuto=true"), std::string::npos) << sent->body;
+    ASSERT_TRUE(answer("/dung/result", okBody("\"ret\":\"RES_BACK\",\"dun\":" + dun(0) + ",\"mob\":{\"x\":2}")));
+    EXPECT_TRUE(result());
+    h.advance(2.0f);
+    EXPECT_EQ(resultRequests(), before + 1);
+}
+
+// An hourglass's Yes while the hub is busy: nothing goes, the hourglass buttons stay, and the same
+// Yes works once the hub is free.
+TEST_F(DungWaitTest, AnHourglassYesWhileBusyWorksOnceFree) {
+    momenttest::expectBusyThenWorks(
+        h, {"hourglass",
+            [this] {
+                setSpecialItems(R"([{"t":2,"i":50,"c":2}])");
+                open(waitBody(600));
+                ASSERT_TRUE(h.tapPicture("dun.016.png"));
+                ASSERT_TRUE(h.tapPicture("dun.014.png"));
+            },
+            [this] {
+                if (dialogs(hub).empty()) h.tapPicture("dun.014.png");
+                confirm(h);
+            },
+            "/dung/result",
+            [this] {
+                EXPECT_TRUE(h.findPicture("dun.014.png"));
+                EXPECT_FALSE(wait->hourglassFlag());
+            }});
+    EXPECT_TRUE(wait->hourglassFlag());
+}
+
+// A failed result request, with or without an hourglass: the standard message, the hub free, and
+// the same hourglass can be used again on the same screen.
+TEST_F(DungWaitTest, FailedRequestsLeaveTheHourglassesLive) {
+    wait = nullptr;
+    momenttest::expectFailureRecovers(h, {"hourglass", "/dung/result",
+                                          [this] {
+                                              if (!wait || !wait->isRunning()) {
+                                                  setSpecialItems(R"([{"t":2,"i":50,"c":2}])");
+                                                  open(waitBody(600));
+                                                  ASSERT_TRUE(h.tapPicture("dun.016.png"));
+                                              }
+                                              ASSERT_TRUE(h.tapPicture("dun.014.png"));
+                                              confirm(h);
+                                          },
+                                          [this] {
+                                              EXPECT_FALSE(wait->hourglassFlag());
+                                              EXPECT_TRUE(h.findPicture("dun.014.png"));
+                                          }});
+    momenttest::expectFailureRecovers(h, {"the first ask", "/dung/result",
+                                          [this] {
+                                              wait = DungWait::create();
+                                              start(wait.get());
+                                          },
+                                          {}});
 }
 
 // The once-a-second redraw allocates nothing while its text stays the same.

@@ -722,6 +722,49 @@ TEST_F(PurchaseTest, ReceiptIsSentAgainUntilTheServerTakesIt) {
     EXPECT_EQ(h.http().requests().size(), 5u);
 }
 
+// Store successes that come while a receipt is out wait their turn: each paid receipt is posted,
+// oldest first, and the hub stays locked until the last is credited.
+TEST_F(PurchaseTest, ReceiptsThatComeWhileOneIsOutAreEachPosted) {
+    buy();
+    storeAnswers(QVNatives::kPurchaseSuccess, {"first", "s1"});
+    storeAnswers(QVNatives::kPurchaseSuccess, {"second", "s2"});
+    storeAnswers(QVNatives::kPurchaseSuccess, {"third", "s3"});
+    const char* order[] = {"receipt=first&sign=s1", "receipt=second&sign=s2", "receipt=third&sign=s3"};
+    int points = 100;
+    for (const char* expected : order) {
+        SCOPED_TRACE(expected);
+        ASSERT_EQ(h.http().pending().size(), 1u);
+        const eng::FakeHttpClient::Request* r = pending("/zpt/android");
+        ASSERT_NE(r, nullptr);
+        EXPECT_NE(r->body.find(expected), std::string::npos) << r->body;
+        EXPECT_TRUE(hub->isLocked());
+        points += 100;
+        ASSERT_TRUE(answer("/zpt/android", "{\"ret\":\"ZPT_OK\",\"usr\":{\"p\":" + std::to_string(points) + "}}"));
+        EXPECT_EQ(QVDM::sharedDM()->user->p, points);
+    }
+    EXPECT_EQ(pending("/zpt/android"), nullptr);
+    EXPECT_EQ(listener.told, 3);
+    EXPECT_FALSE(hub->isLocked());
+}
+
+// A second receipt that comes while the first one's error dialog is up is posted after it.
+TEST_F(PurchaseTest, AReceiptThatFailsIsPostedAgainBeforeTheNextOne) {
+    buy();
+    storeAnswers(QVNatives::kPurchaseSuccess, {"first", "s1"});
+    ASSERT_TRUE(answerNoBody("/zpt/android"));
+    storeAnswers(QVNatives::kPurchaseSuccess, {"second", "s2"});
+    h.stepFrames(1);
+    const eng::FakeHttpClient::Request* r = pending("/zpt/android");
+    ASSERT_NE(r, nullptr);
+    EXPECT_NE(r->body.find("receipt=first"), std::string::npos) << r->body;
+    ASSERT_TRUE(answer("/zpt/android", "{\"ret\":\"ZPT_OK\",\"usr\":{\"p\":1}}"));
+    r = pending("/zpt/android");
+    ASSERT_NE(r, nullptr);
+    EXPECT_NE(r->body.find("receipt=second"), std::string::npos) << r->body;
+    ASSERT_TRUE(answer("/zpt/android", "{\"ret\":\"ZPT_OK\",\"usr\":{\"p\":2}}"));
+    EXPECT_FALSE(hub->isLocked());
+}
+
 TEST_F(PurchaseTest, StoreFailureUnlocksWithItsMessage) {
     struct {
         const char* native;
@@ -773,6 +816,29 @@ TEST_F(PurchaseTest, ReceiptRefusedAfterTheHubLeftIsKept) {
     QVDM::sharedDM()->sceneKind = QVDM::kSceneOther;
     ASSERT_TRUE(answerNoBody("/zpt/android"));
     EXPECT_TRUE(delegate.hasKeptPurchase());
+}
+
+// Receipts queued behind one whose reply finds the hub gone are all kept, and the next hub posts
+// each of them.
+TEST_F(PurchaseTest, EveryQueuedReceiptOutlivesTheHub) {
+    buy();
+    storeAnswers(QVNatives::kPurchaseSuccess, {"one", "s1"});
+    storeAnswers(QVNatives::kPurchaseSuccess, {"two", "s2"});
+    eng::director().replaceScene(eng::Scene::create().get());
+    h.stepFrames(2);
+    QVDM::sharedDM()->sceneKind = QVDM::kSceneOther;
+    ASSERT_TRUE(answerNoBody("/zpt/android"));
+    EXPECT_TRUE(delegate.hasKeptPurchase());
+    start();
+    h.stepFrames(1);
+    for (const char* receipt : {"receipt=one", "receipt=two"}) {
+        const eng::FakeHttpClient::Request* r = pending("/zpt/android");
+        ASSERT_NE(r, nullptr) << receipt;
+        EXPECT_NE(r->body.find(receipt), std::string::npos) << r->body;
+        ASSERT_TRUE(answer("/zpt/android", "{\"ret\":\"ZPT_OK\",\"usr\":{\"p\":1}}"));
+    }
+    EXPECT_FALSE(hub->isLocked());
+    EXPECT_FALSE(delegate.hasKeptPurchase());
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 
 #include <limits>
 
-#include "items/ItemValue.h"
+#include "core/ItemValue.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "items/ItemCosLayer.h"
 #include "items/PandraLayer.h"
 #include "support/AnswerKind.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
@@ -83,6 +84,16 @@ TEST_F(ItemDetailTest, ACountedItemShowsTheServersCountAndLosesItsNewMark) {
     EXPECT_TRUE(h.findPicture("itm.011.png"));
     EXPECT_TRUE(h.findPicture("itm.013.png"));
     EXPECT_EQ(sounds("window_open"), 1u);
+}
+
+// Held 0 times by the server's count: the detail closes rather than offer what is not there.
+TEST_F(ItemDetailTest, ADetailOfAnItemHeldNoMoreCloses) {
+    openSpecial(R"({"t":2,"i":21,"n":"宝箱","c":0,"m":30,"st":1})");
+    h.advance(0.5f);
+    EXPECT_FALSE(detail());
+    EXPECT_FALSE(h.findPicture("itm.012.png"));
+    EXPECT_FALSE(special(21) && special(21)->c > 0);
+    EXPECT_FALSE(hub->isBusy());
 }
 
 TEST_F(ItemDetailTest, EquipmentShowsItsValueAndTheButtonsItsStateAllows) {
@@ -156,6 +167,125 @@ TEST_F(ItemDetailTest, EachActionPostsItsForm) {
         answer(c.path, okBody(R"("ret":"NOT_AVAILABLE")"));
         if (detail()) detail()->removeFromParent();
         h.advance(1);
+    }
+}
+
+// The detail's own buttons while the hub is busy: nothing goes, the detail keeps its back
+// button, and the same tap works once the hub is free.
+TEST_F(ItemDetailTest, ButtonsWhileTheHubIsBusyWorkOnceFree) {
+    constexpr const char* kPiece = R"({"t":4,"x":502,"el":1,"et":2,"m":40,"mi":2})";
+    auto tap = [this](const char* picture) {
+        return [this, picture] {
+            h.tapPicture(picture);
+            h.stepFrames(2);
+        };
+    };
+    auto backDrawn = [this] {
+        EXPECT_TRUE(detail());
+        EXPECT_TRUE(h.findPicture("sys.007.png")) << "no back button";
+    };
+    const momenttest::BusyAction rows[] = {
+        {"equip", [this, kPiece] { openPiece(502, kPiece); }, tap("itm.014.png"), "/item/eset", backDrawn},
+        {"piece favourite", [this, kPiece] { openPiece(502, kPiece); }, tap("itm/901.png"), "/item/favcon", backDrawn},
+        {"to the wardrobe", [this, kPiece] { openPiece(502, kPiece); }, tap("itm/111.png"), "/item/set_ebox",
+         backDrawn},
+        {"item favourite", [this] { openSpecial(); }, tap("itm/901.png"), "/item/favcon", backDrawn},
+        {"sale of a piece", [this, kPiece] { openPiece(502, kPiece); },
+         [this] {
+             if (dialogs(hub).empty()) h.tapPicture("itm.012.png");
+             confirm(h);
+         },
+         "/item/esell", backDrawn},
+    };
+    for (const momenttest::BusyAction& row : rows) {
+        momenttest::expectBusyThenWorks(h, row);
+        answerNoBody(row.path);
+        momenttest::answerDialog(h);
+    }
+}
+
+// Every request of the detail: no body or an unreadable body closes the detail under the
+// standard message, the hub is free, the item box stays live and the same action sends again.
+TEST_F(ItemDetailTest, FailedRequestsCloseTheDetailAndLeaveTheBoxLive) {
+    constexpr const char* kPiece = R"({"t":4,"x":502,"el":1,"et":2,"m":40,"mi":2})";
+    struct Row {
+        const char* name;
+        const char* path;
+        bool equipment;
+        void (*act)(ItemDetail&);
+    };
+    const Row rows[] = {
+        {"use", "/item/used", false, [](ItemDetail& d) { d.goUseOne(); }},
+        {"favourite", "/item/favcon", false, [](ItemDetail& d) { d.goFavorite(2); }},
+        {"list", "/market/put", false, [](ItemDetail& d) { d.goMarket(1000, 3); }},
+        {"auction", "/auct/entry", false, [](ItemDetail& d) { d.goAuction(150); }},
+        {"give", "/pbox/send", false, [](ItemDetail& d) { d.goSend(77, 2); }},
+        {"sell", "/item/sell", false, [](ItemDetail& d) { d.goSell(4); }},
+        {"equip", "/item/eset", true, [](ItemDetail& d) { d.goEquip(); }},
+        {"wardrobe", "/item/set_ebox", true, [](ItemDetail& d) { d.goCostume(); }},
+        {"sell a piece", "/item/esell", true, [](ItemDetail& d) { d.goSellEquip(); }},
+    };
+    for (const Row& row : rows) {
+        momenttest::expectFailureRecovers(
+            h, {row.name, row.path,
+                [this, &row, kPiece] {
+                    ItemDetail* d = row.equipment ? openPiece(502, kPiece) : openSpecial();
+                    ASSERT_TRUE(d);
+                    row.act(*d);
+                },
+                [this] {
+                    EXPECT_FALSE(detail());
+                    EXPECT_TRUE(h.findPicture("itm.001.png")) << "the box's tabs are gone";
+                }});
+    }
+    momenttest::expectFailureRecovers(h, {"the detail's data", "/item/data",
+                                          [this] {
+                                              openBox();
+                                              eng::Ptr<ItemDetail> d = ItemDetail::create(box->tabLayer(), special(21));
+                                              hub->addChild(d.get(), MainScene::kDetailDepth);
+                                              h.stepFrames(1);
+                                          },
+                                          [this] { EXPECT_FALSE(detail()); }});
+}
+
+// A reply that comes after the detail has been taken away: what the server did reaches the
+// player's data and the box, and the gone detail says and draws nothing.
+TEST_F(ItemDetailTest, ActionsAnsweredAfterTheDetailHasGoneAreStillApplied) {
+    struct Row {
+        const char* name;
+        const char* path;
+        void (*act)(ItemDetail&);
+        const char* body;
+        int money, held; // afterwards; money -1: unchanged
+        const char* unsaid;
+    };
+    const Row rows[] = {
+        {"sale", "/item/sell", [](ItemDetail& d) { d.goSell(3); },
+         R"("ret":"SELL_OK","usr":{"g":5,"m":590},"item":{"t":2,"i":21,"c":2})", 590, 2, "\n\nアイテムを売却しました！"},
+        {"present", "/pbox/send", [](ItemDetail& d) { d.goSend(77, 1); },
+         R"("ret":"SEND_OK","usr":{"g":5,"m":500},"item":{"t":2,"i":21,"c":4})", 500, 4, "\n\nアイテムを送りました！"},
+        {"use", "/item/used", [](ItemDetail& d) { d.goUseOne(); },
+         R"("ret":"USE_OK","usr":{"g":5,"m":500},"item":{"t":2,"i":21,"c":4},"info":"使いました")", 500, 4, "使いました"},
+    };
+    for (const Row& row : rows) {
+        momenttest::expectAppliedAfterClose(
+            h, {row.name, row.path, okBody(row.body),
+                [this, &row] {
+                    setUser(5);
+                    QVDM::sharedDM()->setItemS(parsed(R"([{"t":2,"i":21,"c":5},{"t":2,"i":70,"c":1}])").root());
+                    ItemDetail* d = openSpecial(R"({"t":2,"i":21,"n":"札","c":5,"m":30,"st":2})");
+                    ASSERT_TRUE(d);
+                    row.act(*d);
+                },
+                [this] { detail()->removeFromParent(); },
+                [this, &row] {
+                    EXPECT_EQ(QVDM::sharedDM()->user->m, row.money);
+                    EXPECT_EQ(special(21) ? special(21)->c : 0, row.held);
+                    EXPECT_FALSE(detail());
+                    EXPECT_FALSE(h.hasText(row.unsaid));
+                    EXPECT_TRUE(h.findPicture("itm.001.png")); // the box is still live
+                }});
+        h.stepFrames(2);
     }
 }
 
@@ -365,45 +495,51 @@ TEST_F(ItemDetailTest, TheSingleUseQuestionReadsWell) {
     EXPECT_EQ(fieldValue(form("/item/used"), "c"), "1");
 }
 
+// The detail's data request answered after the detail has gone changes nothing; an action's
+// failure then says nothing and frees the hub (its success is applied, see above).
 TEST_F(ItemDetailTest, RepliesAfterTheDetailHasGoneChangeNothing) {
+    auto resetItems = [this] {
+        hub = nullptr;
+        setItems(R"([{"t":1,"i":11,"c":3}])", R"([{"t":2,"i":21,"c":5}])", "[]", "[]");
+        openBox();
+    };
+    auto unchanged = [this] {
+        EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 21), 5);
+        EXPECT_EQ(QVDM::sharedDM()->getItemCount(1, 11), 3);
+        EXPECT_FALSE(childOf<PandraLayer>(hub));
+        EXPECT_TRUE(dialogs(hub).empty());
+        EXPECT_FALSE(hub->isBusy());
+    };
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/item/data",
+            .body = okBody(R"("ret":"DATA_OK","item":{"t":2,"i":21,"c":9})"),
+            .send =
+                [&] {
+                    resetItems();
+                    eng::Ptr<ItemDetail> d = ItemDetail::create(box->tabLayer(), special(21));
+                    hub->addChild(d.get(), MainScene::kDetailDepth);
+                    h.stepFrames(1);
+                },
+            .leave = [&] { detail()->removeFromParent(); },
+            .check = unchanged});
     const struct {
         const char* path;
-        std::string body;
         void (*act)(ItemDetail&);
-    } rows[] = {
-        {"/item/data", okBody(R"("ret":"DATA_OK","item":{"t":2,"i":21,"c":9})"), nullptr},
-        {"/item/sell", okBody(R"("ret":"SELL_OK","usr":{"m":999},"item":{"t":2,"i":21,"c":3})"),
-         [](ItemDetail& d) { d.goSell(2); }},
-        {"/item/used", okBody(R"("ret":"USE_OK","item":{"t":2,"i":21,"c":0},"get":[{"t":1,"i":11,"c":9}])"),
-         [](ItemDetail& d) { d.goUseOne(); }},
-    };
-    for (const auto& row : rows) {
-        replytest::expectNothingAfterLeaving(
-            h, {.path = row.path,
-                .body = row.body,
-                .send =
-                    [&] {
-                        hub = nullptr;
-                        setItems(R"([{"t":1,"i":11,"c":3}])", R"([{"t":2,"i":21,"c":5}])", "[]", "[]");
-                        openBox();
-                        if (!row.act) {
-                            eng::Ptr<ItemDetail> d = ItemDetail::create(box->tabLayer(), special(21));
-                            hub->addChild(d.get(), MainScene::kDetailDepth);
-                            h.stepFrames(1);
-                            return;
-                        }
-                        row.act(*openDetail(special(21), R"({"t":2,"i":21,"c":5,"m":30,"st":1})"));
-                    },
-                .leave = [&] { detail()->removeFromParent(); },
-                .check =
-                    [&] {
-                        EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 21), 5);
-                        EXPECT_EQ(QVDM::sharedDM()->getItemCount(1, 11), 3);
-                        EXPECT_FALSE(childOf<PandraLayer>(hub));
-                        EXPECT_TRUE(dialogs(hub).empty());
-                        EXPECT_FALSE(hub->isBusy());
-                    }});
-    }
+    } actions[] = {{"/item/sell", [](ItemDetail& d) { d.goSell(2); }}, {"/item/used", [](ItemDetail& d) { d.goUseOne(); }}};
+    for (const auto& a : actions)
+        for (bool noBody : {true, false}) {
+            SCOPED_TRACE(std::string(a.path) + (noBody ? " no body" : " not JSON"));
+            resetItems();
+            a.act(*openDetail(special(21), R"({"t":2,"i":21,"c":5,"m":30,"st":1})"));
+            const uint64_t id = momenttest::pendingId(h, a.path);
+            ASSERT_NE(id, 0u);
+            detail()->removeFromParent();
+            h.stepFrames(1);
+            if (noBody) h.http().answerNoBody(id);
+            else h.http().answer(id, "<html>");
+            h.stepFrames(2);
+            unchanged();
+        }
 }
 
 } // namespace

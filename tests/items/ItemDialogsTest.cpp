@@ -11,6 +11,7 @@
 #include "items/ItemSell.h"
 #include "items/ItemSend.h"
 #include "items/ItemUse.h"
+#include "support/MomentTestKit.h"
 
 namespace {
 
@@ -56,6 +57,13 @@ class ItemDialogsTest : public ::testing::Test, protected ItemFixture {
     }
     void tapOk() {
         ASSERT_TRUE(h.tapPicture("sys.026.png"));
+        h.stepFrames(2);
+    }
+    // The request of a row failed and its dialog answered: the detail has closed, the hub is free.
+    void settle(const std::string& path) {
+        answerNoBody(path);
+        momenttest::answerDialog(h);
+        if (ItemDetail* d = detail()) d->removeFromParent();
         h.stepFrames(2);
     }
 };
@@ -217,6 +225,85 @@ TEST_F(ItemDialogsTest, TheAuctionNamesBothAmountsAndChecksTheHammerAgain) {
     ASSERT_TRUE(confirm(h));
     EXPECT_FALSE(pending("/auct/entry"));
     EXPECT_EQ(lastMessage(hub), ItemActionRules::kMsgNoHammer);
+    // Refused: the dialog stays, and its back brings the menu back.
+    ASSERT_TRUE(momenttest::answerDialog(h));
+    ASSERT_TRUE(dialog<ItemAuction>());
+    ASSERT_TRUE(h.tapPicture("sys.008.png"));
+    h.stepFrames(2);
+    EXPECT_FALSE(dialog<ItemAuction>());
+    EXPECT_TRUE(h.findPicture("sys.007.png"));
+    EXPECT_TRUE(h.findPicture("itm.013.png"));
+}
+
+// A Yes that the detail refuses because the hub is busy leaves the dialog that asked, with its
+// back button, and the same Yes sends once the hub is free.
+TEST_F(ItemDialogsTest, AYesWhileTheHubIsBusyKeepsItsDialogAndWorksOnceFree) {
+    int opened = 0;
+    FriendViewDelegate* receiver = nullptr;
+    eng::Ptr<eng::Node> picker;
+    standInPicker(opened, receiver, picker);
+    eng::Ptr<QVOther> friendRow = QVOther::make(parsed(R"({"x":77,"n":"はなこ"})").root());
+    auto okThenYes = [this] {
+        tapOk();
+        confirm(h);
+    };
+    auto dialogWithBack = [this] {
+        EXPECT_TRUE(h.findPicture("sys.008.png")) << "no back button";
+        EXPECT_TRUE(h.findPicture("sys.026.png")) << "no OK button";
+        EXPECT_TRUE(detail());
+    };
+    const momenttest::BusyAction rows[] = {
+        {"sale", [this] { openSpecial(5)->showSell(); h.stepFrames(1); }, okThenYes, "/item/sell", dialogWithBack},
+        {"use", [this] { openSpecial(12, R"(,"ef":"-mu")")->checkUse(); h.stepFrames(1); }, okThenYes, "/item/used",
+         dialogWithBack},
+        {"auction", [this] { openSpecial(2)->showAuction(); h.stepFrames(1); }, okThenYes, "/auct/entry",
+         dialogWithBack},
+        {"market",
+         [this] {
+             openSpecial(3);
+             ASSERT_TRUE(h.tapPicture("itm.011.png"));
+             h.stepFrames(2);
+             ASSERT_TRUE(h.tapPicture("auc/010.png"));
+             h.stepFrames(2);
+             tapOk(); // the count, then the price panel
+             h.advance(0.3f);
+         },
+         okThenYes, "/market/put", dialogWithBack},
+        {"present", [this] { openSpecial(4)->showSend(); h.stepFrames(1); },
+         [&, this] {
+             tapOk();
+             if (receiver) receiver->friendSelected(nullptr, friendRow.get());
+             confirm(h);
+         },
+         "/pbox/send", dialogWithBack},
+    };
+    for (const momenttest::BusyAction& row : rows) {
+        momenttest::expectBusyThenWorks(h, row);
+        settle(row.path);
+    }
+}
+
+// The questions that stand on the hub (a piece's sale, a single use) leave the detail's menu.
+TEST_F(ItemDialogsTest, AHubQuestionRefusedWhileBusyLeavesTheDetailsMenu) {
+    const momenttest::BusyAction rows[] = {
+        {"single use", [this] { openSpecial(3)->checkUse(); },
+         [this] {
+             if (dialogs(hub).empty()) { // refused: the use button asks again
+                 h.tapPicture("itm.013.png");
+                 h.stepFrames(1);
+             }
+             confirm(h);
+         },
+         "/item/used",
+         [this] {
+             EXPECT_TRUE(h.findPicture("sys.007.png"));
+             EXPECT_TRUE(h.findPicture("itm.013.png"));
+         }},
+    };
+    for (const momenttest::BusyAction& row : rows) {
+        momenttest::expectBusyThenWorks(h, row);
+        settle(row.path);
+    }
 }
 
 TEST_F(ItemDialogsTest, TheUsePickerSendsItsCountAndItsBackKeepsTheMenu) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ItemsTestKit.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 #include "core/IconTable.h"
 #include "core/SpriteMenuAtlas.h"
@@ -132,6 +133,24 @@ TEST_F(ItemLayerTest, RowsAreDeadWhileTheWardrobeRequestIsOutAndAfterItFails) {
     EXPECT_FALSE(tabButton("itm.004.png")->isEnabled());
     box->goItemC(); // another tab brings the box back
     EXPECT_EQ(box->currentTab(), ItemLayer::kTabCollection);
+}
+
+// A failed wardrobe request: the standard message, the hub free, the other tabs live; through
+// another tab the wardrobe can be asked for again.
+TEST_F(ItemLayerTest, AFailedWardrobeRequestRecoversThroughAnotherTab) {
+    openBox();
+    momenttest::expectFailureRecovers(h, {"the wardrobe", "/item/ebox",
+                                          [this] {
+                                              if (box->currentTab() == ItemLayer::kTabWardrobe) box->goItemC();
+                                              box->goItemE();
+                                              h.advance(0.3f);
+                                              ASSERT_TRUE(h.tapPicture("itm/110.png"));
+                                              h.stepFrames(2);
+                                          },
+                                          [this] {
+                                              EXPECT_TRUE(tabButton("itm.001.png")->isEnabled());
+                                              EXPECT_TRUE(tabButton("itm.002.png")->isEnabled());
+                                          }});
 }
 
 TEST_F(ItemLayerTest, EquipmentRowsNameTheWearer) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ItemsTestKit.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 #include "core/GetitemView.h"
 #include "core/SpriteMenuAtlas.h"
@@ -153,6 +154,41 @@ TEST_F(PboxLayerTest, AFailedReceiveKeepsTheList) {
     answerNoBody("/pbox/recv");
     EXPECT_EQ(pbox->presents().size(), 1u);
     EXPECT_FALSE(hub->isBusy());
+}
+
+// Receiving while the hub is busy: nothing goes, the rows and the receive-all button stay, and
+// the same tap receives once the flag is free; each request recovers from a failure.
+TEST_F(PboxLayerTest, ReceivingWaitsForABusyHubAndRecoversFromFailures) {
+    const std::string two = "[" + present("1", 3, 1, 11, 2) + "," + present("2", 3, 2, 21, 1) + "]";
+    auto rowsLive = [this] {
+        EXPECT_TRUE(h.findPicture("pbx.002.png"));
+        EXPECT_EQ(pbox->presents().size(), 2u);
+    };
+    const momenttest::BusyAction busy[] = {
+        {"one", [&, this] { openPbox(two); }, [this] { receive(0); }, "/pbox/recv", rowsLive},
+        {"all", [&, this] { openPbox(two); },
+         [this] {
+             if (dialogs(hub).empty()) pbox->checkAllRecv();
+             confirm(h);
+         },
+         "/pbox/recv", rowsLive},
+    };
+    for (const momenttest::BusyAction& row : busy) {
+        momenttest::expectBusyThenWorks(h, row);
+        answerNoBody("/pbox/recv");
+        momenttest::answerDialog(h);
+    }
+    openPbox(two);
+    momenttest::expectFailureRecovers(h, {"receive one", "/pbox/recv", [this] { receive(0); }, rowsLive});
+    momenttest::expectFailureRecovers(h, {"the list", "/pbox/get",
+                                          [this] {
+                                              start();
+                                              eng::Ptr<PboxLayer> l = PboxLayer::create();
+                                              pbox = l.get();
+                                              hub->changeLayerL(l.get());
+                                              h.stepFrames(1);
+                                          },
+                                          [this] { EXPECT_TRUE(h.findPicture("pbx.001_o.png")); }});
 }
 
 } // namespace

@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/AlertView.h"
 #include "core/QVDM.h"
+#include "core/QVHttp.h"
 #include "eng/AssetCatalog.h"
 #include "eng/UserDefault.h"
 #include "hub/MainScene.h"
 #include "items/EnhanLayer.h"
 #include "items/ShopEquip.h"
 #include "support/HubTestKit.h"
+#include "support/MomentTestKit.h"
 
 namespace {
 
@@ -62,6 +66,8 @@ TEST(ShopEnhanRules, TheValueGrowsByTheFormula) {
     };
     for (const auto& c : cases) EXPECT_EQ(ShopEnhan::value(record(c.detail).get(), c.level), c.value) << c.detail << c.level;
     EXPECT_EQ(ShopEnhan::value(nullptr, 3), 0);
+    // Far out of range: the largest value, not an undefined conversion.
+    EXPECT_EQ(ShopEnhan::value(record(R"({"t":4,"v":2000000000,"g":900})").get(), 19), std::numeric_limits<int>::max());
 }
 
 class ShopEnhanTest : public ::testing::Test, protected hubtest::HubFixture {
@@ -104,7 +110,7 @@ class ShopEnhanTest : public ::testing::Test, protected hubtest::HubFixture {
     eng::Ptr<ShopEnhan> screen;
 };
 
-// The stored options go out, but one whose item is no longer held goes as off.
+// The stored options go out as stored, also when an option's item is no longer held.
 TEST_F(ShopEnhanTest, TheOptionFieldsFollowTheStoredOptionsAndTheItemsHeld) {
     const struct {
         bool swing, hammer;
@@ -114,8 +120,8 @@ TEST_F(ShopEnhanTest, TheOptionFieldsFollowTheStoredOptionsAndTheItemsHeld) {
         {false, false, 1, 1, "i=7"},
         {true, false, 1, 0, "i=7&s1=1"},
         {true, true, 1, 1, "i=7&s1=1&s2=1"},
-        {true, true, 0, 1, "i=7&s2=1"}, // no item 60 left: its hidden toggle cannot be turned off
-        {false, true, 1, 0, "i=7"},
+        {true, true, 0, 1, "i=7&s1=1&s2=1"}, // no item 60 left: the stored option still goes
+        {false, true, 1, 0, "i=7&s2=1"},
     };
     for (const auto& c : cases) {
         eng::Ptr<ShopEnhan> s = ShopEnhan::create();
@@ -175,6 +181,54 @@ TEST_F(ShopEnhanTest, ThePresentationEndsInARefreshOrAClose) {
     h.advance(0.5f);
     EXPECT_FALSE(s->isRunning());
     EXPECT_FALSE(hub->isBusy());
+}
+
+// The enhancement log: a failed request frees the hub and leaves the tabs live; asked again, it
+// goes again.
+TEST_F(ShopEnhanTest, AFailedLogRequestRecovers) {
+    entry = ShopEquip::create();
+    start(entry.get());
+    h.stepFrames(1);
+    momenttest::expectFailureRecovers(h, {"the enhancement log", "/shop/e_log", [this] { entry->changeListLog(); },
+                                          [this] { EXPECT_TRUE(h.findPicture("shpv3.053.png")); }});
+}
+
+// The enhancement while the hub is busy: nothing goes, the screen keeps its back button, and the
+// same button enhances once the flag is free.
+TEST_F(ShopEnhanTest, TheEnhancementWaitsForABusyHub) {
+    momenttest::expectBusyThenWorks(h, {"enhancement", [this] { open(); }, [this] { screen->checkEnhan(); },
+                                        "/shop/enhan", [this] {
+                                            EXPECT_TRUE(screen->isRunning());
+                                            EXPECT_TRUE(h.findPicture("sys.007.png"));
+                                        }});
+}
+
+// No body or an unreadable reply to either request: the screen closes at once, the message stays
+// on the hub, and neither the screen nor its presentation keeps the hub busy.
+TEST_F(ShopEnhanTest, AFailedRequestClosesTheScreenAtOnceAndFreesTheHub) {
+    for (bool noBody : {true, false}) {
+        for (const char* path : {"/shop/equip", "/shop/enhan"}) {
+            SCOPED_TRACE(path);
+            if (std::string_view(path) == "/shop/equip") {
+                entry = ShopEquip::create();
+                start(entry.get());
+                screen = ShopEnhan::open(hub, entry.get(), piece(7));
+                h.stepFrames(1);
+            } else {
+                open()->checkEnhan();
+            }
+            const auto* r = pending(path);
+            ASSERT_TRUE(r);
+            if (noBody) h.http().answerNoBody(r->id);
+            else h.http().answerGarbage(r->id);
+            h.stepFrames(2);
+            EXPECT_FALSE(screen->isRunning()) << "the screen waits for the message's OK";
+            EXPECT_EQ(lastDialog(), noBody ? QVHttp::kMsgConnection : QVHttp::kMsgSystem);
+            EXPECT_FALSE(hub->isBusy());
+        }
+    }
+    momenttest::expectFailureRecovers(h, {"enhancement", "/shop/enhan", [this] { open()->checkEnhan(); },
+                                          [this] { EXPECT_FALSE(hub->isBusy()); }});
 }
 
 } // namespace

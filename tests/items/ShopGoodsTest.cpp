@@ -12,6 +12,7 @@
 #include "eng/AssetCatalog.h"
 #include "hub/MainScene.h"
 #include "support/HubTestKit.h"
+#include "support/MomentTestKit.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST(ShopGoodsRefusal, MoneyFirstThenTheHoldingLimitOfTheKind) {
         std::string kind2, equipment;
         double money;
         std::optional<std::string> refusal;
-        int gives = 0; // pieces the trade adds ("c"); 0 counts as one
+        int gives = 0; // pieces the trade adds ("c"), which the check ignores
     } cases[] = {
         {2, 50, 100, "[]", "[]", 100, std::nullopt},
         {2, 50, 100, "[]", "[]", 99, ShopGoods::kMsgShortOfMoney},
@@ -66,13 +67,13 @@ TEST(ShopGoodsRefusal, MoneyFirstThenTheHoldingLimitOfTheKind) {
         {4, 1, 0, "[]", pieces(119, 1), 0, std::nullopt},
         {4, 1, 0, "[]", pieces(120, 1), 0, noRoom + "装備アイテムの最大所持数は\n120個までです。\nこれ以上取得できません。"},
         {7, 1, 0, "[]", pieces(120, 1), 0, std::nullopt}, // no limit for another kind
-        // What the trade adds counts: 98 held and 2 given would pass the limit.
-        {2, 50, 0, R"([{"t":2,"i":50,"c":97}])", "[]", 0, std::nullopt, 2},
-        {2, 50, 0, R"([{"t":2,"i":50,"c":98}])", "[]", 0,
+        // Only what is held now counts, whatever the trade adds ("c").
+        {2, 50, 0, R"([{"t":2,"i":50,"c":98}])", "[]", 0, std::nullopt, 2},
+        {2, 50, 0, R"([{"t":2,"i":50,"c":99}])", "[]", 0,
          noRoom + "特殊アイテムの最大所持数は\n99個までです。\nこれ以上取得できません。", 2},
-        {3, 5, 0, "[]", "[]", 0, noRoom + "変化アイテムの最大所持数は\n10個までです。\nこれ以上取得できません。", 3},
-        {4, 1, 0, "[]", pieces(118, 1), 0, std::nullopt, 2},
-        {4, 1, 0, "[]", pieces(119, 1), 0, noRoom + "装備アイテムの最大所持数は\n120個までです。\nこれ以上取得できません。", 2},
+        {3, 5, 0, "[]", "[]", 0, std::nullopt, 3},
+        {4, 1, 0, "[]", pieces(119, 1), 0, std::nullopt, 2},
+        {4, 1, 0, "[]", pieces(120, 1), 0, noRoom + "装備アイテムの最大所持数は\n120個までです。\nこれ以上取得できません。", 2},
     };
     for (const auto& c : cases) {
         hold(c.kind2, c.equipment);
@@ -152,8 +153,8 @@ TEST_F(ShopGoodsTest, ARefusedTradeKeepsThePopup) {
     EXPECT_TRUE(onHub());
 }
 
-// No body, an unreadable one and an unknown result each show their message on the hub, and the
-// popup closes (after the message's OK, for the first two).
+// No body, an unreadable one and an unknown result each close the popup at once and leave their
+// message on the hub.
 TEST_F(ShopGoodsTest, FailuresCloseThePopup) {
     const struct {
         int kind; // 0 no body, 1 garbage, 2 unknown result
@@ -169,10 +170,108 @@ TEST_F(ShopGoodsTest, FailuresCloseThePopup) {
         h.stepFrames(2);
         ASSERT_FALSE(dialogs().empty()) << c.kind;
         EXPECT_EQ(dialogs().back()->message(), c.message);
+        EXPECT_FALSE(onHub()) << c.kind << ": still there under its message";
         h.advance(0.35f);
         ASSERT_TRUE(h.tapPicture("sys.010.png"));
         h.advance(0.4f);
         EXPECT_FALSE(onHub()) << c.kind;
+        EXPECT_FALSE(hub->isBusy());
+    }
+}
+
+// The trade's reply after the popup has been taken away: the money, the items taken and the one
+// received still reach the player's data, and what was received shows on the hub.
+TEST_F(ShopGoodsTest, ATradeAnsweredAfterThePopupClosedIsStillApplied) {
+    momenttest::expectAppliedAfterClose(
+        h, {"goods trade", "/shop/trade",
+            okBody(R"("ret":"TRADE_OK","usr":{"x":5,"m":700},"item":[{"t":2,"i":7,"c":2}],)"
+                   R"("get":{"t":2,"i":50,"n":"時の砂時計","c":1})"),
+            [this] {
+                open(goods(2, 50, 300));
+                ASSERT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK","trd":[{"t":2,"i":7,"n":"石","c":2}])")));
+                popup->goTrade();
+            },
+            [this] { popup->removeFromParent(); },
+            [this] {
+                EXPECT_EQ(QVDM::sharedDM()->user->m, 700);
+                EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 7), 2);
+                EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 50), 1);
+                EXPECT_FALSE(onHub());
+                bool received = false;
+                for (eng::Node* c : hub->getChildren()) received = received || dynamic_cast<GetitemView*>(c);
+                EXPECT_TRUE(received);
+            }});
+}
+
+// The trade's Yes while the hub is busy: nothing goes, the popup keeps its back button, and the
+// same Yes trades once the flag is free; a failed trade closes the popup and frees the hub.
+TEST_F(ShopGoodsTest, TheTradeWaitsForABusyHubAndRecoversFromAFailure) {
+    auto ready = [this] {
+        open(goods(2, 50, 300));
+        ASSERT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK","trd":[{"t":2,"i":7,"n":"石","c":2}])")));
+    };
+    auto yes = [this] {
+        if (dialogs().empty()) popup->checkTrade();
+        h.advance(0.35f);
+        h.tapPicture("sys.011.png");
+        h.advance(0.4f);
+    };
+    momenttest::expectBusyThenWorks(h, {"trade",
+                                        [&] {
+                                            ready();
+                                            popup->checkTrade();
+                                        },
+                                        yes, "/shop/trade",
+                                        [this] {
+                                            EXPECT_TRUE(onHub());
+                                            EXPECT_TRUE(h.findPicture("sys.007.png"));
+                                        }});
+    answerNoBody("/shop/trade");
+    momenttest::answerDialog(h);
+    momenttest::expectFailureRecovers(h, {"trade", "/shop/trade",
+                                          [&] {
+                                              ready();
+                                              popup->goTrade();
+                                          },
+                                          [this] { EXPECT_FALSE(onHub()); }});
+    momenttest::expectFailureRecovers(h, {"costs", "/shop/disp", [&] { open(goods(2, 50, 300)); },
+                                          [this] { EXPECT_FALSE(onHub()); }});
+}
+
+// Opened while the hub is busy (a shop's row takes the tap even then): the costs are asked for
+// once the flag is free, once, and the trade button follows.
+TEST_F(ShopGoodsTest, OpenedWhileTheHubIsBusyItAsksForTheCostsOnceFree) {
+    start();
+    hub->setBusy(true);
+    eng::Ptr<ShopGoods> made = ShopGoods::create();
+    made->goods = goods(2, 50, 300);
+    popup = made;
+    hub->addChild(made.get(), MainScene::kDetailDepth);
+    h.advance(1.0f);
+    EXPECT_EQ(momenttest::posts(h, "/shop/disp"), 0u);
+    hub->setBusy(false);
+    h.stepFrames(2);
+    EXPECT_EQ(momenttest::posts(h, "/shop/disp"), 1u);
+    ASSERT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK","trd":[{"t":2,"i":7,"n":"石","c":2}])")));
+    h.advance(1.0f);
+    EXPECT_EQ(momenttest::posts(h, "/shop/disp"), 1u);
+    EXPECT_TRUE(popup->getChildByTag(ShopGoods::kTradeButtonTag));
+}
+
+// A failed trade after the popup has gone says nothing and frees the hub.
+TEST_F(ShopGoodsTest, ATradeFailingAfterThePopupClosedSaysNothing) {
+    for (bool noBody : {true, false}) {
+        open(goods(2, 50, 300));
+        ASSERT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK","trd":[])")));
+        popup->goTrade();
+        const uint64_t id = momenttest::pendingId(h, "/shop/trade");
+        ASSERT_NE(id, 0u);
+        popup->removeFromParent();
+        h.stepFrames(1);
+        if (noBody) h.http().answerNoBody(id);
+        else h.http().answer(id, "<html>");
+        h.stepFrames(2);
+        EXPECT_TRUE(dialogs().empty()) << noBody;
         EXPECT_FALSE(hub->isBusy());
     }
 }

@@ -13,6 +13,7 @@
 #include "items/ShopList.h"
 #include "items/ShopTrade.h"
 #include "support/HubTestKit.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
@@ -122,6 +123,61 @@ TEST_F(ShopLayerTest, ATradeShopWithoutShopOrGoodsGoesBackToTheTop) {
     ASSERT_TRUE(answer("/shop/data", okBody(R"("ret":"DATA_OK")")));
     h.advance(1);
     EXPECT_TRUE(dynamic_cast<ShopLayer*>(hub->getLayer()));
+}
+
+// The shop top and a trade shop are switched in also while the hub is busy (a trade shop's own
+// back to the top, the chooser): their list request waits for the flag and then goes, once.
+TEST_F(ShopLayerTest, ScreensSwitchedInWhileBusyAskOnceTheHubIsFree) {
+    const struct {
+        const char* path;
+        eng::Ptr<QVMainLayers> (*make)();
+    } cases[] = {
+        {"/shop/get_v3", [] { return eng::Ptr<QVMainLayers>(ShopLayer::create()); }},
+        {"/shop/data", [] { return eng::Ptr<QVMainLayers>(ShopTrade::create(3)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        start();
+        const size_t before = momenttest::posts(h, c.path);
+        hub->setBusy(true);
+        eng::Ptr<QVMainLayers> screen = c.make();
+        hub->changeLayerL(screen.get());
+        h.advance(1.0f);
+        EXPECT_EQ(momenttest::posts(h, c.path), before);
+        hub->setBusy(false);
+        h.stepFrames(2);
+        EXPECT_EQ(momenttest::posts(h, c.path), before + 1);
+        h.advance(1.0f);
+        EXPECT_EQ(momenttest::posts(h, c.path), before + 1);
+        answerNoBody(c.path);
+        momenttest::answerDialog(h);
+    }
+}
+
+// The history button while the hub is busy opens nothing; once free it opens the history, whose
+// list is asked for.
+TEST_F(ShopLayerTest, TheHistoryButtonWaitsForABusyHub) {
+    ShopLayer* top = nullptr;
+    momenttest::expectBusyThenWorks(h, {"history",
+                                        [&, this] { top = openTop(R"("ret":"OK","shp":[{"i":1,"n":"A"}])"); },
+                                        [&, this] {
+                                            top->goZptLog();
+                                            h.stepFrames(1);
+                                        },
+                                        "/zpt/p_log", [&, this] { EXPECT_EQ(hub->getLayer(), top); }});
+}
+
+// The top's and a trade shop's list: a failed request shows the standard message, leaves the hub
+// free and the screen's way back live, and the request goes again on the next visit.
+TEST_F(ShopLayerTest, FailedListRequestsRecover) {
+    momenttest::expectFailureRecovers(h, {"the top", "/shop/get_v3", [this] { openTop(""); },
+                                          [this] { EXPECT_FALSE(hub->isBusy()); }});
+    momenttest::expectFailureRecovers(h, {"a trade shop", "/shop/data",
+                                          [this] {
+                                              eng::Ptr<ShopTrade> trade = ShopTrade::create(3);
+                                              start(trade.get());
+                                          },
+                                          [this] { EXPECT_FALSE(hub->isBusy()); }});
 }
 
 TEST_F(ShopLayerTest, AReplyAfterTheScreenHasLeftChangesNothing) {

@@ -13,6 +13,7 @@
 #include "items/BuyPopup.h"
 #include "items/ZptLayer.h"
 #include "support/HubTestKit.h"
+#include "support/MomentTestKit.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST(ZptBuyRules, TheBuyButtonChecksPointsThenTheHeldCount) {
 TEST(ZptBuyRules, TheCountPopupBoundsAndChecksTheCount) {
     const struct {
         int points, price, held, max;
-    } bounds[] = {{500, 100, 0, 5}, {500, 100, 98, 1}, {500, 0, 10, 89}, {50, 100, 0, 0}};
+    } bounds[] = {{500, 100, 0, 5}, {500, 100, 98, 1}, {500, 0, 10, 0} /* no maximum */, {50, 100, 0, 0}};
     for (const auto& b : bounds) EXPECT_EQ(BuyPopup::maxCount(b.points, b.price, b.held), b.max) << b.points << " " << b.price;
 
     const std::string tooMany = "\nこのアイテムの最大所持数は\n99 個です。";
@@ -132,6 +133,106 @@ TEST_F(ZptBuyTest, RefusedPurchasesShowTheirMessageAndClose) {
         h.stepFrames(2);
         EXPECT_FALSE(detail->isRunning()) << c.ret;
     }
+}
+
+// The purchase's reply after the detail has been taken away: the points spent and the items
+// bought still reach the player's data, the listener and the shop's list.
+TEST_F(ZptBuyTest, APurchaseAnsweredAfterTheDetailClosedIsStillApplied) {
+    eng::Ptr<ZptLayer> shop;
+    eng::Ptr<ZptBuy> detail;
+    momenttest::expectAppliedAfterClose(
+        h, {"point purchase", "/zpt/buy",
+            okBody(R"("ret":"BUY_OK","usr":{"x":5,"p":300},"get":[{"t":2,"i":60,"c":3}],)"
+                   R"("lst":[{"p":100,"i":60,"n":"渾身","l":5,"c":2}])"),
+            [&, this] {
+                shop = ZptLayer::create();
+                start(shop.get());
+                answer("/zpt/get", okBody(R"("ret":"OK","lst":[{"p":100,"i":60,"n":"渾身"}])"));
+                detail = ZptBuy::open(hub, shop.get(), shop->list[0].get());
+                h.stepFrames(1);
+                detail->goBuy(2);
+            },
+            [&] { detail->removeFromParent(); },
+            [&] {
+                EXPECT_EQ(QVDM::sharedDM()->user->p, 300);
+                EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 60), 3);
+                EXPECT_TRUE(h.hasText("300Zpt")); // the shop's balance, through the listener
+                ASSERT_EQ(shop->list.size(), 1u);
+                EXPECT_EQ(shop->list[0]->c, 2);
+                EXPECT_FALSE(detail->isRunning());
+            }});
+}
+
+// The buy button and the count popup's Yes while the hub is busy: nothing goes, the detail keeps
+// its back button, and the same purchase goes once the flag is free.
+TEST_F(ZptBuyTest, ThePurchaseWaitsForABusyHub) {
+    eng::Ptr<ZptBuy> detail;
+    momenttest::expectBusyThenWorks(h, {"point purchase",
+                                        [&, this] {
+                                            eng::Ptr<ZptLayer> shop = ZptLayer::create();
+                                            start(shop.get());
+                                            answer("/zpt/get", okBody(R"("ret":"OK","lst":[{"p":100,"i":60}])"));
+                                            detail = ZptBuy::open(hub, shop.get(), shop->list[0].get());
+                                            h.stepFrames(1);
+                                        },
+                                        [&] {
+                                            detail->getCount();
+                                            detail->goBuy(1);
+                                            h.stepFrames(1);
+                                        },
+                                        "/zpt/buy",
+                                        [&, this] {
+                                            EXPECT_TRUE(detail->isRunning());
+                                            EXPECT_TRUE(h.findPicture("sys.007.png"));
+                                        }});
+}
+
+// A failed purchase after the detail has gone says nothing and frees the hub.
+TEST_F(ZptBuyTest, APurchaseFailingAfterTheDetailClosedSaysNothing) {
+    for (bool noBody : {true, false}) {
+        eng::Ptr<ZptLayer> shop = ZptLayer::create();
+        start(shop.get());
+        answer("/zpt/get", okBody(R"("ret":"OK","lst":[{"p":100,"i":60}])"));
+        eng::Ptr<ZptBuy> detail = ZptBuy::open(hub, shop.get(), shop->list[0].get());
+        h.stepFrames(1);
+        detail->goBuy(1);
+        const uint64_t id = momenttest::pendingId(h, "/zpt/buy");
+        ASSERT_NE(id, 0u);
+        detail->removeFromParent();
+        h.stepFrames(1);
+        if (noBody) h.http().answerNoBody(id);
+        else h.http().answer(id, "<html>");
+        h.stepFrames(2);
+        EXPECT_TRUE(dialogs().empty()) << noBody;
+        EXPECT_FALSE(hub->isBusy());
+    }
+}
+
+// No body or an unreadable reply: the detail closes at once, its message stays on the hub, the
+// hub is free and a purchase can be made again.
+TEST_F(ZptBuyTest, AFailedPurchaseClosesTheDetailAtOnce) {
+    eng::Ptr<ZptBuy> detail;
+    auto send = [&, this] {
+        eng::Ptr<ZptLayer> shop = ZptLayer::create();
+        start(shop.get());
+        answer("/zpt/get", okBody(R"("ret":"OK","lst":[{"p":100,"i":60}])"));
+        detail = ZptBuy::open(hub, shop.get(), shop->list[0].get());
+        h.stepFrames(1);
+        detail->goBuy(1);
+    };
+    for (bool noBody : {true, false}) {
+        send();
+        const auto* r = pending("/zpt/buy");
+        ASSERT_TRUE(r);
+        if (noBody) h.http().answerNoBody(r->id);
+        else h.http().answerGarbage(r->id);
+        h.stepFrames(2);
+        EXPECT_FALSE(detail->isRunning()) << "the detail waits for the message's OK";
+        ASSERT_FALSE(dialogs().empty());
+        EXPECT_EQ(dialogs().back()->message(), noBody ? QVHttp::kMsgConnection : QVHttp::kMsgSystem);
+        EXPECT_EQ(QVDM::sharedDM()->user->p, 500);
+    }
+    momenttest::expectFailureRecovers(h, {"point purchase", "/zpt/buy", send, [&] { EXPECT_FALSE(hub->isBusy()); }});
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "items/ZptLog.h"
 #include "items/ZptPopup.h"
 #include "support/HubTestKit.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
@@ -112,6 +113,69 @@ TEST_F(ZptLayerTest, APackGoesToTheStorePurchase) {
     ASSERT_TRUE(call);
     ASSERT_FALSE(call->args.empty());
     EXPECT_EQ(call->args[0], "qv.zpt.1000");
+}
+
+// A pack's Yes while the hub is busy (the coin refresh of a return to the foreground) starts no
+// purchase and leaves the packs on screen; the same pack then goes to the store.
+TEST_F(ZptLayerTest, APacksYesWhileTheHubIsBusyKeepsThePacks) {
+    openShop(false);
+    shop->goPurch();
+    h.stepFrames(1);
+    ASSERT_TRUE(answer("/zpt/purch", okBody(R"("ret":"LIST_OK","lst":[{"p":1000,"m":980,"ti":"qv.zpt.1000"}])")));
+    h.advance(0.5f);
+    auto chooseAndSayYes = [this] {
+        ASSERT_TRUE(h.tapText("1,000Zpt"));
+        h.advance(0.4f);
+        ASSERT_TRUE(h.tapPicture("sys.011.png"));
+        h.stepFrames(2);
+    };
+    hub->setBusy(true);
+    chooseAndSayYes();
+    EXPECT_EQ(h.java().count("startPurchase"), 0u);
+    EXPECT_FALSE(hub->isLocked());
+    h.advance(0.5f);
+    EXPECT_TRUE(h.hasText("¥980")) << "the packs closed without a word";
+    hub->setBusy(false);
+    chooseAndSayYes();
+    EXPECT_EQ(h.java().count("startPurchase"), 1u);
+    EXPECT_TRUE(hub->isLocked());
+}
+
+// The pack button while the hub is busy opens nothing and keeps the shop; once free it opens the
+// packs, whose list is asked for.
+TEST_F(ZptLayerTest, ThePackButtonWaitsForABusyHub) {
+    momenttest::expectBusyThenWorks(h, {"packs", [this] { openShop(false); },
+                                        [this] {
+                                            shop->goPurch();
+                                            h.stepFrames(1);
+                                        },
+                                        "/zpt/purch", [this] { EXPECT_EQ(hub->getLayer(), shop.get()); }});
+}
+
+// The shop's list, the packs and the history: a failed request leaves the hub free and the same
+// request goes again.
+TEST_F(ZptLayerTest, FailedRequestsRecover) {
+    momenttest::expectFailureRecovers(h, {"the shop's list", "/zpt/get",
+                                          [this] {
+                                              shop = ZptLayer::create();
+                                              start(shop.get());
+                                          },
+                                          [this] { EXPECT_TRUE(shop->isRunning()); }});
+    eng::Ptr<ZptPopup> packs;
+    momenttest::expectFailureRecovers(h, {"the packs", "/zpt/purch",
+                                          [&, this] {
+                                              openShop(false);
+                                              shop->goPurch();
+                                              h.stepFrames(1);
+                                          },
+                                          [this] { EXPECT_TRUE(shop->isRunning()); }});
+    momenttest::expectFailureRecovers(h, {"the history", "/zpt/p_log",
+                                          [this] {
+                                              start();
+                                              ZptLog::open(hub);
+                                              h.stepFrames(1);
+                                          },
+                                          {}});
 }
 
 TEST_F(ZptLayerTest, TheHistoryShowsTheHelpRowFirst) {

@@ -6,6 +6,7 @@
 #include "core/QVHttp.h"
 #include "core/TutorialLayer.h"
 #include "eng/UserDefault.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
@@ -192,6 +193,50 @@ TEST_F(InnLayerTest, RentalNeedsTheZptAndIsSentOnce) {
     ASSERT_TRUE(confirm(true));
     EXPECT_EQ(posts("/inn/buyslot"), 1u);
     EXPECT_EQ(startuptest::fieldValue(startuptest::formFields(pending("/inn/buyslot")->body), "p"), "6000");
+}
+
+// Renting and swapping while the hub is busy: nothing goes, the rooms stay, and the same tap
+// works once the flag is free; every request of the inn recovers from a failure.
+TEST_F(InnLayerTest, ActionsWaitForABusyHubAndRecoverFromFailures) {
+    auto roomsShown = [this] { EXPECT_TRUE(inn->table() && inn->table()->cellAtIndex(0)); };
+    auto rent = [this] {
+        if (beasttest::dialogs(hub).empty()) tapRow(0);
+        confirm(true);
+    };
+    auto swap = [this] {
+        h.advance(0.5f);
+        h.tapPicture("inn/003.png");
+        h.stepFrames(2);
+        if (picker()) choose(2);
+    };
+    auto openToRent = [this] {
+        open(3, 7000);
+        rooms(3, 0);
+    };
+    auto openToSwap = [this] {
+        open(5);
+        rooms(4, 2);
+        tapRow(1);
+    };
+    const momenttest::BusyAction busy[] = {
+        {"rent", [&] { openToRent(); tapRow(0); }, rent, "/inn/buyslot", roomsShown},
+        {"swap", openToSwap, swap, "/inn/swap", roomsShown},
+    };
+    for (const momenttest::BusyAction& row : busy) {
+        momenttest::expectBusyThenWorks(h, row);
+        answerNoBody(row.path);
+        momenttest::answerDialog(h);
+    }
+    openToRent();
+    momenttest::expectFailureRecovers(h, {"rent", "/inn/buyslot", rent, roomsShown});
+    openToSwap();
+    momenttest::expectFailureRecovers(h, {"swap", "/inn/swap",
+                                          [&, this] {
+                                              if (inn->selectedRow() < 0) tapRow(1);
+                                              swap();
+                                          },
+                                          roomsShown});
+    momenttest::expectFailureRecovers(h, {"the rooms", "/inn/get", [this] { open(3); }, {}});
 }
 
 TEST_F(InnLayerTest, NoRoomLeftToRentIsRefusedLocally) {

@@ -5,6 +5,7 @@
 #include "BeastTestKit.h"
 #include "core/QVHttp.h"
 #include "hub/QVMainLayers.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
@@ -194,6 +195,36 @@ TEST_F(StatusLayerTest, ConfirmIsIgnoredWhileTheHubIsBusy) {
     h.tapPicture("sts.004.png");
     h.stepFrames(2);
     EXPECT_TRUE(beasttest::dialogs(hub).empty());
+}
+
+// The allocation's Yes while the hub is busy, and a failed allocation: the screen keeps its
+// confirm and close buttons and its pending points, and the same Yes sends again.
+TEST_F(StatusLayerTest, TheAllocationWaitsForABusyHubAndRecoversFromAFailure) {
+    auto yes = [this] {
+        if (beasttest::dialogs(hub).empty()) h.tapPicture("sts.004.png");
+        h.stepFrames(2);
+        confirm(true);
+    };
+    auto live = [this] {
+        EXPECT_TRUE(h.findPicture("sts.004.png"));
+        EXPECT_TRUE(h.findPicture("sys.007.png"));
+        EXPECT_EQ(status->pending().stamina, 1);
+    };
+    auto ready = [this] {
+        open({beast(1, ",\"p\":2")});
+        plus(0);
+    };
+    momenttest::expectBusyThenWorks(h, {"allocation",
+                                        [&, this] {
+                                            ready();
+                                            h.tapPicture("sts.004.png");
+                                            h.stepFrames(2);
+                                        },
+                                        yes, "/mob/status", live});
+    answerNoBody("/mob/status");
+    momenttest::answerDialog(h);
+    ready();
+    momenttest::expectFailureRecovers(h, {"allocation", "/mob/status", yes, live});
 }
 
 TEST_F(StatusLayerTest, ButtonsFollowTransformationAndCapRules) {

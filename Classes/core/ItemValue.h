@@ -1,5 +1,5 @@
 // The value a piece of equipment shows (attack or defence) at its enhancement level, as the item
-// detail, the enhancement screen, the market and the auction show it.
+// detail, the enhancement screen, the market, the auction and the guild armoury show it.
 #pragma once
 
 class ItemValue {

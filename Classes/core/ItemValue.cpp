@@ -1,4 +1,4 @@
-#include "items/ItemValue.h"
+#include "core/ItemValue.h"
 
 #include <cmath>
 #include <limits>
