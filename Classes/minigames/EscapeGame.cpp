@@ -494,8 +494,9 @@ bool EscapeGame::onTouchBegan(eng::Touch& touch) {
         return false;
     if (state_ == kOpening) {
         QVSM::playEffect(kTap);
-        openingScene();
+        // Waiting before the step: a step without its picture resets the touch at once.
         touchState_ = kWaiting;
+        openingScene();
         return false;
     }
     if (state_ != kPlaying)
