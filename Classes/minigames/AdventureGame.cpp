@@ -43,6 +43,7 @@ constexpr int kLifeDepth = 80;
 constexpr int kFrameDepth = 90;
 constexpr int kCurtainDepth = 100;
 constexpr int kButtonText = 30;
+constexpr eng::Size kMenuButtonSize{400, 80}; // the menu buttons' hit size when their picture is missing
 constexpr int kLetterSize = 60;
 
 constexpr float kJumpStart = 10;
@@ -649,7 +650,7 @@ eng::Node* AdventureGame::addMenuLayer() {
 
 void AdventureGame::addMenuButton(eng::Node* menu, const char* picture, const char* text, eng::Vec2 at,
                                   void (AdventureGame::*action)(eng::Node*)) {
-    eng::Ptr<SpriteMenu_v3> button = SpriteMenu_v3::create(picture, this, action);
+    eng::Ptr<SpriteMenu_v3> button = SpriteMenu_v3::createOrBlank(picture, kMenuButtonSize, this, action);
     if (!button)
         return;
     button->setPosition(at);
