@@ -7,6 +7,7 @@
 #include "core/QVDM.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenu_v3.h"
+#include "eng/AssetCatalog.h"
 #include "eng/CompositeActions.h"
 #include "eng/Director.h"
 #include "eng/FileUtils.h"
@@ -200,6 +201,10 @@ void AdventureGame::onEnter() {
     }
 
     manager_ = _createObjects(stage_);
+    // The hero's pictures are pixel art drawn at twice their size: hard pixels.
+    for (const char* name : {kHeroPicture, kHeroStepPicture})
+        if (eng::Ptr<eng::Texture> texture = eng::AssetCatalog::getInstance().getTexture(name))
+            texture->setFilter(eng::TextureFilter::Nearest);
     eng::Ptr<eng::Sprite> hero = eng::Sprite::create(kHeroPicture);
     if (!hero)
         hero = eng::Sprite::create();

@@ -93,6 +93,24 @@ TEST_F(AdventureGameTest, StartsStandingOnTheStartTile) {
     EXPECT_NE(game->getChildByTag(AdventureGame::kLifeTagBase + 5), nullptr);
 }
 
+// The hero, its walking step, the life icons and the stage's objects are pixel art drawn with
+// hard pixels; the frame and the buttons are not.
+TEST_F(AdventureGameTest, ThePixelArtIsDrawnWithHardPixels) {
+    ASSERT_TRUE(start({stage().c_str()}));
+    auto filterOf = [this](const char* picture) {
+        auto* s = dynamic_cast<eng::Sprite*>(h.findPicture(picture));
+        return s && s->getTexture() ? s->getTexture()->getFilter() : eng::TextureFilter::Linear;
+    };
+    EXPECT_EQ(filterOf("adv/010.png"), eng::TextureFilter::Nearest);
+    EXPECT_EQ(filterOf("adv/020.png"), eng::TextureFilter::Nearest) << "a floor tile";
+    EXPECT_EQ(filterOf("adv/002.png"), eng::TextureFilter::Linear);
+    EXPECT_EQ(filterOf("hom/902.png"), eng::TextureFilter::Linear);
+    h.touchDown(kRight);
+    ASSERT_TRUE(h.runUntil([this] { return h.findPicture("adv/011.png") != nullptr; }, 30));
+    h.touchUp(kRight);
+    EXPECT_EQ(filterOf("adv/011.png"), eng::TextureFilter::Nearest);
+}
+
 TEST_F(AdventureGameTest, WalkingStopsAtTheScreenEdges) {
     const std::string s = stage();
     ASSERT_TRUE(start({s.c_str()}));
