@@ -26,6 +26,10 @@ eng::Ptr<EcoinView> EcoinView::create(std::string_view text, std::function<void(
     return view;
 }
 
+namespace {
+constexpr eng::Size kButtonFallback{230, 80};
+} // namespace
+
 EcoinView::EcoinView() : ModalPanel("emy.035.png", kFrameFallback, false) {}
 
 void EcoinView::buildContent() {
@@ -39,7 +43,9 @@ void EcoinView::buildContent() {
     const Button buttons[] = {{"sys.011.png", "sys.011_o.png", {405, 55}, &EcoinView::setOK},
                               {"sys.012.png", "sys.012_o.png", {135.5f, 55}, &EcoinView::setCancel}};
     for (const Button& b : buttons) {
-        eng::Ptr<SpriteMenuAtlas> button = SpriteMenuAtlas::create(b.normal, b.pressed, this, b.action, kButtonPriority);
+        // Without its frame a button still takes its touches: the dialog must stay answerable.
+        eng::Ptr<SpriteMenuAtlas> button =
+            SpriteMenuAtlas::createOrBlank(b.normal, b.pressed, kButtonFallback, this, b.action, kButtonPriority);
         if (!button) continue;
         button->setPosition(b.at);
         frame->addChild(button.get(), 2);

@@ -7,6 +7,7 @@
 #include "arena/PvpRankingLayer.h"
 #include "arena/PvpShopLayer.h"
 #include "arena/PvpWaitLayer.h"
+#include "core/ModalPanel.h"
 #include "core/PictureButton.h"
 #include "core/QVDM.h"
 #include "hub/MainScene.h"
@@ -257,6 +258,31 @@ TEST_F(ArenaMomentsTest, FailedRequestsRecover) {
     };
     for (const auto& row : rows)
         momenttest::expectFailureRecovers(f.h, row);
+}
+
+// The join confirmation without its Yes picture: a touch where Yes stands still sends the join.
+TEST(ArenaJoinWithoutArt, TheConfirmationIsAnsweredWhereItsYesStands) {
+    hubtest::HubFixture f;
+    arenatest::addArenaArt(kYes);
+    hubtest::setBeastState(0);
+    eng::Ptr<PvpMypageLayer> mypage = PvpMypageLayer::create();
+    f.start(mypage.get());
+    ASSERT_TRUE(f.answer("/pvp/mypage", okBody(R"("ret":"OK","pvp":{"p":10,"r":"b"})")));
+    QVDM::sharedDM()->coin = 2;
+    f.h.advance(0.5f);
+    eng::Node* join = mypage->getChildByTag(PvpMypageLayer::kJoinTag);
+    ASSERT_TRUE(join);
+    f.h.tap(eng::test::Harness::worldCenter(join));
+    f.h.advance(0.4f);
+    ASSERT_TRUE(f.h.hasText(PvpMypageLayer::kMsgJoin));
+    ModalPanel* confirmation = nullptr;
+    for (eng::Node* c : f.hub->getChildren())
+        if (auto* m = dynamic_cast<ModalPanel*>(c))
+            confirmation = m;
+    ASSERT_TRUE(confirmation && confirmation->panel());
+    f.h.tap(confirmation->panel()->convertToWorldSpace({405, 55}));
+    f.h.advance(0.3f);
+    EXPECT_EQ(f.posts("/pvp/start"), 1u);
 }
 
 } // namespace
