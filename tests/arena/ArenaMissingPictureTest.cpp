@@ -2,8 +2,6 @@
 // place empty, the match plays to its result and the result leads back to the hub.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <ostream>
 #include <string>
 
 #include "arena/ArenaTestKit.h"
@@ -13,19 +11,16 @@
 #include "eng/AssetCatalog.h"
 #include "eng/Director.h"
 #include "hub/MainScene.h"
+#include "support/MissingPictureKit.h"
 
 namespace {
 
+using missingpicture::Row;
+using missingpicture::rowName;
+
 using arenatest::okBody;
 
-struct MissingCase {
-    const char* presentation;
-    const char* missing;
-};
-
-void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.presentation << " without " << c.missing; }
-
-class ArenaMissingPictureTest : public ::testing::TestWithParam<MissingCase> {
+class ArenaMissingPictureTest : public ::testing::TestWithParam<Row> {
   protected:
     void SetUp() override {
         arenatest::addArenaArt();
@@ -71,21 +66,16 @@ TEST_P(ArenaMissingPictureTest, TheMatchPlaysToItsResultAndBackToTheHub) {
 
 INSTANTIATE_TEST_SUITE_P(
     Presentations, ArenaMissingPictureTest,
-    ::testing::Values(MissingCase{"playback, the background", "bat/001.png"},
-                      MissingCase{"playback, p1's icon frame", "pvp/010.png"},
-                      MissingCase{"playback, p1's action panel", "pvp/100.png"},
-                      MissingCase{"playback, p2's panel window", "pvp/101m.png"},
-                      MissingCase{"playback, the clash panel", "bat/m08/100.png"},
-                      MissingCase{"playback, the hit mark", "pvp/110.png"},
-                      MissingCase{"result, the win stamp", "bat/120.png"},
-                      MissingCase{"result, the points plate", "res/004.png"},
-                      MissingCase{"result, the profile button", "pvp/800.png"},
-                      MissingCase{"result, the iris", "sys/002.png"}),
-    [](const ::testing::TestParamInfo<MissingCase>& row) {
-        std::string name;
-        for (const char* c = row.param.missing; *c; ++c)
-            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+    ::testing::Values(Row{"playback, the background", "bat/001.png"},
+                      Row{"playback, p1's icon frame", "pvp/010.png"},
+                      Row{"playback, p1's action panel", "pvp/100.png"},
+                      Row{"playback, p2's panel window", "pvp/101m.png"},
+                      Row{"playback, the clash panel", "bat/m08/100.png"},
+                      Row{"playback, the hit mark", "pvp/110.png"},
+                      Row{"result, the win stamp", "bat/120.png"},
+                      Row{"result, the points plate", "res/004.png"},
+                      Row{"result, the profile button", "pvp/800.png"},
+                      Row{"result, the iris", "sys/002.png"}),
+    rowName);
 
 } // namespace

@@ -2,8 +2,6 @@
 // place empty, and the presentation still ends in the room's refresh and goes.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <ostream>
 #include <string>
 
 #include "GuildTestKit.h"
@@ -11,19 +9,16 @@
 #include "guild/GBossAttack.h"
 #include "guild/GBossRoomLayer.h"
 #include "guild/GBossTopLayer.h"
+#include "support/MissingPictureKit.h"
 
 namespace {
 
+using missingpicture::Row;
+using missingpicture::rowName;
+
 using namespace guildtest;
 
-struct MissingCase {
-    const char* presentation;
-    const char* missing;
-};
-
-void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.presentation << " without " << c.missing; }
-
-class GuildRaidMissingPictureTest : public ::testing::TestWithParam<MissingCase>, protected GuildFixture {
+class GuildRaidMissingPictureTest : public ::testing::TestWithParam<Row>, protected GuildFixture {
   protected:
     void SetUp() override { eng::AssetCatalog::getInstance().withholdPicture(GetParam().missing); }
 };
@@ -47,15 +42,10 @@ TEST_P(GuildRaidMissingPictureTest, TheAttackEndsInTheRoomsRefresh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, GuildRaidMissingPictureTest,
-                         ::testing::Values(MissingCase{"the boss", "bos/002.png"},
-                                           MissingCase{"the raid's boss", "gldb/280.png"},
-                                           MissingCase{"the hit", "bat/015.png"},
-                                           MissingCase{"a burst", "bat/m08/002.png"}),
-                         [](const ::testing::TestParamInfo<MissingCase>& row) {
-                             std::string name;
-                             for (const char* c = row.param.missing; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+                         ::testing::Values(Row{"the boss", "bos/002.png"},
+                                           Row{"the raid's boss", "gldb/280.png"},
+                                           Row{"the hit", "bat/015.png"},
+                                           Row{"a burst", "bat/m08/002.png"}),
+    rowName);
 
 } // namespace

@@ -2,8 +2,6 @@
 // leaves its place empty, and each presentation ends and hands the screen back.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <ostream>
 #include <string>
 
 #include "core/QVDM.h"
@@ -14,27 +12,17 @@
 #include "items/ShopEnhan.h"
 #include "items/ShopEquip.h"
 #include "support/HubTestKit.h"
+#include "support/MissingPictureKit.h"
 
 namespace {
 
+using missingpicture::Row;
+using missingpicture::rowName;
+
 using hubtest::okBody;
 
-struct MissingCase {
-    const char* presentation;
-    const char* missing;
-};
-
-void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.presentation << " without " << c.missing; }
-
-std::string rowName(const ::testing::TestParamInfo<MissingCase>& row) {
-    std::string name;
-    for (const char* c = row.param.missing; *c; ++c)
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-}
-
 // Every picture a placeholder but the one taken away.
-class ItemsMissingPictureTest : public ::testing::TestWithParam<MissingCase>, protected hubtest::HubFixture {
+class ItemsMissingPictureTest : public ::testing::TestWithParam<Row>, protected hubtest::HubFixture {
   protected:
     ItemsMissingPictureTest() {
         eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize);
@@ -76,11 +64,11 @@ TEST_P(EnhancementMissingPictureTest, TheResultEndsOnTheRefreshedScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, EnhancementMissingPictureTest,
-                         ::testing::Values(MissingCase{"the hammer", "she.002.png"},
-                                           MissingCase{"the piece", "she.003.png"},
-                                           MissingCase{"a letter", "ite.101.png"},
-                                           MissingCase{"the banner", "ite.103.png"},
-                                           MissingCase{"the smoke", "sys/100.png"}),
+                         ::testing::Values(Row{"the hammer", "she.002.png"},
+                                           Row{"the piece", "she.003.png"},
+                                           Row{"a letter", "ite.101.png"},
+                                           Row{"the banner", "ite.103.png"},
+                                           Row{"the smoke", "sys/100.png"}),
                          rowName);
 
 // A box opened with nothing to hand out: the presentation ends and goes at 2.4 s.
@@ -96,11 +84,11 @@ TEST_P(BoxOpeningMissingPictureTest, ThePresentationEndsAndGoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, BoxOpeningMissingPictureTest,
-                         ::testing::Values(MissingCase{"the box", "box.001.png"},
-                                           MissingCase{"the open box", "box.002.png"},
-                                           MissingCase{"a spark", "box.003.png"},
-                                           MissingCase{"the glitter", "itm/091.png"},
-                                           MissingCase{"the smoke", "sys/100.png"}),
+                         ::testing::Values(Row{"the box", "box.001.png"},
+                                           Row{"the open box", "box.002.png"},
+                                           Row{"a spark", "box.003.png"},
+                                           Row{"the glitter", "itm/091.png"},
+                                           Row{"the smoke", "sys/100.png"}),
                          rowName);
 
 } // namespace

@@ -2,34 +2,22 @@
 // empty, the attack ends and frees the hub, and the result leads back to the brawl.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <ostream>
 #include <string>
 
 #include "BossTestKit.h"
 #include "eng/AssetCatalog.h"
 #include "raid/BossAttack.h"
 #include "raid/BossResult.h"
+#include "support/MissingPictureKit.h"
 
 namespace {
 
+using missingpicture::Row;
+using missingpicture::rowName;
+
 using namespace bosstest;
 
-struct MissingCase {
-    const char* presentation;
-    const char* missing;
-};
-
-void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.presentation << " without " << c.missing; }
-
-std::string rowName(const ::testing::TestParamInfo<MissingCase>& row) {
-    std::string name;
-    for (const char* c = row.param.missing; *c; ++c)
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-}
-
-class BrawlMissingPictureTest : public ::testing::TestWithParam<MissingCase>, protected BossFixture {
+class BrawlMissingPictureTest : public ::testing::TestWithParam<Row>, protected BossFixture {
   protected:
     void SetUp() override { eng::AssetCatalog::getInstance().withholdPicture(GetParam().missing); }
 };
@@ -55,10 +43,10 @@ TEST_P(BrawlAttackMissingPictureTest, TheAttackEndsAndFreesTheHub) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, BrawlAttackMissingPictureTest,
-                         ::testing::Values(MissingCase{"the boss", "bos/002.png"},
-                                           MissingCase{"the first effect", "bat/m09/200.png"},
-                                           MissingCase{"the second effect", "bat/m09/201.png"},
-                                           MissingCase{"a burst", "bat/m08/002.png"}),
+                         ::testing::Values(Row{"the boss", "bos/002.png"},
+                                           Row{"the first effect", "bat/m09/200.png"},
+                                           Row{"the second effect", "bat/m09/201.png"},
+                                           Row{"a burst", "bat/m08/002.png"}),
                          rowName);
 
 // A result with an entry and an item: a tap after it has shown leads back to the brawl.
@@ -77,9 +65,9 @@ TEST_P(BrawlResultMissingPictureTest, TheResultLeadsBackToTheBrawl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, BrawlResultMissingPictureTest,
-                         ::testing::Values(MissingCase{"the tap-to-leave picture", "res/001.png"},
-                                           MissingCase{"the item frame", "itm/002.png"},
-                                           MissingCase{"the puffs", "sys/100.png"}),
+                         ::testing::Values(Row{"the tap-to-leave picture", "res/001.png"},
+                                           Row{"the item frame", "itm/002.png"},
+                                           Row{"the puffs", "sys/100.png"}),
                          rowName);
 
 } // namespace

@@ -2,25 +2,20 @@
 // intro and the playback still run to the result.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <ostream>
 #include <string>
 
 #include "eng/AssetCatalog.h"
 #include "eng/FileUtils.h"
 #include "raid/EnemyBattle.h"
 #include "raid/RaidTestKit.h"
+#include "support/MissingPictureKit.h"
 
 namespace {
 
-struct MissingCase {
-    const char* presentation;
-    const char* missing;
-};
+using missingpicture::Row;
+using missingpicture::rowName;
 
-void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.presentation << " without " << c.missing; }
-
-class RaidBattleMissingPictureTest : public ::testing::TestWithParam<MissingCase> {
+class RaidBattleMissingPictureTest : public ::testing::TestWithParam<Row> {
   protected:
     void SetUp() override {
         raidtest::addRaidArt();
@@ -56,19 +51,14 @@ TEST_P(RaidBattleMissingPictureTest, TheBattleRunsToItsResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, RaidBattleMissingPictureTest,
-                         ::testing::Values(MissingCase{"intro, the bars", "bat/002.png"},
-                                           MissingCase{"intro, the band", "bat/003.png"},
-                                           MissingCase{"intro, a title", "bat/100.png"},
-                                           MissingCase{"playback, the background", "bat/001.png"},
-                                           MissingCase{"playback, the enemy", "emy/3.png"},
-                                           MissingCase{"playback, a panel", "bat/m00/100.png"},
-                                           MissingCase{"playback, a panel's window", "bat/m00/100m.png"},
-                                           MissingCase{"playback, the buttons", "sys/300.png"}),
-                         [](const ::testing::TestParamInfo<MissingCase>& row) {
-                             std::string name;
-                             for (const char* c = row.param.missing; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+                         ::testing::Values(Row{"intro, the bars", "bat/002.png"},
+                                           Row{"intro, the band", "bat/003.png"},
+                                           Row{"intro, a title", "bat/100.png"},
+                                           Row{"playback, the background", "bat/001.png"},
+                                           Row{"playback, the enemy", "emy/3.png"},
+                                           Row{"playback, a panel", "bat/m00/100.png"},
+                                           Row{"playback, a panel's window", "bat/m00/100m.png"},
+                                           Row{"playback, the buttons", "sys/300.png"}),
+    rowName);
 
 } // namespace

@@ -2,8 +2,6 @@
 // presentation ends, and the back button where it stands leads to the raid lobby.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <ostream>
 #include <string>
 
 #include "RaidTestKit.h"
@@ -15,17 +13,14 @@
 #include "raid/EnemyBattle.h"
 #include "raid/EnemyLayer.h"
 #include "raid/EnemyResult.h"
+#include "support/MissingPictureKit.h"
 
 namespace {
 
+using missingpicture::Row;
+using missingpicture::rowName;
+
 using namespace raidtest;
-
-struct MissingCase {
-    const char* presentation;
-    const char* missing;
-};
-
-void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.presentation << " without " << c.missing; }
 
 // One own beast in a room of one, and a result with two drops and money.
 constexpr const char* kBattle =
@@ -35,7 +30,7 @@ constexpr const char* kResult =
     R"("ret":"RES_OK","res":{"user_id":1,"reward":500,"drop":[{"t":2,"i":900,"c":1},{"t":2,"i":901,"c":1}],)"
     R"("mobs":[{"mob":{"x":1,"tx":1,"i":1,"l":7,"xp":3,"pr":{"t":0}},"exp":40,"exp_up":1}]})";
 
-class RaidResultMissingPictureTest : public ::testing::TestWithParam<MissingCase>, protected RaidFixture {
+class RaidResultMissingPictureTest : public ::testing::TestWithParam<Row>, protected RaidFixture {
   protected:
     void SetUp() override {
         for (const char* p : {"res/001.png", "res/002.png", "res/003.png", "res/050.png", "res/060.png",
@@ -77,16 +72,11 @@ TEST_P(RaidResultMissingPictureTest, TheResultEndsAndItsBackButtonLeadsToTheLobb
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, RaidResultMissingPictureTest,
-                         ::testing::Values(MissingCase{"the buttons", "sys/300.png"},
-                                           MissingCase{"the drops' heading", "res/001.png"},
-                                           MissingCase{"the money's heading", "res/002.png"},
-                                           MissingCase{"a drop's frame", "itm/002.png"},
-                                           MissingCase{"the iris", "sys/002.png"}),
-                         [](const ::testing::TestParamInfo<MissingCase>& row) {
-                             std::string name;
-                             for (const char* c = row.param.missing; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+                         ::testing::Values(Row{"the buttons", "sys/300.png"},
+                                           Row{"the drops' heading", "res/001.png"},
+                                           Row{"the money's heading", "res/002.png"},
+                                           Row{"a drop's frame", "itm/002.png"},
+                                           Row{"the iris", "sys/002.png"}),
+    rowName);
 
 } // namespace
