@@ -14,6 +14,7 @@ namespace {
 
 constexpr eng::Color3B kTextColour{80, 80, 80};
 constexpr eng::Size kFrameFallback{540, 400}; // only when the frame picture is missing
+constexpr eng::Size kButtonFallback{230, 80};  // a button's hit size when its frame is missing
 constexpr float kCoinY = 263;
 
 } // namespace
@@ -25,10 +26,6 @@ eng::Ptr<EcoinView> EcoinView::create(std::string_view text, std::function<void(
     view->onOk_ = std::move(onOk);
     return view;
 }
-
-namespace {
-constexpr eng::Size kButtonFallback{230, 80};
-} // namespace
 
 EcoinView::EcoinView() : ModalPanel("emy.035.png", kFrameFallback, false) {}
 
