@@ -34,6 +34,7 @@ namespace {
 using eng::Vec2;
 
 constexpr eng::Color3B kWhite{255, 255, 255};
+constexpr const char* kWinPuff = "sys/100.png"; // the win's puff bursts
 
 eng::Ptr<eng::FiniteTimeAction> after(float t, eng::Ptr<eng::FiniteTimeAction> step) {
     return eng::Sequence::create({eng::DelayTime::create(t), std::move(step)});
@@ -133,6 +134,7 @@ void PvpResultLayer::present(int outcome, bool won) {
             const Vec2 at = QV::cpT(x, 220);
             runAction(after(delay, eng::CallFunc::create([this, at] {
                 if (eng::Ptr<SmokeObject> puff = SmokeObject::create(at, 8, 0.03f, {250, 150})) {
+                    puff->imageFile = kWinPuff;
                     puff->setRotation(360);
                     addChild(puff.get(), 45);
                 }

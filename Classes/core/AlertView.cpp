@@ -17,11 +17,12 @@ constexpr eng::Size kPanelFallback{540, 400}; // used only when the panel's fram
 struct ButtonSpec {
     const char* normal;
     const char* pressed;
-    eng::Vec2 at; // panel coordinates
+    eng::Vec2 at;      // panel coordinates
+    eng::Size fallback; // the hit size when the frame is missing
 };
-constexpr ButtonSpec kOk{"sys.010.png", "sys.010_o.png", {270, 55}};
-constexpr ButtonSpec kYes{"sys.011.png", "sys.011_o.png", {405, 55}};
-constexpr ButtonSpec kNo{"sys.012.png", "sys.012_o.png", {135.5f, 55}};
+constexpr ButtonSpec kOk{"sys.010.png", "sys.010_o.png", {270, 55}, {240, 80}};
+constexpr ButtonSpec kYes{"sys.011.png", "sys.011_o.png", {405, 55}, {230, 80}};
+constexpr ButtonSpec kNo{"sys.012.png", "sys.012_o.png", {135.5f, 55}, {230, 80}};
 
 } // namespace
 
@@ -55,7 +56,7 @@ void AlertView::buildContent() {
     eng::Sprite* panel = this->panel();
     auto addButton = [this, panel](const ButtonSpec& spec, void (AlertView::*action)(eng::Node*)) {
         eng::Ptr<SpriteMenuAtlas> button =
-            SpriteMenuAtlas::create(spec.normal, spec.pressed, this, action, kButtonPriority);
+            SpriteMenuAtlas::createOrBlank(spec.normal, spec.pressed, spec.fallback, this, action, kButtonPriority);
         if (!button) return;
         button->setPosition(spec.at);
         panel->addChild(button.get(), 2);

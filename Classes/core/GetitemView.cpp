@@ -19,6 +19,7 @@ constexpr eng::Vec2 kIconAt{55, 185};
 constexpr float kStarRightX = 491; // star 1; each further star 45 points to the left
 constexpr float kStarStep = 45;
 constexpr float kStarY = 265;
+constexpr eng::Size kOkFallback{240, 80}; // the OK button's hit size when its frame is missing
 
 } // namespace
 
@@ -52,7 +53,8 @@ void GetitemView::setItem(QVItemD* item) {
     addChild(panel_.get(), 50);
 
     if (eng::Ptr<SpriteMenuAtlas> ok =
-            SpriteMenuAtlas::create("sys.010.png", "sys.010_o.png", this, &GetitemView::setOK, kButtonPriority)) {
+            SpriteMenuAtlas::createOrBlank("sys.010.png", "sys.010_o.png", kOkFallback, this, &GetitemView::setOK,
+                                           kButtonPriority)) {
         ok->setPosition(270, 58);
         panel_->addChild(ok.get(), 2);
         ok->innerPosition();

@@ -4,6 +4,7 @@
 #include "core/QVSM.h"
 #include "core/SpriteMenu.h"
 #include "core/SpriteMenuAtlas.h"
+#include "core/SpriteMenu_v3.h"
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
@@ -18,6 +19,7 @@ const eng::Vec2 kTitlePoint{280, 60};
 constexpr float kButtonRowY = -47;
 constexpr float kCloseButtonX = -133;
 constexpr float kOkButtonX = 133;
+constexpr eng::Size kButtonFallback{240, 70}; // a button's hit size when its picture is missing
 
 eng::Ptr<eng::FiniteTimeAction> backOut(eng::Ptr<eng::ActionInterval> a) {
     return eng::EaseAction::create(eng::EaseKind::BackOut, std::move(a));
@@ -82,9 +84,17 @@ void PopupView::build() {
         frame->addChild(button, kButtonDepth);
         button->runAction(backOut(eng::MoveBy::create(kOpenSeconds, {0, -half})));
     };
+    // A button whose picture is missing is an empty one that still takes its touches where it
+    // stands: the popup swallows every other touch, so it must stay answerable.
+    auto looseButton = [&](const char* file, void (PopupView::*action)(eng::Node*)) -> eng::Ptr<PictureButton> {
+        if (eng::Ptr<SpriteMenu> b = SpriteMenu::create(file, file, this, action, buttonPriority)) return b;
+        eng::Ptr<SpriteMenu_v3> blank = SpriteMenu_v3::createOrBlank(file, kButtonFallback, this, action);
+        if (blank) blank->setTouchPriority(buttonPriority);
+        return blank;
+    };
     if (buttonType == 2) {
-        eng::Ptr<SpriteMenu> close = SpriteMenu::create("sys/122.png", "sys/122.png", this, &PopupView::tapClose, buttonPriority);
-        eng::Ptr<SpriteMenu> ok = SpriteMenu::create("sys/123.png", "sys/123.png", this, &PopupView::tapOk, buttonPriority);
+        eng::Ptr<PictureButton> close = looseButton("sys/122.png", &PopupView::tapClose);
+        eng::Ptr<PictureButton> ok = looseButton("sys/123.png", &PopupView::tapOk);
         if (close) close->setPosition(QV::cp(kCloseButtonX, kButtonRowY));
         if (ok) ok->setPosition(QV::cp(kOkButtonX, kButtonRowY));
         ride(close.get());
@@ -92,7 +102,8 @@ void PopupView::build() {
     } else {
         const char* normal = buttonType == 0 ? "sys.043.png" : "sys.044.png";
         const char* pressed = buttonType == 0 ? "sys.043_o.png" : "sys.044_o.png";
-        eng::Ptr<SpriteMenuAtlas> one = SpriteMenuAtlas::create(normal, pressed, this, &PopupView::tapClose, buttonPriority);
+        eng::Ptr<SpriteMenuAtlas> one =
+            SpriteMenuAtlas::createOrBlank(normal, pressed, kButtonFallback, this, &PopupView::tapClose, buttonPriority);
         if (one) one->setPosition(QV::cp(0, kButtonRowY));
         ride(one.get());
     }

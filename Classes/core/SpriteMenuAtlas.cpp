@@ -13,6 +13,19 @@ eng::Ptr<SpriteMenuAtlas> SpriteMenuAtlas::create(std::string_view normalFrame, 
     return b;
 }
 
+eng::Ptr<SpriteMenuAtlas> SpriteMenuAtlas::createOrBlank(std::string_view normalFrame, std::string_view pressedFrame,
+                                                         eng::Size fallback, Callback callback, int priority) {
+    if (eng::Ptr<SpriteMenuAtlas> b = create(normalFrame, pressedFrame, callback, priority)) return b;
+    eng::Ptr<SpriteMenuAtlas> b(new SpriteMenuAtlas());
+    if (!b->init()) return nullptr;
+    b->setContentSize(fallback);
+    b->normal_ = normalFrame;
+    b->pressed_ = pressedFrame;
+    b->callback_ = std::move(callback);
+    b->touchPriority_ = priority;
+    return b;
+}
+
 void SpriteMenuAtlas::setImage(std::string_view normalFrame, std::string_view pressedFrame) {
     normal_ = normalFrame;
     pressed_ = pressedFrame;

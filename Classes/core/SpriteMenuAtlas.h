@@ -16,6 +16,17 @@ public:
                                             void (T::*method)(eng::Node*), int priority = kDefaultPriority) {
         return create(normalFrame, pressedFrame, bind(target, method), priority);
     }
+    // Never null: when the normal frame is missing, an empty button of `fallback` size still
+    // takes its touches where it stands (a dialog must stay answerable without its art).
+    static eng::Ptr<SpriteMenuAtlas> createOrBlank(std::string_view normalFrame, std::string_view pressedFrame,
+                                                   eng::Size fallback, Callback callback,
+                                                   int priority = kDefaultPriority);
+    template <class T>
+    static eng::Ptr<SpriteMenuAtlas> createOrBlank(std::string_view normalFrame, std::string_view pressedFrame,
+                                                   eng::Size fallback, T* target, void (T::*method)(eng::Node*),
+                                                   int priority = kDefaultPriority) {
+        return createOrBlank(normalFrame, pressedFrame, fallback, bind(target, method), priority);
+    }
 
     // Both frames; shows the new normal frame at once, enabled or not.
     void setImage(std::string_view normalFrame, std::string_view pressedFrame);

@@ -24,6 +24,15 @@ eng::Ptr<SpriteMenu_v3> SpriteMenu_v3::create(std::string_view file, DataCallbac
     return make(file, false, nullptr, std::move(callback), data);
 }
 
+eng::Ptr<SpriteMenu_v3> SpriteMenu_v3::createOrBlank(std::string_view file, eng::Size fallback, Callback callback) {
+    if (eng::Ptr<SpriteMenu_v3> b = make(file, false, callback, nullptr, nullptr)) return b;
+    eng::Ptr<SpriteMenu_v3> b(new SpriteMenu_v3());
+    if (!b->init()) return nullptr;
+    b->setContentSize(fallback);
+    b->callback_ = std::move(callback);
+    return b;
+}
+
 eng::Ptr<SpriteMenu_v3> SpriteMenu_v3::createAtlas(std::string_view frame, Callback callback) {
     return make(frame, true, std::move(callback), nullptr, nullptr);
 }

@@ -22,6 +22,14 @@ public:
     static eng::Ptr<SpriteMenu_v3> create(std::string_view file, Callback callback);
     // The same with a callback that also gets `data` (not owned, passed along untouched).
     static eng::Ptr<SpriteMenu_v3> create(std::string_view file, DataCallback callback, void* data);
+    // Never null: when the picture is missing, an empty button of `fallback` size still takes
+    // its touches where it stands (a menu must stay usable without its art).
+    static eng::Ptr<SpriteMenu_v3> createOrBlank(std::string_view file, eng::Size fallback, Callback callback);
+    template <class T>
+    static eng::Ptr<SpriteMenu_v3> createOrBlank(std::string_view file, eng::Size fallback, T* target,
+                                                 void (T::*method)(eng::Node*)) {
+        return createOrBlank(file, fallback, bind(target, method));
+    }
     // A sheet frame; null when it is missing.
     static eng::Ptr<SpriteMenu_v3> createAtlas(std::string_view frame, Callback callback);
     static eng::Ptr<SpriteMenu_v3> createAtlas(std::string_view frame, DataCallback callback, void* data);

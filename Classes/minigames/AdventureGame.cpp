@@ -7,6 +7,7 @@
 #include "core/QVDM.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenu_v3.h"
+#include "eng/AssetCatalog.h"
 #include "eng/CompositeActions.h"
 #include "eng/Director.h"
 #include "eng/FileUtils.h"
@@ -43,6 +44,7 @@ constexpr int kLifeDepth = 80;
 constexpr int kFrameDepth = 90;
 constexpr int kCurtainDepth = 100;
 constexpr int kButtonText = 30;
+constexpr eng::Size kMenuButtonSize{400, 80}; // the menu buttons' hit size when their picture is missing
 constexpr int kLetterSize = 60;
 
 constexpr float kJumpStart = 10;
@@ -199,6 +201,10 @@ void AdventureGame::onEnter() {
     }
 
     manager_ = _createObjects(stage_);
+    // The hero's pictures are pixel art drawn at twice their size: hard pixels.
+    for (const char* name : {kHeroPicture, kHeroStepPicture})
+        if (eng::Ptr<eng::Texture> texture = eng::AssetCatalog::getInstance().getTexture(name))
+            texture->setFilter(eng::TextureFilter::Nearest);
     eng::Ptr<eng::Sprite> hero = eng::Sprite::create(kHeroPicture);
     if (!hero)
         hero = eng::Sprite::create();
@@ -649,7 +655,7 @@ eng::Node* AdventureGame::addMenuLayer() {
 
 void AdventureGame::addMenuButton(eng::Node* menu, const char* picture, const char* text, eng::Vec2 at,
                                   void (AdventureGame::*action)(eng::Node*)) {
-    eng::Ptr<SpriteMenu_v3> button = SpriteMenu_v3::create(picture, this, action);
+    eng::Ptr<SpriteMenu_v3> button = SpriteMenu_v3::createOrBlank(picture, kMenuButtonSize, this, action);
     if (!button)
         return;
     button->setPosition(at);

@@ -158,15 +158,11 @@ void AdventureGame::Object::placeBlock() {
 }
 
 void AdventureGame::Object::swithOn() {
-    // A switch whose targets all miss stays a switch and is touched every frame: its lines are
-    // written once, not sixty times a second.
-    const bool log = !switchLogged_;
-    switchLogged_ = true;
+    // A switch whose targets all miss stays a switch and logs its ids again at every contact.
     eng::Ptr<Object> keep(this);
     for (size_t k = 0; k < targets.size(); ++k) {
         const int target = targets[k];
-        if (log)
-            eng::logLine("AdventureGame", QV::formatCd("OBJ_TYPE_SWITCH: %d", target));
+        eng::logLine("AdventureGame", QV::formatCd("OBJ_TYPE_SWITCH: %d", target));
         Object* found = manager ? manager->getObject(target) : nullptr;
         if (!found)
             continue;

@@ -65,5 +65,4 @@ class AdventureGame::Object : public eng::Ref {
     Object() = default;
     void shootSpike();
     void placeBlock();
-    bool switchLogged_ = false;
 };

@@ -95,6 +95,9 @@ void AdventureGame::ObjectManager::addObject(Object* object) {
     eng::Ptr<eng::Sprite> picture = eng::Sprite::create(QV::formatCd("adv/0%d.png", object->pictureNumber));
     if (!picture)
         return;
+    // Pixel art drawn at twice its size keeps its hard pixels.
+    if (eng::Texture* texture = picture->getTexture())
+        texture->setFilter(eng::TextureFilter::Nearest);
     picture->setScale(kPixelScale);
     picture->setPosition(object->position);
     if (object->type == Object::kScenery && object->next == 1)

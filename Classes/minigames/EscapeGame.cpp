@@ -17,6 +17,7 @@
 #include "eng/LayerColor.h"
 #include "eng/SpriteFrameCache.h"
 #include "eng/UserDefault.h"
+#include "items/PandraLayer.h"
 #include "minigames/MinigamesScreens.h"
 
 namespace {
@@ -39,7 +40,7 @@ constexpr int kNavigationPriority = -1;
 constexpr int kInventoryPriority = 80;
 constexpr int kEmptySlotTag = 5;
 constexpr float kSlideCancel = 25; // half the side of the square a press may wander in
-constexpr float kShake = 5;
+constexpr eng::Vec2 kShakeHigh{0, 429}, kShakeLow{0, 419}, kShakeRest{0, 424}; // the pot's shake
 
 constexpr Item kHerbMoon{1, 93};
 constexpr Item kHerbHot{1, 94};
@@ -494,8 +495,9 @@ bool EscapeGame::onTouchBegan(eng::Touch& touch) {
         return false;
     if (state_ == kOpening) {
         QVSM::playEffect(kTap);
-        openingScene();
+        // Waiting before the step: a step without its picture resets the touch at once.
         touchState_ = kWaiting;
+        openingScene();
         return false;
     }
     if (state_ != kPlaying)
@@ -683,25 +685,27 @@ void EscapeGame::take(int slotIndex, Item item, int room, int amount) {
     redraw();
 }
 
-// The room rocks around where it rests, whatever the bottom panel's height puts it.
+// The room rocks between fixed heights and comes to rest at the room's usual height of a
+// 478-point bottom panel, whatever the panel's real height.
 void EscapeGame::shake() {
     eng::Node* room = roomLayer();
     if (!room) {
         endingSceneChange();
         return;
     }
-    const eng::Vec2 rest(0, bottomHeight() - kRoomRaise);
     room->runAction(eng::Sequence::create(
-        {eng::Repeat::create(eng::Sequence::create({eng::MoveTo::create(0.1f, rest + eng::Vec2(0, kShake)),
-                                                    eng::MoveTo::create(0.1f, rest - eng::Vec2(0, kShake))}),
-                             7),
-         eng::MoveTo::create(0.1f, rest), eng::CallFunc::create([this] { endingSceneChange(); })}));
+        {eng::Repeat::create(eng::Sequence::create({eng::MoveTo::create(0.1f, kShakeHigh), eng::MoveTo::create(0.1f, kShakeLow)}), 7),
+         eng::MoveTo::create(0.1f, kShakeRest), eng::CallFunc::create([this] { endingSceneChange(); })}));
 }
 
-// The box's presentation belongs to the item screens, which are not reachable from here yet.
-// Meanwhile the room must not change until the item is handed out: touches wait and the
+// The sealed box opens over the room; its presentation swallows every touch until the item is
+// handed out, so the view cannot change in between. Without it, touches wait and the
 // navigation is off.
 void EscapeGame::openAnime() {
+    if (eng::Ptr<PandraLayer> box = PandraLayer::create()) {
+        addChild(box.get(), kBoxDepth);
+        return;
+    }
     touchState_ = kWaiting;
     for (int tag : {kLeftTag, kRightTag, kBackTag})
         if (auto* b = dynamic_cast<SpriteMenu*>(getChildByTag(tag)))

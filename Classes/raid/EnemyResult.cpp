@@ -45,6 +45,7 @@ constexpr float kDropsHeader = 2.5f;
 constexpr float kFirstTile = 2.75f;
 constexpr float kTileStep = 0.1f;
 constexpr float kAfterReward = 0.75f;
+constexpr eng::Size kButtonFallback{300, 90}; // the buttons' hit size when their picture is missing
 constexpr float kAfterActsHeader = 0.25f;
 constexpr float kActStep = 0.1f;
 constexpr float kOtherPlayersE = 0.75f;
@@ -404,7 +405,8 @@ float EnemyResult::showActs(const eng::JsonValue& res, float d) {
 
 eng::Ptr<SpriteMenu_v3> EnemyResult::addButton(const char* text, void (EnemyResult::*go)(eng::Node*), int tag, float x,
                                                float after) {
-    eng::Ptr<SpriteMenu_v3> button = SpriteMenu_v3::create("sys/300.png", this, go);
+    // Without its picture a button still takes its touches: the result swallows every other one.
+    eng::Ptr<SpriteMenu_v3> button = SpriteMenu_v3::createOrBlank("sys/300.png", kButtonFallback, this, go);
     if (!button) return nullptr;
     button->setBaseColor(kButtonColour);
     const eng::Size size = button->getContentSize();

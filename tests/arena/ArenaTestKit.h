@@ -2,6 +2,7 @@
 // files, and match bodies.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "eng/Json.h"
 #include "eng/RecordingAudio.h"
@@ -13,7 +14,8 @@ using hubtest::addFrame;
 using hubtest::addPicture;
 using hubtest::okBody;
 
-inline void addArenaArt() {
+// `without`: one sheet frame left out (a screen without that picture).
+inline void addArenaArt(std::string_view without = {}) {
     for (const char* p : {"pvp/200.png", "pvp/201.png", "pvp/201_1.png", "pvp/202.png", "pvp/203.png", "pvp/204.png",
                           "pvp/205.png", "pvp/210.png", "pvp/210_o.png", "pvp/211.png", "pvp/211_o.png",
                           "pvp/500.png", "pvp/501.png", "pvp/502.png", "pvp/510.png", "pvp/511.png", "pvp/512.png",
@@ -29,7 +31,7 @@ inline void addArenaArt() {
     addPicture("pvp/501.png", 192 * 4, 140 * 3);
     for (const char* f : {"shp.091.png", "shp.091_o.png", "shp.022.png", "sys.008.png", "sys.008_o.png", "itm.050.png",
                           "itm.050_o.png", "sys.043.png", "sys.044.png", "sys.010.png", "sys.011.png"})
-        addFrame(f, 120, 100);
+        if (without != f) addFrame(f, 120, 100);
 }
 
 // Effects played so far whose file holds `stem` ("SE005").

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "arena/ArenaTestKit.h"
 #include "arena/PvpMypageLayer.h"
 #include "arena/PvpRankingLayer.h"
@@ -75,6 +78,21 @@ TEST_F(PvpRankingLayerTest, FailedRequestFreesTheHub) {
     ASSERT_TRUE(f.answerNoBody("/pvp/rank"));
     EXPECT_FALSE(f.hub->isBusy());
     EXPECT_FALSE(popup->isRequestOut());
+}
+
+// The mode button shows the mode at once: "pvp/400.png" over the ranking, "pvp/401.png" over the
+// own history, switched by a tap where it is drawn.
+TEST_F(PvpRankingLayerTest, TheModeButtonShowsTheMode) {
+    ASSERT_TRUE(f.answer("/pvp/rank", okBody(std::string("\"ret\":\"RANK_OK\",\"lst\":") + kRows)));
+    f.h.advance(0.5f);
+    for (const char* shown : {"pvp/401.png", "pvp/400.png", "pvp/401.png"}) {
+        const char* other = std::string_view(shown) == "pvp/400.png" ? "pvp/401.png" : "pvp/400.png";
+        ASSERT_TRUE(f.h.tapPicture(other)) << "the mode button before the tap";
+        f.h.stepFrames(2);
+        EXPECT_TRUE(f.h.findPicture(shown));
+        EXPECT_FALSE(f.h.findPicture(other));
+    }
+    EXPECT_EQ(popup->mode(), PvpRankingLayer::Mode::Log);
 }
 
 } // namespace

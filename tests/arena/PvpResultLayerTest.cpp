@@ -139,4 +139,36 @@ TEST_F(PvpResultLayerTest, ProfileOnlyWhenFinished) {
     EXPECT_EQ(r->getChildrenCount(), finished + 1);
 }
 
+// The point change is signed by its own sign: 0 reads "+0", never "-0". The experience (345)
+// cannot be mistaken for any of them.
+TEST_F(PvpResultLayerTest, PointChangeLabels) {
+    const struct {
+        int p;
+        const char* shown;
+        const char* never;
+    } cases[] = {{0, "+0", "-0"}, {-15, "-15", "+15"}, {7, "+7", "-7"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.p);
+        ASSERT_TRUE(start(arenatest::match(1)));
+        ASSERT_TRUE(f.answer("/pvp/result", result("{\"p\":" + std::to_string(c.p) + ",\"e\":345}")));
+        f.h.advance(2);
+        EXPECT_TRUE(f.h.hasText(c.shown));
+        EXPECT_FALSE(f.h.hasText(c.never));
+        EXPECT_TRUE(f.h.hasText("+345"));
+    }
+}
+
+// A win's two puff bursts are of "sys/100.png".
+TEST_F(PvpResultLayerTest, WinPuffs) {
+    arenatest::addPicture("sys/100.png", 40, 40);
+    arenatest::addPicture("sys/101.png", 40, 40);
+    ASSERT_TRUE(start(arenatest::match(1, 2)));
+    EXPECT_FALSE(f.h.findPicture("sys/100.png"));
+    f.h.advance(1.7f);
+    EXPECT_TRUE(f.h.findPicture("sys/100.png"));
+    f.h.advance(0.5f);
+    EXPECT_TRUE(f.h.findPicture("sys/100.png"));
+    EXPECT_FALSE(f.h.findPicture("sys/101.png"));
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "eng/Director.h"
 #include "eng/RecordingAudio.h"
 #include "eng/Scene.h"
+#include "eng/SpriteFrameCache.h"
 #include "eng/testing/Harness.h"
 
 namespace {
@@ -209,6 +210,30 @@ TEST_F(AlertViewTest, ExitCallbackRunsAfterTheDialogHasLeft) {
     EXPECT_EQ(target->arg, target.get());
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(effects().empty());
+}
+
+// Without the buttons' frames a touch where a button stands still answers the dialog, and the
+// dialog then leaves and lets touches through again.
+TEST_F(AlertViewTest, ATouchWhereTheButtonStandsAnswersItWithoutTheButtonsPictures) {
+    eng::SpriteFrameCache::getInstance().removeSpriteFrames();
+    widgettest::addFrame("sys.009.png", 540, 360);
+    const struct {
+        bool yesNo;
+        eng::Vec2 at; // panel coordinates
+        int yes;
+    } cases[] = {{false, {270, 55}, 1}, {true, {405, 55}, 1}, {true, {135.5f, 55}, 0}};
+    for (const auto& c : cases) {
+        int yes = 0;
+        auto onYes = [&yes] { ++yes; };
+        eng::Ptr<AlertView> dialog = show(c.yesNo ? AlertView::createYN("どうする？", onYes) : AlertView::create("OK?", onYes));
+        h.advance(0.35f);
+        h.tap(dialog->panel()->convertToWorldSpace(c.at));
+        h.advance(0.2f);
+        EXPECT_EQ(yes, c.yes) << "yes/no " << c.yesNo << " at " << c.at.x;
+        EXPECT_FALSE(dialog->getParent()) << "yes/no " << c.yesNo << " at " << c.at.x;
+    }
+    h.tap(10, 10);
+    EXPECT_EQ(below->began, 1);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "eng/Json.h"
 #include "eng/RecordingAudio.h"
 #include "eng/Scene.h"
+#include "eng/SpriteFrameCache.h"
 #include "eng/testing/Harness.h"
 
 namespace {
@@ -143,6 +144,18 @@ TEST_F(GetitemViewTest, AReplyItemObjectMakesTheDialog) {
     ASSERT_TRUE(view);
     EXPECT_EQ(view->item()->n, "時の砂時計");
     EXPECT_FALSE(GetitemView::create(doc.root()["none"]));
+}
+
+// Without the OK button's frame a touch where it stands still closes the dialog.
+TEST_F(GetitemViewTest, ATouchWhereOkStandsClosesItWithoutTheButtonsPicture) {
+    eng::SpriteFrameCache::getInstance().removeSpriteFrames();
+    int calls = 0;
+    eng::Ptr<GetitemView> view = show(R"({"t":2,"i":50,"n":"時の砂時計","r":3})", [&](eng::Node*) { ++calls; });
+    h.advance(0.35f);
+    h.tap(view->panel()->convertToWorldSpace({270, 58}));
+    h.advance(0.2f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(view->getParent());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/SpriteMenuAtlas.h"
+
 #include "WidgetTestKit.h"
 #include "core/QVDM.h"
 #include "eng/Scene.h"
@@ -15,8 +17,9 @@ using widgettest::TouchCatcher;
 
 class Dialog : public ModalPanel {
   public:
-    static eng::Ptr<Dialog> create(const char* frame, bool guarded) {
-        return eng::initialized(new Dialog(frame, guarded));
+    // `button`: the close button's frame; a missing one leaves a blank button where it stands.
+    static eng::Ptr<Dialog> create(const char* frame, bool guarded, const char* buttonFrame = "dlg.002.png") {
+        return eng::initialized(new Dialog(frame, guarded, buttonFrame));
     }
     // A closing tap: counts only when the base lets it.
     void tap() {
@@ -27,10 +30,21 @@ class Dialog : public ModalPanel {
     }
     int built = 0, actions = 0;
     eng::Node* actionArg = nullptr;
+    eng::Node* button = nullptr;
 
   private:
-    Dialog(const char* frame, bool guarded) : ModalPanel(frame, {300, 200}, guarded) {}
-    void buildContent() override { ++built; }
+    Dialog(const char* frame, bool guarded, const char* buttonFrame)
+        : ModalPanel(frame, {300, 200}, guarded), buttonFrame_(buttonFrame) {}
+    void buildContent() override {
+        ++built;
+        eng::Ptr<SpriteMenuAtlas> b = SpriteMenuAtlas::createOrBlank(
+            buttonFrame_, buttonFrame_, {200, 80}, [this](eng::Node*) { tap(); }, kButtonPriority);
+        b->setPosition(150, 40);
+        panel()->addChild(b.get(), 2);
+        b->innerPosition();
+        button = b.get();
+    }
+    const char* buttonFrame_;
 };
 
 class ModalPanelTest : public ::testing::Test {
@@ -38,14 +52,15 @@ class ModalPanelTest : public ::testing::Test {
     ModalPanelTest() {
         QVDM::resetInstance();
         widgettest::addFrame("dlg.001.png", 540, 360);
+        widgettest::addFrame("dlg.002.png", 200, 80);
         scene = eng::Scene::create();
         below = TouchCatcher::create(0);
         scene->addChild(below);
         h.run(scene.get());
     }
     ~ModalPanelTest() override { QVDM::resetInstance(); }
-    eng::Ptr<Dialog> show(const char* frame, bool guarded) {
-        eng::Ptr<Dialog> d = Dialog::create(frame, guarded);
+    eng::Ptr<Dialog> show(const char* frame, bool guarded, const char* buttonFrame = "dlg.002.png") {
+        eng::Ptr<Dialog> d = Dialog::create(frame, guarded, buttonFrame);
         scene->addChild(d, 290);
         h.stepFrames(1);
         return d;
@@ -92,14 +107,20 @@ TEST_F(ModalPanelTest, ClosesOnceLoweredThenLeaves) {
     EXPECT_EQ(d->built, 1);
 }
 
+// Neither the panel's frame nor its button's: a touch where the button stands still answers it.
 TEST_F(ModalPanelTest, SwallowsTouchesAndStaysClosableWithoutItsPicture) {
-    eng::Ptr<Dialog> d = show("dlg.missing.png", false);
+    eng::Ptr<Dialog> d = show("dlg.missing.png", false, "dlg.missing_button.png");
     ASSERT_TRUE(d->panel());
     EXPECT_EQ(d->panel()->getContentSize(), eng::Size(300, 200));
     h.tap(10, 10);
     EXPECT_EQ(below->began, 0);
-    d->tap();
-    h.advance(ModalPanel::kOpenSeconds + ModalPanel::kCloseSeconds);
+    EXPECT_EQ(d->actions, 0);
+    h.advance(ModalPanel::kOpenSeconds);
+    ASSERT_TRUE(d->button);
+    h.tap(eng::test::Harness::worldCenter(d->button));
+    h.stepFrames(1);
+    EXPECT_EQ(d->actions, 1);
+    h.advance(ModalPanel::kCloseSeconds + 0.05f);
     EXPECT_FALSE(d->getParent());
     h.tap(10, 10);
     EXPECT_EQ(below->began, 1);

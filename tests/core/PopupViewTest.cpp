@@ -10,6 +10,8 @@
 #include "eng/Director.h"
 #include "eng/RecordingAudio.h"
 #include "eng/Scene.h"
+#include "eng/AssetCatalog.h"
+#include "eng/SpriteFrameCache.h"
 #include "eng/testing/Harness.h"
 
 namespace {
@@ -189,6 +191,31 @@ TEST_F(PopupViewTest, ButtonsTakeTouchesBeforeThePopupAtOneLessPriority) {
     eng::Node* button = h.findPicture("sys.044.png");
     ASSERT_TRUE(button);
     EXPECT_EQ(touches.priorityOf(button), -201);
+}
+
+// Without its button pictures a popup is still closed (or answered) by a touch where each
+// button stands, and then lets touches through again.
+TEST_F(PopupViewTest, ATouchWhereAButtonStandsAnswersItWithoutItsPicture) {
+    eng::SpriteFrameCache::getInstance().removeSpriteFrames();
+    for (const char* f : {"sys/122.png", "sys/123.png"})
+        eng::AssetCatalog::getInstance().withholdPicture(f);
+    const struct {
+        int buttonType;
+        float x;
+        int closes;
+    } cases[] = {{0, 0, 1}, {1, 0, 1}, {2, -133, 1}, {2, 133, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.buttonType) + " at " + std::to_string(c.x));
+        eng::Ptr<CountingPopup> p = open(c.buttonType);
+        h.advance(0.35f);
+        h.tap(QV::cp(c.x, -47) + eng::Vec2(0, -(p->popupHeight / 2)));
+        h.advance(0.4f);
+        EXPECT_EQ(p->closes, c.closes);
+        EXPECT_FALSE(p->getParent());
+    }
+    const int before = below->began;
+    h.tap(20, 20);
+    EXPECT_EQ(below->began, before + 1);
 }
 
 } // namespace

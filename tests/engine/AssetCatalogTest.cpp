@@ -153,6 +153,20 @@ TEST_F(AssetCatalogTest, TableEntriesNeedNoFileAndSurviveClearingTheFileCache) {
     EXPECT_TRUE(assets.hasPicture("mob/12.png"));
 }
 
+// A withheld picture is missing whether a file, a table entry or a placeholder would answer it.
+TEST_F(AssetCatalogTest, AWithheldPictureIsMissingWhateverWouldAnswerIt) {
+    write("pics/sys/003.png", pngHeader(30, 20));
+    AssetCatalog& assets = AssetCatalog::getInstance();
+    assets.setPlaceholderSize(AssetCatalog::kDefaultPlaceholderSize);
+    assets.addPicture("mob/12.png", 200, 300);
+    ASSERT_TRUE(assets.hasPicture("sys/003.png"));
+    for (const char* name : {"sys/003.png", "mob/12.png", "esc/011.png"}) {
+        assets.withholdPicture(name);
+        EXPECT_FALSE(assets.hasPicture(name)) << name;
+    }
+    EXPECT_TRUE(assets.hasPicture("esc/012.png"));
+}
+
 TEST_F(AssetCatalogTest, ReadsARealPictureFromTheFixtures) {
     FileUtils::getInstance().setSearchPaths({std::string(QV_FIXTURES) + "/engine/assets"});
     EXPECT_EQ(AssetCatalog::getInstance().pictureSize("sys/003.png"), Size(3, 2));

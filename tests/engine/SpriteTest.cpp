@@ -154,6 +154,24 @@ TEST_F(SpriteTest, ATrimmedFrameSitsInsideItsUntrimmedBoxAndFlipsWithIt) {
     EXPECT_EQ(r.quads[1].quad.offset, Vec2(2, 2)); // mirrored: 30 - 8 - 20
 }
 
+// The picture's filter goes with every quad drawn from it, loose or from a sheet.
+TEST_F(SpriteTest, AQuadCarriesItsPicturesFilter) {
+    Ptr<Sprite> loose = Sprite::create("sys/003.png");
+    Ptr<Sprite> frame = Sprite::createWithSpriteFrameName("sys.005.png");
+    QuadRecorder r;
+    loose->draw(r);
+    frame->draw(r);
+    AssetCatalog::getInstance().getTexture("sys/003.png")->setFilter(TextureFilter::Nearest);
+    AssetCatalog::getInstance().getTexture("sys/001.png")->setFilter(TextureFilter::Nearest);
+    loose->draw(r);
+    frame->draw(r);
+    ASSERT_EQ(r.quads.size(), 4u);
+    EXPECT_EQ(r.quads[0].quad.filter, TextureFilter::Linear);
+    EXPECT_EQ(r.quads[1].quad.filter, TextureFilter::Linear);
+    EXPECT_EQ(r.quads[2].quad.filter, TextureFilter::Nearest);
+    EXPECT_EQ(r.quads[3].quad.filter, TextureFilter::Nearest);
+}
+
 TEST_F(SpriteTest, AnEmptySpriteDrawsNothing) {
     QuadRecorder r;
     Sprite::create()->draw(r);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/QV.h"
 #include "core/QVDM.h"
 #include "eng/RecordingAudio.h"
 #include "eng/testing/Harness.h"
@@ -55,6 +56,18 @@ class AdventureGameTest : public ::testing::Test {
         const std::vector<std::string> played = h.audio().files("playEffect");
         return std::find(played.begin(), played.end(), "se/" + name) != played.end();
     }
+    // How many life icons are drawn, counted from the left; -1 when they do not run 1, 2, ...
+    int lifeIconsDrawn() const {
+        std::vector<float> xs;
+        for (eng::Node* c : game->getChildren())
+            if (c->shownPicture() == "adv/010.png" && eng::test::Harness::isShown(c) && c->getOpacity() > 0)
+                xs.push_back(c->getPositionX());
+        std::sort(xs.begin(), xs.end());
+        for (size_t k = 0; k < xs.size(); ++k)
+            if (xs[k] != QV::cpT(static_cast<float>(k + 1) * 32 - 310, 448).x)
+                return -1;
+        return static_cast<int>(xs.size());
+    }
     int menuLayers() const {
         int n = 0;
         for (eng::Node* c : game->getChildren())
@@ -91,6 +104,24 @@ TEST_F(AdventureGameTest, StartsStandingOnTheStartTile) {
     EXPECT_FLOAT_EQ(heroAt().y, 168);
     EXPECT_EQ(game->lives(), 5);
     EXPECT_NE(game->getChildByTag(AdventureGame::kLifeTagBase + 5), nullptr);
+}
+
+// The hero, its walking step, the life icons and the stage's objects are pixel art drawn with
+// hard pixels; the frame and the buttons are not.
+TEST_F(AdventureGameTest, ThePixelArtIsDrawnWithHardPixels) {
+    ASSERT_TRUE(start({stage().c_str()}));
+    auto filterOf = [this](const char* picture) {
+        auto* s = dynamic_cast<eng::Sprite*>(h.findPicture(picture));
+        return s && s->getTexture() ? s->getTexture()->getFilter() : eng::TextureFilter::Linear;
+    };
+    EXPECT_EQ(filterOf("adv/010.png"), eng::TextureFilter::Nearest);
+    EXPECT_EQ(filterOf("adv/020.png"), eng::TextureFilter::Nearest) << "a floor tile";
+    EXPECT_EQ(filterOf("adv/002.png"), eng::TextureFilter::Linear);
+    EXPECT_EQ(filterOf("hom/902.png"), eng::TextureFilter::Linear);
+    h.touchDown(kRight);
+    ASSERT_TRUE(h.runUntil([this] { return h.findPicture("adv/011.png") != nullptr; }, 30));
+    h.touchUp(kRight);
+    EXPECT_EQ(filterOf("adv/011.png"), eng::TextureFilter::Nearest);
 }
 
 TEST_F(AdventureGameTest, WalkingStopsAtTheScreenEdges) {
@@ -178,6 +209,7 @@ TEST_F(AdventureGameTest, ContinueRebuildsTheStageUntilTheLivesRunOut) {
     const std::string s = stage("{\"t\": 3, \"x\": 3, \"y\": 1}, {\"t\": 5, \"x\": 2, \"y\": 1, \"s\": [9]},"
                                 " {\"t\": 4, \"g\": 9, \"x\": 8, \"y\": 5, \"i\": 3, \"a\": [12]}");
     ASSERT_TRUE(start({s.c_str()}));
+    EXPECT_EQ(lifeIconsDrawn(), AdventureGame::kLives);
     for (int life = 5; life >= 1; --life) {
         h.touchDown(kRight);
         ASSERT_TRUE(h.runUntil([this] { return game->state() == AdventureGame::kFailed; }, 900));
@@ -186,7 +218,9 @@ TEST_F(AdventureGameTest, ContinueRebuildsTheStageUntilTheLivesRunOut) {
         h.advance(1);
         ASSERT_TRUE(h.tapText("CONTINUE"));
         ASSERT_TRUE(h.runUntil([this] { return game->state() == AdventureGame::kPlaying && !game->frozen(); }, 300));
+        h.advance(0.7f); // the used life's icon has faded away
         EXPECT_EQ(game->lives(), life - 1);
+        EXPECT_EQ(lifeIconsDrawn(), life - 1) << "the icons left are the lives left, from the left";
         EXPECT_FLOAT_EQ(heroAt().x, 48);
         EXPECT_EQ(game->hero().sprite->getZOrder(), AdventureGame::kHeroDepth);
         EXPECT_NE(game->manager()->getObject(9), nullptr) << "the stage comes back as in its file";

@@ -222,15 +222,16 @@ TEST_P(SwitchTest, ReachesTheFirstObjectOfEachId) {
 
 INSTANTIATE_TEST_SUITE_P(Switches, SwitchTest, ::testing::ValuesIn(kSwitches), caseName<SwitchCase>);
 
-TEST(AdventureStageTest, ASwitchThatMissesLogsItsTargetsOnce) {
+TEST(AdventureStageTest, ASwitchThatMissesLogsItsTargetsAtEveryContact) {
     eng::test::Harness h;
     eng::Ptr<Manager> m = oneObject("{\"t\": 5, \"s\": [41, 42]}");
     Object& sw = *m->objects()[0];
     ::testing::internal::CaptureStderr();
-    for (int frame = 0; frame < 60; ++frame)
+    for (int frame = 0; frame < 3; ++frame)
         sw.swithOn();
     const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log, "[AdventureGame] OBJ_TYPE_SWITCH: 41\n[AdventureGame] OBJ_TYPE_SWITCH: 42\n");
+    const std::string once = "[AdventureGame] OBJ_TYPE_SWITCH: 41\n[AdventureGame] OBJ_TYPE_SWITCH: 42\n";
+    EXPECT_EQ(log, once + once + once);
     EXPECT_EQ(sw.type, Object::kSwitch);
 }
 

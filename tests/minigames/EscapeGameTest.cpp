@@ -287,7 +287,9 @@ TEST_F(EscapeGameTest, ThePotExplodesWithAnyItemAndOnlyTalksWithout) {
     EXPECT_EQ(setting(), EscapeGame::kSettingEntered);
 }
 
-TEST_F(EscapeGameTest, TheShakeRocksAroundWhereverTheRoomRests) {
+// The pot's shake goes to its own heights (429 and 419, resting at 424), also when a bottom
+// panel of another height puts the room elsewhere.
+TEST_F(EscapeGameTest, ThePotShakesTheRoomToItsOwnHeights) {
     testsupport::addPicture("esc/002.png", 640, 300);
     ASSERT_TRUE(start());
     tapButton(kRightButton);
@@ -295,17 +297,51 @@ TEST_F(EscapeGameTest, TheShakeRocksAroundWhereverTheRoomRests) {
     tapSlot(4);
     tapButton(kLeftButton);
     tapButton(kLeftButton);
-    const float rest = game->roomLayer()->getPositionY();
-    EXPECT_FLOAT_EQ(rest, 300 - 54);
+    EXPECT_FLOAT_EQ(game->roomLayer()->getPositionY(), 300 - 54);
     tapRoom(230, 368);
-    float low = rest, high = rest;
-    for (int f = 0; f < 100; ++f) {
+    h.advance(0.1f); // the first rise, from wherever the room rested
+    float low = 1000, high = -1000;
+    for (int f = 0; f < 82; ++f) {
         h.stepFrames(1);
         low = std::min(low, game->roomLayer()->getPositionY());
         high = std::max(high, game->roomLayer()->getPositionY());
     }
-    EXPECT_NEAR(high, rest + 5, 0.01f);
-    EXPECT_NEAR(low, rest - 5, 0.01f);
+    EXPECT_NEAR(high, 429, 0.01f);
+    EXPECT_NEAR(low, 419, 0.01f);
+    h.advance(0.15f);
+    EXPECT_FLOAT_EQ(game->roomLayer()->getPositionY(), 424);
+    EXPECT_FLOAT_EQ(game->roomLayer()->getPositionX(), 0);
+}
+
+// The sealed box opens with the box-opening presentation over the room: the dimmed screen and
+// the box show, the inventory and the navigation take no tap while it runs, and the item comes
+// after 2 s.
+TEST_F(EscapeGameTest, TheSealedBoxOpensWithTheBoxPresentation) {
+    ASSERT_TRUE(start());
+    tapButton(kRightButton);
+    tapRoom(256, 275); // the circle, into slot 4
+    tapButton(kRightButton);
+    tapButton(kRightButton); // room 4
+    tapRoom(61, 269);
+    tapRoom(321, 283); // the sealed box
+    h.advance(0.5f);
+    eng::Node* box = h.findPicture("box.001.png");
+    ASSERT_TRUE(box) << "the box shows";
+    ASSERT_TRUE(box->getParent());
+    EXPECT_EQ(box->getParent()->getZOrder(), EscapeGame::kBoxDepth);
+    EXPECT_EQ(box->getParent()->getParent(), game);
+    tapSlot(4);
+    EXPECT_EQ(game->selectedSlot(), EscapeGame::kNoSlot) << "the inventory takes no tap";
+    tapButton(kLeftButton);
+    EXPECT_EQ(game->view(), 41) << "the view stays";
+    h.advance(1.6f);
+    EXPECT_EQ(game->slot(3), (Item{2, 622}));
+    h.advance(0.5f);
+    EXPECT_FALSE(h.findPicture("box.001.png")) << "the presentation has gone";
+    tapSlot(4);
+    EXPECT_EQ(game->selectedSlot(), 4);
+    tapButton(kBackButton);
+    EXPECT_EQ(game->view(), 40);
 }
 
 TEST_F(EscapeGameTest, TheCircleAbsorbsOnlyTheHerbsAndTheAxe) {

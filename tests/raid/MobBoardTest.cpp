@@ -173,6 +173,8 @@ TEST_F(MobBoardTest, TapsOnEmptyPlaces) {
     auto* picker = dynamic_cast<MlistView*>(hub->getChildByTag(MlistView::kTag));
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->callerTag, 3);
+    picker->removeFromParent(); // its buttons would take the next taps
+    h.stepFrames(1);
 
     // An open room while the beast is away: nothing, not even a sound.
     room = openRoom(1, false);

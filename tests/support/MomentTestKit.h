@@ -60,7 +60,10 @@ struct BusyAction {
     std::function<void()> ready;  // the screen on stage, ready for the action (a fresh start)
     std::function<void()> act;    // the player's tap, or what ends the presentation
     std::string path;             // the request the action sends once the flag is free
-    std::function<void()> wayOut; // while refused: expectations on the drawn way out (back, menu)
+    std::function<void()> wayOut = nullptr; // while refused: expectations on the drawn way out
+    // For an action that sends nothing (a mode switch): what shows once it has worked; `path`
+    // is then not read.
+    std::function<bool()> done = nullptr;
 };
 
 inline void expectBusyThenWorks(eng::test::Harness& h, const BusyAction& row) {
@@ -68,10 +71,11 @@ inline void expectBusyThenWorks(eng::test::Harness& h, const BusyAction& row) {
     row.ready();
     ASSERT_NE(QVHub::current(), nullptr) << "no hub";
     const size_t before = posts(h, row.path);
+    auto worked = [&] { return row.done ? row.done() : posts(h, row.path) > before; };
     setHubBusy(true);
     row.act();
     h.stepFrames(3);
-    EXPECT_EQ(posts(h, row.path), before) << "sent while the hub was busy";
+    EXPECT_FALSE(worked()) << "done while the hub was busy";
     for (const char* message : {QVHttp::kMsgConnection, QVHttp::kMsgSystem, QVHttp::kMsgMismatch})
         EXPECT_FALSE(h.hasText(message));
     if (row.wayOut)
@@ -79,11 +83,11 @@ inline void expectBusyThenWorks(eng::test::Harness& h, const BusyAction& row) {
     setHubBusy(false);
     // An action that waits goes on by itself; one that was refused is tapped again.
     h.advance(1.0f);
-    if (posts(h, row.path) == before) {
+    if (!worked()) {
         row.act();
         h.stepFrames(3);
     }
-    EXPECT_GT(posts(h, row.path), before) << "the same action does not work once the flag is free";
+    EXPECT_TRUE(worked()) << "the same action does not work once the flag is free";
 }
 
 // "The request fails": no body and then an unreadable body each show the standard dialog, leave
@@ -92,7 +96,7 @@ struct FailedRequest {
     std::string name;
     std::string path;
     std::function<void()> send; // from a fresh start, or again on the same screen: sends the request
-    std::function<void()> live; // after the dialog is answered: the screen's buttons are drawn and live
+    std::function<void()> live = nullptr; // after the dialog is answered: the screen's buttons are live
     const char* okButton = "sys.010.png";
 };
 

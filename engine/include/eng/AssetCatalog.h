@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "eng/Ref.h"
 #include "eng/Texture.h"
@@ -24,6 +25,9 @@ class AssetCatalog {
 
     // Declares a picture without a file (tests, headless runs); replaces an earlier entry.
     void addPicture(std::string name, int width, int height);
+    // Makes `name` missing whatever the table, the files or the placeholders hold (tests of a
+    // screen without one of its pictures); until resetInstance.
+    void withholdPicture(std::string name);
     // The picture, or null when neither the table nor the search paths hold it (a placeholder
     // then, when setPlaceholderSize is on). Names that are neither absolute nor safe relative
     // paths (see FileUtils::isSafeRelativePath) never exist.
@@ -57,6 +61,7 @@ class AssetCatalog {
         bool fromTable = false;
     };
     std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
+    std::unordered_set<std::string, Hash, std::equal_to<>> withheld_;
     std::optional<Size> placeholderSize_;
 };
 

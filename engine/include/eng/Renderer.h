@@ -20,6 +20,7 @@ struct QuadDraw {
     uint8_t opacity = 255;
     bool flipX = false, flipY = false;
     BlendMode blend = BlendMode::Normal;
+    TextureFilter filter = TextureFilter::Linear;
 };
 
 class Renderer {

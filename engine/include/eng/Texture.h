@@ -29,11 +29,15 @@ class Texture : public Ref {
     // Picture pixels; one pixel is one design point.
     Size getPixelSize() const { return pixels_; }
     bool isPlaceholder() const { return placeholder_; }
+    // Shared by every sprite of this picture; Linear by default.
+    void setFilter(TextureFilter filter) { filter_ = filter; }
+    TextureFilter getFilter() const { return filter_; }
 
   private:
     std::string name_, fullPath_;
     Size pixels_;
     bool placeholder_ = false;
+    TextureFilter filter_ = TextureFilter::Linear;
 };
 
 } // namespace eng

@@ -84,5 +84,8 @@ struct Affine {
 };
 
 enum class BlendMode : uint8_t { Normal, Additive };
+// How a picture is sampled when drawn larger or smaller than its pixels: blended, or the
+// nearest pixel (pixel art).
+enum class TextureFilter : uint8_t { Linear, Nearest };
 
 } // namespace eng

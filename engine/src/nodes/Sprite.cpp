@@ -139,6 +139,8 @@ void Sprite::draw(Renderer& r) {
         return;
     QuadDraw q = lookQuad();
     q.texture = name;
+    if (const Texture* t = frame_ ? frame_->getTexture() : texture_.get())
+        q.filter = t->getFilter();
     q.source = rect_;
     q.rotated = rotated_;
     q.size = rect_.size;

@@ -628,6 +628,8 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
         vertices_[i].tex_coord = {uv[i].x * iw, uv[i].y * ih};
     SDL_SetTextureBlendMode(pic.texture,
                             q.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(pic.texture,
+                            q.filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     // The software driver draws a two-triangle rectangle as a plain copy, which loses a quarter
     // turn between the picture and the screen; a fan around the centre keeps it.
     const float ex = vertices_[1].position.x - vertices_[0].position.x;

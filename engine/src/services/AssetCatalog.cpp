@@ -37,7 +37,14 @@ void AssetCatalog::addPicture(std::string name, int width, int height) {
     entries_.insert_or_assign(std::move(name), Entry{std::move(tex), true});
 }
 
+void AssetCatalog::withholdPicture(std::string name) {
+    entries_.erase(name);
+    withheld_.insert(std::move(name));
+}
+
 Ptr<Texture> AssetCatalog::getTexture(std::string_view name) {
+    if (!withheld_.empty() && withheld_.find(name) != withheld_.end())
+        return nullptr;
     auto it = entries_.find(name);
     if (it != entries_.end() && !it->second.texture->isPlaceholder())
         return it->second.texture;
