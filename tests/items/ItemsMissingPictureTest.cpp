@@ -13,6 +13,7 @@
 #include "items/ShopEquip.h"
 #include "support/HubTestKit.h"
 #include "support/MissingPictureKit.h"
+#include "support/TestArt.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using hubtest::okBody;
 class ItemsMissingPictureTest : public ::testing::TestWithParam<Row>, protected hubtest::HubFixture {
   protected:
     ItemsMissingPictureTest() {
-        eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize);
+        testsupport::usePlaceholderArt();
         eng::AssetCatalog::getInstance().withholdPicture(GetParam().missing);
         eng::UserDefault::resetInstance();
         QVDM::sharedDM()->token = "tok";

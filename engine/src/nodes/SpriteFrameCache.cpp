@@ -183,6 +183,8 @@ void SpriteFrameCache::addSpriteFrame(Ptr<SpriteFrame> frame, std::string_view n
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrame(std::string_view name) const {
+    if (AssetCatalog::getInstance().isWithheld(name))
+        return nullptr;
     auto it = frames_.find(name);
     if (it != frames_.end())
         return it->second.get();
