@@ -1,6 +1,8 @@
 // Draws the stand-in art: one PNG per line of the art table (name, width, height, kind), distinct
-// by kind, with the picture's name small in its top-left corner. A button also gets its pressed
-// form (the name with "_o" before ".png") unless the table names that itself.
+// by kind, with the picture's name small in its top-left corner and its caption, when the table
+// gives one, large in the middle. A button also gets its pressed form (the name with "_o" before
+// ".png") unless the table names that itself. A keyed line ("name@Screen") is written under
+// OUT/png/@Screen/.
 //
 //   qvstandin TABLE OUT FONT     writes OUT/png/<name> for every line, after emptying OUT/png
 //
@@ -190,8 +192,43 @@ void drawName(Canvas& c, TTF_Font* font, const std::string& name, StandinKind ki
     SDL_FreeSurface(text);
 }
 
-bool draw(const StandinEntry& e, const std::string& name, bool pressed, const fs::path& out, TTF_Font* font) {
-    const fs::path file = out / name;
+// The caption centred, in the largest size from 40 points down that fits 90% of the width and
+// 60% of the height; a dark outline keeps it readable on any fill.
+void drawCaption(Canvas& c, const std::string& fontPath, const std::string& caption, StandinKind kind) {
+    if (caption.empty() || fontPath.empty()) return;
+    for (int points = std::min(40, c.h() * 6 / 10); points >= 8; points -= 2) {
+        TTF_Font* font = TTF_OpenFont(fontPath.c_str(), points);
+        if (!font) return;
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, caption.c_str(), &w, &h) != 0 || w > c.w() * 9 / 10) {
+            TTF_CloseFont(font);
+            continue;
+        }
+        bool dark = kind == StandinKind::Panel;
+        SDL_Color ink = dark ? SDL_Color{40, 28, 16, 255} : SDL_Color{255, 255, 255, 255};
+        SDL_Color edge = dark ? SDL_Color{240, 228, 200, 255} : SDL_Color{10, 20, 40, 255};
+        TTF_SetFontOutline(font, 2);
+        SDL_Surface* outline = TTF_RenderUTF8_Blended(font, caption.c_str(), edge);
+        TTF_SetFontOutline(font, 0);
+        SDL_Surface* text = TTF_RenderUTF8_Blended(font, caption.c_str(), ink);
+        if (outline && text) {
+            SDL_SetSurfaceBlendMode(outline, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
+            SDL_Rect at{(c.w() - outline->w) / 2, (c.h() - outline->h) / 2, outline->w, outline->h};
+            SDL_BlitSurface(outline, nullptr, c.surface(), &at);
+            SDL_Rect inner{(c.w() - text->w) / 2, (c.h() - text->h) / 2, text->w, text->h};
+            SDL_BlitSurface(text, nullptr, c.surface(), &inner);
+        }
+        if (outline) SDL_FreeSurface(outline);
+        if (text) SDL_FreeSurface(text);
+        TTF_CloseFont(font);
+        return;
+    }
+}
+
+bool draw(const StandinEntry& e, const std::string& name, bool pressed, const fs::path& out, TTF_Font* font,
+          const std::string& fontPath) {
+    const fs::path file = e.where.empty() ? out / name : out / ("@" + e.where) / name;
     Canvas c(e.width, e.height);
     if (!c.surface()) return false;
     switch (e.kind) {
@@ -203,6 +240,7 @@ bool draw(const StandinEntry& e, const std::string& name, bool pressed, const fs
     case StandinKind::Mark: drawMark(c); break;
     case StandinKind::Bar: drawBar(c); break;
     }
+    drawCaption(c, font ? fontPath : std::string(), e.caption, e.kind);
     drawName(c, font, name, e.kind);
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
@@ -242,10 +280,11 @@ int main(int argc, char** argv) {
     fs::remove_all(out, ec);
     int failed = 0;
     for (const StandinEntry& e : table.entries()) {
-        failed += !draw(e, e.name, false, out, font);
+        failed += !draw(e, e.name, false, out, font, argv[3]);
         const std::string pressed = StandinTable::pressedName(e.name);
         bool isPressedForm = e.name.size() > 6 && e.name.compare(e.name.size() - 6, 6, "_o.png") == 0;
-        if (e.kind == StandinKind::Button && !isPressedForm && !table.find(pressed)) failed += !draw(e, pressed, true, out, font);
+        if (e.kind == StandinKind::Button && !isPressedForm && !table.find(pressed, e.where))
+            failed += !draw(e, pressed, true, out, font, argv[3]);
     }
     if (font) TTF_CloseFont(font);
     TTF_Quit();
