@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -60,6 +61,10 @@ std::string ScreenShots::screenName() {
     return name;
 }
 
+bool ScreenShots::settled() {
+    return eng::director().getActionManager().countEnding() == 0 && eng::director().getScheduler().countEnding() == 0;
+}
+
 void ScreenShots::afterFrame(HostWindow& window) {
     eng::Scene* running = eng::director().getRunningScene();
     if (!running || dynamic_cast<eng::TransitionScene*>(running)) {
@@ -69,24 +74,55 @@ void ScreenShots::afterFrame(HostWindow& window) {
     probe_.clear();
     layers(running, 1, probe_);
     if (probe_ != current_) {
+        keepPending();
         current_.swap(probe_);
-        stableFrames_ = 0;
-        shot_ = false;
+        name_ = screenName();
+        stableFrames_ = unsettledFrames_ = 0;
+        shot_ = name_.empty() || done_.count(name_) > 0;
         return;
     }
-    if (++stableFrames_ == kSettleFrames) shoot(window);
+    if (shot_) return;
+    if (!settled()) {
+        stableFrames_ = 0;
+        if (unsettledFrames_++ % kRedrawFrames == 0) drawPending(window);
+        return;
+    }
+    if (++stableFrames_ >= kSettleFrames) shoot(window);
 }
 
 void ScreenShots::beforeInput(HostWindow& window) {
-    if (stableFrames_ > 0) shoot(window);
+    if (shot_ || current_.empty()) return;
+    if (settled()) shoot(window);
+    else drawPending(window);
+}
+
+ScreenShots::~ScreenShots() {
+    keepPending();
+    std::error_code ec;
+    std::filesystem::remove(pendingPath(), ec);
+}
+
+void ScreenShots::drawPending(HostWindow& window) {
+    pending_ = window.shot(pendingPath(), scale_);
+}
+
+void ScreenShots::keepPending() {
+    if (!pending_) return;
+    pending_ = false;
+    if (shot_ || name_.empty() || !done_.insert(name_).second) return;
+    std::string path = folder_ + "/" + name_ + ".png";
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) return;
+    std::filesystem::rename(pendingPath(), path, ec);
+    if (!ec) std::printf("shots: %s (the last picture before it left)\n", path.c_str());
 }
 
 void ScreenShots::shoot(HostWindow& window) {
     if (shot_) return;
     shot_ = true;
-    std::string name = screenName();
-    if (name.empty() || !done_.insert(name).second) return;
-    std::string path = folder_ + "/" + name + ".png";
+    pending_ = false;
+    if (name_.empty() || !done_.insert(name_).second) return;
+    std::string path = folder_ + "/" + name_ + ".png";
     // A picture from an earlier run of the same folder is kept: the first run to reach a screen
     // shows it.
     if (std::FILE* f = std::fopen(path.c_str(), "rb")) {

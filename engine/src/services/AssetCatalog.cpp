@@ -39,6 +39,19 @@ void AssetCatalog::addPicture(std::string name, int width, int height) {
 
 Ptr<Texture> AssetCatalog::getTexture(std::string_view name) {
     auto it = entries_.find(name);
+    if (it != entries_.end() && it->second.fromTable)
+        return it->second.texture;
+    if (chooser_) {
+        if (std::string file = chooser_(name); !file.empty()) {
+            if (auto c = chosen_.find(file); c != chosen_.end())
+                return c->second;
+            if (std::optional<Size> size = readPngFileSize(file)) {
+                Ptr<Texture> tex = Texture::create(std::string(name), *size, file);
+                chosen_.emplace(std::move(file), tex);
+                return tex;
+            }
+        }
+    }
     if (it != entries_.end() && !it->second.texture->isPlaceholder())
         return it->second.texture;
     if (name.empty())
@@ -88,6 +101,7 @@ void AssetCatalog::setPlaceholderSize(std::optional<Size> size) {
 
 void AssetCatalog::clearFileCache() {
     std::erase_if(entries_, [](const auto& kv) { return !kv.second.fromTable; });
+    chosen_.clear();
 }
 
 std::optional<Size> AssetCatalog::readPngSize(const unsigned char* data, size_t size) {
