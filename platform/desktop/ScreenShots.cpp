@@ -2,9 +2,11 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string_view>
 
@@ -26,6 +28,37 @@ std::string demangle(const std::type_info& t) {
 // Engine classes say nothing about which screen it is.
 bool isGameClass(const std::type_info& t) {
     return std::string_view(demangle(t)).substr(0, 5) != "eng::";
+}
+
+// Some part of the node's content lies on the screen.
+bool onScreen(const eng::Node* n) {
+    eng::Size s = n->getContentSize();
+    eng::Size screen = eng::director().getWinSize();
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (eng::Vec2 corner : {eng::Vec2{0, 0}, eng::Vec2{s.width, 0}, eng::Vec2{0, s.height}, eng::Vec2{s.width, s.height}}) {
+        eng::Vec2 w = n->convertToWorldSpace(corner);
+        left = std::min(left, w.x);
+        right = std::max(right, w.x);
+        bottom = std::min(bottom, w.y);
+        top = std::max(top, w.y);
+    }
+    return right > 0 && left < screen.width && top > 0 && bottom < screen.height;
+}
+
+// The names of the pictures the scene query sees on the screen, one a line, sorted, each once.
+bool writePictures(const std::string& path) {
+    std::vector<std::string_view> names;
+    for (const eng::Node* n : eng::test::SceneQuery::visibleNodes())
+        if (!n->shownPicture().empty() && onScreen(n)) names.push_back(n->shownPicture());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::ofstream out(path, std::ios::trunc);
+    for (std::string_view name : names) out << name << '\n';
+    return static_cast<bool>(out);
+}
+
+std::string picturesPath(const std::string& shot) {
+    return shot.substr(0, shot.size() - 4) + ".pictures";
 }
 
 } // namespace
@@ -100,10 +133,11 @@ ScreenShots::~ScreenShots() {
     keepPending();
     std::error_code ec;
     std::filesystem::remove(pendingPath(), ec);
+    std::filesystem::remove(picturesPath(pendingPath()), ec);
 }
 
 void ScreenShots::drawPending(HostWindow& window) {
-    pending_ = window.shot(pendingPath(), scale_);
+    pending_ = window.shot(pendingPath(), scale_) && writePictures(picturesPath(pendingPath()));
 }
 
 void ScreenShots::keepPending() {
@@ -114,6 +148,7 @@ void ScreenShots::keepPending() {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) return;
     std::filesystem::rename(pendingPath(), path, ec);
+    if (!ec) std::filesystem::rename(picturesPath(pendingPath()), picturesPath(path), ec);
     if (!ec) std::printf("shots: %s (the last picture before it left)\n", path.c_str());
 }
 
@@ -129,5 +164,5 @@ void ScreenShots::shoot(HostWindow& window) {
         std::fclose(f);
         return;
     }
-    if (window.shot(path, scale_)) std::printf("shots: %s\n", path.c_str());
+    if (window.shot(path, scale_) && writePictures(picturesPath(path))) std::printf("shots: %s\n", path.c_str());
 }

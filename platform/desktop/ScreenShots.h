@@ -4,7 +4,8 @@
 // on stage that will end by itself (its slides, fades and openings done; endless loops may go on).
 // A screen that never settles (a battle's playback) is shown by the last picture taken before it
 // left: while unsettled, a picture is drawn every kRedrawFrames frames and before each input.
-// A name already shot is not shot again.
+// A name already shot is not shot again. Beside each PNG, NAME.pictures names the pictures on
+// the screen in it, as the scene query sees them, one a line.
 #pragma once
 #include <string>
 #include <typeinfo>
