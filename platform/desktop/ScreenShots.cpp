@@ -35,7 +35,8 @@ bool onScreen(const eng::Node* n) {
     eng::Size s = n->getContentSize();
     eng::Size screen = eng::director().getWinSize();
     float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
-    for (eng::Vec2 corner : {eng::Vec2{0, 0}, eng::Vec2{s.width, 0}, eng::Vec2{0, s.height}, eng::Vec2{s.width, s.height}}) {
+    for (eng::Vec2 corner :
+         {eng::Vec2{0, 0}, eng::Vec2{s.width, 0}, eng::Vec2{0, s.height}, eng::Vec2{s.width, s.height}}) {
         eng::Vec2 w = n->convertToWorldSpace(corner);
         left = std::min(left, w.x);
         right = std::max(right, w.x);
