@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "DemoScene.h"
+#include "StandinScreens.h"
 #include "TracingHttpClient.h"
 #include "SheetTable.h"
 #include "eng/Application.h"
@@ -107,7 +108,13 @@ bool DesktopHost::start() {
         // Without the app's art, the stand-in art gives the pictures the sizes the screens are
         // laid out for.
         standin_ = findStandin(options_.standin);
-        if (!standin_.empty()) files.setResourceRoot(standin_);
+        if (!standin_.empty()) {
+            files.setResourceRoot(standin_);
+            auto keyed = std::make_shared<StandinScreens>(standin_);
+            if (!keyed->empty())
+                eng::AssetCatalog::getInstance().setFileChooser(
+                    [keyed](std::string_view name) { return keyed->choose(name); });
+        }
         else if (!options_.standin.empty()) std::fprintf(stderr, "qvgame: no stand-in art in %s\n", options_.standin.c_str());
     }
     files.setWritablePath(options_.data.empty() ? defaultDataFolder() : options_.data);

@@ -108,6 +108,33 @@ TEST_F(StandinArt, aListedPressedFormIsNotDrawnTwiceAndOldPicturesGo) {
     EXPECT_EQ(Picture(png("itm.050_o.png")).s->w, 600);
 }
 
+// A caption is drawn large in the middle, in white on a button: the middle of a captioned button
+// holds white pixels that the same button without it lacks. A keyed line goes under @Screen/.
+TEST_F(StandinArt, drawsCaptionsInTheMiddleAndKeyedLinesApart) {
+    ASSERT_EQ(draw("ok.png,240,80,button,OK\nplain.png,240,80,button\n"
+                   "tlk/001.png,420,140,button,登録\ntlk/001.png@RegistScene,400,560,mark\n"),
+              0);
+    Picture ok(png("ok.png")), plain(png("plain.png"));
+    ASSERT_TRUE(ok.s && plain.s);
+    auto whites = [](const Picture& p) {
+        int n = 0;
+        for (int y = 25; y < 55; ++y)
+            for (int x = 90; x < 150; ++x) {
+                Uint8 r, g, b, a;
+                SDL_GetRGBA(p.at(x, y), p.s->format, &r, &g, &b, &a);
+                n += r > 240 && g > 240 && b > 240;
+            }
+        return n;
+    };
+    EXPECT_GT(whites(ok), 40);
+    EXPECT_EQ(whites(plain), 0);
+    EXPECT_TRUE(fs::exists(png("ok_o.png")));
+    Picture button(png("tlk/001.png")), figure(png("@RegistScene/tlk/001.png"));
+    ASSERT_TRUE(button.s && figure.s);
+    EXPECT_EQ(button.s->w, 420);
+    EXPECT_EQ(figure.s->h, 560);
+}
+
 TEST_F(StandinArt, aBadTableFailsNamingItsLine) {
     std::string errors;
     EXPECT_EQ(draw("a.png,10,10,panel\nb.png,10,ten,panel\n", &errors), 1);

@@ -30,8 +30,11 @@ TEST(StandinTable, rejectsTheFirstUnsoundLineByNumber) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"a.png,10,10", "line 1: wants name,width,height,kind"},
-        {"# c\na.png,10,10,panel,extra", "line 2: wants name,width,height,kind"},
+        {"a.png,10,10", "line 1: wants name,width,height,kind[,caption]"},
+        {"# c\na.png,10,10,panel,OK,extra", "line 2: wants name,width,height,kind[,caption]"},
+        {"a.png@,10,10,panel", "line 1: \"\" is not a screen class name"},
+        {"a.png@Title/x,10,10,panel", "line 1: \"Title/x\" is not a screen class name"},
+        {"a.png@A,10,10,panel\na.png@A,5,5,mark", "line 2: \"a.png@A\" is named twice"},
         {"../a.png,10,10,panel", "line 1: \"../a.png\" is not a relative .png name"},
         {"/etc/a.png,10,10,panel", "line 1: \"/etc/a.png\" is not a relative .png name"},
         {"a//b.png,10,10,panel", "line 1: \"a//b.png\" is not a relative .png name"},
@@ -51,6 +54,26 @@ TEST(StandinTable, rejectsTheFirstUnsoundLineByNumber) {
         StandinTable t;
         EXPECT_EQ(t.parse(c.text), c.error) << c.text;
     }
+}
+
+// A caption is the fifth field; a key after '@' gives a picture its own stand-in on one screen.
+TEST(StandinTable, readsCaptionsAndScreenKeys) {
+    StandinTable t;
+    ASSERT_EQ(t.parse("sys.010.png,240,80,button,OK\n"
+                      "tlk/001.png,420,140,button,登録する\n"
+                      "tlk/001.png@RegistScene,400,560,mark\n"
+                      "sys/003.png,640,1136,background,"),
+              "");
+    EXPECT_EQ(t.find("sys.010.png")->caption, "OK");
+    EXPECT_EQ(t.find("sys/003.png")->caption, "");
+    const StandinEntry* button = t.find("tlk/001.png");
+    const StandinEntry* figure = t.find("tlk/001.png", "RegistScene");
+    ASSERT_TRUE(button && figure);
+    EXPECT_EQ(button->caption, "登録する");
+    EXPECT_EQ(button->file(), "tlk/001.png");
+    EXPECT_EQ(figure->kind, StandinKind::Mark);
+    EXPECT_EQ(figure->file(), "@RegistScene/tlk/001.png");
+    EXPECT_FALSE(t.find("tlk/001.png", "TitleScene"));
 }
 
 TEST(StandinTable, namesAButtonsPressedForm) {

@@ -109,6 +109,28 @@ TEST_F(AssetCatalogTest, FindsPicturesAlongTheSearchPathsOnce) {
     EXPECT_EQ(FileUtils::getInstance().lookupCount(), lookups);
 }
 
+// A chosen file stands in for a name while the chooser picks it; the texture keeps the name the
+// game asked for, and the usual file is found again once the chooser gives "".
+TEST_F(AssetCatalogTest, AChosenFileStandsInForANameWhileChosen) {
+    write("pics/sys/003.png", pngHeader(30, 20));
+    fs::create_directories(dir_ / "other");
+    write("other/figure.png", pngHeader(40, 50));
+    AssetCatalog& assets = AssetCatalog::getInstance();
+    bool choose = true;
+    const std::string other = (dir_ / "other/figure.png").string();
+    assets.setFileChooser([&](std::string_view name) { return choose && name == "sys/003.png" ? other : std::string(); });
+    Ptr<Texture> chosen = assets.getTexture("sys/003.png");
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->getName(), "sys/003.png");
+    EXPECT_EQ(chosen->getPixelSize(), Size(40, 50));
+    EXPECT_EQ(chosen->getFullPath(), other);
+    EXPECT_EQ(assets.getTexture("sys/003.png").get(), chosen.get());
+    choose = false;
+    EXPECT_EQ(assets.pictureSize("sys/003.png"), Size(30, 20));
+    choose = true;
+    EXPECT_EQ(assets.pictureSize("sys/003.png"), Size(40, 50));
+}
+
 TEST_F(AssetCatalogTest, AGarbageOrMissingFileIsNoPicture) {
     write("pics/sys/bad.png", "GIF89a garbage");
     write("pics/sys/short.png", pngHeader(4, 4).substr(0, 20));

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "eng/CompositeActions.h"
 #include "eng/Director.h"
+#include "eng/IntervalActions.h"
 #include "eng/testing/Harness.h"
 
 using namespace eng;
@@ -194,6 +196,29 @@ TEST_F(SchedulerTest, OneShotMayScheduleItsOwnKeyAgain) {
     h_.advance(1);
     EXPECT_EQ(calls_, 3);
     EXPECT_FALSE(node_->isScheduled("once"));
+}
+
+} // namespace
+
+namespace {
+
+// What a screenshot waits for: timers and actions that end by themselves; endless ones do not count.
+TEST_F(SchedulerTest, CountsOnlyWhatWillEndByItself) {
+    Scheduler& timers = director().getScheduler();
+    ActionManager& actions = director().getActionManager();
+    const size_t timersBefore = timers.countEnding(), actionsBefore = actions.countEnding();
+    node_->schedule("tick", [](float) {}, 0.1f);
+    node_->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+    EXPECT_EQ(timers.countEnding(), timersBefore);
+    EXPECT_EQ(actions.countEnding(), actionsBefore);
+    node_->scheduleOnce("once", [](float) {}, 0.5f);
+    node_->runAction(FadeOut::create(0.2f));
+    h_.stepFrames(1);
+    EXPECT_EQ(timers.countEnding(), timersBefore + 1);
+    EXPECT_EQ(actions.countEnding(), actionsBefore + 1);
+    h_.advance(0.6f);
+    EXPECT_EQ(timers.countEnding(), timersBefore);
+    EXPECT_EQ(actions.countEnding(), actionsBefore);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
-// Draws the stand-in art: one picture per line of the art table (name, width, height, kind),
-// distinct by kind, with the picture's name small in its top-left corner. A button also gets its
-// pressed form (the name with "_o" before ".png") unless the table names that itself.
+// Draws the stand-in art: one picture per line of the art table (name, width, height, kind,
+// caption), distinct by kind, with the picture's name small in its top-left corner and its
+// caption, when the table gives one, large in the middle. A button also gets its pressed form
+// (the name with "_o" before ".png") unless the table names that itself. A line keyed to a
+// screen ("name@Screen") is written under OUT/png/@Screen/.
 //
 //   qvstandin TABLE OUT FONT [SHEETS]
 //
@@ -198,6 +200,43 @@ void drawName(Canvas& c, TTF_Font* font, const std::string& name, StandinKind ki
     SDL_FreeSurface(text);
 }
 
+// The caption centred, in the largest size from 40 points down that fits 90% of the width and
+// 60% of the height; a dark outline keeps it readable on any fill.
+void drawCaption(Canvas& c, const std::string& fontPath, const std::string& caption, StandinKind kind) {
+    if (caption.empty() || fontPath.empty()) return;
+    for (int points = std::min(40, c.h() * 6 / 10); points >= 8; points -= 2) {
+        TTF_Font* font = TTF_OpenFont(fontPath.c_str(), points);
+        if (!font) return;
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, caption.c_str(), &w, &h) != 0 || w > c.w() * 9 / 10) {
+            TTF_CloseFont(font);
+            continue;
+        }
+        bool dark = kind == StandinKind::Panel;
+        SDL_Color ink = dark ? SDL_Color{40, 28, 16, 255} : SDL_Color{255, 255, 255, 255};
+        SDL_Color edge = dark ? SDL_Color{240, 228, 200, 255} : SDL_Color{10, 20, 40, 255};
+        TTF_SetFontOutline(font, 2);
+        SDL_Surface* outline = TTF_RenderUTF8_Blended(font, caption.c_str(), edge);
+        TTF_SetFontOutline(font, 0);
+        SDL_Surface* text = TTF_RenderUTF8_Blended(font, caption.c_str(), ink);
+        if (outline && text) {
+            SDL_SetSurfaceBlendMode(outline, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
+            SDL_Rect at{(c.w() - outline->w) / 2, (c.h() - outline->h) / 2, outline->w, outline->h};
+            SDL_BlitSurface(outline, nullptr, c.surface(), &at);
+            SDL_Rect inner{(c.w() - text->w) / 2, (c.h() - text->h) / 2, text->w, text->h};
+            SDL_BlitSurface(text, nullptr, c.surface(), &inner);
+        }
+        if (outline) SDL_FreeSurface(outline);
+        if (text) SDL_FreeSurface(text);
+        TTF_CloseFont(font);
+        return;
+    }
+}
+
+// The font file of the captions ("" when the font could not be opened).
+std::string gCaptionFont;
+
 void paint(Canvas& c, const StandinEntry& e, const std::string& name, bool pressed, TTF_Font* font) {
     switch (e.kind) {
     case StandinKind::Background: drawBackground(c); break;
@@ -208,6 +247,7 @@ void paint(Canvas& c, const StandinEntry& e, const std::string& name, bool press
     case StandinKind::Mark: drawMark(c); break;
     case StandinKind::Bar: drawBar(c); break;
     }
+    drawCaption(c, gCaptionFont, e.caption, e.kind);
     drawName(c, font, name, e.kind);
 }
 
@@ -225,7 +265,7 @@ bool draw(const StandinEntry& e, const std::string& name, bool pressed, const fs
     Canvas c(e.width, e.height);
     if (!c.surface()) return false;
     paint(c, e, name, pressed, font);
-    return save(c, out / name);
+    return save(c, e.where.empty() ? out / name : out / ("@" + e.where) / name);
 }
 
 // One picture a sheet holds: the entry it is drawn from, under `name` (its pressed form or itself).
@@ -351,6 +391,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     TTF_Font* font = openFont(argv[3]);
+    if (font) gCaptionFont = argv[3];
     fs::path out = fs::path(argv[2]) / "png";
     std::error_code ec;
     fs::remove_all(out, ec);
@@ -360,14 +401,14 @@ int main(int argc, char** argv) {
     for (const std::string& plist : sheets.sheets()) held[plist];
     auto place = [&](const StandinEntry& e, const std::string& name, bool pressed) {
         std::string_view sheet = sheets.sheetOf(name);
-        if (sheet.empty()) failed += !draw(e, name, pressed, out, font);
+        if (sheet.empty() || !e.where.empty()) failed += !draw(e, name, pressed, out, font);
         else held.find(sheet)->second.push_back({&e, name, pressed});
     };
     for (const StandinEntry& e : table.entries()) {
         place(e, e.name, false);
         const std::string pressed = StandinTable::pressedName(e.name);
         bool isPressedForm = e.name.size() > 6 && e.name.compare(e.name.size() - 6, 6, "_o.png") == 0;
-        if (e.kind == StandinKind::Button && !isPressedForm && !table.find(pressed)) place(e, pressed, true);
+        if (e.kind == StandinKind::Button && !isPressedForm && !table.find(pressed, e.where)) place(e, pressed, true);
     }
     for (auto& [plist, frames] : held) failed += !drawSheet(plist, std::move(frames), out, font);
     if (sheetText) {

@@ -42,6 +42,13 @@ bool safeName(std::string_view name) {
     return name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
+bool className(std::string_view s) {
+    if (s.empty() || (s.front() >= '0' && s.front() <= '9')) return false;
+    for (char c : s)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
 } // namespace
 
 std::optional<StandinKind> StandinTable::kindNamed(std::string_view w) {
@@ -61,9 +68,9 @@ std::string StandinTable::pressedName(std::string_view name) {
     return out;
 }
 
-const StandinEntry* StandinTable::find(std::string_view name) const {
+const StandinEntry* StandinTable::find(std::string_view name, std::string_view where) const {
     for (const StandinEntry& e : entries_)
-        if (e.name == name) return &e;
+        if (e.name == name && e.where == where) return &e;
     return nullptr;
 }
 
@@ -79,15 +86,22 @@ std::string StandinTable::parse(std::string_view text) {
         if (line.empty() || line.front() == '#') continue;
         auto why = [number](const std::string& reason) { return "line " + std::to_string(number) + ": " + reason; };
         std::vector<std::string_view> f = fields(line);
-        if (f.size() != 4) return why("wants name,width,height,kind");
+        if (f.size() != 4 && f.size() != 5) return why("wants name,width,height,kind[,caption]");
         if (entries_.empty() && f[0] == "name" && f[1] == "width") continue;
-        if (!safeName(f[0])) return why("\"" + std::string(f[0]) + "\" is not a relative .png name");
+        std::string_view name = f[0], where;
+        if (size_t at = name.rfind('@'); at != std::string_view::npos) {
+            where = name.substr(at + 1);
+            name = name.substr(0, at);
+            if (!className(where)) return why("\"" + std::string(where) + "\" is not a screen class name");
+        }
+        if (!safeName(name)) return why("\"" + std::string(name) + "\" is not a relative .png name");
         std::optional<int> w = size(f[1]), h = size(f[2]);
         if (!w || !h) return why("sizes are whole numbers from 1 to 4096");
         std::optional<StandinKind> kind = kindNamed(f[3]);
         if (!kind) return why("kind \"" + std::string(f[3]) + "\" is not background, panel, frame, button, icon, mark or bar");
-        if (find(f[0])) return why("\"" + std::string(f[0]) + "\" is named twice");
-        entries_.push_back({std::string(f[0]), *w, *h, *kind});
+        if (find(name, where)) return why("\"" + std::string(f[0]) + "\" is named twice");
+        std::string caption = f.size() == 5 ? std::string(f[4]) : std::string();
+        entries_.push_back({std::string(name), *w, *h, *kind, std::move(caption), std::string(where)});
     }
     return {};
 }

@@ -23,6 +23,9 @@ public:
 
     void update(float dt);
     size_t size() const { return entries_.size(); }
+    // Running actions that will end by themselves (all but the unpaused repeat-forever ones):
+    // zero once every opening, slide and fade on stage is done.
+    size_t countEnding() const;
 
 private:
     struct Entry {

@@ -47,6 +47,11 @@ class AssetCatalog {
     void setPlaceholderSize(std::optional<Size> size);
     std::optional<Size> getPlaceholderSize() const { return placeholderSize_; }
     static constexpr Size kDefaultPlaceholderSize{120, 60}; // points
+    // Asked on each lookup of a picture that no table entry holds: a file (full path) to show in
+    // its place, or "" for the usual search. The texture keeps the name the game asked for. The
+    // desktop host uses it for a stand-in that differs by the screen on stage.
+    using FileChooser = std::function<std::string(std::string_view name)>;
+    void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 
     // Width and height from a PNG's signature and IHDR chunk; nullopt for a short or broken header.
     static std::optional<Size> readPngSize(const unsigned char* data, size_t size);
@@ -65,6 +70,9 @@ class AssetCatalog {
     std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
     std::unordered_set<std::string, Hash, std::equal_to<>> withheld_;
     std::optional<Size> placeholderSize_;
+    FileChooser chooser_;
+    // Textures of chosen files, by full path.
+    std::unordered_map<std::string, Ptr<Texture>, Hash, std::equal_to<>> chosen_;
 };
 
 } // namespace eng

@@ -26,6 +26,8 @@ public:
 
     void update(float dt);
     size_t entryCount() const;
+    // Unpaused timers that will end by themselves (a call once, or a given number of calls).
+    size_t countEnding() const;
 
 private:
     struct Timer {

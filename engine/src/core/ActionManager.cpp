@@ -2,9 +2,18 @@
 
 #include <algorithm>
 
+#include "eng/CompositeActions.h"
 #include "eng/Node.h"
 
 namespace eng {
+
+size_t ActionManager::countEnding() const {
+    size_t n = 0;
+    for (const std::vector<Entry>* list : {&entries_, &added_})
+        for (const Entry& e : *list)
+            n += !e.dead && !e.paused && !dynamic_cast<const RepeatForever*>(e.action.get());
+    return n;
+}
 
 void ActionManager::add(Action* action, Node* target, bool paused) {
     if (!action || !target) return;

@@ -15,6 +15,14 @@ template <class F> void Scheduler::forEachTimer(F&& f) {
     for (Timer& t : pendingTimers_) f(t);
 }
 
+size_t Scheduler::countEnding() const {
+    size_t n = 0;
+    for (const std::vector<Timer>* list : {&timers_, &pendingTimers_})
+        for (const Timer& t : *list)
+            n += !t.dead && !t.paused && t.repeat != Node::kRepeatForever;
+    return n;
+}
+
 size_t Scheduler::entryCount() const {
     size_t n = 0;
     for (const Timer& t : timers_) n += !t.dead;

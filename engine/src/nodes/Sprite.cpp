@@ -137,6 +137,9 @@ void Sprite::draw(Renderer& r) {
     std::string_view name = textureName();
     if (name.empty())
         return;
+    // A loose picture is drawn from the file it was found in, which may be one chosen in its place.
+    if (!frame_ && texture_ && !texture_->getFullPath().empty())
+        name = texture_->getFullPath();
     QuadDraw q = lookQuad();
     q.texture = name;
     if (const Texture* t = frame_ ? frame_->getTexture() : texture_.get())

@@ -46,6 +46,19 @@ Ptr<Texture> AssetCatalog::getTexture(std::string_view name) {
     if (!withheld_.empty() && withheld_.find(name) != withheld_.end())
         return nullptr;
     auto it = entries_.find(name);
+    if (it != entries_.end() && it->second.fromTable)
+        return it->second.texture;
+    if (chooser_) {
+        if (std::string file = chooser_(name); !file.empty()) {
+            if (auto c = chosen_.find(file); c != chosen_.end())
+                return c->second;
+            if (std::optional<Size> size = readPngFileSize(file)) {
+                Ptr<Texture> tex = Texture::create(std::string(name), *size, file);
+                chosen_.emplace(std::move(file), tex);
+                return tex;
+            }
+        }
+    }
     if (it != entries_.end() && !it->second.texture->isPlaceholder())
         return it->second.texture;
     if (name.empty())
@@ -95,6 +108,7 @@ void AssetCatalog::setPlaceholderSize(std::optional<Size> size) {
 
 void AssetCatalog::clearFileCache() {
     std::erase_if(entries_, [](const auto& kv) { return !kv.second.fromTable; });
+    chosen_.clear();
 }
 
 std::optional<Size> AssetCatalog::readPngSize(const unsigned char* data, size_t size) {
