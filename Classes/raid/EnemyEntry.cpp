@@ -197,6 +197,7 @@ void EnemyEntry::onEnter() {
     content_ = eng::Node::create();
     addChild(content_, kContentDepth);
     coinCheck_.setHost(getHub());
+    boardCheck_.setHost(getHub());
     if (state == 0) {
         eng::Ptr<SpriteMenuAtlas> back = SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &EnemyEntry::onBack);
         place(content_.get(), back, QV::pFromTL(100, 200), kButtonDepth);
@@ -318,7 +319,7 @@ void EnemyEntry::setRoom() {
             ++row;
             if (!label) continue;
             label->setAnchorPoint({0, 0});
-            label->setScale(0.375f);
+            label->setScale(0.375f * eng::director().getContentScaleFactor());
             addChild(label, 40);
             slideIn(label.get(), 50);
         }
@@ -624,7 +625,7 @@ void EnemyEntry::setLockPass(const char* pin) {
 }
 
 void EnemyEntry::goJoin() {
-    const int id = roomId_ >= 0 ? roomId_ : (room_ ? room_->x : 0);
+    const int id = roomId_ != 0 ? roomId_ : (room_ ? room_->x : 0);
     std::string fields = "i=" + std::to_string(id);
     if (!pin_.empty()) fields += "&p=" + pin_;
     if (chosenSlot_ != 0) fields += "&s=" + std::to_string(chosenSlot_);
@@ -758,7 +759,7 @@ void EnemyEntry::goMusic() {
     MainScene* hub = getHub();
     if (!hub || hub->isBusy()) return;
     QVSM::playEffect("SE008.caf");
-    if (eng::Ptr<EmusicView> items = EmusicView::create(hub, std::max(roomId_, 0)))
+    if (eng::Ptr<EmusicView> items = EmusicView::create(hub, roomId_))
         hub->addChild(items, MainScene::kDetailDepth);
 }
 

@@ -38,8 +38,8 @@ class EnemyEntry : public QVMainLayers, public SpriteMenuDelegate, public ElockV
     static constexpr const char* kMsgJoinWar = "この戦闘に参加しますか？\n参加すると討伐コインを\n1枚消費します。";
     static constexpr const char* kMsgBusyBeast = "\nホーム画面の幻獣が\nダンジョン探索、幻獣討伐、\n闘技場に参加している場合、\n参加させることはできません。";
 
-    // The room of `roomId`; -1 for the current beast's own room.
-    static eng::Ptr<EnemyEntry> create(int roomId = -1);
+    // The room of `roomId`; 0 for none (the current beast's own room).
+    static eng::Ptr<EnemyEntry> create(int roomId = 0);
     // The same room shown as the guild-war battle room (id 81).
     static eng::Ptr<EnemyEntry> createGuildWarRoom();
 
@@ -141,7 +141,7 @@ class EnemyEntry : public QVMainLayers, public SpriteMenuDelegate, public ElockV
 
     eng::Ptr<eng::Node> content_;
     int countdown_ = 0;
-    int roomId_ = -1;
+    int roomId_ = 0;
     eng::Ptr<QVRoom> room_;
     std::vector<eng::Ptr<QVAct>> acts_;
     bool hasActs_ = false;

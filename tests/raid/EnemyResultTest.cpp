@@ -25,6 +25,7 @@
 #include "raid/EnemyEntry.h"
 #include "raid/EnemyLayer.h"
 #include "support/PostedForm.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
@@ -456,6 +457,31 @@ TEST_F(EnemyResultTest, TheWinBurstsAreSparkles) {
     h.advance(0.6f);
     EXPECT_TRUE(h.findPicture("sys/100.png"));
     EXPECT_FALSE(h.findPicture("sys/101.png"));
+}
+
+// A failed coin refresh of the re-order leaves the result usable: the next tap asks again.
+TEST_F(EnemyResultTest, AFailedCoinRefreshLeavesTheReorderWorking) {
+    EnemyResult* r = nullptr;
+    momenttest::expectFailureRecovers(h, {.name = "the re-order's coin refresh",
+                                          .path = "/enemy/coin",
+                                          .send = [&] {
+                                              if (!r) {
+                                                  QVDM::sharedDM()->coin = 0;
+                                                  r = present({true, 4, 1}, {{kPlayer, 1}}, res(0, ""));
+                                                  ASSERT_TRUE(r);
+                                                  h.advance(5.6f);
+                                                  // A coin item used here: the next tap asks the server.
+                                                  holdCoinItems(1, 0);
+                                                  r->reorderC();
+                                                  ASSERT_TRUE(confirm(h));
+                                                  ASSERT_TRUE(answer("/item/used", okBody("\"ret\":\"USE_OK\"," + coinFields(0))));
+                                                  ASSERT_TRUE(confirm(h, "sys.010.png"));
+                                                  h.advance(0.3f);
+                                                  ASSERT_TRUE(r->hasRefreshMark());
+                                              }
+                                              r->reorderC();
+                                          },
+                                          .live = [&] { EXPECT_FALSE(r->isBusy()); }});
 }
 
 TEST_F(EnemyResultTest, WithNoCoinAndNoItemTheNoticeShows) {

@@ -156,6 +156,23 @@ TEST_F(RaidCoinCheckTest, ACallerWithoutAHubPutsItsConfirmationOnItselfAtItsOwnD
     EXPECT_EQ(view->getZOrder(), 500);
 }
 
+// The answers to the item use go where the caller's popups go, with its tag (the guild raid room
+// keeps its dialogs under tag 111).
+TEST_F(RaidCoinCheckTest, TheItemUsesAnswersCarryTheCallersTag) {
+    RaidCoinCheck tagged(owner.get(), RaidCoinCheck::Caller{.text = "参加しますか？", .tag = 111});
+    tagged.setHost(hub);
+    for (const char* ret : {"USE_OK", "USE_NG"}) {
+        SCOPED_TRACE(ret);
+        for (AlertView* d : dialogs(hub)) d->removeFromParent();
+        tagged.useCoinItem(RaidCoinCheck::kCoinItem);
+        ASSERT_TRUE(answer("/item/used", okBody(std::string("\"ret\":\"") + ret + "\"," + coinFields(0))));
+        ASSERT_EQ(dialogs(hub).size(), 1u);
+        EXPECT_EQ(dialogs(hub).back()->getTag(), 111);
+        EXPECT_EQ(dialogs(hub).back()->getZOrder(), RaidCoinCheck::kDialogDepth);
+        h.advance(0.25f);
+    }
+}
+
 TEST_F(RaidCoinCheckTest, OneRefreshPerTapThenTheOfferWithoutAnotherRequest) {
     QVDM::sharedDM()->coin = 0;
     holdCoinItems(-1, -1);
