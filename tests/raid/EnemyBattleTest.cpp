@@ -96,6 +96,13 @@ TEST_F(EnemyBattleTest, RefusedRepliesGiveNoSceneAndKeepTheHubsKind) {
     }
 }
 
+// The room stopped the music and restarted the audio before the start: the battle resumes it.
+TEST_F(EnemyBattleTest, TheBattleResumesTheAudio) {
+    f.h.audio().clear();
+    ASSERT_TRUE(EnemyBattle::create());
+    EXPECT_EQ(f.h.audio().count("resumeBackgroundMusic"), 1u);
+}
+
 // The recorded short battle: a caption at 75 %, a heal that turns a red ring green again, a buff,
 // a knock-out, a revive, an action of nobody, a last knock-out and the end with a survivor.
 TEST_F(EnemyBattleTest, TheShortBattlePlaysItsStepsOnTime) {
