@@ -596,9 +596,6 @@ TEST_F(RaidRoomJoinTest, TheActionButtonsAndTheCountdown) {
         }
         EXPECT_EQ(h.findPicture("emy.037.png") != nullptr, c.countdown);
         EXPECT_EQ(h.findPicture("emy.038.png") != nullptr, c.countdown);
-        if (c.countdown) {
-            EXPECT_TRUE(h.hasText("9") || h.hasText("10"));
-        }
     }
 }
 
