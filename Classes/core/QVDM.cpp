@@ -142,23 +142,25 @@ eng::Ptr<QVUser> QVDM::setUser(const eng::JsonValue& usr) {
 eng::Ptr<QVMob> QVDM::setMob(const eng::JsonValue& obj) {
     if (!obj.isObject()) return nullptr;
     const int x = obj.getInt("x", 1);
-    if (!party) {
-        eng::Ptr<QVMob> fresh = QVMob::make(obj);
-        mob = fresh;
-        return fresh;
-    }
     // The party stands in slot order, so slot x is at index x - 1; should the order ever differ,
     // the beast of that slot is written, never a neighbour.
     QVMob* target = nullptr;
-    if (x >= 1 && static_cast<size_t>(x) <= party->size() && (*party)[x - 1]->x == x) {
-        target = (*party)[x - 1].get();
-    } else {
-        auto it = std::find_if(party->begin(), party->end(), [x](const auto& m) { return m->x == x; });
-        if (it != party->end()) target = it->get();
+    if (party) {
+        if (x >= 1 && static_cast<size_t>(x) <= party->size() && (*party)[x - 1]->x == x) {
+            target = (*party)[x - 1].get();
+        } else {
+            auto it = std::find_if(party->begin(), party->end(), [x](const auto& m) { return m->x == x; });
+            if (it != party->end()) target = it->get();
+        }
     }
-    if (!target) return nullptr;
-    target->set(obj);
-    return target;
+    if (target) {
+        target->set(obj);
+        return target;
+    }
+    // A beast of no party slot (the inn, a slot the list lacks) becomes the current beast, in no list.
+    eng::Ptr<QVMob> fresh = QVMob::make(obj);
+    mob = fresh;
+    return fresh;
 }
 
 bool QVDM::setMobAll(const eng::JsonValue& array, int currentX) {

@@ -71,10 +71,10 @@ public:
     // Fills the user record from "usr" (created on the first call, updated in place later);
     // null and no change when the value is not an object. "x" and the profile stay.
     eng::Ptr<QVUser> setUser(const eng::JsonValue& usr);
-    // Applies one beast object ("x" default 1). With a party list: the party beast of slot x
-    // (normally at index x - 1) takes every key but the form block and is returned; an x outside
-    // the party writes nothing and gives null. Without a party list: a new record (form empty)
-    // becomes the current beast, in no list. Null when the value is not an object.
+    // Applies one beast object ("x" default 1). The party beast of slot x (normally at index
+    // x - 1) takes every key but the form block and is returned. With no party beast of that slot
+    // (or no party list), a new record (form empty) becomes the current beast, in no list. Null,
+    // and no change, when the value is not an object.
     eng::Ptr<QVMob> setMob(const eng::JsonValue& mob);
     // Rebuilds the party (x below 4, reply order) and the all-beasts list (sorted by tx) from an
     // array of beast objects with their "pr" form blocks; the last record whose x equals currentX

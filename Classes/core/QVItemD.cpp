@@ -7,7 +7,7 @@ eng::Ptr<QVItemD> QVItemD::create(const eng::JsonValue& obj) {
     item->i = obj.getInt("i");
     item->fa = obj.getInt("fa");
     item->n = obj.getString("n");
-    item->m = obj.getInt("m");
+    item->m = obj.getInt64("m");
     item->c = obj.getInt("c");
     item->r = obj.getInt("r", 1);
     item->f = obj.getString("f");

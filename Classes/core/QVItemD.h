@@ -3,6 +3,7 @@
 // Of the base it reads the kind "t", the id "i" and the favourite "fa"; the base grade stays 0
 // and the new flag clear.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "core/QVItemNode.h"
@@ -18,7 +19,7 @@ public:
     bool isNotForMarket() const { return ef.find("-nom") != std::string::npos; }
 
     std::string n;  // name
-    int m = 0;      // money price or cost of the entry
+    int64_t m = 0;  // money price or cost of the entry; money goes beyond 32 bits
     int c = 0;      // pieces the entry stands for
     int r = 1;      // rarity, 1 and up: the number of coloured stars of seven
     std::string f;  // description

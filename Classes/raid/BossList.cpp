@@ -129,7 +129,7 @@ void BossList::addGauge(eng::Node* cell, const QVBoss& boss) {
     if (!bar) return;
     // A boss that needs no points (mp 0) has no share: its gauge stays empty.
     const float share = boss.mp > 0 ? std::clamp(static_cast<float>(boss.p) / static_cast<float>(boss.mp), 0.f, 1.f) : 0;
-    bar->setAnchorPoint({0, 0.5f});
+    // Centred on its point, so that the mask shows the gauge inside the row.
     bar->setPosition({225, 0});
     bar->setScaleX(kGaugeWidth * share);
     bar->setColor(QV::getRareColor(static_cast<int>(kGaugeColours * share + 0.9f)));

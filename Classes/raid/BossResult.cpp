@@ -62,8 +62,11 @@ void BossResult::setResult(const eng::JsonValue& res) {
 
 void BossResult::setGet(const eng::JsonValue& get) {
     if (!get.isArray()) return;
-    for (size_t k = 0; k < get.size(); ++k)
+    for (size_t k = 0; k < get.size(); ++k) {
+        // An empty element stands for nothing won: it takes no place in the rows.
+        if (get[k].size() == 0) continue;
         if (eng::Ptr<QVItem> item = QVItem::make(get[k])) items_.push_back(item);
+    }
 }
 
 void BossResult::playEffect(eng::Node*, const char* soundName) {

@@ -8,6 +8,7 @@
 #include "core/QVSM.h"
 #include "core/SpriteMenu_v3.h"
 #include "eng/Animate.h"
+#include "eng/Audio.h"
 #include "eng/CompositeActions.h"
 #include "eng/FileUtils.h"
 #include "eng/InstantActions.h"
@@ -62,6 +63,8 @@ eng::Ptr<EnemyBattle> EnemyBattle::create() {
 bool EnemyBattle::init() {
     if (!Layer::init()) return false;
     addChild(eng::LayerColor::create({0, 0, 0, 255}), kCoverTag, kCoverTag);
+    // The room stopped the music and restarted the audio engine before the start request.
+    eng::Audio::get().resumeBackgroundMusic();
     return true;
 }
 

@@ -81,7 +81,18 @@ void slideIn(eng::Node* label, float dx) {
 EnemyEntry::EnemyEntry()
     : coinCheck_(this, {.text = kMsgJoinRaid,
                         .action = [this] { goJoin(); },
-                        .onFailureOk = [] { MainScene::goTitle(); }}) {}
+                        .soundOnConfirmOnly = true,
+                        .confirmStep = [this] { return pinStep(0); },
+                        .recheck = [this] { checkJoin(false); },
+                        .onFailureOk = [] { MainScene::goTitle(); }}),
+      // The slot board has played its own sound; its offer goes on this screen.
+      boardCheck_(this, {.text = kMsgJoinRaid,
+                         .action = [this] { joinFromBoard(boardSlot_); },
+                         .refresh = false,
+                         .startSound = nullptr,
+                         .confirmStep = [this] { return pinStep(boardSlot_); },
+                         .offerOnOwner = true,
+                         .onFailureOk = [] { MainScene::goTitle(); }}) {}
 
 eng::Ptr<EnemyEntry> EnemyEntry::create(int roomId) {
     eng::Ptr<EnemyEntry> layer = eng::initialized(new EnemyEntry());
@@ -152,8 +163,8 @@ void EnemyEntry::setActs(const eng::JsonValue& acts) {
 }
 
 void EnemyEntry::setWaitFalse() {
-    waiting_ = false;
     coinCheck_.setWaitFalse();
+    boardCheck_.setWaitFalse();
 }
 
 void EnemyEntry::alert(std::string_view text, std::function<void()> onOk) {
@@ -186,6 +197,7 @@ void EnemyEntry::onEnter() {
     content_ = eng::Node::create();
     addChild(content_, kContentDepth);
     coinCheck_.setHost(getHub());
+    boardCheck_.setHost(getHub());
     if (state == 0) {
         eng::Ptr<SpriteMenuAtlas> back = SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &EnemyEntry::onBack);
         place(content_.get(), back, QV::pFromTL(100, 200), kButtonDepth);
@@ -307,7 +319,7 @@ void EnemyEntry::setRoom() {
             ++row;
             if (!label) continue;
             label->setAnchorPoint({0, 0});
-            label->setScale(0.375f);
+            label->setScale(0.375f * eng::director().getContentScaleFactor());
             addChild(label, 40);
             slideIn(label.get(), 50);
         }
@@ -579,22 +591,29 @@ void EnemyEntry::checkJoinC() {
 }
 
 void EnemyEntry::checkJoin(bool refresh) {
-    if (hubBusy() || waiting_ || coinCheck_.isWaiting()) return;
-    if (QVDM::sharedDM()->coin >= 1 && room_ && room_->p >= 1) {
-        waiting_ = true;
-        pin_.clear();
-        QVSM::playEffect("SE008.caf");
-        eng::Node* host = dialogHost();
-        if (eng::Ptr<ElockView> pad = ElockView::create(this)) host->addChild(pad, AlertView::kDialogDepth);
-        scheduleOnce("room-wait", [this](float) { setWaitFalse(); }, RaidCoinCheck::kWaitSeconds);
-        return;
-    }
+    if (boardCheck_.isWaiting()) return;
     coinCheck_.setText(isGuildWar() ? kMsgJoinWar : kMsgJoinRaid);
     coinCheck_.check(refresh);
 }
 
+void EnemyEntry::checkJoinFromBoard(int slot) {
+    if (coinCheck_.isWaiting()) return;
+    boardSlot_ = slot;
+    boardCheck_.setText(isGuildWar() ? kMsgJoinWar : kMsgJoinRaid);
+    boardCheck_.check(false);
+}
+
+std::optional<eng::Ptr<eng::Node>> EnemyEntry::pinStep(int slot) {
+    if (!room_ || room_->p < 1) return std::nullopt;
+    // A locked room asks for its PIN first; the confirmation follows the PIN (setLockPass).
+    pin_.clear();
+    chosenSlot_ = slot;
+    return eng::Ptr<eng::Node>(ElockView::create(this));
+}
+
 void EnemyEntry::offerCoinItems() {
-    coinCheck_.check(false);
+    if (QVDM::sharedDM()->coin >= 1) return;
+    checkJoinFromBoard(0);
 }
 
 void EnemyEntry::setLockPass(const char* pin) {
@@ -606,7 +625,7 @@ void EnemyEntry::setLockPass(const char* pin) {
 }
 
 void EnemyEntry::goJoin() {
-    const int id = roomId_ >= 0 ? roomId_ : (room_ ? room_->x : 0);
+    const int id = roomId_ != 0 ? roomId_ : (room_ ? room_->x : 0);
     std::string fields = "i=" + std::to_string(id);
     if (!pin_.empty()) fields += "&p=" + pin_;
     if (chosenSlot_ != 0) fields += "&s=" + std::to_string(chosenSlot_);
@@ -740,7 +759,7 @@ void EnemyEntry::goMusic() {
     MainScene* hub = getHub();
     if (!hub || hub->isBusy()) return;
     QVSM::playEffect("SE008.caf");
-    if (eng::Ptr<EmusicView> items = EmusicView::create(hub, std::max(roomId_, 0)))
+    if (eng::Ptr<EmusicView> items = EmusicView::create(hub, roomId_))
         hub->addChild(items, MainScene::kDetailDepth);
 }
 

@@ -38,8 +38,8 @@ class EnemyEntry : public QVMainLayers, public SpriteMenuDelegate, public ElockV
     static constexpr const char* kMsgJoinWar = "この戦闘に参加しますか？\n参加すると討伐コインを\n1枚消費します。";
     static constexpr const char* kMsgBusyBeast = "\nホーム画面の幻獣が\nダンジョン探索、幻獣討伐、\n闘技場に参加している場合、\n参加させることはできません。";
 
-    // The room of `roomId`; -1 for the current beast's own room.
-    static eng::Ptr<EnemyEntry> create(int roomId = -1);
+    // The room of `roomId`; 0 for none (the current beast's own room).
+    static eng::Ptr<EnemyEntry> create(int roomId = 0);
     // The same room shown as the guild-war battle room (id 81).
     static eng::Ptr<EnemyEntry> createGuildWarRoom();
 
@@ -91,7 +91,10 @@ class EnemyEntry : public QVMainLayers, public SpriteMenuDelegate, public ElockV
     void goUseCoinID(int id);
     void goEntry();
     void setTitmer();
-    // The coin-item offer without asking the server (the slot board's empty-place tap).
+    // The slot board's tap on the empty place `slot` of an open room: the raid-coin check without
+    // a refresh, whose confirmation joins into that place (the PIN pad first in a locked room).
+    void checkJoinFromBoard(int slot);
+    // With no coin, the coin-item offer without asking the server (the slot board's tap).
     void offerCoinItems();
     // Opens the beast picker for place `slot` (1-based).
     void openPicker(int slot);
@@ -121,6 +124,9 @@ class EnemyEntry : public QVMainLayers, public SpriteMenuDelegate, public ElockV
     void alert(std::string_view text, std::function<void()> onOk = {});
     void emptyContent();
     bool hubBusy() const;
+    // The join's step with a coin held: the PIN pad in a locked room (the join then names place
+    // `slot`, 0 for any), else nullopt for the confirmation.
+    std::optional<eng::Ptr<eng::Node>> pinStep(int slot);
     // Where the room's dialogs and requests go: the hub, or the room without one.
     eng::Node* dialogHost();
     int beastState() const;
@@ -135,17 +141,19 @@ class EnemyEntry : public QVMainLayers, public SpriteMenuDelegate, public ElockV
 
     eng::Ptr<eng::Node> content_;
     int countdown_ = 0;
-    int roomId_ = -1;
+    int roomId_ = 0;
     eng::Ptr<QVRoom> room_;
     std::vector<eng::Ptr<QVAct>> acts_;
     bool hasActs_ = false;
     std::string pin_;
     std::optional<std::string> guildWarMark_;
-    bool waiting_ = false;
     int chosenSlot_ = 0;
+    int boardSlot_ = 0; // the place of the slot board's check
     eng::WeakPtr<MlistView> picker_;
     bool hintShown_ = false;
     bool gvgLayer_ = false;
     eng::WeakPtr<eng::Node> iris_;
+    // The join button's check, and the slot board's (no refresh, its offer on this screen).
     RaidCoinCheck coinCheck_;
+    RaidCoinCheck boardCheck_;
 };

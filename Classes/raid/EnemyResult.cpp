@@ -72,8 +72,13 @@ bool isTile(const eng::JsonValue& e) { return e.getInt("t", -1) != -1 && e.getIn
 } // namespace
 
 EnemyResult::EnemyResult()
+    // The result is no hub screen: its coin requests take no busy flag and show no overlay.
     : coinCheck_(this, RaidCoinCheck::Caller{.text = kMsgReorder,
                                              .action = [this] { reorder(); },
+                                             .startSound = nullptr,
+                                             .recheck = [this] { reorderC(); },
+                                             .useNgIsMismatch = true,
+                                             .hubRequests = false,
                                              .depth = kDialogDepth,
                                              .tag = kDialogTag,
                                              .onItemUsed = [this] { refreshMark_ = true; },
@@ -164,8 +169,10 @@ void EnemyResult::showOutcome() {
             const float px = x;
             runAction(eng::Sequence::create({eng::DelayTime::create(delay), eng::CallFunc::create([this, px] {
                                                  if (eng::Ptr<SmokeObject> puffs =
-                                                         SmokeObject::create(QV::cpT(px, 250), 8, 0.03f, {250, 150}))
+                                                         SmokeObject::create(QV::cpT(px, 250), 8, 0.03f, {250, 150})) {
+                                                     puffs->imageFile = "sys/100.png"; // sparkles, not smoke
                                                      addChild(puffs, 45);
+                                                 }
                                              })}));
         }
     } else {

@@ -17,10 +17,7 @@
 #include "core/OtherLayerArgs.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
-#include "raid/EcoinView.h"
-#include "raid/ElockView.h"
 #include "raid/EnemyEntry.h"
-#include "raid/RaidCoinCheck.h"
 
 namespace {
 
@@ -240,33 +237,16 @@ void MobBoard::tap() {
         return;
     }
     QVDM* dm = QVDM::sharedDM();
-    MainScene* hub = hub_.get();
     const int state = dm->mob ? dm->mob->s : 0;
     if (record->s == 1) {
         if (state != 0) return;
         QVSM::playEffect("SE008.caf");
-        if (dm->coin < 1) {
-            room->offerCoinItems();
-            return;
-        }
-        eng::Node* host = hub ? static_cast<eng::Node*>(hub) : room;
-        if (record->p < 1) {
-            const char* text = record->isGuildWar() ? EnemyEntry::kMsgJoinWar : EnemyEntry::kMsgJoinRaid;
-            if (eng::Ptr<EcoinView> confirm = EcoinView::create(text, this, &MobBoard::joinPost))
-                host->addChild(confirm, AlertView::kDialogDepth);
-        } else {
-            room->setChosenSlot(place());
-            if (eng::Ptr<ElockView> pad = ElockView::create(room)) host->addChild(pad, AlertView::kDialogDepth);
-            room->scheduleOnce("board-wait", [room](float) { room->setWaitFalse(); }, RaidCoinCheck::kWaitSeconds);
-        }
+        room->checkJoinFromBoard(place());
         return;
     }
     if (record->s == 0) {
-        if (dm->coin < 1) {
-            room->offerCoinItems();
-            return;
-        }
-        room->openPicker(place());
+        if (dm->coin < 1) room->offerCoinItems();
+        else room->openPicker(place());
     }
 }
 

@@ -314,13 +314,22 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeA018(int id, bool isEnemy, float delay, bo
                 .windowReversedX = 279,
                 .actor = {0, 30},
                 .motion = [](float d, float) -> Steps {
-                    return {eng::DelayTime::create(d + 0.5f), sound("SE013.caf"), eng::DelayTime::create(0.9f),
+                    return {eng::DelayTime::create(d + 1.4f),
                             RaidActions::eased(EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(0, 400)))};
                 }};
+    // The sound follows the pop-in (0.3 s from +0.5).
+    shape.pieces.push_back({.kind = Effect::Sound, .file = "SE013.caf", .time = 0.8f});
+    // Sparks that flash up and rise away off the panel.
     const Vec2 sparks[] = {{320, 160}, {280, 120}, {400, 210}, {210, 240}, {190, 90}};
     for (int i = 0; i < 5; ++i)
-        shape.pieces.push_back({.kind = Effect::Text, .file = "bat/m18/001.png", .point = sparks[i],
-                                .time = 0.8f + 0.1f * static_cast<float>(i), .depth = 100, .inWindow = false});
+        shape.pieces.push_back({.kind = Effect::Picture, .file = "bat/m18/001.png", .point = sparks[i],
+                                .time = 0.8f + 0.1f * static_cast<float>(i), .depth = 100, .inWindow = false,
+                                .motion = [](float at, float) -> Steps {
+                                    return {wait(at), eng::FadeIn::create(0.1f),
+                                            eng::Spawn::create({eng::FadeOut::create(0.3f),
+                                                                ease(EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(0, 170)))})};
+                                },
+                                .look = {.opacity = 0}});
     shape.pieces.push_back({.kind = Effect::Caption, .file = "bat/m18/200.png", .point = {250, 0}, .time = 0.9f,
                             .depth = 10, .inWindow = false, .offset = {0, 60}, .reversedX = 300});
     return build(shape, id, isEnemy, 0, delay, reversed);

@@ -48,35 +48,47 @@ void RaidCoinCheck::check(bool refresh) {
     if (caller_.guard && !caller_.guard()) return;
     waiting_ = true;
     QVDM* dm = QVDM::sharedDM();
-    const bool confirm = dm->coin >= 1;
-    if (!caller_.soundOnConfirmOnly || confirm) QVSM::playEffect("SE008.caf");
-
-    if (confirm) {
+    if (dm->coin >= 1) {
+        std::optional<eng::Ptr<eng::Node>> own = caller_.confirmStep ? caller_.confirmStep() : std::nullopt;
+        if (own) {
+            if (!caller_.soundOnConfirmOnly) playStartSound();
+            show(std::move(*own), host());
+            return;
+        }
+        playStartSound();
         // The confirmation may outlive a screen that leaves under it: the action then does nothing.
         eng::WeakPtr<eng::Node> owner = owner_;
         show(EcoinView::create(caller_.text, [owner, action = caller_.action] {
-            if (owner.get() && action) action();
-        }));
+                 if (owner.get() && action) action();
+             }),
+             host());
         return;
     }
+    if (!caller_.soundOnConfirmOnly) playStartSound();
     if (refresh && caller_.refresh) {
         if (!post(QVRequest("%s/enemy/coin"))) waiting_ = false;
         return;
     }
+    eng::Node* on = caller_.offerOnOwner ? owner_.get() : host();
     for (const CoinItem& item : kCoinItems) {
         if (dm->getItemCount(2, item.id) < 1) continue;
         const int id = item.id;
         eng::WeakPtr<eng::Node> owner = owner_;
         show(AlertView::createYN(QV::formatCs(kMsgUseItem, item.name), [this, owner, id] {
-            if (owner.get()) useCoinItem(id);
-        }));
+                 if (owner.get()) useCoinItem(id);
+             }),
+             on);
         return;
     }
-    show(AlertView::create(kMsgNoCoin));
+    show(AlertView::create(kMsgNoCoin), on);
 }
 
-void RaidCoinCheck::show(eng::Ptr<eng::Node> view) {
-    if (eng::Node* h = host(); h && view) h->addChild(view.get(), caller_.depth, caller_.tag);
+void RaidCoinCheck::playStartSound() const {
+    if (caller_.startSound) QVSM::playEffect(caller_.startSound);
+}
+
+void RaidCoinCheck::show(eng::Ptr<eng::Node> view, eng::Node* on) {
+    if (on && view) on->addChild(view.get(), caller_.depth, caller_.tag);
     waitThenClear();
 }
 
@@ -97,6 +109,7 @@ bool RaidCoinCheck::post(QVRequest request) {
     // The reply belongs to the calling screen: once it has left, the answer changes nothing. The
     // wait flag falls on every answer, the failures the frame shows included.
     request.screen(owner).onFailed([this] { waiting_ = false; });
+    if (!caller_.hubRequests) request.withoutHubBusy().overlay(QVRequest::Overlay::None);
     if (caller_.onFailureOk) request.onFailures(QVRequest::Failure::Close).closeWith(caller_.onFailureOk);
     return QVHttp::request(host(), std::move(request), [this](QVReply& reply) { return compRequest(reply); });
 }
@@ -109,7 +122,8 @@ bool RaidCoinCheck::compRequest(QVReply& reply) {
         takeCoins(reply.root());
         waiting_ = false;
         if (caller_.onRefreshed) caller_.onRefreshed();
-        check(false);
+        if (caller_.recheck) caller_.recheck();
+        else check(false);
         return true;
     }
     if (reply.is("USE_OK")) {
@@ -124,7 +138,7 @@ bool RaidCoinCheck::compRequest(QVReply& reply) {
         waitThenClear();
         return true;
     }
-    if (reply.is("USE_NG")) {
+    if (reply.is("USE_NG") && !caller_.useNgIsMismatch) {
         dm->setUser(reply["usr"]);
         QVSM::playEffect("SE010.caf");
         if (layer)

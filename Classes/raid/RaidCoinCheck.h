@@ -9,6 +9,7 @@
 // its popup or dialog shows and on every answer to its requests, failures included.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,11 +37,29 @@ class RaidCoinCheck {
         std::function<bool()> guard = {};  // the caller's own condition; empty: none
         std::function<void()> action = {}; // what the confirmation's OK runs
         bool refresh = true;            // false: never asks the server (the slot board)
-        bool soundOnConfirmOnly = false; // the start sound only on the way to the confirmation
+        // The sound as the check starts (null: none, the raid result's re-order); with
+        // soundOnConfirmOnly only on the way to the confirmation (the raid room).
+        const char* startSound = "SE008.caf";
+        bool soundOnConfirmOnly = false;
+        // With a coin held, the caller's own step in place of the confirmation: a popup to show
+        // (the PIN pad of a locked raid room; null shows nothing), or nullopt for the confirmation.
+        std::function<std::optional<eng::Ptr<eng::Node>>()> confirmStep = {};
+        // What an answered refresh runs: the caller's own check without refresh; empty: check(false).
+        std::function<void()> recheck = {};
+        // A refused item use is a reply the check does not know: the data-mismatch message of the
+        // standard frame (the raid result's re-order), not the one that the item could not be used.
+        bool useNgIsMismatch = false;
+        // false: its requests leave the hub's busy flag alone and show no loading overlay (a screen
+        // outside the hub).
+        bool hubRequests = true;
+        // The coin-item offer and the no-coin message go on the owner, not the host (the slot board's
+        // offer goes on the raid room).
+        bool offerOnOwner = false;
         // What the OK of a failure's dialog runs (no body, unreadable, another code); empty: only
         // closes. The raid room returns to the title there.
         std::function<void()> onFailureOk = {};
-        // Where its popups and dialogs go on the host (the raid result: 500, tagged 290).
+        // Where its popups and dialogs go on the host (the raid result: 500, tagged 290), the dialogs
+        // answering the item use included.
         int depth = kDialogDepth;
         int tag = -1;
         // After a coin item's use was accepted, and after a refresh of the coins was answered
@@ -71,8 +90,9 @@ class RaidCoinCheck {
   private:
     eng::Node* host() const;
     bool hubBusy() const;
-    // Shows `view` on the host and clears the wait flag 0.2 s later.
-    void show(eng::Ptr<eng::Node> view);
+    void playStartSound() const;
+    // Shows `view` on `on` and clears the wait flag 0.2 s later.
+    void show(eng::Ptr<eng::Node> view, eng::Node* on);
     void waitThenClear();
     // Sends the refresh or the item use on behalf of the owner; false when it was not sent.
     bool post(QVRequest request);

@@ -156,18 +156,30 @@ TEST_F(QVDMMobTest, SetMobUpdatesThePartyBeastInPlace) {
     EXPECT_EQ((*dm->party)[0]->n, "first");
 }
 
-TEST_F(QVDMMobTest, SetMobOutsideThePartyWritesNothing) {
-    setParty();
-    for (const char* text : {R"({"x":5,"n":"z"})", R"({"x":0,"n":"z"})", R"({"x":-1,"n":"z"})",
+TEST_F(QVDMMobTest, SetMobOutsideThePartyMakesANewCurrentBeast) {
+    // A slot with no party beast (the inn's 4, a slot beyond the list, a nonsense number): the
+    // record becomes the current beast and enters neither list; the party stays as it was.
+    for (const char* text : {R"({"x":5,"n":"z","pr":{"n":"f"}})", R"({"x":0,"n":"z"})", R"({"x":-1,"n":"z"})",
                              R"({"x":2147483647,"n":"z"})", R"({"x":4,"n":"z"})"}) {
+        setParty();
+        eng::Ptr<QVMob> before = dm->mob;
         auto doc = json(text);
-        EXPECT_FALSE(dm->setMob(doc.root())) << text;
-        EXPECT_EQ(dm->mob->x, 1);
-        for (auto& m : *dm->allMobs) EXPECT_NE(m->n, "z") << text;
+        eng::Ptr<QVMob> got = dm->setMob(doc.root());
+        ASSERT_TRUE(got) << text;
+        EXPECT_EQ(dm->mob.get(), got.get()) << text;
+        EXPECT_NE(got.get(), before.get()) << text;
+        EXPECT_EQ(got->x, doc.root().getInt("x")) << text;
+        EXPECT_EQ(got->n, "z");
+        EXPECT_EQ(got->prN, "") << text; // the form block is not taken
+        EXPECT_EQ(xs(*dm->party), (std::vector<int>{1, 2, 3})) << text;
+        for (auto& m : *dm->party) EXPECT_NE(m->n, "z") << text;
+        for (auto& m : *dm->allMobs) EXPECT_NE(m.get(), got.get()) << text;
     }
+    eng::Ptr<QVMob> current = dm->mob;
     auto notObject = json("[1]");
     EXPECT_FALSE(dm->setMob(notObject.root()));
     EXPECT_FALSE(dm->setMob(eng::JsonValue()));
+    EXPECT_EQ(dm->mob.get(), current.get());
 }
 
 TEST_F(QVDMMobTest, SetMobFindsTheSlotWhenThePartyHasAGap) {
@@ -176,8 +188,11 @@ TEST_F(QVDMMobTest, SetMobFindsTheSlotWhenThePartyHasAGap) {
     auto three = json(R"({"x":3,"n":"three+"})");
     EXPECT_EQ(dm->setMob(three.root())->n, "three+");
     auto two = json(R"({"x":2,"n":"two"})");
-    EXPECT_FALSE(dm->setMob(two.root())); // index 1 holds slot 3, which must not be overwritten
+    eng::Ptr<QVMob> got = dm->setMob(two.root()); // index 1 holds slot 3, which must not be overwritten
+    ASSERT_TRUE(got);
+    EXPECT_EQ(dm->mob.get(), got.get());
     EXPECT_EQ((*dm->party)[1]->n, "three+");
+    EXPECT_EQ(dm->party->size(), 2u);
 }
 
 TEST_F(QVDMMobTest, SetMobWithoutAPartyMakesANewCurrentBeast) {

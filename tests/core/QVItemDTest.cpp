@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "eng/Json.h"
 
 namespace {
@@ -41,6 +44,16 @@ TEST(QVItemDTest, EveryKeyIsRead) {
     EXPECT_TRUE(d->isNotForMarket());
     EXPECT_EQ(d->exm, 2);
     EXPECT_FALSE(d->isNew);
+}
+
+TEST(QVItemDTest, APriceBeyond32BitsIsKeptWhole) {
+    // A price that does not fit an int must not read as 0 and so pass every money check.
+    for (int64_t price : {int64_t{2147483647}, int64_t{2147483648}, int64_t{3000000000}, int64_t{900000000000}}) {
+        const std::string json = "{\"m\":" + std::to_string(price) + "}";
+        eng::Ptr<QVItemD> d = parse(json.c_str());
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->m, price);
+    }
 }
 
 TEST(QVItemDTest, MissingKeysTakeTheirDefaults) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BossTestKit.h"
 #include "core/QV.h"
 #include "core/QVHttp.h"
@@ -85,6 +87,28 @@ TEST_F(BossListTest, TheGaugeShowsThePointsGathered) {
         EXPECT_EQ(gauge(k)->getColor(), QV::getRareColor(c.colour));
         EXPECT_TRUE(holdsText(row(k), c.left));
     }
+}
+
+// What the mask lets through of the bar lies inside the row and grows with the points: a gauge
+// pushed out of its mask would show nothing at all.
+TEST_F(BossListTest, TheGaugeShowsInsideItsRow) {
+    addPicture("bos/003.png", 1, 20);  // a bar one point wide, stretched by its scale
+    addPicture("bos/004.png", 400, 30); // the mask
+    openList(R"("ret":"OK","lst":[{"i":1,"p":50,"mp":100},{"i":1,"p":100,"mp":100}])");
+    float widths[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(gauge(k));
+        auto* clip = dynamic_cast<eng::ClippingNode*>(gauge(k)->getParent());
+        ASSERT_TRUE(clip && clip->getStencil());
+        const eng::Rect bar = gauge(k)->boundingBox(), mask = clip->getStencil()->boundingBox();
+        const float left = std::max(bar.minX(), mask.minX()), right = std::min(bar.maxX(), mask.maxX());
+        widths[k] = right - left;
+        EXPECT_GT(widths[k], 0) << "the mask hides the whole gauge";
+        EXPECT_GE(clip->getPositionX() + left, 0);
+        EXPECT_LE(clip->getPositionX() + right, 640);
+    }
+    EXPECT_GT(widths[1], widths[0]);
 }
 
 TEST_F(BossListTest, ARowsPictureFallsBackAndOnlyAnEventBossIsMarked) {

@@ -86,9 +86,10 @@ TEST_F(BossResultTest, TheThirdEntryOpensNothing) {
     EXPECT_TRUE(childOf<BossResult>(hub));
 }
 
+// Elements that are not items (null, an empty object) take no place.
 TEST_F(BossResultTest, ItemsFillARowOfThreeThenGoOnInTheSecond) {
     std::string get = "[";
-    for (int k = 0; k < 7; ++k) get += std::string(k ? "," : "") + (k == 1 ? "null," : "") + R"({"t":1,"i":5,"c":1})";
+    for (int k = 0; k < 7; ++k) get += std::string(k ? "," : "") + (k == 1 ? "null,{}," : "") + R"({"t":1,"i":5,"c":1})";
     show("{}", get + "]");
     ASSERT_EQ(result->items().size(), 7u);
     std::vector<eng::Vec2> frames;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "core/AlertView.h"
@@ -12,6 +14,11 @@
 #include "eng/LayerColor.h"
 #include "raid/EnemyBCutin.h"
 #include "raid/EnemyBattle.h"
+#include "raid/ComicManager.h"
+#include "raid/QVBact.h"
+#include "raid/QVSkill.h"
+#include "eng/AssetCatalog.h"
+#include "eng/Texture.h"
 #include "raid/EnemyResult.h"
 #include "raid/QVEBH.h"
 #include "raid/QVEnemyComa.h"
@@ -94,6 +101,61 @@ TEST_F(EnemyBattleTest, RefusedRepliesGiveNoSceneAndKeepTheHubsKind) {
         EXPECT_EQ(EnemyBattle::scene(doc.root()), nullptr) << body;
         EXPECT_EQ(QVDM::sharedDM()->sceneKind, QVDM::kSceneHub) << body;
     }
+}
+
+// The room stopped the music and restarted the audio before the start: the battle resumes it.
+TEST_F(EnemyBattleTest, TheBattleResumesTheAudio) {
+    f.h.audio().clear();
+    ASSERT_TRUE(EnemyBattle::create());
+    EXPECT_EQ(f.h.audio().count("resumeBackgroundMusic"), 1u);
+}
+
+// Each skill kind of a participant reaches its own builders: the row's panels carry the pictures
+// only those builders draw.
+TEST_F(EnemyBattleTest, EachSkillKindBuildsItsOwnPanels) {
+    eng::AssetCatalog::getInstance().setPlaceholderSize(eng::AssetCatalog::kDefaultPlaceholderSize);
+    EnemyBattle* b = start(R"({"rom":{"x":1,"s":3,"ex":3,"el":1,"es":100},"act":[{"x":1,"mi":1,"ms":100}],)"
+                           R"("bact":[{"p":1,"s":1,"v":1},{"p":1,"s":1,"v":1},{"p":1,"s":1,"v":1}]})");
+    ASSERT_TRUE(b);
+    for (int k = 0; k < 600 && !b->currentAct(); ++k) f.h.stepFrames(1);
+    ASSERT_TRUE(b->currentAct()) << "no action started";
+    struct Row {
+        int kind;
+        std::vector<const char*> pictures;
+    };
+    const Row rows[] = {
+        {1, {"bat/m01/200.png", "bat/m01/002.png"}},  {2, {"bat/m02/100.png", "bat/m02/101.png"}},
+        {3, {"bat/m03/100.png", "bat/m03/101.png"}},  {4, {"bat/m04/100.png", "bat/m04/101.png"}},
+        {5, {"bat/m05/100.png", "bat/m05/101.png"}},  {6, {"bat/m06/100.png", "bat/m06/101.png"}},
+        {7, {"bat/m07/100.png"}},                     {8, {"bat/m08/100.png"}},
+        {9, {"bat/m09/200.png", "bat/m09/201.png", "bat/m01/002.png"}},
+        {14, {"bat/m14/100.png"}},                    {15, {"bat/m15/100.png", "bat/m15/200.png"}},
+        {16, {"bat/m16/100.png"}},                    {17, {"bat/m17/100.png", "bat/m17/101.png"}},
+        {18, {"bat/m18/100.png", "bat/m01/002.png"}}, {19, {"bat/m19/100.png"}},
+        {20, {"bat/m20/100.png"}},                    {21, {"bat/m21/100.png"}},
+        {22, {"bat/m22/100.png"}},                    {23, {"bat/m00/003.png"}},
+    };
+    std::function<void(const eng::Node*, std::set<std::string>&)> names = [&](const eng::Node* n, std::set<std::string>& out) {
+        if (auto* sprite = dynamic_cast<const eng::Sprite*>(n); sprite && sprite->getTexture())
+            out.insert(sprite->getTexture()->getName());
+        for (const eng::Node* child : n->getChildren()) names(child, out);
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.kind);
+        eng::Ptr<QVSkill> skill = QVSkill::create(b, b->enemy());
+        const size_t before = b->comics()->panels().size();
+        QVBact action;
+        action.p = 1;
+        action.s = r.kind;
+        action.v = 1;
+        skill->action(action);
+        std::set<std::string> drawn;
+        const auto& panels = b->comics()->panels();
+        for (size_t k = before; k < panels.size(); ++k) names(panels[k].get(), drawn);
+        for (const char* picture : r.pictures) EXPECT_TRUE(drawn.count(picture)) << picture;
+        f.h.stepFrames(1);
+    }
+    eng::AssetCatalog::getInstance().setPlaceholderSize(std::nullopt);
 }
 
 // The recorded short battle: a caption at 75 %, a heal that turns a red ring green again, a buff,

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RaidTestKit.h"
 #include "raid/EnemyBIntro.h"
 #include "raid/EnemyBattle.h"
@@ -15,6 +17,12 @@
 #include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 #include "raid/MobBoard.h"
+#include "core/QVHub.h"
+#include "eng/Director.h"
+#include "eng/LabelTTF.h"
+#include "core/QVHttp.h"
+#include "support/PostedForm.h"
+#include "raid/ElockView.h"
 
 namespace {
 
@@ -91,6 +99,75 @@ TEST_F(EnemyEntryTest, PlacesBeyondTheBoardsAreNeverReached) {
     int boards = 0;
     for (eng::Node* child : room->content()->getChildren()) boards += dynamic_cast<MobBoard*>(child) != nullptr;
     EXPECT_EQ(boards, 4);
+}
+
+// A poll at 0 that is still out: the ticks after it send nothing more and count no further; its
+// answer starts the count again.
+TEST_F(EnemyEntryTest, TicksAfterThePollWentOutSendNothing) {
+    EnemyEntry* room = openRoom();
+    auto shownCount = [&] {
+        auto* label = dynamic_cast<eng::LabelTTF*>(room->content()->getChildByTag(EnemyEntry::kCountLabelTag));
+        return label && eng::test::Harness::isShown(label) ? label->getString() : std::string("(none)");
+    };
+    h.advance(10.2f);
+    ASSERT_NE(pending("/enemy/entry"), nullptr);
+    h.advance(3.0f);
+    size_t polls = 0;
+    for (const auto& r : h.http().requests()) polls += r.url.ends_with("/enemy/entry");
+    EXPECT_EQ(polls, 2u); // the opening's and the one at 0
+    EXPECT_EQ(shownCount(), "0");
+    ASSERT_TRUE(answer("/enemy/entry", roomBody("ENTRY_OK")));
+    h.advance(0.5f);
+    EXPECT_EQ(shownCount(), "10");
+}
+
+// A later list with fewer places: the boards of the places it no longer has go.
+TEST_F(EnemyEntryTest, BoardsOfALongerListGo) {
+    EnemyEntry* room = openRoom();
+    auto boards = [&] {
+        int n = 0;
+        for (eng::Node* node : h.visibleNodes()) n += dynamic_cast<MobBoard*>(node) != nullptr;
+        return n;
+    };
+    EXPECT_EQ(boards(), 4);
+    h.advance(10.2f);
+    ASSERT_TRUE(answer("/enemy/entry",
+                       okBody("\"ret\":\"ENTRY_OK\"," + coinFields(5) +
+                              ",\"rom\":{\"x\":77,\"s\":1,\"pm\":2,\"ow\":1,\"en\":\"ゴブリン\",\"ex\":0},"
+                              "\"act\":[{\"x\":1,\"ow\":1,\"mi\":0,\"ml\":5},{\"x\":0}]")));
+    h.advance(0.5f);
+    EXPECT_EQ(room->acts().size(), 2u);
+    EXPECT_EQ(boards(), 2);
+}
+
+// The battle that replaces the hub plays its own music: the room's leaving starts no hub music.
+TEST_F(EnemyEntryTest, TheBattleTakesTheMusicOver) {
+    EnemyEntry* room = openRoom();
+    room->waitGo();
+    h.advance(1.5f);
+    h.audio().clear();
+    ASSERT_TRUE(answer("/enemy/go", "{\"sys\":{\"m\":0,\"va\":1},\"ret\":\"GO_OK\",\"rom\":{\"x\":77,\"s\":3,"
+                                    "\"en\":\"E\"},\"act\":[{\"x\":1,\"mi\":0}],\"bact\":[{\"p\":1}]}"));
+    h.advance(1.0f);
+    ASSERT_EQ(dynamic_cast<MainScene*>(eng::director().getRunningScene()->getChildByTag(QVHub::kHubTag)), nullptr)
+        << "the battle runs";
+    for (const std::string& music : h.audio().files("playBackgroundMusic")) {
+        EXPECT_NE(music, QVSM::getPath("BG01.m4a"));
+        EXPECT_NE(music, QVSM::getPath("BG09.m4a"));
+    }
+}
+
+// The money and experience of the reward are drawn at 0.375 of the screen's content scale.
+TEST_F(EnemyEntryTest, TheRewardLabelsFollowTheContentScale) {
+    const float before = eng::director().getContentScaleFactor();
+    eng::director().setContentScaleFactor(2);
+    openRoom();
+    for (const char* text : {"0qv", "0Exp"}) {
+        eng::Node* label = h.findText(text);
+        ASSERT_TRUE(label) << text;
+        EXPECT_FLOAT_EQ(label->getScale(), 0.75f) << text;
+    }
+    eng::director().setContentScaleFactor(before);
 }
 
 TEST(EnemyBIntroTest, FinishDelaysAndTitleSets) {
@@ -305,6 +382,258 @@ TEST_F(EnemyEntryTest, ABusyHubRefusesTheRoomsActionsUntilItIsFree) {
          "/enemy/cxl", back},
     };
     for (const momenttest::BusyAction& row : rows) momenttest::expectBusyThenWorks(h, row);
+}
+
+} // namespace
+
+namespace {
+
+using namespace raidtest;
+
+// A visitor's view of an open room of four places that another player owns, its first place
+// filled; `locked` with a PIN.
+std::string visitorRoom(const std::string& ret, bool locked, int places = 4) {
+    std::string acts = "[{\"x\":9,\"mi\":0,\"ml\":5}";
+    for (int k = 1; k < places; ++k) acts += ",{\"x\":0}";
+    return okBody("\"ret\":\"" + ret + "\"," + coinFields(5) +
+                  ",\"rom\":{\"x\":77,\"s\":1,\"pm\":" + std::to_string(places) + ",\"ow\":0,\"p\":" +
+                  (locked ? "1" : "0") + ",\"en\":\"ゴブリン\",\"ex\":0},\"act\":" + acts + "]");
+}
+
+class RaidRoomJoinTest : public ::testing::Test, protected RaidFixture {
+  protected:
+    void SetUp() override {
+        for (const char* p : {"emy/100.png", "emy/101.png", "emy/102.png", "emy/103.png", "sys/300.png"})
+            addPicture(p, 140, 200);
+    }
+    // The visitor, beast at home, in front of room 77.
+    EnemyEntry* visit(bool locked) {
+        start();
+        QVDM::sharedDM()->mob->s = 0;
+        eng::Ptr<EnemyEntry> room = EnemyEntry::create(77);
+        hub->changeLayerL(room.get());
+        h.advance(0.5f);
+        EXPECT_TRUE(answer("/enemy/check", visitorRoom("CHECK_OK", locked)));
+        h.advance(0.5f);
+        h.audio().clear();
+        return room.get();
+    }
+    static MobBoard* board(EnemyEntry* room, int place) {
+        return dynamic_cast<MobBoard*>(room->content()->getChildByTag(EnemyEntry::kFirstBoardTag + place - 1));
+    }
+    size_t effects(const char* name) {
+        const std::vector<std::string> played = h.audio().files("playEffect");
+        return static_cast<size_t>(std::count(played.begin(), played.end(), QVSM::getPath(name)));
+    }
+    // Enters `digits` on the PIN pad through its keys.
+    void enterPin(const char* digits) {
+        auto* pad = childOf<ElockView>(hub);
+        ASSERT_TRUE(pad);
+        for (const char* d = digits; *d; ++d) {
+            h.tap(h.worldCenter(pad->getChildByTag(10 + (*d - '0'))));
+            h.stepFrames(2);
+        }
+        h.advance(0.5f);
+    }
+    testsupport::Form joinForm() {
+        const auto* r = pending("/enemy/join");
+        return r ? testsupport::formFields(r->body) : testsupport::Form{};
+    }
+};
+
+// Joining a room: from the join button or from an empty board, with a coin held or after the
+// coin refresh brought one. A locked room always asks for its PIN first, and the join then
+// carries it; a board's join names its place. The raid room's start sound plays only on the
+// way to the confirmation; a board plays its own once.
+TEST_F(RaidRoomJoinTest, TheWayToTheJoin) {
+    struct Case {
+        const char* name;
+        bool locked, fromBoard;
+        int coins; // 0: the refresh brings two
+        size_t startSounds;
+        const char* p; // the PIN in the form; "" none
+        const char* s; // the place in the form; "" none
+    };
+    const Case cases[] = {
+        {"button", false, false, 5, 1, "", ""},
+        {"button, locked", true, false, 5, 0, "8183", ""},
+        {"button, locked, no coin", true, false, 0, 0, "8183", ""},
+        {"button, no coin", false, false, 0, 1, "", ""},
+        {"board", false, true, 5, 1, "", "3"},
+        {"board, locked", true, true, 5, 1, "8183", "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyEntry* room = visit(c.locked);
+        QVDM::sharedDM()->coin = c.coins;
+        if (c.fromBoard) {
+            h.tap(h.worldCenter(board(room, 3)));
+        } else {
+            ASSERT_TRUE(h.tapPicture("emy.032.png"));
+        }
+        h.stepFrames(2);
+        if (c.coins == 0) {
+            EXPECT_FALSE(h.findPicture("emy.035.png"));
+            ASSERT_TRUE(answer("/enemy/coin", okBody("\"ret\":\"COIN_OK\"," + coinFields(2))));
+            h.advance(0.4f);
+        }
+        if (c.locked) {
+            EXPECT_TRUE(h.findPicture("eml.001.png")) << "the PIN pad";
+            EXPECT_FALSE(h.findPicture("emy.035.png")) << "no confirmation before the PIN";
+            enterPin("8183");
+        }
+        EXPECT_EQ(effects("SE008.caf"), c.startSounds);
+        ASSERT_TRUE(h.findPicture("emy.035.png")) << "the confirmation";
+        EXPECT_TRUE(h.hasText("この討伐に参加しますか？"));
+        ASSERT_TRUE(confirm(h));
+        ASSERT_TRUE(pending("/enemy/join"));
+        const testsupport::Form form = joinForm();
+        EXPECT_EQ(testsupport::fieldValue(form, "i"), "77");
+        EXPECT_EQ(testsupport::fieldValue(form, "p"), *c.p ? c.p : "<missing>");
+        EXPECT_EQ(testsupport::fieldValue(form, "s"), *c.s ? c.s : "<missing>");
+        ASSERT_TRUE(answer("/enemy/join", okBody("\"ret\":\"JOIN_BK_NG\"")));
+    }
+}
+
+// With no coin, the join button asks the server once; a board offers the coin items at once, on
+// the room screen, with one start sound.
+TEST_F(RaidRoomJoinTest, TheOfferWithoutACoin) {
+    struct Case {
+        const char* name;
+        bool fromBoard;
+        int c808; // -1: no record
+        std::string message;
+        size_t startSounds;
+    };
+    const Case cases[] = {
+        {"button, nothing held", false, -1, RaidCoinCheck::kMsgNoCoin, 0},
+        {"board, nothing held", true, -1, RaidCoinCheck::kMsgNoCoin, 1},
+        {"board, coin item (M)", true, 1, QV::formatCs(RaidCoinCheck::kMsgUseItem, "討伐コイン(M)"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyEntry* room = visit(false);
+        QVDM::sharedDM()->coin = 0;
+        holdCoinItems(-1, c.c808);
+        if (c.fromBoard) h.tap(h.worldCenter(board(room, 2)));
+        else ASSERT_TRUE(h.tapPicture("emy.032.png"));
+        h.stepFrames(2);
+        if (!c.fromBoard) ASSERT_TRUE(answer("/enemy/coin", okBody("\"ret\":\"COIN_OK\"," + coinFields(0))));
+        else EXPECT_FALSE(pending("/enemy/coin"));
+        h.advance(0.4f);
+        EXPECT_TRUE(h.hasText(c.message));
+        eng::Node* on = c.fromBoard ? static_cast<eng::Node*>(room) : hub;
+        AlertView* shown = childOf<AlertView>(on);
+        ASSERT_TRUE(shown) << "the dialog's place";
+        EXPECT_EQ(shown->getZOrder(), AlertView::kDialogDepth);
+        EXPECT_EQ(effects("SE008.caf"), c.startSounds);
+        if (c.c808 > 0) {
+            ASSERT_TRUE(confirm(h));
+            const auto* used = pending("/item/used");
+            ASSERT_TRUE(used);
+            EXPECT_EQ(testsupport::fieldValue(testsupport::formFields(used->body), "i"), "808");
+            ASSERT_TRUE(answer("/item/used", okBody("\"ret\":\"USE_OK\",\"item\":{\"t\":2,\"i\":808,\"c\":0}," + coinFields(1))));
+            EXPECT_TRUE(h.hasText(RaidCoinCheck::kMsgUsed));
+        }
+    }
+}
+
+// The hub is busy when the player taps join (the foreground's coin refresh): nothing is sent, the
+// back button stays, and the next tap asks for the coins.
+TEST_F(RaidRoomJoinTest, AJoinTappedWhileTheHubIsBusy) {
+    momenttest::expectBusyThenWorks(h, {.name = "join without a coin",
+                                        .ready = [&] {
+                                            visit(false);
+                                            QVDM::sharedDM()->coin = 0;
+                                        },
+                                        .act = [&] { h.tapPicture("emy.032.png"); },
+                                        .path = "/enemy/coin",
+                                        .wayOut = [&] { EXPECT_TRUE(h.findPicture("sys.008.png")); }});
+}
+
+// The confirmation may still show when its room has gone: its OK then sends nothing.
+TEST_F(RaidRoomJoinTest, TheConfirmationAfterItsRoomHasGone) {
+    visit(false);
+    ASSERT_TRUE(h.tapPicture("emy.032.png"));
+    h.advance(0.4f);
+    ASSERT_TRUE(h.findPicture("emy.035.png"));
+    Navigator::open(ScreenId::EnemyMain, {}, {.whileBusy = true});
+    h.advance(0.5f);
+    ASSERT_TRUE(confirm(h));
+    h.stepFrames(3);
+    EXPECT_FALSE(pending("/enemy/join"));
+    EXPECT_FALSE(h.hasText(QVHttp::kMsgMismatch));
+}
+
+// A room opened with no id asks about room 0, never a negative id.
+TEST_F(RaidRoomJoinTest, ARoomWithoutAnIdAsksAboutRoomZero) {
+    start();
+    QVDM::sharedDM()->mob->s = 0;
+    eng::Ptr<EnemyEntry> room = EnemyEntry::create();
+    EXPECT_EQ(room->getRoomId(), 0);
+    hub->changeLayerL(room.get());
+    h.advance(0.5f);
+    const auto* check = pending("/enemy/check");
+    ASSERT_TRUE(check);
+    EXPECT_EQ(testsupport::fieldValue(testsupport::formFields(check->body), "i"), "0");
+}
+
+// The action button and the countdown by the room's status, its owner and the beast's state.
+TEST_F(RaidRoomJoinTest, TheActionButtonsAndTheCountdown) {
+    struct Case {
+        const char* name;
+        int status, state, places;
+        bool owner, war;
+        std::vector<const char*> buttons; // the action frames drawn
+        bool countdown;
+    };
+    const Case cases[] = {
+        {"unopened, room for more", 0, 2, 4, true, false, {"emy.031.png"}, false},
+        {"unopened, the whole party in", 0, 2, 3, true, false, {"emy.034.png"}, false},
+        {"open, owner", 1, 2, 4, true, false, {"emy.039.png", "emy.034.png"}, true},
+        {"open, owner, guild war", 1, 5, 4, true, true, {"emy.034.png"}, true},
+        {"open, visitor", 1, 0, 4, false, false, {"emy.032.png"}, false},
+        {"open, beast in the room", 1, 2, 4, false, false, {"emy.033.png"}, true},
+        {"open, beast exploring", 1, 1, 4, false, false, {}, false},
+        {"fought, visitor", 3, 0, 4, false, false, {"emy.032.png"}, false},
+        {"fought, beast in the room", 3, 2, 4, false, false, {"emy.034.png"}, false},
+        {"unknown status", 7, 2, 4, false, false, {}, false},
+    };
+    const char* frames[] = {"emy.031.png", "emy.032.png", "emy.033.png", "emy.034.png", "emy.039.png"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        QVDM::sharedDM()->mob->s = c.state;
+        const std::string rom = "{\"x\":77,\"s\":" + std::to_string(c.status) + ",\"pm\":" + std::to_string(c.places) +
+                                ",\"ow\":" + (c.owner ? "1" : "0") + (c.war ? ",\"bx\":\"5\",\"gn\":\"G\"" : "") +
+                                ",\"en\":\"ゴブリン\"}";
+        const std::string act = "[{\"x\":1,\"ow\":1},{\"x\":0},{\"x\":0}]";
+        eng::JsonDocument doc;
+        ASSERT_TRUE(doc.parse("{\"rom\":" + rom + ",\"act\":" + act + "}"));
+        eng::Ptr<EnemyEntry> room = EnemyEntry::create(77);
+        room->setRoom(doc.root()["rom"]);
+        room->setActs(doc.root()["act"]);
+        hub->changeLayerL(room.get());
+        h.advance(0.5f);
+        if (c.state == 0) {
+            ASSERT_TRUE(answer("/enemy/check", okBody("\"ret\":\"CHECK_OK\"," + coinFields(5) + ",\"rom\":" + rom +
+                                                      ",\"act\":" + act)));
+        } else if (c.state == 1) {
+            // Shown while exploring the room draws nothing by itself; its button rule still holds.
+            room->setRoom();
+            room->setActs();
+            room->setStatus();
+        }
+        h.advance(0.5f);
+        for (const char* frame : frames) {
+            const bool expected = std::find_if(c.buttons.begin(), c.buttons.end(), [&](const char* b) {
+                                      return std::string(b) == frame;
+                                  }) != c.buttons.end();
+            EXPECT_EQ(h.findPicture(frame) != nullptr, expected) << frame;
+        }
+        EXPECT_EQ(h.findPicture("emy.037.png") != nullptr, c.countdown);
+        EXPECT_EQ(h.findPicture("emy.038.png") != nullptr, c.countdown);
+    }
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RaidTestKit.h"
 #include "core/BeastExpPanel.h"
 #include "core/CountUpLabelBMF.h"
 #include "core/ExpBar.h"
 #include "core/QVHttp.h"
+#include "core/QVSM.h"
 #include "core/SpriteMenuD.h"
 #include "core/OtherLayerArgs.h"
 #include "eng/ClippingNode.h"
@@ -22,6 +25,7 @@
 #include "raid/EnemyEntry.h"
 #include "raid/EnemyLayer.h"
 #include "support/PostedForm.h"
+#include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
@@ -373,14 +377,20 @@ TEST_F(EnemyResultTest, ReorderFailures) {
     }
 }
 
-// No coin: the coin item offer; after its use the next check asks the server for the coins.
+// No coin: the coin item offer; after its use the next check asks the server for the coins. The
+// result is no hub screen: its coin requests show no loading overlay, and the check plays no
+// start sound of its own.
 TEST_F(EnemyResultTest, ReorderWithoutACoinGoesThroughTheCoinItem) {
+    addPicture("sys/000.png", 2304, 256);
     QVDM::sharedDM()->coin = 0;
     holdCoinItems(-1, 1);
     EnemyResult* r = present({true, 4, 1}, {{kPlayer, 1}}, res(0, ""));
     ASSERT_TRUE(r);
     h.advance(5.6f);
+    h.audio().clear();
     r->reorderC();
+    const std::vector<std::string> effects = h.audio().files("playEffect");
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), QVSM::getPath("SE008.caf")), 0);
     EXPECT_FALSE(pending("/enemy/coin")) << "no refresh before an item was used here";
     ASSERT_TRUE(dialog(r));
     EXPECT_EQ(dialog(r)->message(), QV::formatCs(RaidCoinCheck::kMsgUseItem, "討伐コイン(M)"));
@@ -389,6 +399,8 @@ TEST_F(EnemyResultTest, ReorderWithoutACoinGoesThroughTheCoinItem) {
     const auto* use = pending("/item/used");
     ASSERT_TRUE(use);
     EXPECT_EQ(testsupport::fieldValue(testsupport::formFields(use->body), "i"), "808");
+    h.advance(0.2f);
+    EXPECT_FALSE(h.findPicture("sys/000.png")) << "a loading overlay over the result";
     ASSERT_TRUE(answer("/item/used", okBody("\"ret\":\"USE_OK\"," + coinFields(0) +
                                             ",\"item\":[{\"t\":2,\"i\":808,\"c\":0}]")));
     EXPECT_TRUE(r->hasRefreshMark());
@@ -399,11 +411,77 @@ TEST_F(EnemyResultTest, ReorderWithoutACoinGoesThroughTheCoinItem) {
     r->reorderC();
     ASSERT_TRUE(pending("/enemy/coin")) << "coins still 0 after the use: ask the server";
     EXPECT_TRUE(r->isBusy());
+    h.advance(0.2f);
+    EXPECT_FALSE(h.findPicture("sys/000.png")) << "a loading overlay over the result";
     ASSERT_TRUE(answer("/enemy/coin", okBody("\"ret\":\"COIN_OK\"," + coinFields(1))));
     EXPECT_FALSE(r->hasRefreshMark());
     EcoinView* confirmation = childOf<EcoinView>(r);
     ASSERT_TRUE(confirmation) << "the check runs again with the new coin";
     EXPECT_EQ(confirmation->getTag(), EnemyResult::kDialogTag);
+}
+
+// A refused item use is a code the re-order does not know: the data-mismatch message, and the
+// re-order works again.
+TEST_F(EnemyResultTest, ARefusedCoinItemShowsTheDataMismatch) {
+    QVDM::sharedDM()->coin = 0;
+    holdCoinItems(1, 0);
+    EnemyResult* r = present({true, 4, 1}, {{kPlayer, 1}}, res(0, ""));
+    ASSERT_TRUE(r);
+    h.advance(5.6f);
+    r->reorderC();
+    ASSERT_TRUE(confirm(h));
+    h.audio().clear();
+    ASSERT_TRUE(answer("/item/used", okBody("\"ret\":\"USE_NG\"")));
+    h.advance(0.3f);
+    EXPECT_TRUE(h.hasText(QVHttp::kMsgMismatch));
+    EXPECT_FALSE(h.hasText(RaidCoinCheck::kMsgUseFailed));
+    const std::vector<std::string> effects = h.audio().files("playEffect");
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), QVSM::getPath("SE010.caf")), 0);
+    EXPECT_FALSE(r->isBusy());
+    EXPECT_FALSE(r->hasRefreshMark());
+    ASSERT_TRUE(confirm(h, "sys.010.png"));
+    r->reorderC();
+    EXPECT_TRUE(h.hasText(QV::formatCs(RaidCoinCheck::kMsgUseItem, "討伐コイン")));
+}
+
+// A won raid: the two bursts are sparkles ("sys/100.png"), not the smoke of other screens.
+TEST_F(EnemyResultTest, TheWinBurstsAreSparkles) {
+    addPicture("sys/100.png", 40, 40);
+    addPicture("sys/101.png", 40, 40);
+    for (const char* p : {"bat/120.png", "bat/121.png", "bat/122.png"}) addPicture(p, 100, 60);
+    ASSERT_TRUE(open({}, {{kPlayer, 1}}));
+    h.advance(1.55f);
+    EXPECT_FALSE(h.findPicture("sys/100.png"));
+    h.advance(0.25f);
+    EXPECT_TRUE(h.findPicture("sys/100.png"));
+    h.advance(0.6f);
+    EXPECT_TRUE(h.findPicture("sys/100.png"));
+    EXPECT_FALSE(h.findPicture("sys/101.png"));
+}
+
+// A failed coin refresh of the re-order leaves the result usable: the next tap asks again.
+TEST_F(EnemyResultTest, AFailedCoinRefreshLeavesTheReorderWorking) {
+    EnemyResult* r = nullptr;
+    momenttest::expectFailureRecovers(h, {.name = "the re-order's coin refresh",
+                                          .path = "/enemy/coin",
+                                          .send = [&] {
+                                              if (!r) {
+                                                  QVDM::sharedDM()->coin = 0;
+                                                  r = present({true, 4, 1}, {{kPlayer, 1}}, res(0, ""));
+                                                  ASSERT_TRUE(r);
+                                                  h.advance(5.6f);
+                                                  // A coin item used here: the next tap asks the server.
+                                                  holdCoinItems(1, 0);
+                                                  r->reorderC();
+                                                  ASSERT_TRUE(confirm(h));
+                                                  ASSERT_TRUE(answer("/item/used", okBody("\"ret\":\"USE_OK\"," + coinFields(0))));
+                                                  ASSERT_TRUE(confirm(h, "sys.010.png"));
+                                                  h.advance(0.3f);
+                                                  ASSERT_TRUE(r->hasRefreshMark());
+                                              }
+                                              r->reorderC();
+                                          },
+                                          .live = [&] { EXPECT_FALSE(r->isBusy()); }});
 }
 
 TEST_F(EnemyResultTest, WithNoCoinAndNoItemTheNoticeShows) {

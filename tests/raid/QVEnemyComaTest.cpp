@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "core/QV.h"
+#include "core/QVSM.h"
 #include "core/SmokeObject.h"
 #include "eng/AssetCatalog.h"
 #include "eng/ClippingNode.h"
@@ -247,6 +250,276 @@ TEST_F(QVEnemyComaTest, TheSpringClashShowsAMadeUpDamage) {
     EXPECT_EQ(enemy->getPosition(), eng::Vec2(600, 0));
     h.advance(4);
     EXPECT_EQ(named(layer.get(), "esc/093.png").size(), 0u) << "the pictures on the layer go";
+}
+
+// Every builder's timeline at delay 0 (one row at delay 1, for a time before the delay): when its
+// pictures first show, where its panel and actors have moved or scaled to by a time, which
+// sounds it plays and when. Pictures are found by name; `nth` picks among pictures of one name.
+class QVEnemyComaTimelineTest : public QVEnemyComaTest {
+  public:
+    enum class Kind { Shows, Moved, Scaled, Faded };
+
+  protected:
+    struct Beat {
+        Kind kind;
+        const char* picture;
+        float t;
+        eng::Vec2 v = {}; // Moved: the displacement; Scaled: x is the scale
+        int nth = 0;
+    };
+    struct Sound {
+        const char* file;
+        float t;
+    };
+    struct Row {
+        const char* name;
+        std::function<eng::Ptr<SpriteComa>(eng::Node* layer)> make;
+        std::vector<Beat> beats;
+        std::vector<Sound> sounds; // every sound the panel plays, in order
+    };
+    static void nodesNamed(eng::Node* root, std::string_view name, std::vector<eng::Node*>& out) {
+        if (pictureOf(root) == name) out.push_back(root);
+        for (eng::Node* child : root->getChildren()) nodesNamed(child, name, out);
+    }
+    static bool showing(const eng::Node* n) {
+        return n->isVisible() && n->getOpacity() > 0 && n->getScaleX() != 0 && n->getScaleY() != 0;
+    }
+    void play(const Row& r) {
+        SCOPED_TRACE(r.name);
+        eng::Ptr<eng::Layer> battle = eng::Layer::create();
+        layer->addChild(battle);
+        eng::Ptr<SpriteComa> panel = r.make(battle.get());
+        ASSERT_TRUE(panel);
+        battle->addChild(panel);
+        // The pictures each beat reads, taken as built (strips may remove themselves later).
+        std::vector<eng::Ptr<eng::Node>> picked(r.beats.size());
+        std::vector<eng::Vec2> start(r.beats.size());
+        for (size_t k = 0; k < r.beats.size(); ++k) {
+            std::vector<eng::Node*> found;
+            nodesNamed(battle.get(), r.beats[k].picture, found);
+            ASSERT_GT(found.size(), static_cast<size_t>(r.beats[k].nth)) << r.beats[k].picture;
+            picked[k] = found[static_cast<size_t>(r.beats[k].nth)];
+            start[k] = picked[k]->getPosition();
+        }
+        std::vector<float> shown(r.beats.size(), -1);
+        std::vector<bool> done(r.beats.size(), false);
+        std::vector<std::pair<std::string, float>> heard;
+        float end = 0;
+        for (const Beat& b : r.beats) end = std::max(end, b.t);
+        for (const Sound& s : r.sounds) end = std::max(end, s.t);
+        h.audio().clear();
+        size_t sounds = 0;
+        for (int frame = 1; frame * eng::test::Harness::kFrame <= end + 0.3f; ++frame) {
+            h.stepFrames(1);
+            const float now = static_cast<float>(frame) * eng::test::Harness::kFrame;
+            const std::vector<std::string> played = h.audio().files("playEffect");
+            for (; sounds < played.size(); ++sounds) heard.emplace_back(played[sounds], now);
+            for (size_t k = 0; k < r.beats.size(); ++k) {
+                const Beat& b = r.beats[k];
+                if (b.kind == Kind::Shows) {
+                    // The earliest moment any picture of the name shows.
+                    std::vector<eng::Node*> found;
+                    nodesNamed(battle.get(), b.picture, found);
+                    if (shown[k] < 0 && std::any_of(found.begin(), found.end(), showing)) shown[k] = now;
+                    continue;
+                }
+                if (done[k] || now < b.t - 0.005f) continue;
+                done[k] = true;
+                const eng::Node* n = picked[k].get();
+                const std::string what = std::string(b.picture) + " at " + std::to_string(b.t);
+                if (b.kind == Kind::Moved) {
+                    EXPECT_NEAR(n->getPositionX() - start[k].x, b.v.x, 3) << what;
+                    EXPECT_NEAR(n->getPositionY() - start[k].y, b.v.y, 3) << what;
+                } else if (b.kind == Kind::Scaled) {
+                    EXPECT_NEAR(n->getScaleX(), b.v.x, 0.03f) << what;
+                } else {
+                    EXPECT_EQ(n->getOpacity(), 0) << what;
+                }
+            }
+        }
+        for (size_t k = 0; k < r.beats.size(); ++k)
+            if (r.beats[k].kind == Kind::Shows) {
+                EXPECT_NEAR(shown[k], r.beats[k].t, 0.04f) << r.beats[k].picture;
+            }
+        ASSERT_EQ(heard.size(), r.sounds.size());
+        // Sounds of one moment may come in either order.
+        std::vector<Sound> expected = r.sounds;
+        auto moment = [](float t) { return static_cast<int>(std::lround(t * 20)); };
+        std::stable_sort(expected.begin(), expected.end(), [&](const Sound& a, const Sound& b) {
+            return moment(a.t) != moment(b.t) ? moment(a.t) < moment(b.t) : QVSM::getPath(a.file) < QVSM::getPath(b.file);
+        });
+        std::stable_sort(heard.begin(), heard.end(), [&](const auto& a, const auto& b) {
+            return moment(a.second) != moment(b.second) ? moment(a.second) < moment(b.second) : a.first < b.first;
+        });
+        for (size_t k = 0; k < heard.size(); ++k) {
+            EXPECT_EQ(heard[k].first, QVSM::getPath(expected[k].file)) << k;
+            EXPECT_NEAR(heard[k].second, expected[k].t, 0.04f) << expected[k].file;
+        }
+        battle->removeFromParent();
+    }
+};
+
+using K = QVEnemyComaTimelineTest::Kind;
+constexpr const char* kBeast = "mob/1.png";
+constexpr const char* kEnemy = "emy/3.png";
+constexpr const char* kMark = "bat/015.png";
+
+TEST_F(QVEnemyComaTimelineTest, TheAttackPanels) {
+    const std::vector<Beat> swoop = {{K::Shows, "bat/m00/100.png", 0},
+                                     {K::Moved, kBeast, 0.7f, {0, 0}},
+                                     {K::Moved, kBeast, 1.3f, {-450, 200}},
+                                     {K::Moved, kBeast, 1.7f, {-900, 400}}};
+    auto with = [](std::vector<Beat> base, std::initializer_list<Beat> more) {
+        base.insert(base.end(), more);
+        return base;
+    };
+    const Row rows[] = {
+        {"A000", [](eng::Node*) { return C::makeA000(1, false, 0, false); }, swoop, {{"SE056.caf", 1.4f}}},
+        {"A001", [](eng::Node*) { return C::makeA001(1, false, 0, false); },
+         with(swoop, {{K::Shows, "bat/m01/200.png", 0.9f}, {K::Moved, "bat/m01/200.png", 1.1f, {100, 10}}}),
+         {{"SE056.caf", 1.4f}}},
+        {"A009", [](eng::Node*) { return C::makeA009(1, false, "bat/m09/201.png", 0, false); },
+         with(swoop, {{K::Shows, "bat/m09/201.png", 0.8f}, {K::Shows, "bat/m09/200.png", 0.9f}}), {{"SE056.caf", 1.4f}}},
+        {"A002", [](eng::Node*) { return C::makeA002(1, false, 0, false); },
+         {{K::Shows, "bat/m02/100.png", 0.6f}, {K::Scaled, "bat/m02/100.png", 0.8f, {1, 0}},
+          {K::Scaled, kBeast, 1.3f, {0.8f, 0}}, {K::Scaled, kBeast, 1.5f, {1, 0}},
+          {K::Shows, "bat/m02/200.png", 1.2f}, {K::Moved, "bat/m02/200.png", 1.4f, {100, -50}}},
+         {}},
+        {"A003", [](eng::Node*) { return C::makeA003(1, false, 0, false); },
+         {{K::Moved, "bat/m03/100.png", 0.8f, {0, 0}}, {K::Moved, "bat/m03/100.png", 1.0f, {-430, -150}},
+          {K::Moved, "bat/m03/100.png", 1.2f, {-430, -150}, 2}, {K::Moved, kBeast, 1.3f, {-470, -280}},
+          {K::Shows, "bat/m03/200.png", 1.1f}},
+         {}},
+        {"A004", [](eng::Node*) { return C::makeA004(1, false, 0, false); },
+         {{K::Shows, "bat/m04/100.png", 0.6f}, {K::Shows, kBeast, 0.7f}, {K::Scaled, kBeast, 1.0f, {1, 0}},
+          {K::Scaled, kBeast, 1.5f, {0.8f, 0}}, {K::Scaled, kBeast, 1.7f, {1, 0}}, {K::Shows, "bat/m04/200.png", 1.3f},
+          {K::Moved, "bat/m04/200.png", 1.5f, {0, 80}}},
+         {}},
+        {"A005", [](eng::Node*) { return C::makeA005(1, false, 0, false); },
+         {{K::Moved, kBeast, 1.0f, {0, 500}}, {K::Moved, kBeast, 1.4f, {0, 450}}, {K::Moved, kBeast, 1.8f, {0, 1000}},
+          {K::Shows, "bat/m05/200.png", 1.2f}},
+         {}},
+        {"A006", [](eng::Node*) { return C::makeA006(1, false, 0, false); },
+         {{K::Moved, "bat/m06/100.png", 0.9f, {-400, 0}}, {K::Scaled, kBeast, 0.7f, {1.3f, 0}},
+          {K::Moved, kBeast, 1.0f, {-360, 350}}, {K::Scaled, kBeast, 1.0f, {1, 0}},
+          {K::Moved, kBeast, 1.6f, {-760, 700}}, {K::Scaled, kBeast, 1.6f, {0.3f, 0}},
+          {K::Shows, "bat/m06/200.png", 0.9f}},
+         {}},
+        {"A014", [](eng::Node*) { return C::makeA014(1, false, 0); },
+         {{K::Shows, kBeast, 0.8f}, {K::Scaled, kBeast, 1.0f, {1, 0}}, {K::Scaled, kBeast, 1.6f, {0.9f, 0}},
+          {K::Scaled, kBeast, 1.8f, {1, 0}}, {K::Shows, "bat/m14/001.png", 1.7f}, {K::Shows, "bat/m14/200.png", 1.3f}},
+         {{"SE068.caf", 1.4f}}},
+        {"A015", [](eng::Node*) { return C::makeA015(1, false, "bat/m16/100.png", "bat/m16/200.png", 0); },
+         {{K::Shows, "bat/m16/100.png", 0.6f}, {K::Moved, "bat/m16/100.png", 0.8f, {-200, 60}},
+          {K::Shows, kBeast, 0.8f}, {K::Scaled, kBeast, 1.4f, {0.9f, 0}}, {K::Shows, "bat/m15/001.png", 0.6f},
+          {K::Shows, "bat/m16/200.png", 1.4f}},
+         {{"SE069.caf", 1.2f}}},
+        {"A017", [](eng::Node*) { return C::makeA017(1, false, 0); },
+         {{K::Shows, "bat/m17/100.png", 0.6f}, {K::Moved, "bat/m17/100.png", 0.8f, {-380, 60}},
+          {K::Shows, kBeast, 0.8f}, {K::Shows, "bat/m17/200.png", 1.4f}},
+         {{"SE079.caf", 0.8f}}},
+        {"A018", [](eng::Node*) { return C::makeA018(1, false, 0, false); },
+         {{K::Shows, "bat/m18/100.png", 0.5f}, {K::Moved, kBeast, 1.4f, {0, 0}}, {K::Moved, kBeast, 1.7f, {0, 400}},
+          {K::Shows, "bat/m18/001.png", 0.8f}, {K::Moved, "bat/m18/001.png", 0.9f, {0, 0}},
+          {K::Moved, "bat/m18/001.png", 1.2f, {0, 170}}, {K::Faded, "bat/m18/001.png", 1.2f},
+          {K::Faded, "bat/m18/001.png", 1.6f, {}, 4}, {K::Shows, "bat/m18/200.png", 0.9f}},
+         {{"SE013.caf", 0.8f}}},
+        {"A901", [](eng::Node* l) { return C::makeA901(l, 0, false); },
+         {{K::Shows, "bat/m18/100.png", 0.5f}, {K::Shows, "bat/m18/200.png", 0.9f}, {K::Shows, "bat/m901/103.png", 0.8f},
+          {K::Shows, "bat/m901/101.png", 1.7f}, {K::Shows, "bat/m901/102.png", 2.1f}},
+         {{"SE083.caf", 1.7f}}},
+    };
+    for (const Row& r : rows) play(r);
+}
+
+TEST_F(QVEnemyComaTimelineTest, TheDamagePanels) {
+    auto plain = [](const char* strip, const char* text) {
+        return std::vector<Beat>{{K::Shows, "bat/m00/101.png", 0},    {K::Moved, kBeast, 0.7f, {0, 0}},
+                                 {K::Moved, kBeast, 0.9f, {-20, 20}}, {K::Shows, strip, 0.6f},
+                                 {K::Shows, "bat/m00/002.png", 0.65f}, {K::Shows, text, 0.65f},
+                                 {K::Shows, kMark, 0.7f},              {K::Moved, kMark, 0.9f, {-50, -30}}};
+    };
+    const Row rows[] = {
+        {"D000", [](eng::Node*) { return C::makeD000(1, false, 5, 0, false); }, plain("bat/m00/001.png", "bat/m00/003.png"),
+         {{"SE057.caf", 0.7f}}},
+        {"D001", [](eng::Node*) { return C::makeD001(1, false, 5, 0, false); }, plain("bat/m01/001.png", "bat/m01/002.png"),
+         {{"SE060.caf", 0.7f}}},
+        {"D002", [](eng::Node*) { return C::makeD002(3, true, 5, 0, false); },
+         {{K::Scaled, "bat/m02/101.png", 0.3f, {1, 0}, 1}, {K::Scaled, "bat/m02/101.png", 0.8f, {0.9f, 0}, 1},
+          {K::Shows, "bat/m02/102.png", 0.6f}, {K::Shows, "bat/m02/001.png", 0.5f}, {K::Shows, "bat/m02/002.png", 0.7f},
+          {K::Shows, kMark, 0.9f}},
+         {{"SE061.caf", 0.5f}}},
+        {"D003", [](eng::Node*) { return C::makeD003(1, false, 5, 0, false); },
+         {{K::Moved, kBeast, 0.9f, {0, 0}}, {K::Moved, kBeast, 1.0f, {-10, -10}}, {K::Moved, kBeast, 1.3f, {-40, -40}},
+          {K::Shows, "bat/m03/001.png", 0.9f}, {K::Shows, "bat/m03/002.png", 1.0f}, {K::Shows, "bat/m03/003.png", 1.2f},
+          {K::Shows, kMark, 1.3f}},
+         {{"SE062.caf", 0.9f}}},
+        {"D004", [](eng::Node*) { return C::makeD004(3, true, 5, 0, false); },
+         {{K::Shows, "bat/m04/101.png", 0}, {K::Moved, kEnemy, 0.8f, {0, 0}}, {K::Shows, "bat/m04/001.png", 0.5f},
+          {K::Shows, "bat/m04/002.png", 0.6f}, {K::Shows, kMark, 0.9f}},
+         {{"SE063.caf", 0.5f}}},
+        {"D005", [](eng::Node*) { return C::makeD005(3, true, 5, 0, false); },
+         {{K::Moved, kEnemy, 0.7f, {0, 0}}, {K::Moved, kEnemy, 1.0f, {0, 50}}, {K::Scaled, kEnemy, 1.0f, {0.9f, 0}},
+          {K::Shows, "bat/m05/101m.png", 0.7f}, {K::Shows, "bat/m05/001.png", 0.6f}, {K::Shows, "bat/m05/003.png", 0.8f},
+          {K::Shows, kMark, 0.7f}},
+         {{"SE064.caf", 0.7f}}},
+        {"D006", [](eng::Node*) { return C::makeD006(3, true, 5, 0, false); },
+         {{K::Moved, kEnemy, 0.8f, {-20, 20}}, {K::Moved, kEnemy, 1.1f, {0, 0}}, {K::Scaled, kEnemy, 1.1f, {1, 0}},
+          {K::Shows, "bat/m05/101m.png", 0.7f}, {K::Shows, "bat/m06/001.png", 0.6f}, {K::Shows, "bat/m06/002.png", 0.7f},
+          {K::Shows, "bat/m06/003.png", 0.8f}, {K::Shows, kMark, 1.1f}},
+         {{"SE065.caf", 0.6f}}},
+        {"D007", [](eng::Node*) { return C::makeD007(3, true, 1, 5, 0); },
+         {{K::Shows, "bat/m07/100.png", 0.6f}, {K::Scaled, kEnemy, 1.1f, {1.1f, 0}}, {K::Scaled, kEnemy, 1.3f, {0.9f, 0}},
+          {K::Shows, "bat/m07/100m.png", 1.0f}, {K::Shows, "bat/m00/001.png", 1.0f}, {K::Shows, "bat/m03/001.png", 1.3f},
+          {K::Shows, "bat/m01/002.png", 1.2f}, {K::Shows, "bat/m03/002.png", 1.4f}, {K::Shows, "bat/m07/200.png", 0.7f},
+          {K::Shows, "bat/m07/201.png", 0.9f}, {K::Shows, kMark, 1.3f}},
+         {{"SE057.caf", 1.0f}, {"SE060.caf", 1.2f}}},
+        {"D008", [](eng::Node*) { return C::makeD008(1, false, 3, true, 5, 0); },
+         {{K::Shows, "bat/m08/100.png", 0.6f}, {K::Moved, kBeast, 1.3f, {400, 0}}, {K::Moved, kBeast, 1.9f, {450, 0}},
+          {K::Moved, kBeast, 2.2f, {600, 0}}, {K::Moved, kBeast, 2.6f, {780, 0}}, {K::Moved, kEnemy, 1.1f, {-400, 0}},
+          {K::Moved, kEnemy, 1.9f, {-450, 0}}, {K::Moved, kEnemy, 2.2f, {-600, 0}}, {K::Moved, kEnemy, 2.6f, {-660, 0}},
+          {K::Shows, "bat/m08/100m.png", 1.2f}, {K::Shows, "bat/m08/002.png", 2.6f}, {K::Shows, "bat/m08/004.png", 2.7f},
+          {K::Shows, "bat/m08/005.png", 2.8f}, {K::Shows, "bat/m08/200.png", 2.3f}, {K::Shows, kMark, 2.9f}},
+         {{"SE052.caf", 2.6f}, {"SE067.caf", 2.6f}}},
+        {"D902", [](eng::Node* l) { eng::Ptr<eng::Sprite> t = QV::spriteEnemy(3); return C::makeD902(l, t.get(), 0); },
+         {{K::Moved, kEnemy, 1.1f, {-400, 0}}, {K::Moved, kEnemy, 2.6f, {-660, 0}}, {K::Shows, "bat/m08/100m.png", 1.2f},
+          {K::Shows, "bat/002.png", 0.95f}, {K::Shows, "esc/091.png", 0.95f}, {K::Shows, "esc/092.png", 1.75f},
+          {K::Shows, "esc/093.png", 2.55f}, {K::Shows, "bat/m08/002.png", 2.6f}, {K::Shows, kMark, 2.9f}},
+         {{"SE063.caf", 0.95f}, {"SE067.caf", 2.6f}}},
+        {"D017 at delay 1", [](eng::Node*) { return C::makeD017(3, true, 5, 1.0f); },
+         {{K::Shows, "bat/m17/002.png", 0.7f}, {K::Shows, "bat/m17/102.png", 1.5f}, {K::Shows, "bat/m17/001.png", 2.0f},
+          {K::Shows, "bat/m17/003.png", 1.7f}, {K::Shows, kMark, 1.9f}},
+         {{"SE080.caf", 2.0f}}},
+        {"D019", [](eng::Node*) { return C::makeD019(1, false, 3, true, 5, 0); },
+         {{K::Shows, "bat/m19/100.png", 0.6f}, {K::Moved, kBeast, 1.6f, {300, 0}}, {K::Moved, kBeast, 1.9f, {700, 0}},
+          {K::Faded, kBeast, 1.9f}, {K::Moved, kBeast, 2.8f, {750, 0}}, {K::Moved, kEnemy, 1.6f, {-200, 0}},
+          {K::Shows, "bat/m19/100m.png", 1.6f}, {K::Shows, "bat/m19/001.png", 1.9f}, {K::Shows, "bat/m19/201.png", 2.2f},
+          {K::Shows, "bat/m19/202.png", 2.8f}, {K::Shows, kMark, 3.0f}},
+         {{"SE081.caf", 1.9f}, {"SE082.caf", 2.8f}}},
+        {"D020", [](eng::Node*) { return C::makeD020(1, false, 3, true, 5, 0); },
+         {{K::Shows, "bat/m20/100.png", 0.6f}, {K::Moved, kBeast, 1.4f, {300, 0}}, {K::Moved, kBeast, 1.8f, {900, 0}},
+          {K::Scaled, kEnemy, 1.6f, {0.95f, 0}}, {K::Shows, "bat/m20/100m.png", 1.0f}, {K::Shows, "bat/m20/001.png", 1.0f},
+          {K::Shows, "bat/m20/002.png", 1.24f}, {K::Shows, "bat/m20/006.png", 1.64f},
+          {K::Shows, "bat/m20/201.png", 1.0f}, {K::Shows, "bat/m20/202.png", 1.7f}, {K::Shows, kMark, 2.0f}},
+         {{"SE063.caf", 1.0f}, {"SE073.caf", 1.4f}, {"SE067.caf", 1.6f}}},
+        {"D021", [](eng::Node*) { return C::makeD021(1, false, 0); },
+         {{K::Shows, "bat/m21/100.png", 0.6f}, {K::Moved, "bat/m21/100.png", 0.9f, {-100, 0}}, {K::Shows, kBeast, 0.6f},
+          {K::Shows, "bat/m21/001.png", 0.9f}, {K::Shows, "bat/m21/002.png", 1.14f}, {K::Shows, "bat/m21/003.png", 0.6f},
+          {K::Moved, "bat/m21/003.png", 1.2f, {-160, 0}}, {K::Shows, "bat/m21/201.png", 0.6f}},
+         {{"SE084.caf", 0.7f}}},
+        {"D022", [](eng::Node*) { return C::makeD022(3, true, 5, 0); },
+         {{K::Shows, "bat/m22/100.png", 0.6f}, {K::Shows, kEnemy, 0.7f}, {K::Scaled, kEnemy, 1.0f, {1, 0}},
+          {K::Moved, kEnemy, 2.0f, {30, 0}}, {K::Moved, kEnemy, 2.1f, {0, 0}}, {K::Shows, "bat/m22/001.png", 1.2f},
+          {K::Shows, "bat/m22/002.png", 1.44f}, {K::Shows, "bat/m22/003.png", 1.68f}, {K::Shows, "bat/m22/004.png", 1.9f},
+          {K::Shows, "bat/m22/005.png", 2.0f}, {K::Shows, "bat/m22/201.png", 1.7f}, {K::Shows, "bat/m22/202.png", 2.0f},
+          {K::Shows, kMark, 2.3f}},
+         {{"SE086.caf", 0.7f}}},
+        {"D023", [](eng::Node*) { return C::makeD023(1, false, 5, 0); },
+         {{K::Shows, "bat/m23/100.png", 0}, {K::Shows, "bat/m23/001.png", 0.7f}, {K::Shows, "bat/m23/002.png", 0.88f},
+          {K::Shows, "bat/m23/201.png", 0.7f}, {K::Shows, kMark, 0.7f}},
+         {{"SE087.caf", 0.7f}}},
+    };
+    for (const Row& r : rows) play(r);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "eng/RecordingAudio.h"
 #include "raid/EcoinView.h"
 #include "core/QVHttp.h"
+#include "core/QVSM.h"
 #include "support/AnswerKind.h"
 #include "support/PostedForm.h"
 
@@ -154,6 +155,70 @@ TEST_F(RaidCoinCheckTest, ACallerWithoutAHubPutsItsConfirmationOnItselfAtItsOwnD
     eng::Node* view = owner->getChildByTag(290);
     ASSERT_TRUE(dynamic_cast<EcoinView*>(view));
     EXPECT_EQ(view->getZOrder(), 500);
+}
+
+// The answers to the item use go where the caller's popups go, with its tag (the guild raid room
+// keeps its dialogs under tag 111).
+TEST_F(RaidCoinCheckTest, TheItemUsesAnswersCarryTheCallersTag) {
+    RaidCoinCheck tagged(owner.get(), RaidCoinCheck::Caller{.text = "参加しますか？", .tag = 111});
+    tagged.setHost(hub);
+    for (const char* ret : {"USE_OK", "USE_NG"}) {
+        SCOPED_TRACE(ret);
+        for (AlertView* d : dialogs(hub)) d->removeFromParent();
+        tagged.useCoinItem(RaidCoinCheck::kCoinItem);
+        ASSERT_TRUE(answer("/item/used", okBody(std::string("\"ret\":\"") + ret + "\"," + coinFields(0))));
+        ASSERT_EQ(dialogs(hub).size(), 1u);
+        EXPECT_EQ(dialogs(hub).back()->getTag(), 111);
+        EXPECT_EQ(dialogs(hub).back()->getZOrder(), RaidCoinCheck::kDialogDepth);
+        h.advance(0.25f);
+    }
+}
+
+// A caller's own confirm step (the PIN pad of a locked room) stands in for the confirmation when
+// it gives a popup; its start sound then plays only on the way to the confirmation. After a
+// refresh the caller's own check runs.
+TEST_F(RaidCoinCheckTest, ACallersOwnStepAndItsOwnCheckAfterTheRefresh) {
+    bool locked = true;
+    int rechecks = 0;
+    std::unique_ptr<RaidCoinCheck> own;
+    own = std::make_unique<RaidCoinCheck>(
+        owner.get(), RaidCoinCheck::Caller{.text = "参加しますか？",
+                                           .soundOnConfirmOnly = true,
+                                           .confirmStep = [&]() -> std::optional<eng::Ptr<eng::Node>> {
+                                               if (!locked) return std::nullopt;
+                                               return eng::Ptr<eng::Node>(eng::Layer::create());
+                                           },
+                                           .recheck = [&] {
+                                               ++rechecks;
+                                               own->check(false);
+                                           }});
+    own->setHost(hub);
+    auto se008 = [&] {
+        size_t n = 0;
+        for (const std::string& f : h.audio().files("playEffect")) n += f == QVSM::getPath("SE008.caf");
+        return n;
+    };
+    h.audio().clear();
+    own->start();
+    EXPECT_FALSE(childOf<EcoinView>(hub));
+    EXPECT_EQ(se008(), 0u);
+    h.advance(0.25f);
+    locked = false;
+    own->start();
+    EXPECT_TRUE(childOf<EcoinView>(hub));
+    EXPECT_EQ(se008(), 1u);
+    h.advance(0.25f);
+    childOf<EcoinView>(hub)->removeFromParent();
+
+    // No coin: the refresh, silent; its answer runs the caller's check, which finds the coin.
+    QVDM::sharedDM()->coin = 0;
+    h.audio().clear();
+    own->start();
+    EXPECT_EQ(se008(), 0u);
+    ASSERT_TRUE(answer("/enemy/coin", okBody("\"ret\":\"COIN_OK\"," + coinFields(1))));
+    EXPECT_EQ(rechecks, 1);
+    EXPECT_TRUE(childOf<EcoinView>(hub));
+    EXPECT_EQ(se008(), 1u);
 }
 
 TEST_F(RaidCoinCheckTest, OneRefreshPerTapThenTheOfferWithoutAnotherRequest) {

@@ -27,6 +27,13 @@ inline void addRaidArt() {
                           "sys.011_o.png", "sys.012.png", "sys.012_o.png", "sys.043.png", "sys.044.png",
                           "sys.046.png", "hom.001.png", "shp.090.png", "shp.091.png", "shp.091_o.png"})
         addFrame(f, 120, 100);
+    // The raid room's action buttons and countdown.
+    for (int k = 31; k <= 39; ++k) {
+        addFrame("emy.0" + std::to_string(k) + ".png", 120, 100);
+        addFrame("emy.0" + std::to_string(k) + "_o.png", 120, 100);
+    }
+    addFrame("sys.008.png", 120, 100); // the raid room's back button
+    addFrame("sys.008_o.png", 120, 100);
     addFrame("eml.001.png", 200, 200); // the dial
     for (int k = 2; k <= 4; ++k) addFrame("eml.00" + std::to_string(k) + ".png", 60, 60);
     for (int k = 10; k <= 28; ++k) addFrame("eml.0" + std::to_string(k) + ".png", 60, 60);
