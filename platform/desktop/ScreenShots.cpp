@@ -144,7 +144,7 @@ void ScreenShots::drawPending(HostWindow& window) {
 void ScreenShots::keepPending() {
     if (!pending_) return;
     pending_ = false;
-    if (shot_ || name_.empty() || !done_.insert(name_).second) return;
+    if (shot_ || name_.empty() || unsettledFrames_ < kPassingFrames || !done_.insert(name_).second) return;
     std::string path = folder_ + "/" + name_ + ".png";
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) return;

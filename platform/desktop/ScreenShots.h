@@ -4,7 +4,8 @@
 // on stage that will end by itself (its slides, fades and openings done; endless loops may go on).
 // A screen that never settles (a battle's playback) is shown by the last picture taken before it
 // left: while unsettled, a picture is drawn every kRedrawFrames frames and before each input.
-// A name already shot is not shot again. Beside each PNG, NAME.pictures names the pictures on
+// One that stood for less than kPassingFrames is a passage between two screens (the hub's slide
+// from one to the next): it gets no picture. A name already shot is not shot again. Beside each PNG, NAME.pictures names the pictures on
 // the screen in it, as the scene query sees them, one a line.
 #pragma once
 #include <string>
@@ -34,6 +35,7 @@ public:
     // Frames a screen must stay settled before its shot; frames between pictures while it is not.
     static constexpr int kSettleFrames = 3;
     static constexpr int kRedrawFrames = 15;
+    static constexpr int kPassingFrames = 45;
 
 private:
     static void layers(const eng::Node* n, int depth, std::vector<const std::type_info*>& out);
