@@ -8,6 +8,7 @@
 #include "DesktopHost.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
+#include "eng/HttpClient.h"
 #include "eng/testing/SceneQuery.h"
 #include "hub/Navigator.h"
 #if __has_include("eng/EditBox.h")
@@ -42,6 +43,12 @@ bool toFloat(const std::string& s, float& out) {
     out = std::strtof(s.c_str(), &end);
     return end && *end == '\0' && !s.empty();
 }
+
+// How long the waiting commands wait for a reply's effect before they fail.
+constexpr double kReplyBound = 10;
+// No request out for this many frames in a row: past the hub's follow-ups of a return to the
+// foreground, which send theirs a few frames later.
+constexpr int kIdleFrames = 12;
 
 } // namespace
 
@@ -92,6 +99,25 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w, const std::
         float s;
         if (!need(1) || !toFloat(w[1], s) || s < 0) return "wait takes seconds";
         host_.wait(s);
+        return {};
+    }
+    if (cmd == "wait-until-text" || cmd == "wait-until-picture") {
+        if (rest.empty()) return cmd + " takes a text";
+        const bool text = cmd == "wait-until-text";
+        auto shown = [&] { return (text ? SceneQuery::findText(rest) : SceneQuery::findPicture(rest)) != nullptr; };
+        if (!host_.waitUntil(shown, kReplyBound))
+            return (text ? "no visible text contains \"" : "no visible sprite shows \"") + rest + "\" after " +
+                   std::to_string(static_cast<int>(kReplyBound)) + " s";
+        return {};
+    }
+    if (cmd == "wait-idle") {
+        int quiet = 0;
+        auto idle = [&] {
+            quiet = eng::HttpClient::get().inFlight() == 0 ? quiet + 1 : 0;
+            return quiet > kIdleFrames;
+        };
+        if (!host_.waitUntil(idle, kReplyBound))
+            return "a request is still out after " + std::to_string(static_cast<int>(kReplyBound)) + " s";
         return {};
     }
     if (cmd == "tap") {
