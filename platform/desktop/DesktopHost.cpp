@@ -189,9 +189,9 @@ void DesktopHost::wait(double seconds) {
     }
 }
 
-bool DesktopHost::waitUntil(const std::function<bool()>& done, double maxSeconds) {
+bool DesktopHost::waitUntil(const std::function<bool()>& done, double maxSeconds, bool mayTrip) {
     int frames = static_cast<int>(maxSeconds / kFrame + 0.5);
-    std::optional<RoughSchedule::Trip> trip = rough_ ? rough_->tripFor(frames) : std::nullopt;
+    std::optional<RoughSchedule::Trip> trip = rough_ && mayTrip ? rough_->tripFor(frames) : std::nullopt;
     for (int i = 0; i < frames; ++i) {
         if (done()) return true;
         maybeTrip(trip, i);
@@ -200,8 +200,21 @@ bool DesktopHost::waitUntil(const std::function<bool()>& done, double maxSeconds
     return done();
 }
 
+bool DesktopHost::waitIdle(double maxSeconds, bool mayTrip) {
+    int quiet = 0;
+    return waitUntil(
+        [&] {
+            quiet = eng::HttpClient::get().inFlight() == 0 ? quiet + 1 : 0;
+            return quiet > kIdleFrames;
+        },
+        maxSeconds, mayTrip);
+}
+
 void DesktopHost::beforeInput() {
-    if (rough_) inputFrames_.push_back(frames_);
+    if (rough_) {
+        waitIdle(kInputSettle, false);
+        inputFrames_.push_back(frames_);
+    }
     if (shots_) shots_->beforeInput(*window_);
 }
 

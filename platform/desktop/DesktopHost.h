@@ -34,9 +34,18 @@ public:
     void wait(double seconds);
     // Steps frames until `done` holds, checked before each frame, or `maxSeconds` of game time
     // have gone; true when it held. Rough mode may take a trip inside it, as inside wait().
-    bool waitUntil(const std::function<bool()>& done, double maxSeconds);
-    // Before the script delivers input: a picture of the screen it is about to leave.
+    bool waitUntil(const std::function<bool()>& done, double maxSeconds, bool mayTrip = true);
+    // Before the script delivers input: a picture of the screen it is about to leave. In rough mode
+    // the input first waits, as a player waits out the spinner, until no request is out (see
+    // waitIdle), for at most kInputSettle seconds: the coin refresh of a trip late in the last
+    // wait would otherwise refuse a tap at random.
     void beforeInput();
+    // Steps frames until no request has been out for kIdleFrames frames in a row, or `maxSeconds`
+    // of game time have gone; true when it came.
+    bool waitIdle(double maxSeconds, bool mayTrip);
+    // Past the hub's follow-ups of a return to the foreground, which send theirs a few frames on.
+    static constexpr int kIdleFrames = 12;
+    static constexpr double kInputSettle = 3;
     void goBackground();
     void goForeground();
     // Delivers a callback from the Java side; false when no native has that name. An answer to

@@ -8,7 +8,6 @@
 #include "DesktopHost.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
-#include "eng/HttpClient.h"
 #include "eng/testing/SceneQuery.h"
 #include "hub/Navigator.h"
 #if __has_include("eng/EditBox.h")
@@ -46,9 +45,6 @@ bool toFloat(const std::string& s, float& out) {
 
 // How long the waiting commands wait for a reply's effect before they fail.
 constexpr double kReplyBound = 10;
-// No request out for this many frames in a row: past the hub's follow-ups of a return to the
-// foreground, which send theirs a few frames later.
-constexpr int kIdleFrames = 12;
 
 } // namespace
 
@@ -111,12 +107,7 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w, const std::
         return {};
     }
     if (cmd == "wait-idle") {
-        int quiet = 0;
-        auto idle = [&] {
-            quiet = eng::HttpClient::get().inFlight() == 0 ? quiet + 1 : 0;
-            return quiet > kIdleFrames;
-        };
-        if (!host_.waitUntil(idle, kReplyBound))
+        if (!host_.waitIdle(kReplyBound, true))
             return "a request is still out after " + std::to_string(static_cast<int>(kReplyBound)) + " s";
         return {};
     }

@@ -2,6 +2,7 @@
 // trips to the background only inside a script's waits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "DesktopHost.h"
@@ -197,4 +198,25 @@ TEST(RoughHost, TripsRepeatForASeedAndFallOnlyInsideWaits) {
         EXPECT_EQ(b.trips[i].backAt, a.trips[i].backAt);
     }
     EXPECT_EQ(b.inputs, a.inputs);
+}
+
+TEST(RoughHost, InputWaitsUntilNoRequestIsOut) {
+    HostOptions o;
+    o.headless = o.fast = o.demo = true;
+    o.rough = 9;
+    o.data = QV_ROUGH_WORK;
+    DesktopHost host(o);
+    ASSERT_TRUE(host.start());
+    // Nothing listens on port 1: the reply is "no reply", held like any other.
+    uint64_t answeredAt = 0;
+    for (int i = 0; i < 4; ++i)
+        eng::HttpClient::get().post("http://127.0.0.1:1/x", "", 1, [&](const eng::HttpResponse& r) {
+            EXPECT_FALSE(r.received);
+            answeredAt = std::max(answeredAt, host.framesStepped());
+        });
+    ScriptRunner runner(host);
+    ASSERT_EQ(runner.runLines({"tap-text tap me", "expect-text tapped 1"}), 0);
+    ASSERT_EQ(host.inputFrames().size(), 1u);
+    ASSERT_GT(answeredAt, 0u);
+    EXPECT_GE(host.inputFrames()[0], answeredAt + DesktopHost::kIdleFrames);
 }
