@@ -220,3 +220,16 @@ TEST(RoughHost, InputWaitsUntilNoRequestIsOut) {
     ASSERT_GT(answeredAt, 0u);
     EXPECT_GE(host.inputFrames()[0], answeredAt + DesktopHost::kIdleFrames);
 }
+
+TEST(RoughHost, AWaitForATextThatNeverComesFailsAtItsBound) {
+    HostOptions o;
+    o.headless = o.fast = o.demo = true;
+    o.rough = 3;
+    o.data = QV_ROUGH_WORK;
+    DesktopHost host(o);
+    ASSERT_TRUE(host.start());
+    ScriptRunner runner(host);
+    EXPECT_EQ(runner.runLines({"wait-until-text tapped"}), 1);
+    EXPECT_GE(host.framesStepped(), 600u); // ten seconds of game time, trips besides
+    EXPECT_EQ(runner.runLines({"tap-text tap me", "wait-until-text tapped 1", "wait-idle"}), 0);
+}
