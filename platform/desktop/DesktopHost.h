@@ -43,8 +43,9 @@ public:
     // Steps frames until no request has been out for kIdleFrames frames in a row, or `maxSeconds`
     // of game time have gone; true when it came.
     bool waitIdle(double maxSeconds, bool mayTrip);
-    // Past the hub's follow-ups of a return to the foreground, which send theirs a few frames on.
-    static constexpr int kIdleFrames = 12;
+    // Past the hub's follow-ups of a return to the foreground (sent 0.1 s on) and the coin
+    // refresh's retry while the hub is busy (0.5 s on), which would otherwise come in the tap.
+    static constexpr int kIdleFrames = 40;
     static constexpr double kInputSettle = 3;
     void goBackground();
     void goForeground();
