@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "DemoScene.h"
+#include "RoughHttpClient.h"
 #include "StandinScreens.h"
 #include "TracingHttpClient.h"
 #include "SheetTable.h"
@@ -135,6 +136,10 @@ bool DesktopHost::start() {
 
     std::shared_ptr<eng::HttpClient> http = eng::makeCurlHttpClient();
     if (options_.trace) http = std::make_shared<TracingHttpClient>(http);
+    if (options_.rough) {
+        rough_ = std::make_unique<RoughSchedule>(*options_.rough);
+        http = std::make_shared<RoughHttpClient>(http, *rough_);
+    }
     eng::HttpClient::set(http);
     eng::director().addFrameStartHook([] { eng::HttpClient::get().deliver(); });
 
@@ -177,8 +182,9 @@ bool DesktopHost::start() {
 
 void DesktopHost::stepFrame() {
     auto begin = std::chrono::steady_clock::now();
-    // Lockstep: every request still out finishes before the frame that may deliver it.
-    if (options_.fast) eng::HttpClient::get().waitForIdle(30);
+    // Lockstep: every request still out finishes before the frame that may deliver it. Rough mode
+    // needs it too: a reply's hold then counts from a frame that does not depend on the machine.
+    if (options_.fast || rough_) eng::HttpClient::get().waitForIdle(30);
     if (window_) {
         window_->pollEvents();
         if (window_->takeMinimised()) goBackground();
@@ -189,15 +195,59 @@ void DesktopHost::stepFrame() {
     if (artReport_) artReport_->scan(eng::test::SceneQuery::stage());
     if (shots_) shots_->afterFrame(*window_);
     if (window_ && !options_.headless) window_->present();
+    ++frames_;
     if (!options_.fast) std::this_thread::sleep_until(begin + std::chrono::microseconds(16667));
+}
+
+void DesktopHost::maybeTrip(const std::optional<RoughSchedule::Trip>& trip, int at) {
+    // Not while the app is away already (the store's sheet, the script's own trip).
+    if (!trip || trip->atFrame != at || background_) return;
+    Trip t{frames_, 0};
+    std::printf("rough: background for %d frames at frame %llu\n", trip->awayFrames,
+                static_cast<unsigned long long>(frames_));
+    std::fflush(stdout);
+    goBackground();
+    for (int i = 0; i < trip->awayFrames; ++i) stepFrame();
+    t.backAt = frames_;
+    goForeground();
+    trips_.push_back(t);
 }
 
 void DesktopHost::wait(double seconds) {
     int frames = static_cast<int>(seconds / kFrame + 0.5);
-    for (int i = 0; i < frames; ++i) stepFrame();
+    std::optional<RoughSchedule::Trip> trip = rough_ ? rough_->tripFor(frames) : std::nullopt;
+    for (int i = 0; i < frames; ++i) {
+        maybeTrip(trip, i);
+        stepFrame();
+    }
+}
+
+bool DesktopHost::waitUntil(const std::function<bool()>& done, double maxSeconds, bool mayTrip) {
+    int frames = static_cast<int>(maxSeconds / kFrame + 0.5);
+    std::optional<RoughSchedule::Trip> trip = rough_ && mayTrip ? rough_->tripFor(frames) : std::nullopt;
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        maybeTrip(trip, i);
+        stepFrame();
+    }
+    return done();
+}
+
+bool DesktopHost::waitIdle(double maxSeconds, bool mayTrip) {
+    int quiet = 0;
+    return waitUntil(
+        [&] {
+            quiet = eng::HttpClient::get().inFlight() == 0 ? quiet + 1 : 0;
+            return quiet > kIdleFrames;
+        },
+        maxSeconds, mayTrip);
 }
 
 void DesktopHost::beforeInput() {
+    if (rough_) {
+        waitIdle(kInputSettle, false);
+        inputFrames_.push_back(frames_);
+    }
     if (shots_) shots_->beforeInput(*window_);
 }
 

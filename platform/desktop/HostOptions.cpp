@@ -26,7 +26,14 @@ HostOptions HostOptions::parse(int argc, char** argv) {
         else if (a == "--data") value(o.data);
         else if (a == "--assets") value(o.assets);
         else if (a == "--script") value(o.script);
-        else if (a == "--scale") {
+        else if (a == "--rough") {
+            std::string s;
+            value(s);
+            char* end = nullptr;
+            unsigned long long seed = std::strtoull(s.c_str(), &end, 10);
+            if (!s.empty() && s[0] != '-' && end && *end == '\0') o.rough = seed;
+            else o.errors.push_back("--rough takes a seed, a whole number");
+        } else if (a == "--scale") {
             std::string s;
             value(s);
             float f = std::strtof(s.c_str(), nullptr);
@@ -40,5 +47,5 @@ HostOptions HostOptions::parse(int argc, char** argv) {
 const char* HostOptions::usage() {
     return "usage: qvgame [--headless] [--fast] [--server URL] [--data DIR] [--assets DIR]\n"
            "              [--placeholder-art | --no-placeholder-art] [--standin DIR] [--strict-art]\n"
-           "              [--script FILE] [--shots DIR] [--trace] [--scale F]\n";
+           "              [--script FILE] [--shots DIR] [--trace] [--scale F] [--rough SEED]\n";
 }

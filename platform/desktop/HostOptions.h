@@ -1,5 +1,6 @@
 // Command line of the desktop host.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@ struct HostOptions {
     bool trace = false;
     bool demo = false;              // a small built-in scene instead of the game (host tests)
     bool strictArt = false;         // a script run fails when a picture is drawn as a default box
+    std::optional<uint64_t> rough;  // seed of the rough mode: held replies, trips to the background
     std::optional<bool> placeholderArt; // default: on when no assets are given
     std::string server;             // base URL override
     std::string data;               // writable folder

@@ -43,6 +43,9 @@ bool toFloat(const std::string& s, float& out) {
     return end && *end == '\0' && !s.empty();
 }
 
+// How long the waiting commands wait for a reply's effect before they fail.
+constexpr double kReplyBound = 10;
+
 } // namespace
 
 int ScriptRunner::runFile(const std::string& path) {
@@ -92,6 +95,20 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w, const std::
         float s;
         if (!need(1) || !toFloat(w[1], s) || s < 0) return "wait takes seconds";
         host_.wait(s);
+        return {};
+    }
+    if (cmd == "wait-until-text" || cmd == "wait-until-picture") {
+        if (rest.empty()) return cmd + " takes a text";
+        const bool text = cmd == "wait-until-text";
+        auto shown = [&] { return (text ? SceneQuery::findText(rest) : SceneQuery::findPicture(rest)) != nullptr; };
+        if (!host_.waitUntil(shown, kReplyBound))
+            return (text ? "no visible text contains \"" : "no visible sprite shows \"") + rest + "\" after " +
+                   std::to_string(static_cast<int>(kReplyBound)) + " s";
+        return {};
+    }
+    if (cmd == "wait-idle") {
+        if (!host_.waitIdle(kReplyBound, true))
+            return "a request is still out after " + std::to_string(static_cast<int>(kReplyBound)) + " s";
         return {};
     }
     if (cmd == "tap") {

@@ -1,5 +1,10 @@
 // Runs a script of host commands, one a line ('#' starts a comment). The first failing command
 // prints its line, the reason and the visible texts; run() then answers 1.
+//
+// Besides the fixed waits, three wait for what a reply brings, at most 10 s of game time:
+//   wait-until-text TEXT      until a visible label contains TEXT
+//   wait-until-picture NAME   until a visible sprite shows NAME
+//   wait-idle                 until no request has been out for a few frames
 #pragma once
 #include <string>
 #include <vector>

@@ -17,7 +17,9 @@
 #
 # Every launch runs with the stand-in art and --strict-art: a picture drawn as a default box
 # (one the art table does not name) fails it. With QV_E2E_SHOTS=DIR each launch also writes a
-# picture of every screen it reaches into DIR (see scripts/shots).
+# picture of every screen it reaches into DIR (see scripts/shots). With QV_E2E_ROUGH=SEED every
+# launch runs in the host's rough mode with that seed (held replies, trips to the background);
+# launch N of a run takes SEED+N-1, so each launch has its own moments.
 #
 # Exits with the code of the first launch that fails (1 for a failed script), 0 when all pass,
 # 2 on a usage or server start-up error.
@@ -81,7 +83,9 @@ free_port() {
     [ -n "$p" ] && break
     sleep 0.1
   done
-  kill "$pid" 2>/dev/null
+  # Killed outright: a server asked to stop this soon after it starts may never stop, and this
+  # one keeps no state.
+  kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   echo "$p"
 }
@@ -124,9 +128,11 @@ while [ $# -gt 0 ]; do
   echo "run_e2e: launch $launch: $(basename "$script") against $url"
   # A hung launch ends here rather than at the test's own time limit, which may leave the
   # server running.
+  rough=()
+  [ -n "${QV_E2E_ROUGH:-}" ] && rough=(--rough $((QV_E2E_ROUGH + launch - 1)))
   started=$EPOCHREALTIME
   timeout --kill-after=5 "${QV_E2E_TIMEOUT:-240}" \
-    "$qvgame" --headless --fast --strict-art --server "$url" --data "$work/data" ${QV_E2E_SHOTS:+--shots "$QV_E2E_SHOTS"} \
+    "$qvgame" --headless --fast --strict-art "${rough[@]}" --server "$url" --data "$work/data" ${QV_E2E_SHOTS:+--shots "$QV_E2E_SHOTS"} \
     --script "$script"
   rc=$?
   elapsed_us=$(( ${EPOCHREALTIME/./} - ${started/./} ))
