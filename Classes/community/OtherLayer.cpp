@@ -172,13 +172,16 @@ void OtherLayer::alert(const std::string& message) {
 
 bool OtherLayer::compRequest(QVReply& reply) {
     if (reply.is("OTHER_OK")) {
+        // Without a profile there is nothing to show: the player hears of it instead of an empty screen.
+        const eng::JsonValue oth = reply["oth"];
+        if (!oth.isObject() || oth.size() == 0) return false;
         const eng::JsonValue mob = reply["mob"];
         mobs_.clear();
         if (mob.isArray())
             for (size_t k = 0; k < mob.size(); ++k)
                 if (eng::Ptr<QVMob> m = QVMob::make(mob[k])) mobs_.push_back(m);
         setLogs(reply["log"], reply["lst"]);
-        setOther(reply["oth"]);
+        setOther(oth);
         if (!mobs_.empty()) selectLists(shown_);
         return true;
     }

@@ -114,8 +114,10 @@ void GuildMemberList::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* 
 void GuildMemberList::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     const int idx = cell ? cell->getIdx() : -1;
     if (idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
-    Navigator::open(ScreenId::OtherLayer,
-                    OtherLayerArgs{.otherId = rows_[static_cast<size_t>(idx)]->x, .searchId = {}, .ownProfile = false});
+    if (eng::Ptr<eng::Node> profile = Navigator::open(
+            ScreenId::OtherLayer,
+            OtherLayerArgs{.otherId = rows_[static_cast<size_t>(idx)]->x, .searchId = {}, .ownProfile = false}))
+        profile->setTag(kProfileTag);
 }
 
 void GuildMemberList::menuSelected(SpriteMenuD*, int tag) {

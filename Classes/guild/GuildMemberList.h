@@ -12,6 +12,7 @@ class GuildMemberList : public eng::Layer,
   public:
     static constexpr int kBadgeTagBase = 100;
     static constexpr int kBadgePriority = -110;
+    static constexpr int kProfileTag = 120; // the member's profile, on the hub
     static constexpr const char* kMsgEmpty = "現在、該当する\nメンバーはいません。";
 
     static eng::Ptr<GuildMemberList> create(GuildMember* memberScreen, int tab);

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "arena/ArenaTestKit.h"
@@ -37,18 +40,28 @@ TEST_F(PvpShopLayerTest, GoodsRows) {
         int row, lit;
     };
     for (const Case& c : {Case{0, 3}, Case{1, 7}, Case{2, 0}}) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row);
         eng::Ptr<eng::TableViewCell> cell = shop->tableCellAtIndex(table, c.row);
-        int lit = 0, stars = 0;
+        ASSERT_TRUE(cell);
+        // Star i stands at (640 - 45 i, 115), so the first stars lit are the right-most.
+        std::vector<eng::Sprite*> stars;
+        for (eng::Node* child : cell->getChildren())
+            if (child->shownPicture() == "itm/004.png")
+                if (auto* s = dynamic_cast<eng::Sprite*>(child)) stars.push_back(s);
+        ASSERT_EQ(stars.size(), 7u);
+        std::sort(stars.begin(), stars.end(),
+                  [](eng::Sprite* a, eng::Sprite* b) { return a->getPositionX() > b->getPositionX(); });
         const eng::Color3B none = QV::getRareColor(0);
-        for (eng::Node* child : cell->getChildren()) {
-            auto* s = dynamic_cast<eng::Sprite*>(child);
-            if (!s || child->getZOrder() != 8) continue;
-            ++stars;
-            const eng::Color3B col = s->getColor();
-            lit += (col.r != none.r || col.g != none.g || col.b != none.b) ? 1 : 0;
+        const eng::Color3B rare = QV::getRareColor(shop->goods()[static_cast<size_t>(c.row)]->r);
+        for (int i = 1; i <= 7; ++i) {
+            const eng::Sprite* star = stars[static_cast<size_t>(i - 1)];
+            EXPECT_FLOAT_EQ(star->getPositionX(), 640.0f - 45.0f * static_cast<float>(i)) << "star " << i;
+            EXPECT_FLOAT_EQ(star->getPositionY(), 115.0f) << "star " << i;
+            EXPECT_EQ(star->getZOrder(), 8);
+            const eng::Color3B want = i <= c.lit ? rare : none;
+            const eng::Color3B got = star->getColor();
+            EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b) << "star " << i;
         }
-        EXPECT_EQ(stars, 7);
-        EXPECT_EQ(lit, c.lit) << "row " << c.row;
     }
     shop->tableCellTouched(table, table->cellAtIndex(0));
     f.h.stepFrames(1);

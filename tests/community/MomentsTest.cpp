@@ -170,6 +170,25 @@ TEST_F(CommunityMomentsTest, APopupClosedWhileItsRequestIsOut) {
                 EXPECT_FALSE(h.hasText("654321"));
                 EXPECT_TRUE(noDialogOnTheHub());
             }});
+    momenttest::expectAppliedAfterClose(h, {.name = "invitation",
+                                            .path = "/media/invite",
+                                            .body = okBody(R"("ret":"INVITE_OK","prm":{"k":"AB12CD","i":"招待文"})"),
+                                            .send = [&] {
+                                                fresh();
+                                                openPopup<InviteLayer>();
+                                            },
+                                            .close = [&] {
+                                                ASSERT_TRUE(h.tapPicture("sys.044.png"));
+                                                h.stepFrames(2);
+                                                EXPECT_FALSE(hub->isBusy()) << "the closed invitation keeps the hub";
+                                            },
+                                            .applied = [&] {
+                                                h.advance(0.5f);
+                                                EXPECT_FALSE(shown<InviteLayer>());
+                                                EXPECT_FALSE(h.hasText("AB12CD"));
+                                                EXPECT_FALSE(h.findPicture("sys.050.png"));
+                                                EXPECT_TRUE(noDialogOnTheHub());
+                                            }});
     const struct {
         const char* name;
         std::function<void(OtherLayer*)> act;

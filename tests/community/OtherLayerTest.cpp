@@ -4,6 +4,7 @@
 
 #include "community/CommunityLayer.h"
 #include "community/CommunityTestKit.h"
+#include "core/QVHttp.h"
 #include "eng/Director.h"
 #include "eng/FakeHttpClient.h"
 #include "support/PostedForm.h"
@@ -153,6 +154,23 @@ TEST_F(OtherLayerTest, OwnProfileHasNoCommunityOrGuildButtonAndNamesTheBeast) {
     EXPECT_FALSE(h.findPicture("prf.005.png"));
     EXPECT_TRUE(h.hasText("一"));
     EXPECT_TRUE(h.hasText("プロフィール変更"));
+}
+
+// A found player without a profile object is a reply that does not match: the player is told so.
+TEST_F(OtherLayerTest, AFoundPlayerWithoutAProfileShowsTheMismatchMessage) {
+    for (const char* oth : {"", ",\"oth\":{}", ",\"oth\":[1]"}) {
+        SCOPED_TRACE(oth);
+        open(9);
+        ASSERT_TRUE(answer("/media/other", okBody(std::string("\"ret\":\"OTHER_OK\",\"mob\":[") + beast(1, 3, 2, "一") +
+                                                  "]" + oth)));
+        h.advance(0.5f);
+        EXPECT_TRUE(h.hasText(QVHttp::kMsgMismatch));
+        EXPECT_FALSE(h.findPicture("prf.001.png")) << "no profile tabs on an empty screen";
+        EXPECT_FALSE(hub->isBusy());
+        if (OtherLayer* p = profile.get()) p->removeFromParent();
+        for (AlertView* alert : commtest::dialogs(hub)) alert->removeFromParent();
+        h.advance(0.5f);
+    }
 }
 
 TEST_F(OtherLayerTest, NotFoundOnTheHubClosesTheScreen) {

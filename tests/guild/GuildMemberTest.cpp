@@ -212,6 +212,18 @@ TEST_F(GuildMemberTest, APowerChangeOrKickWhileThePopupClosedReachesTheList) {
                 }});
 }
 
+// A row opens that member's profile on the hub at the tag the profile editor looks for.
+TEST_F(GuildMemberTest, ARowOpensTheMembersProfileAtItsTag) {
+    openMembers(5);
+    ASSERT_TRUE(h.tapText("いち"));
+    h.stepFrames(2);
+    eng::Node* profile = hub->getChildByTag(GuildMemberList::kProfileTag);
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(std::string_view(profile->kindName()), "OtherLayer");
+    EXPECT_EQ(profile->getZOrder(), QVGuildLayers::kDetailDepth);
+    EXPECT_NE(form("/media/other").find("&i=7&all=1"), std::string::npos);
+}
+
 // A member's amount beyond 32 bits is shown whole.
 TEST_F(GuildMemberTest, AnAmountBeyond32BitsShowsWhole) {
     openMembers(9, R"([{"x":5,"n":"あるじ","p":9,"me":1,"m":"2147483648"},{"x":6,"n":"ふく","p":8,"m":9000000000}])");

@@ -17,6 +17,7 @@
 #include "items/ShopEquip.h"
 #include "support/HubTestKit.h"
 #include "support/MomentTestKit.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
@@ -229,6 +230,61 @@ TEST_F(ShopEnhanTest, AFailedRequestClosesTheScreenAtOnceAndFreesTheHub) {
     }
     momenttest::expectFailureRecovers(h, {"enhancement", "/shop/enhan", [this] { open()->checkEnhan(); },
                                           [this] { EXPECT_FALSE(hub->isBusy()); }});
+}
+
+// The piece's terms, the enhancement and the log answered after their screen has left: no text,
+// no presentation, no dialog or scene, and the hub is free.
+TEST_F(ShopEnhanTest, AReplyAfterTheScreenHasLeftDrawsNothing) {
+    auto nothingShown = [this] {
+        h.advance(0.5f);
+        EXPECT_EQ(lastDialog(), "");
+        EXPECT_FALSE(hub->isBusy());
+        bool presented = false;
+        for (eng::Node* c : hub->getChildren()) presented = presented || dynamic_cast<EnhanLayer*>(c);
+        EXPECT_FALSE(presented);
+    };
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/shop/equip",
+            .body = okBody(R"("ret":"EQUIP_OK","item":{"t":4,"i":1,"n":"木の剣","v":100,"g":30},)"
+                           R"("ehn":{"m":200,"i":2,"n":"鉄鉱石","c":1,"g":1})"),
+            .send = [this] {
+                entry = ShopEquip::create();
+                start(entry.get());
+                screen = ShopEnhan::open(hub, entry.get(), piece(7));
+                h.stepFrames(1);
+            },
+            .leave = [this] { screen->removeFromParent(); },
+            .check = [&] {
+                nothingShown();
+                EXPECT_FALSE(h.hasText("200qv"));
+                EXPECT_FALSE(h.hasText("鉄鉱石"));
+            }});
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/shop/enhan",
+            .body = okBody(R"("ret":"ENHAN_OK","usr":{"x":5,"m":800,"g":5},"item":[{"t":1,"i":2,"c":2}],)"
+                           R"("ehn":{"m":300,"i":2,"n":"鉄鉱石","c":1,"g":1},)"
+                           R"("get":{"t":4,"x":7,"i":1,"n":"木の剣","et":1,"l":2})"),
+            .send = [this] { open()->checkEnhan(); },
+            .leave = [this] { screen->removeFromParent(); },
+            .check = [&] {
+                nothingShown();
+                EXPECT_FALSE(h.hasText("300qv"));
+            }});
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/shop/e_log",
+            .body = okBody(R"("ret":"ELOG_OK","lst":[{"x":31,"n":"鍛冶好き","i":1,"l":3,"r":1,"t":60}])"),
+            .send = [this] {
+                entry = ShopEquip::create();
+                start(entry.get());
+                h.stepFrames(1);
+                entry->changeListLog();
+            },
+            .leave = [this] { entry->removeFromParent(); },
+            .check = [&] {
+                nothingShown();
+                EXPECT_FALSE(h.hasText("鍛冶好き"));
+                EXPECT_TRUE(entry->logList.empty());
+            }});
 }
 
 } // namespace

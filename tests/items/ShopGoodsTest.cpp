@@ -13,6 +13,7 @@
 #include "hub/MainScene.h"
 #include "support/HubTestKit.h"
 #include "support/MomentTestKit.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
@@ -286,6 +287,40 @@ TEST_F(ShopGoodsTest, ADispReplyWithoutCostsShowsNoTradeButton) {
     popup->goBack();
     h.stepFrames(1);
     EXPECT_FALSE(onHub());
+}
+
+// The costs and the trade answered after the popup has left: nothing is drawn on it and no
+// dialog or scene follows, whatever the answer (a trade's items are still applied, tested above).
+TEST_F(ShopGoodsTest, AReplyAfterThePopupHasLeftDrawsNothing) {
+    auto nothingSaid = [this] {
+        EXPECT_TRUE(dialogs().empty());
+        EXPECT_FALSE(hub->isBusy());
+    };
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/shop/disp",
+            .body = okBody(R"("ret":"DISP_OK","trd":[{"t":2,"i":7,"n":"石","c":2}])"),
+            .send = [this] { open(goods(2, 50, 300)); },
+            .leave = [this] { popup->removeFromParent(); },
+            .check = [&] {
+                nothingSaid();
+                EXPECT_FALSE(popup->getChildByTag(ShopGoods::kCostPanelTag));
+                EXPECT_FALSE(popup->getChildByTag(ShopGoods::kTradeButtonTag));
+                EXPECT_FALSE(h.hasText("2個必要"));
+            }});
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/shop/trade",
+            .body = okBody(R"("ret":"TRADE_OK","usr":{"x":5,"m":700},"item":[{"t":2,"i":7,"c":2}],)"
+                           R"("get":{"t":2,"i":50,"n":"時の砂時計","c":1})"),
+            .send = [this] {
+                open(goods(2, 50, 300));
+                ASSERT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK","trd":[{"t":2,"i":7,"n":"石","c":2}])")));
+                popup->goTrade();
+            },
+            .leave = [this] { popup->removeFromParent(); },
+            .check = [&] {
+                nothingSaid();
+                EXPECT_FALSE(h.hasText("2個必要"));
+            }});
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "items/ZptLayer.h"
 #include "support/HubTestKit.h"
 #include "support/MomentTestKit.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
@@ -233,6 +234,36 @@ TEST_F(ZptBuyTest, AFailedPurchaseClosesTheDetailAtOnce) {
         EXPECT_EQ(QVDM::sharedDM()->user->p, 500);
     }
     momenttest::expectFailureRecovers(h, {"point purchase", "/zpt/buy", send, [&] { EXPECT_FALSE(hub->isBusy()); }});
+}
+
+// The purchase answered after the detail and its shop have left: no dialog or scene follows and
+// the hub is free, whatever the answer.
+TEST_F(ZptBuyTest, AReplyAfterTheScreenHasLeftDrawsNothing) {
+    eng::Ptr<ZptLayer> shop;
+    eng::Ptr<ZptBuy> detail;
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/zpt/buy",
+            .body = okBody(R"("ret":"BUY_OK","usr":{"x":5,"p":300},"get":[{"t":2,"i":60,"c":3}],)"
+                           R"("lst":[{"p":100,"i":60,"n":"渾身","l":5,"c":2}])"),
+            .send = [&, this] {
+                shop = ZptLayer::create();
+                start(shop.get());
+                answer("/zpt/get", okBody(R"("ret":"OK","lst":[{"p":100,"i":60,"n":"渾身"}])"));
+                detail = ZptBuy::open(hub, shop.get(), shop->list[0].get());
+                h.stepFrames(1);
+                detail->goBuy(2);
+            },
+            .leave = [&] {
+                detail->removeFromParent();
+                shop->removeFromParent();
+            },
+            .check = [&, this] {
+                h.advance(0.5f);
+                EXPECT_TRUE(dialogs().empty());
+                EXPECT_FALSE(hub->isBusy());
+                EXPECT_FALSE(detail->isRunning());
+                EXPECT_FALSE(h.hasText("渾身"));
+            }});
 }
 
 } // namespace

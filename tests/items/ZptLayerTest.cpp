@@ -215,4 +215,22 @@ TEST_F(ZptLayerTest, AReplyAfterTheScreenHasLeftChangesNothing) {
                                              .check = [&] { EXPECT_TRUE(packs->list.empty()); }});
 }
 
+// The purchase history answered after it has closed: no rows, no dialog, no scene.
+TEST_F(ZptLayerTest, AHistoryAnsweredAfterItClosedDrawsNothing) {
+    eng::Ptr<ZptLog> log;
+    replytest::expectNothingAfterLeaving(h, {.path = "/zpt/p_log",
+                                             .body = okBody(R"("ret":"PLOG_OK","lst":[{"t":"2026/12/01","l":"1,000Zpt"}])"),
+                                             .send = [&] {
+                                                 start();
+                                                 log = ZptLog::open(hub);
+                                                 h.stepFrames(1);
+                                             },
+                                             .leave = [&] { log->removeFromParent(); },
+                                             .check = [&] {
+                                                 EXPECT_FALSE(log->getChildByTag(ZptLog::kTableTag));
+                                                 EXPECT_FALSE(h.hasText("2026/12/01"));
+                                                 EXPECT_FALSE(hub->isBusy());
+                                             }});
+}
+
 } // namespace

@@ -108,17 +108,42 @@ class AuctionScreenTest : public ::testing::Test, protected ItemFixture {
     AuctionDisp* disp = nullptr;
 };
 
+// A first visit (kind 0) opens the special tab; coming back from a lot opens that lot's kind, and a
+// kind with no tab of its own opens the special one. The tab shown is the one drawn pressed.
 TEST_F(AuctionScreenTest, TopOpensSpecialFirstAndRemembersTheKind) {
+    auto lot = [](int kind, const char* name) {
+        return R"({"i":)" + std::to_string(10 + kind) + R"(,"it":)" + std::to_string(kind) + R"(,"ii":1,"in":")" + name +
+               R"(","ir":3,"lm":100,"bm":"600","t":300})";
+    };
+    const std::string lists = R"("ac":[)" + lot(1, "草") + R"(],"as":[)" + lot(2, "宝箱") + R"(],"at":[)" + lot(3, "石") +
+                              R"(],"ae":[)" + lot(4, "剣") + R"(,null])";
+    const char* names[] = {"", "草", "宝箱", "石", "剣"};
+    const struct {
+        int kind, shown;
+    } cases[] = {{0, 2}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {7, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind);
+        start();
+        eng::Ptr<AuctionLayer> l = AuctionLayer::create(c.kind);
+        hub->changeLayerL(l.get());
+        h.stepFrames(1);
+        ASSERT_TRUE(answer("/auct/get", okBody(R"("ret":"OK",)" + lists)));
+        h.advance(0.3f);
+        for (int k = 1; k <= 4; ++k) {
+            EXPECT_EQ(h.hasText(names[k]), k == c.shown) << names[k];
+            EXPECT_EQ(h.findPicture(QV::formatCd("itm.00%d_o.png", k)) != nullptr, k == c.shown) << "tab " << k;
+        }
+        EXPECT_TRUE(h.hasText("入札価格 600kqv"));
+        ASSERT_TRUE(l->lots(4));
+        EXPECT_EQ(l->lots(4)->size(), 1u); // the null element is skipped
+    }
+    // The tab of an empty kind says so.
     start();
-    eng::Ptr<AuctionLayer> l = AuctionLayer::create(4);
+    eng::Ptr<AuctionLayer> l = AuctionLayer::create(0);
     hub->changeLayerL(l.get());
     h.stepFrames(1);
-    ASSERT_TRUE(answer("/auct/get", okBody(R"("ret":"OK","ae":[)" + lotObject() + R"(,null],"as":[])")));
+    ASSERT_TRUE(answer("/auct/get", okBody(R"("ret":"OK","ae":[)" + lot(4, "剣") + R"(],"ac":[])")));
     h.advance(0.3f);
-    EXPECT_EQ(l->currentKind(), 4);
-    ASSERT_TRUE(l->lots(4));
-    EXPECT_EQ(l->lots(4)->size(), 1u); // the null element is skipped
-    EXPECT_TRUE(h.hasText("入札価格 600kqv"));
     l->goItemC();
     h.advance(0.3f);
     EXPECT_TRUE(h.hasText("現在、出品されているアイテムは\nありません。"));

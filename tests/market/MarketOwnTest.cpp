@@ -61,6 +61,7 @@ class MarketOwnTest : public ::testing::Test, protected ItemFixture {
         for (const char* f : {"shp.040.png", "shp.040_o.png", "shp.041.png", "shp.041_o.png", "shp.043.png",
                               "shp.043_o.png", "shp.091.png", "shp.091_o.png"})
             addFrame(f, 100, 80);
+        addPicture("res/010.2.png", 40, 40);
     }
     MarketMylist* openList(const std::string& members) {
         start();
@@ -96,8 +97,42 @@ TEST_F(MarketOwnTest, TableListsKindsInOrderAndSoldOutInCrimson) {
     EXPECT_EQ(list->listings()[1]->t, 2);
     EXPECT_EQ(list->listings()[2]->t, 4);
     EXPECT_TRUE(h.hasText("1,000qv"));
-    auto* zero = dynamic_cast<eng::LabelTTF*>(h.findText("0"));
-    ASSERT_TRUE(zero);
+    auto* table = dynamic_cast<eng::TableView*>(list->getChildByTag(MarketMylist::kTableTag));
+    ASSERT_TRUE(table);
+    // Top-down: the kinds in order, each row's pieces left grey while some remain, crimson at 0.
+    const eng::Color3B grey{80, 80, 80}, crimson{155, 61, 77};
+    const struct {
+        const char* name;
+        const char* badge;
+        const char* left;
+        eng::Color3B colour;
+    } rows[] = {{"草", "res/010.1.png", "2", grey}, {"箱", "res/010.2.png", "0", crimson}, {"剣", "res/010.4.png", "0", crimson}};
+    float above = 1e9f;
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(rows[k].name);
+        eng::TableViewCell* cell = table->cellAtIndex(k);
+        ASSERT_TRUE(cell);
+        const float y = cell->convertToWorldSpace({0, 0}).y;
+        EXPECT_LT(y, above) << "the rows run top-down";
+        above = y;
+        const eng::LabelTTF* name = nullptr;
+        const eng::LabelTTF* left = nullptr;
+        bool badge = false;
+        for (eng::Node* child : cell->getChildren()) {
+            badge = badge || child->shownPicture() == rows[k].badge;
+            if (auto* label = dynamic_cast<eng::LabelTTF*>(child)) {
+                if (label->getString() == rows[k].name) name = label;
+                if (label->getString() == rows[k].left) left = label;
+            }
+        }
+        EXPECT_TRUE(name);
+        EXPECT_TRUE(badge);
+        ASSERT_TRUE(left);
+        const eng::Color3B c = left->getColor();
+        EXPECT_TRUE(c.r == rows[k].colour.r && c.g == rows[k].colour.g && c.b == rows[k].colour.b)
+            << "pieces left drawn in (" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
+        EXPECT_TRUE(eng::test::Harness::isShown(left));
+    }
 }
 
 TEST_F(MarketOwnTest, EmptyListSaysSo) {

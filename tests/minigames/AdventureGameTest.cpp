@@ -234,6 +234,26 @@ TEST_F(AdventureGameTest, ContinueRebuildsTheStageUntilTheLivesRunOut) {
     EXPECT_TRUE(h.hasText("RESTART"));
 }
 
+// The stage file has gone (or broken) while the failure screen shows: CONTINUE has nothing to
+// play on and returns to the hub instead of leaving an empty stage.
+TEST_F(AdventureGameTest, ContinueWithAStageThatCannotBeRebuiltReturnsToTheHub) {
+    const std::string s = stage("{\"t\": 3, \"x\": 3, \"y\": 1}");
+    for (const char* after : {static_cast<const char*>(nullptr), "{\"m\": [{\"t\": 2,"}) {
+        SCOPED_TRACE(after ? after : "(removed)");
+        ASSERT_TRUE(start({s.c_str()}));
+        h.touchDown(kRight);
+        ASSERT_TRUE(h.runUntil([this] { return game->state() == AdventureGame::kFailed; }, 900));
+        h.touchUp(kRight);
+        h.advance(1);
+        minitest::writeStages(h, {after});
+        ASSERT_TRUE(h.tapText("CONTINUE"));
+        h.stepFrames(2);
+        EXPECT_TRUE(minitest::crossFading(AdventureGame::kExitFade));
+        EXPECT_FALSE(h.hasText("CONTINUE"));
+        h.advance(1);
+    }
+}
+
 TEST_F(AdventureGameTest, TheGoalSlidesTheNextStageInAndTheLastOneClears) {
     const std::string one = stage("{\"t\": 9, \"x\": 4, \"y\": 1}");
     const std::string two = stage("{\"t\": 9, \"x\": 6, \"y\": 1}", "{\"x\": 15, \"y\": 1}");

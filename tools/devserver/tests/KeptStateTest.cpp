@@ -77,7 +77,7 @@ const Kind kKinds[] = {
      },
      [](World& w) { return World::text(w.kept.market.handle("market/my", qvdev::Form(""), &w.acc(), w.kept.items)); }},
     {"market offers bought from",
-     [](World& w) { w.kept.market.handle("market/buy", qvdev::Form("t=2&i=1&c=1"), &w.acc(), w.kept.items); },
+     [](World& w) { w.kept.market.handle("market/buy", qvdev::Form("t=2&i=7001&c=1"), &w.acc(), w.kept.items); },
      [](World& w) {
          return World::text(w.kept.market.handle("market/disp", qvdev::Form("t=2&i=1"), &w.acc(), w.kept.items)) +
                 w.item("item/get", "");
