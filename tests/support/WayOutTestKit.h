@@ -27,6 +27,13 @@ struct Row {
 
 inline void PrintTo(const Row& r, std::ostream* os) { *os << r.screen; }
 
+// The hub takes touches again: its menu button opens the menu (needs the menu's panel picture).
+inline void expectHubMenuOpens(eng::test::Harness& h) {
+    ASSERT_TRUE(h.tapPicture("sys.013.png")) << "no menu button on the hub";
+    h.advance(0.5f);
+    EXPECT_TRUE(h.findPicture("sys/005.png")) << "the hub's menu does not open";
+}
+
 // First with its pictures: the way out is drawn and leads out, which tells where it stands. Then
 // without them: the same touch there leads out as well.
 inline void expectWayOutWithoutPicture(eng::test::Harness& h, const Row& row) {
