@@ -1,9 +1,10 @@
-// The item screens that claim every touch (the detail, the enhancement, the goods popup, the point
-// purchase) leave by their back button also when its picture is missing: a touch where it stands
-// closes them, and the hub answers touches again.
+// The item screens that claim every touch (the detail and its dialogs, the enhancement, the goods
+// popup, the point purchase) leave by their back button also when its picture is missing: a touch
+// where it stands closes them, and what lies under them answers touches again.
 #include <gtest/gtest.h>
 
 #include "ItemsTestKit.h"
+#include "items/ItemSell.h"
 #include "items/ShopEnhan.h"
 #include "items/ShopEquip.h"
 #include "items/ShopGoods.h"
@@ -34,6 +35,26 @@ class ItemsWayOutTest : public ::testing::TestWithParam<const char*>, public Ite
                         },
                     .shown = [this] { return detail() != nullptr; },
                     .live = hubLive};
+        // The sell dialog takes the detail's menu, and with it the detail's back, while it shows.
+        if (screen == "ItemSell")
+            return {.screen = "the item detail's sell dialog",
+                    .open =
+                        [this] {
+                            if (!detail()) {
+                                if (!box) openBox();
+                                openDetail(QVDM::sharedDM()->itemC->find(11), R"({"t":1,"i":11,"n":"石","m":30,"c":3})");
+                            }
+                            ASSERT_TRUE(h.tapPicture("itm.012.png"));
+                            h.advance(0.5f);
+                        },
+                    .shown = [this] { return detail() && childOf<ItemSell>(detail()); },
+                    .pictures = {"sys.008.png", "sys.008_o.png"},
+                    .live =
+                        [this] {
+                            ASSERT_TRUE(h.tapPicture("sys.007.png")) << "the detail's back does not come back";
+                            h.advance(1.0f);
+                            EXPECT_FALSE(detail());
+                        }};
         if (screen == "ShopEnhan")
             return {.screen = "the enhancement",
                     .open =
@@ -89,7 +110,7 @@ TEST_P(ItemsWayOutTest, ATouchWhereTheBackButtonStandsLeavesWithoutItsPicture) {
     wayouttest::expectWayOutWithoutPicture(h, row(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ItemsWayOutTest, ::testing::Values("ItemDetail", "ShopEnhan", "ShopGoods", "ZptBuy"),
+INSTANTIATE_TEST_SUITE_P(Screens, ItemsWayOutTest, ::testing::Values("ItemDetail", "ItemSell", "ShopEnhan", "ShopGoods", "ZptBuy"),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 } // namespace

@@ -25,8 +25,6 @@ struct Row {
     std::function<void()> live = nullptr;
 };
 
-inline void PrintTo(const Row& r, std::ostream* os) { *os << r.screen; }
-
 // The hub takes touches again: its menu button opens the menu (needs the menu's panel picture).
 inline void expectHubMenuOpens(eng::test::Harness& h) {
     ASSERT_TRUE(h.tapPicture("sys.013.png")) << "no menu button on the hub";
