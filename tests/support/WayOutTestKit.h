@@ -33,7 +33,8 @@ inline void expectHubMenuOpens(eng::test::Harness& h) {
 }
 
 // First with its pictures: the way out is drawn and leads out, which tells where it stands. Then
-// without them: the same touch there leads out as well.
+// without them: the same touch there leads out as well. The pictures stay withheld for the rest
+// of the test, so each row runs in a test of its own.
 inline void expectWayOutWithoutPicture(eng::test::Harness& h, const Row& row) {
     SCOPED_TRACE(row.screen + ": the way out without its picture");
     row.open();
