@@ -1,6 +1,7 @@
 #include "community/BinfoLayer.h"
 
 #include "community/UserOnReply.h"
+#include "core/BackButton.h"
 #include "core/IconTable.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -71,8 +72,7 @@ void BinfoLayer::onEnter() {
     if (entered_) return;
     entered_ = true;
     if (auto white = eng::LayerColor::create({255, 255, 255, 230})) addChild(white.get(), 0);
-    if (auto back = SpriteMenuAtlas::create(
-            "sys.007.png", "sys.007_o.png", [this](eng::Node*) { goBack(); }, kControlPriority)) {
+    if (auto back = BackButton::create([this](eng::Node*) { goBack(); }, kControlPriority)) {
         back->setPosition(QV::cpT(-230, 360));
         addChild(back.get(), 50);
     }

@@ -7,6 +7,7 @@
 #include "community/ProfileEdit.h"
 #include "community/UserOnReply.h"
 #include "core/AlertView.h"
+#include "core/BackButton.h"
 #include "core/PlacePicture.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -117,8 +118,7 @@ void OtherLayer::onEnter() {
 
     if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 230})) addChild(white.get(), 0);
     if (eng::Ptr<OtherBlockLayer> block = OtherBlockLayer::create()) addChild(block.get(), 1);
-    if (auto back = SpriteMenuAtlas::create(
-            "sys.007.png", "sys.007_o.png", [this](eng::Node*) { goBack(); }, kButtonPriority)) {
+    if (auto back = BackButton::create([this](eng::Node*) { goBack(); }, kButtonPriority)) {
         back->setPosition(QV::cpT(-230, 360));
         addChild(back.get(), 100);
     }

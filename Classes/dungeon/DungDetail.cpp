@@ -1,6 +1,7 @@
 #include "dungeon/DungDetail.h"
 
 #include "core/AlertView.h"
+#include "core/BackButton.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -52,7 +53,7 @@ void DungDetail::build() {
     if (eng::Ptr<eng::LayerColor> veil = eng::LayerColor::create({255, 255, 255, 190}, size.width, size.height))
         addChild(veil.get(), 0);
     if (eng::Ptr<SpriteMenuAtlas> back =
-            SpriteMenuAtlas::create("sys.007.png", "sys.007_o.png", this, &DungDetail::setBack, kButtonPriority)) {
+            BackButton::create(this, &DungDetail::setBack, kButtonPriority)) {
         back->setPosition(QV::cp(-220, 360));
         addChild(back.get(), 100);
     }

@@ -26,6 +26,7 @@ namespace {
 
 constexpr eng::Color3B kButtonColor{161, 66, 87};
 constexpr eng::Color3B kBackAloneColor{125, 56, 74};
+constexpr eng::Size kButtonFallback{300, 90}; // the buttons' hit size when their picture is missing
 constexpr float kItemsHeaderDelay = 1.85f; // seconds
 constexpr float kFirstItemDelay = 2.1f;
 constexpr float kItemStep = 0.1f;
@@ -216,7 +217,7 @@ void DungResult::addBeastPanel(const eng::JsonValue& mob, float a) {
 }
 
 void DungResult::addButton(const char* text, eng::Vec2 at, void (DungResult::*go)(eng::Node*), int tag, float after) {
-    eng::Ptr<SpriteMenu_v3> button = SpriteMenu_v3::create("sys/300.png", this, go);
+    eng::Ptr<SpriteMenu_v3> button = SpriteMenu_v3::createOrBlank("sys/300.png", kButtonFallback, this, go);
     if (!button) return;
     const eng::Size s = button->getContentSize();
     if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(text, 32, {s.width / 2, s.height / 2}, eng::colors::kWhite, 1))

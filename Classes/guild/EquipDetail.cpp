@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/BackButton.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
@@ -64,7 +65,7 @@ void EquipDetail::onEnter() {
     if (built_ || !armoury.get() || !piece) return;
     built_ = true;
     if (auto veil = eng::LayerColor::create({240, 240, 240, 220})) addChild(veil.get(), 0);
-    if (auto back = SpriteMenuAtlas::create("sys.007.png", "sys.007_o.png", [this](eng::Node*) { goBack(); }, kButtonPriority)) {
+    if (auto back = BackButton::create([this](eng::Node*) { goBack(); }, kButtonPriority)) {
         back->setPosition(QV::cp(-220, 360));
         addChild(back.get(), 100);
     }

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "core/AlertView.h"
+#include "core/BackButton.h"
 #include "core/OtherLayerArgs.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -132,9 +133,8 @@ void GBossRoomLayer::onEnter() {
     if (built_) return;
     built_ = true;
     if (auto veil = eng::LayerColor::create({255, 255, 255, 190})) addChild(veil.get(), 0);
-    if (auto back = SpriteMenuAtlas::create("sys.007.png", "sys.007_o.png",
-                                            [call = eng::weakCall(this, &GBossRoomLayer::goBack)](eng::Node*) { call(); },
-                                            kButtonPriority)) {
+    if (auto back = BackButton::create([call = eng::weakCall(this, &GBossRoomLayer::goBack)](eng::Node*) { call(); },
+                                       kButtonPriority)) {
         back->setPosition(QV::cp(-220, 440));
         addChild(back.get(), 100);
     }

@@ -1,6 +1,7 @@
 #include "guild/GvgDetail.h"
 
 #include "core/AlertView.h"
+#include "core/BackButton.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -86,7 +87,7 @@ void GvgDetail::onExit() {
 
 void GvgDetail::setBack() {
     // Works also while a request is out: the reply to a detail that has gone does nothing.
-    GvgCommon::place(this, SpriteMenuAtlas::create("sys.007.png", "sys.007_o.png", [this](eng::Node*) {
+    GvgCommon::place(this, BackButton::create([this](eng::Node*) {
                          QVSM::playEffect("SE010.caf");
                          leave();
                      }, kButtonPriority),

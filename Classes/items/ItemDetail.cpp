@@ -1,6 +1,7 @@
 #include "items/ItemDetail.h"
 
 #include "core/AlertView.h"
+#include "core/BackButton.h"
 #include "core/InfoView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -240,7 +241,7 @@ void ItemDetail::setItemD() {
 
 void ItemDetail::addBack(eng::Node* parent) {
     if (eng::Ptr<SpriteMenuAtlas> back =
-            SpriteMenuAtlas::create("sys.007.png", "sys.007_o.png", this, &ItemDetail::goBack, kButtonPriority)) {
+            BackButton::create(this, &ItemDetail::goBack, kButtonPriority)) {
         back->setPosition(QV::cp(-220, 360));
         parent->addChild(back.get(), kBackDepth);
     }

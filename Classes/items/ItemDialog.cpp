@@ -8,10 +8,16 @@
 #include "items/ItemDetail.h"
 #include "hub/MainScene.h"
 
+namespace {
+// The back's hit size without its picture: the detail's menu, and with it the detail's own back,
+// is gone while a dialog shows.
+constexpr eng::Size kBackFallback{120, 80};
+} // namespace
+
 void ItemDialog::addButtons(bool withBack) {
     if (withBack)
-        if (eng::Ptr<SpriteMenuAtlas> back =
-                SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &ItemDialog::goBack, kButtonPriority)) {
+        if (eng::Ptr<SpriteMenuAtlas> back = SpriteMenuAtlas::createOrBlank("sys.008.png", "sys.008_o.png", kBackFallback,
+                                                                            this, &ItemDialog::goBack, kButtonPriority)) {
             back->setPosition(QV::cp(-220, 360));
             addChild(back.get(), 100);
         }

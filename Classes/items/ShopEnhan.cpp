@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/BackButton.h"
 #include "core/InfoView.h"
 #include "core/ItemValue.h"
 #include "core/QV.h"
@@ -118,7 +119,7 @@ void ShopEnhan::onEnter() {
     if (built_) return;
     built_ = true;
     if (eng::Ptr<eng::LayerColor> veil = eng::LayerColor::create({240, 240, 240, 220})) addChild(veil.get(), 0);
-    ShopArt::add(this, SpriteMenuAtlas::create("sys.007.png", "sys.007_o.png", [this](eng::Node*) { goBack(); }, kButtonPriority),
+    ShopArt::add(this, BackButton::create([this](eng::Node*) { goBack(); }, kButtonPriority),
                  QV::cp(-220, 360), 100);
     if (equip) post("%s/shop/equip", "i=" + QV::toS(equip->x));
 }

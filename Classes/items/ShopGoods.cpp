@@ -1,6 +1,7 @@
 #include "items/ShopGoods.h"
 
 #include "core/AlertView.h"
+#include "core/BackButton.h"
 #include "core/GetitemView.h"
 #include "core/InfoView.h"
 #include "core/QV.h"
@@ -121,7 +122,7 @@ void ShopGoods::build() {
     if (!hub()) return;
     if (auto veil = eng::LayerColor::create({240, 240, 240, 220})) addChild(veil.get(), 0);
     if (!goods) return;
-    add(this, SpriteMenuAtlas::create("sys.007.png", "sys.007_o.png", [this](eng::Node*) { goBack(); }, kButtonPriority),
+    add(this, BackButton::create([this](eng::Node*) { goBack(); }, kButtonPriority),
         QV::cp(-220, 360), 100);
     const Depths& z = options_.depths;
     add(this, picture("sys.021.png"), QV::cp(110, 340), z.frame);

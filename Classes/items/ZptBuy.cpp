@@ -1,6 +1,7 @@
 #include "items/ZptBuy.h"
 
 #include "core/AlertView.h"
+#include "core/BackButton.h"
 #include "core/InfoView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -67,7 +68,7 @@ void ZptBuy::onExit() {
 void ZptBuy::build() {
     built_ = true;
     if (eng::Ptr<eng::LayerColor> veil = eng::LayerColor::create({240, 240, 240, 220})) addChild(veil.get(), 0);
-    ShopArt::add(this, SpriteMenuAtlas::create("sys.007.png", "sys.007_o.png", [this](eng::Node*) { goBack(); }, kButtonPriority),
+    ShopArt::add(this, BackButton::create([this](eng::Node*) { goBack(); }, kButtonPriority),
                  QV::cp(-220, 360), 100);
     if (!item) return;
     ShopArt::add(this, ShopArt::picture("sys.021.png"), QV::cp(110, 310), 40);

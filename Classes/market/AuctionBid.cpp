@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AlertView.h"
+#include "core/BackButton.h"
 #include "core/CounterObject.h"
 #include "core/InfoView.h"
 #include "core/QV.h"
@@ -55,7 +56,7 @@ void AuctionBid::onEnter() {
     QVSM::playEffect("SE008.caf");
     if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 170})) addChild(white, 25, 1);
     if (eng::Ptr<SpriteMenuAtlas> close =
-            SpriteMenuAtlas::create("sys.007.png", "sys.007_o.png", this, &AuctionBid::goBack, kButtonPriority)) {
+            BackButton::create(this, &AuctionBid::goBack, kButtonPriority)) {
         close->setPosition(QV::cpT(-220, 280));
         addChild(close, 100);
     }

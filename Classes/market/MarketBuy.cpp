@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/AlertView.h"
+#include "core/BackButton.h"
 #include "core/CounterObject.h"
 #include "core/GetitemView.h"
 #include "core/InfoView.h"
@@ -75,7 +76,7 @@ void MarketBuy::onEnter() {
     QVSM::playEffect("window_open.caf");
     if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 180})) addChild(white, 0);
     if (eng::Ptr<SpriteMenuAtlas> back =
-            SpriteMenuAtlas::create("sys.007.png", "sys.007_o.png", this, &MarketBuy::goBack, kButtonPriority)) {
+            BackButton::create(this, &MarketBuy::goBack, kButtonPriority)) {
         back->setPosition(QV::cpT(-240, 300));
         addChild(back, 100);
     }

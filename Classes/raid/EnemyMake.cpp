@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/BackButton.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -86,7 +87,7 @@ void EnemyMake::build() {
     if (eng::Ptr<eng::LayerColor> veil = eng::LayerColor::create({255, 255, 255, 210}, size.width, size.height))
         addChild(veil.get(), 0);
     if (eng::Ptr<SpriteMenuAtlas> back =
-            SpriteMenuAtlas::create("sys.007.png", "sys.007_o.png", this, &EnemyMake::goBack, kButtonPriority)) {
+            BackButton::create(this, &EnemyMake::goBack, kButtonPriority)) {
         back->setPosition(QV::pFromTL(100, 100));
         addChild(back.get(), 100, kBackTag);
     }

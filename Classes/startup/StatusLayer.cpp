@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/AlertView.h"
+#include "core/BackButton.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -148,7 +149,7 @@ void StatusLayer::onExit() {
 
 void StatusLayer::buildHead() {
     if (eng::Ptr<SpriteMenuAtlas> back =
-            SpriteMenuAtlas::create("sys.007.png", "sys.007_o.png", this, &StatusLayer::setBack, kSheetButtonPriority)) {
+            BackButton::create(this, &StatusLayer::setBack, kSheetButtonPriority)) {
         back->setPosition(QV::cp(-240, 300));
         addChild(back.get(), 10);
     }
