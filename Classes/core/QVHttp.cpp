@@ -41,8 +41,20 @@ bool QVHttp::request(eng::Node* layer, QVRequest request, ReplyHandler handler) 
     const auto kind =
         overlay == QVRequest::Overlay::Mini ? QVRequestClaim::Overlay::Mini : QVRequestClaim::Overlay::Large;
     QVHub* hub = request.hubBusy() ? QVHub::current() : nullptr;
-    if (!request.claimHeld()->take(hub, overlayNode, kind)) return false;
     if (!request.hasScreen()) request.screen(layer);
+    if (!request.claimHeld()->take(hub, overlayNode, kind)) {
+        eng::Node* waiter = request.screenNode();
+        if (!request.waitsForHub() || !hub || !hub->isBusy() || !waiter) return false;
+        // Asked again on the screen's own clock, so that a screen gone takes its request along.
+        eng::WeakPtr<eng::Node> weakLayer(layer);
+        waiter->scheduleOnce(
+            "qv.waitForHub" + request.path(),
+            [weakLayer, request, handler](float) mutable {
+                if (eng::Node* l = weakLayer.get()) QVHttp::request(l, std::move(request), std::move(handler));
+            },
+            kWaitForHubSeconds);
+        return true;
+    }
     // A screen not yet on the stage (sending from its factory) has only to be alive for its reply.
     const bool mustRun = request.screenNode() && request.screenNode()->isRunning();
 

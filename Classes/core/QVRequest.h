@@ -65,6 +65,10 @@ public:
     // The handler runs even after the screen has left (a receipt the player has paid for); the
     // screen and layer are then kept alive until it has run.
     QVRequest& runAnyway() { runAnyway_ = true; return *this; }
+    // A screen's own asking as it opens: while another request holds the hub's busy flag, the
+    // request waits on its screen and goes once the flag is free, instead of being refused; it
+    // is dropped if the screen leaves first.
+    QVRequest& waitForHub() { waitForHub_ = true; return *this; }
     // The busy flag and the overlay are held by `claim`, which the screen keeps so that it can
     // give them back when it closes with the request out (a popup's close). The frame takes it
     // at send (refusing, as for a busy hub, while it is held) and gives it back first on every
@@ -92,6 +96,7 @@ public:
     eng::Node* screenNode() const { return screen_.get(); }
     bool hasScreen() const { return screenSet_; }
     bool runsAnyway() const { return runAnyway_; }
+    bool waitsForHub() const { return waitForHub_; }
     const std::shared_ptr<QVRequestClaim>& claimHeld() const { return claim_; }
     const std::function<void(QVReply&)>& applied() const { return applies_; }
 
@@ -108,6 +113,7 @@ private:
     eng::WeakPtr<eng::Node> screen_;
     bool screenSet_ = false;
     bool runAnyway_ = false;
+    bool waitForHub_ = false;
     std::shared_ptr<QVRequestClaim> claim_;
     std::function<void(QVReply&)> applies_;
 };

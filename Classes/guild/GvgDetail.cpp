@@ -73,11 +73,8 @@ void GvgDetail::onEnter() {
 void GvgDetail::getDetail() {
     // Opened while another request holds the hub (the detail that follows an attack, during the
     // foreground's coin refresh): it asks once the flag is free; back works meanwhile.
-    if (QVGuildLayers::isBusy(hub())) {
-        if (hub()) scheduleOnce("detail", [this](float) { getDetail(); }, kRetrySeconds);
-        return;
-    }
-    QVGuildLayers::post(this, hub(), QVRequest("%s/gvg/detail", "b=" + QV::enURL(baseId)), &GvgDetail::compRequest);
+    QVGuildLayers::post(this, hub(), QVRequest("%s/gvg/detail", "b=" + QV::enURL(baseId)).waitForHub(),
+                        &GvgDetail::compRequest);
 }
 
 void GvgDetail::onExit() {

@@ -27,7 +27,6 @@ class GvgDetail : public eng::Layer {
     static constexpr const char* kMsgRecovered = "\n防衛幻獣が復帰した為\n攻撃に失敗しました。";
     static constexpr int kTouchPriority = -130;
     static constexpr int kButtonPriority = -131;
-    static constexpr float kRetrySeconds = 0.1f; // the detail request refused while busy asks again
     static constexpr int kAttackTag = 120;
     static constexpr int kEffectDepth = 121;
 

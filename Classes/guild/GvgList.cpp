@@ -41,7 +41,8 @@ int GvgList::ownerFontSize(std::string_view guildName) {
 void GvgList::onEnter() {
     GvgBaseList::onEnter();
     if (MainScene* hub = getHub())
-        QVGuildLayers::post(this, hub, QVRequest("%s/gvg/base", "i=" + std::to_string(area)), &GvgList::compRequest);
+        QVGuildLayers::post(this, hub, QVRequest("%s/gvg/base", "i=" + std::to_string(area)).waitForHub(),
+                            &GvgList::compRequest);
 }
 
 bool GvgList::compRequest(QVReply& reply) {

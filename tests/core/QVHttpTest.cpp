@@ -408,3 +408,31 @@ TEST_F(QVHttpTest, TheClaimIsGivenBackFirstOnEveryPathAndOnlyOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// A screen's opening request waits out another request's hold on the hub and goes once the flag
+// is free; a screen that leaves first takes its request along.
+TEST_F(QVHttpTest, ARequestThatWaitsForTheHubGoesOnceItIsFreeOrNotAtAll) {
+    for (bool leaves : {false, true}) {
+        SCOPED_TRACE(leaves ? "the screen leaves first" : "the screen stays");
+        h.run(FakeHub::scene(&hub_).get());
+        h.advance(0.5f);
+        eng::Ptr<eng::Layer> screen = eng::Layer::create();
+        hub_->addChild(screen.get());
+        hub_->busy = true;
+        const size_t before = h.http().requests().size();
+        EXPECT_TRUE(QVHttp::request(screen.get(), QVRequest("%s/wait").waitForHub(), [](QVReply&) { return true; }));
+        h.advance(0.5f);
+        EXPECT_EQ(h.http().requests().size(), before) << "sent while the hub was busy";
+        if (leaves) screen->removeFromParent();
+        hub_->busy = false;
+        h.advance(0.5f);
+        EXPECT_EQ(h.http().requests().size(), before + (leaves ? 0 : 1));
+        EXPECT_EQ(hub_->busy, !leaves);
+        for (const auto& r : h.http().pending()) h.http().answerNoBody(r.id);
+        h.stepFrames(1);
+    }
+}
+
+} // namespace

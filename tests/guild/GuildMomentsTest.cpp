@@ -792,6 +792,27 @@ TEST_F(GuildMomentsTest, TheGuildsWaysOnWaitForABusyHub) {
     }
 }
 
+// A war screen that opens while another request holds the hub (the list after a base is taken,
+// the detail after an attack, during the foreground's coin refresh) asks for its rows by itself
+// once the flag is free, and shows them.
+TEST_F(GuildMomentsTest, AWarScreenOpenedWhileTheHubIsBusyAsksOnceItIsFree) {
+    setUser(77);
+    start();
+    h.advance(0.3f);
+    eng::Ptr<GvgList> list = GvgList::create();
+    list->area = 2;
+    momenttest::setHubBusy(true);
+    hub->changeLayerL(list.get());
+    h.advance(1.0f);
+    EXPECT_EQ(momenttest::posts(h, "/gvg/base"), 0u) << "sent while the hub was busy";
+    EXPECT_TRUE(h.findPicture("sys.008.png")) << "no way back while it waits";
+    momenttest::setHubBusy(false);
+    h.advance(0.3f);
+    ASSERT_TRUE(answer("/gvg/base", ret("OK", "\"base\":[" + baseObject() + "]")));
+    h.advance(0.5f);
+    EXPECT_TRUE(h.findPicture("gvg/102.png")) << "the area's picture is not drawn";
+}
+
 // The take-out detail and the deposit list close as their request goes out: the armoury, still on
 // stage, takes what the server did.
 TEST_F(GuildMomentsTest, TheArmouryTakesATradeWhoseDetailHasClosed) {
