@@ -105,7 +105,7 @@ TEST_F(GuildHomeTest, RepliesAndThePublicRaidSetting) {
         if (c.ret != std::string("NOW_GVG") && c.ret != std::string("NOW_GB") && c.ret != std::string("HUH")) {
             EXPECT_EQ(QVDM::sharedDM()->user->m, 12); // the user record is stored, "REQ_NG" too
         }
-        GuildLayer* before = guild;
+        GuildLayer* before = guild.get();
         confirm("sys.010.png");
         h.advance(0.5f);
         EXPECT_EQ(hub->getLayer() != before, c.newGuildScreen);

@@ -155,7 +155,7 @@ TEST_F(GuildLayerTest, ANewsReplyOfNoGuildBuildsANewGuildScreen) {
     h.advance(0.5f);
     auto* fresh = dynamic_cast<GuildLayer*>(hub->getLayer());
     ASSERT_TRUE(fresh);
-    EXPECT_NE(fresh, guild);
+    EXPECT_NE(fresh, guild.get());
     EXPECT_TRUE(dynamic_cast<GuildPickup*>(fresh->getChildByTag(QVGuildLayers::kPageTag)));
 }
 

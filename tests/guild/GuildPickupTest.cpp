@@ -167,7 +167,7 @@ TEST_F(GuildPickupTest, FoundingEndsInANewGuildScreen) {
     make->nameBox()->setText("竜の牙団");
     make->goMake();
     ASSERT_TRUE(answer("/guild/make", okBody("\"ret\":\"MAKE_OK\",\"usr\":{\"x\":5,\"gx\":88}")));
-    GuildLayer* old = guild;
+    GuildLayer* old = guild.get();
     ASSERT_TRUE(confirm("sys.010.png"));
     h.advance(0.5f);
     auto* fresh = dynamic_cast<GuildLayer*>(hub->getLayer());

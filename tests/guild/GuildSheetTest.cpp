@@ -31,7 +31,7 @@ class GuildSheetTest : public ::testing::Test, public GuildFixture {
         guild = dynamic_cast<GuildLayer*>(hub->getLayer());
         EXPECT_TRUE(answer("/guild/get", okBody("\"ret\":\"OK\",\"usr\":{\"x\":5,\"gx\":77,\"m\":5000},\"gld\":" +
                                                 guildObject(5, "\"q\":3") + ",\"lst\":[]")));
-        return guild;
+        return guild.get();
     }
 };
 

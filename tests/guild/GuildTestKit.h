@@ -58,7 +58,7 @@ class GuildFixture : public hubtest::HubFixture {
             EXPECT_TRUE(answer("/guild/get", okBody("\"ret\":\"OK\",\"usr\":{\"x\":5,\"gx\":77,\"m\":5000},\"gld\":" +
                                                     guildObject(pw, extra) + ",\"lst\":[]")));
         }
-        return guild;
+        return guild.get();
     }
     // Shows `sub` in the guild screen and lets it slide in.
     template <class T> T* show(const eng::Ptr<T>& sub) {
@@ -138,7 +138,8 @@ class GuildFixture : public hubtest::HubFixture {
         files.addSearchPath(dir, true);
     }
 
-    GuildLayer* guild = nullptr;
+    // Weak: a test that starts a new hub frees the guild screen of the old one.
+    eng::WeakPtr<GuildLayer> guild;
 };
 
 } // namespace guildtest

@@ -47,7 +47,7 @@ class GvgFixture : public guildtest::GuildFixture {
         guild = layer.get();
         start(layer.get());
         h.advance(0.3f);
-        return guild;
+        return guild.get();
     }
     // A hub that has switched from its home screen to `layer` (a war hub screen).
     template <class T> T* showOnHub(const eng::Ptr<T>& layer) {
