@@ -7,6 +7,7 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
+#include "core/QVRequestClaim.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
@@ -123,7 +124,13 @@ void ShopEnhan::onEnter() {
     if (equip) post("%s/shop/equip", "i=" + QV::toS(equip->x));
 }
 
+void ShopEnhan::givePresentationBack() {
+    if (presentation_) presentation_->release();
+    presentation_ = nullptr;
+}
+
 void ShopEnhan::onExit() {
+    givePresentationBack();
     unregisterTouch();
     detail = nullptr;
     terms = nullptr;
@@ -131,18 +138,12 @@ void ShopEnhan::onExit() {
 }
 
 void ShopEnhan::post(const char* path, const std::string& fields) {
-    eng::WeakPtr<ShopEnhan> self(this);
     QVHttp::request(hub(),
                     // No body or an unreadable one: the screen closes at once, its message on the hub.
-                    QVRequest(path, fields)
-                        .onFailed([self] {
-                            if (ShopEnhan* me = self.get()) me->close();
-                        })
-                        .screen(this),
-                    [self](QVReply& reply) {
-                        ShopEnhan* me = self.get();
-                        if (!me || me->compRequest(reply)) return true;
-                        me->goBack();
+                    QVRequest(path, fields).onFailed([this] { close(); }).screen(this),
+                    [this](QVReply& reply) {
+                        if (compRequest(reply)) return true;
+                        goBack();
                         return false;
                     });
 }
@@ -160,8 +161,9 @@ bool ShopEnhan::compRequest(QVReply& reply) {
     }
     if (reply.is("ENHAN_OK") || reply.is("ENHAN_NG")) {
         MainScene* h = hub();
-        // Busy until the presentation ends.
-        if (h) h->setBusy(true);
+        // The hub stays busy until the presentation ends, under a claim of its own.
+        presentation_ = std::make_shared<QVRequestClaim>();
+        if (!presentation_->take(h, nullptr)) presentation_ = nullptr;
         dm->setUser(reply["usr"]);
         dm->setItemCounts(reply["item"]);
         setEnhan(reply["ehn"]);
@@ -322,7 +324,7 @@ void ShopEnhan::goEnhan() {
 }
 
 void ShopEnhan::refreshAll() {
-    if (MainScene* h = hub()) h->setBusy(false);
+    givePresentationBack();
     if (ShopEquip* entry = entryLayer.get()) entry->reloadEquip();
     if (!equip) {
         removeFromParent();

@@ -3,6 +3,7 @@
 // settings. The enhance button checks money, grade, material and level; the result plays in the
 // presentation, after which the screen refreshes, or closes when the piece is gone.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 
 class MainScene;
 class QVReply;
+class QVRequestClaim;
 class ShopEquip;
 class InfoView;
 
@@ -75,10 +77,12 @@ class ShopEnhan : public eng::Layer {
     void post(const char* path, const std::string& fields);
     void toggle(bool& option, const char* key);
     void close();
+    void givePresentationBack();
     MainScene* hub() const { return hubScene.get(); }
 
     bool built_ = false;
     bool headBuilt_ = false;
+    std::shared_ptr<QVRequestClaim> presentation_; // the hub's busy flag while the result plays
     eng::Ptr<InfoView> panel_;
     eng::Ptr<eng::Node> equipBox_;
 };
