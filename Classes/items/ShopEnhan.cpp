@@ -138,14 +138,30 @@ void ShopEnhan::onExit() {
 }
 
 void ShopEnhan::post(const char* path, const std::string& fields) {
-    QVHttp::request(hub(),
-                    // No body or an unreadable one: the screen closes at once, its message on the hub.
-                    QVRequest(path, fields).onFailed([this] { close(); }).screen(this),
+    // The money, the material and the piece the server changed reach the player's data and the
+    // equipment list also when the screen has been taken away meanwhile.
+    auto kept = std::make_shared<eng::Ptr<QVItemE>>(equip);
+    enhanced_ = kept;
+    QVRequest request(path, fields);
+    request.applies([entry = entryLayer, kept](QVReply& reply) { applyEnhan(reply, entry.get(), *kept); });
+    // No body or an unreadable one: the screen closes at once, its message on the hub.
+    request.onFailed([this] { close(); }).screen(this);
+    QVHttp::request(hub(), std::move(request),
                     [this](QVReply& reply) {
                         if (compRequest(reply)) return true;
                         goBack();
                         return false;
                     });
+}
+
+void ShopEnhan::applyEnhan(QVReply& reply, ShopEquip* entry, eng::Ptr<QVItemE>& kept) {
+    if (!reply.is("ENHAN_OK") && !reply.is("ENHAN_NG")) return;
+    QVDM* dm = QVDM::sharedDM();
+    dm->setUser(reply["usr"]);
+    dm->setItemCounts(reply["item"]);
+    eng::Ptr<QVItemNode> piece = dm->setItemCount(reply["get"]);
+    kept = eng::Ptr<QVItemE>(dynamic_cast<QVItemE*>(piece.get()));
+    if (entry) entry->reloadEquip();
 }
 
 bool ShopEnhan::compRequest(QVReply& reply) {
@@ -164,14 +180,11 @@ bool ShopEnhan::compRequest(QVReply& reply) {
         // The hub stays busy until the presentation ends, under a claim of its own.
         presentation_ = std::make_shared<QVRequestClaim>();
         if (!presentation_->take(h, nullptr)) presentation_ = nullptr;
-        dm->setUser(reply["usr"]);
-        dm->setItemCounts(reply["item"]);
+        if (enhanced_) equip = *enhanced_;
         setEnhan(reply["ehn"]);
         if (eng::Ptr<EnhanLayer> show =
                 EnhanLayer::create(this, reply.is("ENHAN_OK") ? QVEnhanLayerTypeSuccess : QVEnhanLayerTypeFailure))
             if (h) h->addChild(show.get(), kPresentationDepth);
-        eng::Ptr<QVItemNode> kept = dm->setItemCount(reply["get"]);
-        equip = eng::Ptr<QVItemE>(dynamic_cast<QVItemE*>(kept.get()));
         return true;
     }
     return false;
