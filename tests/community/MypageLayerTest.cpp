@@ -49,6 +49,12 @@ class MypageLayerTest : public ::testing::Test, protected commtest::CommunityFix
         for (eng::Node* child : hub->getChildren()) n += dynamic_cast<InviteLayer*>(child) != nullptr;
         return n;
     }
+    // A popup of kind T on the hub.
+    template <class T> bool shows() const {
+        for (eng::Node* child : hub->getChildren())
+            if (dynamic_cast<T*>(child) && child->isRunning()) return true;
+        return false;
+    }
     MypageLayer* page = nullptr;
 };
 
@@ -169,11 +175,6 @@ namespace {
 // Every menu button while the hub is busy: nothing opens, the page's buttons stay, and the same
 // button works once the flag is free.
 TEST_F(MypageLayerTest, EveryMenuButtonWaitsForAFreeHub) {
-    auto onHub = [this]<class T>(T*) {
-        for (eng::Node* child : hub->getChildren())
-            if (dynamic_cast<T*>(child) && child->isRunning()) return true;
-        return false;
-    };
     // A fresh page with nothing over it: the popups of earlier rows are taken away.
     auto ready = [this] {
         for (eng::Node* child : std::vector<eng::Node*>(hub->getChildren().begin(), hub->getChildren().end()))
@@ -194,9 +195,9 @@ TEST_F(MypageLayerTest, EveryMenuButtonWaitsForAFreeHub) {
         {"own profile", ready, act(&MypageLayer::goProfile), "/media/other", stays},
         {"hand-over", ready, act(&MypageLayer::goChange), "/media/get_change", stays},
         {"invitation", ready, act(&MypageLayer::goInvite), "/media/invite", stays},
-        {"rename", ready, act(&MypageLayer::goRename), "", stays, [&] { return onHub(static_cast<MobRename*>(nullptr)); }},
-        {"search", ready, act(&MypageLayer::goSearch), "", stays, [&] { return onHub(static_cast<SearchPopup*>(nullptr)); }},
-        {"credits", ready, act(&MypageLayer::goCredit), "", stays, [&] { return onHub(static_cast<CreditView*>(nullptr)); }},
+        {"rename", ready, act(&MypageLayer::goRename), "", stays, [this] { return shows<MobRename>(); }},
+        {"search", ready, act(&MypageLayer::goSearch), "", stays, [this] { return shows<SearchPopup>(); }},
+        {"credits", ready, act(&MypageLayer::goCredit), "", stays, [this] { return shows<CreditView>(); }},
         {"blog", ready, act(&MypageLayer::goBlog), "", stays, [this] { return h.java().count("openWebView") > 0; }},
         {"help", ready, act(&MypageLayer::goHelp), "", stays, [this] { return h.java().count("openWebView") > 1; }},
         {"sound", ready, act(&MypageLayer::goSound), "", stays,
