@@ -1,5 +1,6 @@
 #include "guild/GuildEditPOW.h"
 
+#include "core/QVRequestClaim.h"
 #include "core/QV.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
@@ -122,22 +123,28 @@ void GuildEditPOW::goKick() {
 }
 
 void GuildEditPOW::post(int power) {
-    QVGuildLayers::postFrom(this, memberScreen.get(), hubScene.get(),
-                            QVRequest("%s/guild/chpow", "i=" + QV::toS(member->x) + "&p=" + QV::toS(power)),
-                            &GuildEditPOW::compRequest);
+    claim_ = std::make_shared<QVRequestClaim>();
+    QVRequest request("%s/guild/chpow", "i=" + QV::toS(member->x) + "&p=" + QV::toS(power));
+    request.claim(claim_).applies(
+        [list = eng::WeakPtr<GuildMember>(memberScreen.get())](QVReply& reply) { applyChange(list.get(), reply); });
+    QVGuildLayers::post(this, hubScene.get(), std::move(request), &GuildEditPOW::compRequest);
+}
+
+void GuildEditPOW::applyChange(GuildMember* list, QVReply& reply) {
+    if (!list) return;
+    if (reply.is("CHPOW_OK")) {
+        list->refreshMemb(reply["lst"]);
+        list->setGuild(reply["gld"]);
+    } else if (reply.is("CHPOW_NG")) {
+        list->refreshMemb(reply["lst"]);
+    }
 }
 
 bool GuildEditPOW::compRequest(QVReply& reply) {
-    GuildMember* screen = memberScreen.get();
     const char* message = nullptr;
     if (reply.is("CHPOW_OK")) {
-        if (screen) {
-            screen->refreshMemb(reply["lst"]);
-            screen->setGuild(reply["gld"]);
-        }
         message = kMsgChanged;
     } else if (reply.is("CHPOW_NG")) {
-        if (screen) screen->refreshMemb(reply["lst"]);
         message = kMsgFull;
     } else if (reply.is("NOW_GVG")) {
         message = kMsgNowWar;
@@ -146,15 +153,13 @@ bool GuildEditPOW::compRequest(QVReply& reply) {
     } else {
         return false;
     }
-    // The member list takes the server's change above; a popup closed meanwhile says nothing.
-    if (closed_ || !isRunning()) return true;
     QVGuildLayers::alert(hubScene.get(), message);
     onClose();
     return true;
 }
 
 void GuildEditPOW::onClose() {
-    closed_ = true;
+    if (claim_) claim_->release();
     removeChildByTag(kContentTag);
     PopupView::onClose();
 }

@@ -1,8 +1,12 @@
 // The power popup of one member: administrator, member or apprentice (an applicant is accepted
 // by choosing one), and the kick of a member or the refusal of an applicant.
 #pragma once
+#include <memory>
+
 #include "core/PopupView.h"
 #include "guild/GuildMember.h"
+
+class QVRequestClaim;
 
 class QVReply;
 
@@ -38,7 +42,11 @@ class GuildEditPOW : public PopupView {
     GuildEditPOW() = default;
     bool init() override;
     bool compRequest(QVReply& reply);
-    bool closed_ = false; // closing or closed: a late reply draws nothing on it
+    // What the change or kick did, to the member list and the guild record, also once closed.
+    static void applyChange(GuildMember* list, QVReply& reply);
+    // The request's busy flag and overlay; given back at the close, so that a late reply draws
+    // nothing on the popup.
+    std::shared_ptr<QVRequestClaim> claim_;
     void post(int power);
 
     bool built_ = false;

@@ -163,20 +163,23 @@ void GuildEditTAG::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     std::optional<std::string> text = tagText(screen->guild->t, tagList[static_cast<size_t>(idx)].key);
     if (!text) return;
     QVSM::playEffect("SE009.caf");
-    QVGuildLayers::postFrom(this, screen, hubScene.get(), QVRequest("%s/guild/chtag", "t=" + *text), &GuildEditTAG::compRequest);
+    // The guild screen keeps the slots the next tap builds on, also once the chooser has closed;
+    // the hub stays busy until then, so that no tap builds on the slots before this one.
+    QVRequest request("%s/guild/chtag", "t=" + *text);
+    request.applies([guild = eng::WeakPtr<GuildLayer>(screen)](QVReply& reply) {
+        if (GuildLayer* s = guild.get(); s && reply.is("CHTAG_OK")) s->setGuild(reply["gld"]);
+    });
+    QVGuildLayers::post(this, hubScene.get(), std::move(request), &GuildEditTAG::compRequest);
 }
 
 bool GuildEditTAG::compRequest(QVReply& reply) {
     if (!reply.is("CHTAG_OK")) return false;
-    // The guild screen keeps the slots the next tap builds on, also once the chooser has closed.
-    if (GuildLayer* screen = guildScreen.get()) screen->setGuild(reply["gld"]);
-    if (closed_ || !isRunning()) return true;
+    // Closing, the chooser has no table any more.
     if (auto* table = dynamic_cast<eng::TableView*>(getChildByTag(kContentTag))) table->reloadData();
     return true;
 }
 
 void GuildEditTAG::onClose() {
-    closed_ = true;
     QVSM::playEffect("SE010.caf");
     removeChildByTag(kContentTag);
     PopupView::onClose();

@@ -51,6 +51,5 @@ class GuildEditTAG : public PopupView, public eng::TableViewDataSource, public e
     GuildEditTAG() = default;
     bool init() override;
     bool compRequest(QVReply& reply);
-    bool closed_ = false; // closing or closed: a late reply draws nothing on it
     bool scheduled_ = false;
 };

@@ -6,6 +6,7 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
+#include "core/QVRequestClaim.h"
 #include "core/QVSM.h"
 #include "core/ScreenId.h"
 #include "core/SpriteMenu.h"
@@ -68,33 +69,19 @@ void GvgResult::onExit() {
 
 bool GvgResult::send(const char* path) {
     MainScene* h = hub();
-    if (!h || h->isBusy() || closed_) return false;
+    if (!h || h->isBusy() || closing_) return false;
+    claim_ = std::make_shared<QVRequestClaim>();
     QVRequest request(path);
-    // The reply belongs to the hub: a reward the server handed out while the popup closed still
-    // reaches the player's items. Its failures are told only while the popup shows.
-    request.withoutHubBusy().overlay(QVRequest::Overlay::Mini).overlayOn(this).screen(h).ownFailures();
-    h->setBusy(true);
-    out_ = true;
-    const bool sent = QVHttp::request(h, std::move(request), [keep = eng::Ptr<GvgResult>(this)](QVReply& reply) {
-        keep->endRequest();
-        const bool shown = !keep->closed_ && keep->isRunning();
-        if (!reply.hasBody() || !reply.readable()) {
-            if (shown) QVHttp::error(keep->hub(), reply.hasBody() ? QVHttp::kMsgSystem : QVHttp::kMsgConnection);
-            return true;
-        }
-        if (shown) return keep->compRequest(reply);
-        // A popup that is closing draws nothing and asks nothing more.
+    // A reward the server handed out while the popup closed still reaches the player's items;
+    // the closed popup itself gets no reply and no failure dialog.
+    request.claim(claim_).overlay(QVRequest::Overlay::Mini).overlayOn(this).screen(this).applies([](QVReply& reply) {
         if (reply.is("GET_OK")) QVDM::sharedDM()->setItemCounts(reply["get"]);
-        return true;
     });
-    if (!sent) endRequest();
-    return sent;
+    return QVHttp::request(h, std::move(request), [this](QVReply& reply) { return compRequest(reply); });
 }
 
 void GvgResult::endRequest() {
-    if (!out_) return;
-    out_ = false;
-    if (MainScene* h = hub()) h->setBusy(false);
+    if (claim_) claim_->release();
 }
 
 bool GvgResult::compRequest(QVReply& reply) {
@@ -108,7 +95,6 @@ bool GvgResult::compRequest(QVReply& reply) {
         onClose();
     } else if (reply.is("GET_OK")) {
         const eng::JsonValue got = reply["get"];
-        QVDM::sharedDM()->setItemCounts(got);
         const eng::JsonValue first = got.isArray() ? got[0] : got;
         if (first.isObject())
             if (eng::Ptr<GetitemView> view = GetitemView::create(first); view && hub())
@@ -223,13 +209,10 @@ void GvgResult::getReward() {
 }
 
 void GvgResult::onClose() {
-    if (closed_) return;
-    closed_ = true;
+    if (closing_) return;
+    closing_ = true;
     // Only a request of this popup holds the busy flag it lets go of.
-    if (out_) {
-        endRequest();
-        QV::finishLoading(this);
-    }
+    endRequest();
     clearViews();
     PopupView::onClose();
 }

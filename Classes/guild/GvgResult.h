@@ -2,6 +2,7 @@
 // the reward when one can be claimed, and a ranking of guilds whose rows open a profile.
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 class MainScene;
 class QVReply;
+class QVRequestClaim;
 
 class GvgResult : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
   public:
@@ -51,7 +53,6 @@ class GvgResult : public PopupView, public eng::TableViewDataSource, public eng:
     int rewardState() const { return rewardState_; }
     const Score& score() const { return score_; }
     const std::vector<eng::Ptr<QVResult>>& ranking() const { return ranking_; }
-    bool requestOut() const { return out_; }
 
     int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(ranking_.size()); }
     eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {kRowWidth, kRowHeight}; }
@@ -78,7 +79,7 @@ class GvgResult : public PopupView, public eng::TableViewDataSource, public eng:
     Score score_;
     int mode_ = 0;
     int rewardState_ = 0;
-    bool out_ = false;
-    bool closed_ = false;
+    std::shared_ptr<QVRequestClaim> claim_; // the request out: the busy flag and the overlay
+    bool closing_ = false;                  // asks nothing more once the close has begun
     bool asked_ = false;
 };

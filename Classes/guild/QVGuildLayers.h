@@ -44,25 +44,12 @@ class QVGuildLayers : public eng::Layer {
 
     // --- shared steps ---
     // Sends `request` through the standard reply frame with its dialogs on `layer`; the reply goes
-    // to screen->*handler while the screen is on stage (a late reply to a screen that has left
-    // does nothing). False when the hub is busy and nothing was sent.
+    // to screen->*handler while the screen is on stage (the frame runs no handler for a screen
+    // that has left, only the request's applies). False when the hub is busy and nothing was sent.
     template <class T> static bool post(T* screen, eng::Node* layer, QVRequest request, bool (T::*handler)(QVReply&)) {
-        eng::WeakPtr<T> self(screen);
         request.screen(screen);
-        return QVHttp::request(layer, std::move(request), [self, handler](QVReply& reply) {
-            T* me = self.get();
-            return me ? (me->*handler)(reply) : true;
-        });
-    }
-    // Sends a popup's request whose effect the server keeps (a tag set, a power changed): the reply
-    // belongs to `survivor`, the screen under the popup, so it is still handled after the popup has
-    // closed, as long as that screen is on stage. The handler then finds the popup closed (or off
-    // the stage) and must draw nothing on it. False when the hub is busy.
-    template <class T>
-    static bool postFrom(T* popup, eng::Node* survivor, eng::Node* layer, QVRequest request, bool (T::*handler)(QVReply&)) {
-        eng::Ptr<T> keep(popup);
-        request.screen(survivor ? survivor : popup);
-        return QVHttp::request(layer, std::move(request), [keep, handler](QVReply& reply) { return (keep.get()->*handler)(reply); });
+        return QVHttp::request(layer, std::move(request),
+                               [screen, handler](QVReply& reply) { return (screen->*handler)(reply); });
     }
     // A row of tab buttons on `host` at depth 100, the k-th at QV::cpT(x, y); a tap on one calls
     // onTap with its index.

@@ -141,9 +141,15 @@ bool ItemDetail::post(const char* path, std::string fields, bool changesServer) 
     // The dialogs go on the hub, so that they outlive the detail, which closes on a failure.
     QVRequest request(path, std::move(fields));
     request.screen(this).onFailed([this] { close(); });
-    // What the server has done reaches the player's data also when the detail has gone meanwhile;
-    // a failure then says nothing, so the handler reads failures itself.
-    if (changesServer) request.runAnyway().ownFailures();
+    // What the server has done reaches the player's data and the box also when the detail has
+    // gone meanwhile.
+    if (changesServer) {
+        Applied to{detail_ ? detail_->st : 0, list_, hub_, std::make_shared<eng::Ptr<QVItemNode>>(record_)};
+        request.applies([to](QVReply& reply) { applyAction(reply, to); });
+        applied_ = to.record;
+    } else {
+        applied_ = nullptr;
+    }
     QVHttp::request(hub, std::move(request), [this](QVReply& reply) { return compRequest(reply); });
     return true;
 }
@@ -151,39 +157,22 @@ bool ItemDetail::post(const char* path, std::string fields, bool changesServer) 
 bool ItemDetail::compRequest(QVReply& reply) {
     // Held while the reply is handled: goFinish may close (and so free) the detail midway.
     eng::Ptr<ItemDetail> keep(this);
-    if (!reply.hasBody() || !reply.readable()) {
-        if (isRunning()) {
-            alert(reply.hasBody() ? QVHttp::kMsgSystem : QVHttp::kMsgConnection);
-            close();
-        }
-        return true;
-    }
-    if (!isRunning()) {
-        // Gone before its reply: the data only, no sound, no dialog, nothing drawn.
-        quiet_ = true;
-        if (!reply.is("DATA_OK")) compAction(reply);
-        quiet_ = false;
-        return true;
-    }
     if (reply.is("DATA_OK")) return compData(reply);
+    if (applied_) record_ = *applied_;
+    applied_ = nullptr;
     if (compAction(reply)) return true;
     close(); // after the data-mismatch message
     return false;
 }
 
-void ItemDetail::effect(const char* sound) {
-    if (!quiet_) QVSM::playEffect(sound);
-}
+void ItemDetail::effect(const char* sound) { QVSM::playEffect(sound); }
 
 void ItemDetail::alert(const std::string& message) {
-    if (quiet_) return;
     if (MainScene* hub = hub_.get())
         if (eng::Ptr<AlertView> dialog = AlertView::create(message)) hub->addChild(dialog.get(), MainScene::kDialogDepth);
 }
 
-void ItemDetail::close() {
-    if (isRunning()) removeFromParent();
-}
+void ItemDetail::close() { removeFromParent(); }
 
 bool ItemDetail::compData(QVReply& reply) {
     const eng::JsonValue item = reply["item"];
@@ -445,7 +434,6 @@ void ItemDetail::goBack(eng::Node*) {
 
 void ItemDetail::goFinish() {
     if (ItemChild* list = list_.get()) list->setRefresh();
-    if (quiet_) return;
     if (kind_ >= QVItemNode::kCollection && kind_ <= QVItemNode::kTransform && record_) {
         const int held = QVDM::sharedDM()->getItemCount(kind_, record_->i);
         if (held > 0) {
@@ -637,6 +625,63 @@ bool ItemDetail::goUse(int count) {
 
 // --- action replies ---
 
+void ItemDetail::applyAction(QVReply& reply, const Applied& to) {
+    QVDM* dm = QVDM::sharedDM();
+    eng::Ptr<QVItemNode>& record = *to.record;
+    bool known = true;
+    if (reply.is("USE_OK")) {
+        dm->setUser(reply["usr"]);
+        if (MainScene* hub = to.hub.get()) hub->setCoinIcon(reply.root());
+        const eng::JsonValue mob = reply["mob"];
+        // Use type 10 sends every beast: the whole list is rebuilt.
+        if (to.useType != 10) dm->setMob(mob);
+        record = dm->setItemCount(reply["item"]);
+        dm->setItemCounts(reply["get"]);
+        if (to.useType == 10 && !mob.isMissing()) dm->setMobAll(mob, reply.root().getInt("mp", 1));
+    } else if (reply.is("SET_OK")) {
+        if (eng::Ptr<QVMob> beast = dm->setMob(reply["mob"]))
+            if (reply.root().has("mpr")) beast->setForm(reply["mpr"]);
+        eng::Ptr<QVItemE> piece = QVItemE::make(reply["item"]);
+        record = piece && piece->x != 0 && dm->itemE ? dm->itemE->setUpdate(piece) : nullptr;
+        dm->sortItemE();
+    } else if (reply.is("FAV_DATA_OK")) {
+        const eng::JsonValue item = reply["item"];
+        eng::Ptr<QVItem> read = QVItem::make(item);
+        const int kind = read ? read->t : 0;
+        if (kind >= QVItemNode::kCollection && kind <= QVItemNode::kTransform) {
+            if (QVItemArray* list = dm->itemList(kind)) {
+                list->update(read);
+                dm->sortItem(kind);
+            }
+        } else if (kind == QVItemNode::kEquipment && dm->itemE) {
+            dm->itemE->setUpdate(QVItemE::make(item));
+            dm->sortItemE();
+        }
+    } else if (reply.is("SET_EBOX_OK")) {
+        const eng::JsonValue item = reply["item"];
+        const int serial = item.getInt("x");
+        if (item.getInt("del") == 1) {
+            if (dm->itemE && serial != 0)
+                while (dm->itemE->removeSerial(serial)) {
+                }
+        } else {
+            if (dm->itemE) dm->itemE->setUpdate(QVItemE::make(item));
+            if (auto* wardrobe = dynamic_cast<ItemCosLayer*>(to.list.get())) wardrobe->removeListIndex(serial);
+        }
+    } else {
+        known = false;
+        for (const Outcome& o : kOutcomes) {
+            if (!reply.is(o.ret)) continue;
+            known = true;
+            if (o.user) dm->setUser(reply["usr"]);
+            if (o.gets) dm->setItemCounts(reply["get"]);
+            if (o.record) record = dm->setItemCount(reply["item"]);
+        }
+    }
+    if (!known) return;
+    if (ItemChild* list = to.list.get()) list->setRefresh();
+}
+
 bool ItemDetail::compAction(QVReply& reply) {
     QVDM* dm = QVDM::sharedDM();
     if (reply.is("USE_OK")) {
@@ -644,7 +689,7 @@ bool ItemDetail::compAction(QVReply& reply) {
         return true;
     }
     if (reply.is("SET_OK")) {
-        compEquip(reply);
+        compEquip();
         return true;
     }
     if (reply.is("FAV_DATA_OK")) {
@@ -657,9 +702,6 @@ bool ItemDetail::compAction(QVReply& reply) {
     }
     for (const Outcome& o : kOutcomes) {
         if (!reply.is(o.ret)) continue;
-        if (o.user) dm->setUser(reply["usr"]);
-        if (o.gets) dm->setItemCounts(reply["get"]);
-        if (o.record) record_ = dm->setItemCount(reply["item"]);
         if (o.sound) effect(o.sound);
         std::string message = o.message ? o.message : "";
         if (reply.is("PUT_NG")) message = QV::formatCd(kMsgPutNg, dm->user ? dm->user->g * 3 : 0);
@@ -674,18 +716,11 @@ bool ItemDetail::compAction(QVReply& reply) {
 void ItemDetail::compUse(QVReply& reply) {
     QVDM* dm = QVDM::sharedDM();
     MainScene* hub = hub_.get();
-    dm->setUser(reply["usr"]);
-    if (hub) hub->setCoinIcon(reply.root());
     const int useType = detail_ ? detail_->st : 0;
-    const eng::JsonValue mob = reply["mob"];
-    // Use type 10 sends every beast: the whole list is rebuilt below.
-    if (useType != 10) dm->setMob(mob);
-    record_ = dm->setItemCount(reply["item"]);
-    dm->setItemCounts(reply["get"]);
     const std::string info = reply.root().getString("info");
     switch (useType) {
     case 1:
-        if (hub && !quiet_) {
+        if (hub) {
             eng::Ptr<PandraLayer> box = PandraLayer::create();
             if (box) {
                 box->setDetail(this);
@@ -705,7 +740,7 @@ void ItemDetail::compUse(QVReply& reply) {
     case 4:
         effect("SE023.caf");
         alert(info);
-        if (hub && !quiet_ && dm->user && dm->user->g == 2)
+        if (hub && dm->user && dm->user->g == 2)
             if (eng::Ptr<TutorialLayer> t = TutorialLayer::create()) {
                 t->hubScene = hub;
                 t->presetStep = 101;
@@ -713,9 +748,8 @@ void ItemDetail::compUse(QVReply& reply) {
             }
         break;
     case 10:
-        if (!mob.isMissing()) dm->setMobAll(mob, reply.root().getInt("mp", 1));
         alert(info);
-        if (hub && !quiet_ && dm->party && dm->party->size() == 2)
+        if (hub && dm->party && dm->party->size() == 2)
             if (eng::Ptr<TutorialLayer> t = TutorialLayer::create()) {
                 t->hubScene = hub;
                 t->presetStep = 111;
@@ -732,57 +766,26 @@ void ItemDetail::compUse(QVReply& reply) {
     goFinish();
 }
 
-void ItemDetail::compEquip(QVReply& reply) {
-    QVDM* dm = QVDM::sharedDM();
-    if (eng::Ptr<QVMob> beast = dm->setMob(reply["mob"]))
-        if (reply.root().has("mpr")) beast->setForm(reply["mpr"]);
-    eng::Ptr<QVItemE> piece = QVItemE::make(reply["item"]);
-    QVItemE* kept = piece && piece->x != 0 && dm->itemE ? dm->itemE->setUpdate(piece) : nullptr;
-    record_ = kept;
-    if (kept) {
+void ItemDetail::compEquip() {
+    if (const auto* kept = dynamic_cast<const QVItemE*>(record_.get())) {
         const bool on = kept->s >= 1;
         effect(on ? "SE018.caf" : "SE019.caf");
         alert("\n\n「" + kept->n + " +" + QV::toS(kept->l) + (on ? kMsgEquipOn : kMsgEquipOff));
     }
-    dm->sortItemE();
     goFinish();
 }
 
 void ItemDetail::compFavorite(QVReply& reply) {
-    QVDM* dm = QVDM::sharedDM();
-    const eng::JsonValue item = reply["item"];
-    eng::Ptr<QVItem> read = QVItem::make(item);
+    eng::Ptr<QVItem> read = QVItem::make(reply["item"]);
     if (!read) return;
-    const int kind = read->t;
-    if (kind >= QVItemNode::kCollection && kind <= QVItemNode::kTransform) {
-        if (QVItemArray* list = dm->itemList(kind)) {
-            list->update(read);
-            dm->sortItem(kind);
-        }
-    } else if (kind == QVItemNode::kEquipment && dm->itemE) {
-        dm->itemE->setUpdate(QVItemE::make(item));
-        dm->sortItemE();
-    }
     const bool on = read->fa != 0;
     effect(on ? "SE018.caf" : "SE019.caf");
     alert(QV::formatCs(on ? kMsgFavOn : kMsgFavOff, detail_ ? detail_->n : ""));
-    if (ItemChild* list = list_.get()) list->setRefresh();
     close();
 }
 
 void ItemDetail::compCostume(QVReply& reply) {
-    QVDM* dm = QVDM::sharedDM();
-    const eng::JsonValue item = reply["item"];
-    const int serial = item.getInt("x");
-    const bool intoWardrobe = item.getInt("del") == 1;
-    if (intoWardrobe) {
-        if (dm->itemE && serial != 0)
-            while (dm->itemE->removeSerial(serial)) {
-            }
-    } else {
-        if (dm->itemE) dm->itemE->setUpdate(QVItemE::make(item));
-        if (auto* wardrobe = dynamic_cast<ItemCosLayer*>(list_.get())) wardrobe->removeListIndex(serial);
-    }
+    const bool intoWardrobe = reply["item"].getInt("del") == 1;
     effect(intoWardrobe ? "SE018.caf" : "SE019.caf");
     alert(QV::formatCs(intoWardrobe ? kMsgToWardrobe : kMsgFromWardrobe, detail_ ? detail_->n : ""));
     goFinish();

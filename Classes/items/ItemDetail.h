@@ -4,6 +4,7 @@
 // market or the auction, sell and use. Every action ends in the reply's goFinish, which refreshes
 // the tab and either keeps the detail with the new count or closes it.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "core/QVItemD.h"
@@ -78,6 +79,15 @@ class ItemDetail : public eng::Layer {
     const char* kindName() const override { return "ItemDetail"; }
 
   private:
+    // What an action reply needs to change the player's data and the box, also once the detail
+    // has gone: fixed when the request is sent.
+    struct Applied {
+        int useType = 0;
+        eng::WeakPtr<ItemChild> list;
+        eng::WeakPtr<MainScene> hub;
+        std::shared_ptr<eng::Ptr<QVItemNode>> record; // the list record the reply leaves
+    };
+
     ItemDetail() = default;
     void setItemD();
     void setItemE();
@@ -91,17 +101,20 @@ class ItemDetail : public eng::Layer {
     bool passes(ItemActionRules::Action action);
     void startAction(ItemActionRules::Action action);
     // Posts one request of the detail with the standard frame; the reply goes to compRequest.
-    // `changesServer`: the reply is handled for its data also after the detail has gone.
+    // `changesServer`: the reply's data reaches the player and the box also after the detail has gone.
     bool post(const char* path, std::string fields, bool changesServer = true);
     bool compRequest(QVReply& reply);
     bool compData(QVReply& reply);
-    // The effects and message of an action reply; false for a code no request of the detail knows.
+    // What an action reply changes in the player's data and the box; nothing drawn.
+    static void applyAction(QVReply& reply, const Applied& to);
+    // The sounds, messages and menu of an action reply, once applyAction has run; false for a
+    // code no request of the detail knows.
     bool compAction(QVReply& reply);
     void compUse(QVReply& reply);
-    void compEquip(QVReply& reply);
+    void compEquip();
     void compFavorite(QVReply& reply);
     void compCostume(QVReply& reply);
-    // A dialog on the hub, and a sound; neither for a reply that comes after the detail has gone.
+    // A dialog on the hub, and a sound.
     void alert(const std::string& message);
     void effect(const char* sound);
     void close();
@@ -115,6 +128,6 @@ class ItemDetail : public eng::Layer {
     eng::Ptr<QVItemD> detail_;
     eng::WeakPtr<eng::LabelTTF> countLabel_;
     int kind_ = 0;
+    std::shared_ptr<eng::Ptr<QVItemNode>> applied_; // the record the action request out leaves
     bool built_ = false;
-    bool quiet_ = false; // handling a reply whose detail has gone
 };

@@ -8,6 +8,7 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
+#include "core/QVRequestClaim.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
@@ -124,7 +125,13 @@ void ShopEnhan::onEnter() {
     if (equip) post("%s/shop/equip", "i=" + QV::toS(equip->x));
 }
 
+void ShopEnhan::givePresentationBack() {
+    if (presentation_) presentation_->release();
+    presentation_ = nullptr;
+}
+
 void ShopEnhan::onExit() {
+    givePresentationBack();
     unregisterTouch();
     detail = nullptr;
     terms = nullptr;
@@ -132,20 +139,30 @@ void ShopEnhan::onExit() {
 }
 
 void ShopEnhan::post(const char* path, const std::string& fields) {
-    eng::WeakPtr<ShopEnhan> self(this);
-    QVHttp::request(hub(),
-                    // No body or an unreadable one: the screen closes at once, its message on the hub.
-                    QVRequest(path, fields)
-                        .onFailed([self] {
-                            if (ShopEnhan* me = self.get()) me->close();
-                        })
-                        .screen(this),
-                    [self](QVReply& reply) {
-                        ShopEnhan* me = self.get();
-                        if (!me || me->compRequest(reply)) return true;
-                        me->goBack();
+    // The money, the material and the piece the server changed reach the player's data and the
+    // equipment list also when the screen has been taken away meanwhile.
+    auto kept = std::make_shared<eng::Ptr<QVItemE>>(equip);
+    enhanced_ = kept;
+    QVRequest request(path, fields);
+    request.applies([entry = entryLayer, kept](QVReply& reply) { applyEnhan(reply, entry.get(), *kept); });
+    // No body or an unreadable one: the screen closes at once, its message on the hub.
+    request.onFailed([this] { close(); }).screen(this);
+    QVHttp::request(hub(), std::move(request),
+                    [this](QVReply& reply) {
+                        if (compRequest(reply)) return true;
+                        goBack();
                         return false;
                     });
+}
+
+void ShopEnhan::applyEnhan(QVReply& reply, ShopEquip* entry, eng::Ptr<QVItemE>& kept) {
+    if (!reply.is("ENHAN_OK") && !reply.is("ENHAN_NG")) return;
+    QVDM* dm = QVDM::sharedDM();
+    dm->setUser(reply["usr"]);
+    dm->setItemCounts(reply["item"]);
+    eng::Ptr<QVItemNode> piece = dm->setItemCount(reply["get"]);
+    kept = eng::Ptr<QVItemE>(dynamic_cast<QVItemE*>(piece.get()));
+    if (entry) entry->reloadEquip();
 }
 
 bool ShopEnhan::compRequest(QVReply& reply) {
@@ -161,16 +178,14 @@ bool ShopEnhan::compRequest(QVReply& reply) {
     }
     if (reply.is("ENHAN_OK") || reply.is("ENHAN_NG")) {
         MainScene* h = hub();
-        // Busy until the presentation ends.
-        if (h) h->setBusy(true);
-        dm->setUser(reply["usr"]);
-        dm->setItemCounts(reply["item"]);
+        // The hub stays busy until the presentation ends, under a claim of its own.
+        presentation_ = std::make_shared<QVRequestClaim>();
+        if (!presentation_->take(h, nullptr)) presentation_ = nullptr;
+        if (enhanced_) equip = *enhanced_;
         setEnhan(reply["ehn"]);
         if (eng::Ptr<EnhanLayer> show =
                 EnhanLayer::create(this, reply.is("ENHAN_OK") ? QVEnhanLayerTypeSuccess : QVEnhanLayerTypeFailure))
             if (h) h->addChild(show.get(), kPresentationDepth);
-        eng::Ptr<QVItemNode> kept = dm->setItemCount(reply["get"]);
-        equip = eng::Ptr<QVItemE>(dynamic_cast<QVItemE*>(kept.get()));
         return true;
     }
     return false;
@@ -323,7 +338,7 @@ void ShopEnhan::goEnhan() {
 }
 
 void ShopEnhan::refreshAll() {
-    if (MainScene* h = hub()) h->setBusy(false);
+    givePresentationBack();
     if (ShopEquip* entry = entryLayer.get()) entry->reloadEquip();
     if (!equip) {
         removeFromParent();

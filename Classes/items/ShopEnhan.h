@@ -3,6 +3,7 @@
 // settings. The enhance button checks money, grade, material and level; the result plays in the
 // presentation, after which the screen refreshes, or closes when the piece is gone.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 
 class MainScene;
 class QVReply;
+class QVRequestClaim;
 class ShopEquip;
 class InfoView;
 
@@ -71,14 +73,20 @@ class ShopEnhan : public eng::Layer {
 
   private:
     ShopEnhan() = default;
+    // What an enhancement reply changed: the player's data, `kept` (the piece as the server left
+    // it, null when it is gone) and the equipment list; also once the screen has been taken away.
+    static void applyEnhan(QVReply& reply, ShopEquip* entry, eng::Ptr<QVItemE>& kept);
     bool compRequest(QVReply& reply);
     void post(const char* path, const std::string& fields);
     void toggle(bool& option, const char* key);
     void close();
+    void givePresentationBack();
     MainScene* hub() const { return hubScene.get(); }
 
     bool built_ = false;
     bool headBuilt_ = false;
+    std::shared_ptr<QVRequestClaim> presentation_; // the hub's busy flag while the result plays
+    std::shared_ptr<eng::Ptr<QVItemE>> enhanced_;  // the piece the request out leaves
     eng::Ptr<InfoView> panel_;
     eng::Ptr<eng::Node> equipBox_;
 };

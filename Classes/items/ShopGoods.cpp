@@ -182,38 +182,20 @@ void ShopGoods::build() {
 
 bool ShopGoods::post(const char* path, QVRequest::Overlay overlay, bool trade) {
     if (MainScene* h = hub(); h && h->isBusy()) return false;
-    eng::WeakPtr<ShopGoods> self(this);
     QVRequest request(path, "i=" + QV::toS(goods->x) + (trade ? options_.tradeFields : std::string()));
     if (options_.failedCheckCloses) request.system(QVRequest::SystemCheck::HandOn);
-    // The server may have made the trade: its reply reaches the player's data also when the
-    // popup has been closed meanwhile, and a failure then says nothing.
-    if (trade) request.runAnyway().ownFailures();
+    // The server may have made the trade: its reply reaches the player's data and the hub also
+    // when the popup has been closed meanwhile.
+    if (trade) request.applies([h = eng::WeakPtr<MainScene>(hub())](QVReply& reply) { applyTrade(reply, h.get()); });
     // A failed request closes the popup at once and leaves its message on the hub.
-    request.overlay(overlay)
-        .onFailed([self] {
-            if (ShopGoods* me = self.get(); me && me->isRunning()) me->close();
-        })
-        .screen(this);
-    return QVHttp::request(hub(), std::move(request), [self](QVReply& reply) {
-        ShopGoods* me = self.get();
-        if (!me) return true;
-        if (!reply.hasBody() || !reply.readable()) {
-            if (me->isRunning()) {
-                QVHttp::error(me->hub(), reply.hasBody() ? QVHttp::kMsgSystem : QVHttp::kMsgConnection);
-                me->close();
-            }
+    request.overlay(overlay).onFailed([this] { close(); }).screen(this);
+    return QVHttp::request(hub(), std::move(request), [this](QVReply& reply) {
+        if (options_.failedCheckCloses && reply.system() != QV::kSysOk) {
+            close();
             return true;
         }
-        if (!me->isRunning()) {
-            me->compClosed(reply);
-            return true;
-        }
-        if (me->options_.failedCheckCloses && reply.system() != QV::kSysOk) {
-            me->close();
-            return true;
-        }
-        if (me->compRequest(reply)) return true;
-        if (!me->options_.staysOnMismatch) me->close();
+        if (compRequest(reply)) return true;
+        if (!options_.staysOnMismatch) close();
         return false;
     });
 }
@@ -285,8 +267,10 @@ void ShopGoods::close() {
     removeFromParent();
 }
 
-void ShopGoods::applyTrade(QVReply& reply) {
+void ShopGoods::applyTrade(QVReply& reply, MainScene* hub) {
     QVDM* dm = QVDM::sharedDM();
+    if (reply.is("TRADE_NG")) dm->setUser(reply["usr"]);
+    if (!reply.is("TRADE_OK")) return;
     dm->setUser(reply["usr"]);
     dm->setItemCounts(reply["item"]);
     const eng::JsonValue got = reply["get"];
@@ -294,27 +278,19 @@ void ShopGoods::applyTrade(QVReply& reply) {
     dm->setItemCount(got);
     // What was received shows on the hub, which outlives the popup.
     if (eng::Ptr<GetitemView> dialog = GetitemView::create(got))
-        if (MainScene* h = hub()) h->addChild(dialog.get(), kDialogDepth);
-}
-
-void ShopGoods::compClosed(QVReply& reply) {
-    if (reply.is("TRADE_OK")) applyTrade(reply);
-    else if (reply.is("TRADE_NG")) QVDM::sharedDM()->setUser(reply["usr"]);
+        if (hub) hub->addChild(dialog.get(), kDialogDepth);
 }
 
 bool ShopGoods::compRequest(QVReply& reply) {
-    QVDM* dm = QVDM::sharedDM();
     if (reply.is("DISP_OK")) {
         setDisp(reply["trd"]);
         return true;
     }
     if (reply.is("TRADE_OK")) {
-        applyTrade(reply);
         if (costTable) costTable->reloadData();
         return true;
     }
     if (reply.is("TRADE_NG")) {
-        dm->setUser(reply["usr"]);
         QVSM::playEffect("SE010.caf");
         QVHttp::error(hub(), kMsgTradeFailed);
         return true;

@@ -94,10 +94,9 @@ class ShopGoods : public eng::Layer, public eng::TableViewDataSource {
 
   private:
     void build();
-    // A trade's effects on the player's data: money, the items it took and the one it gave.
-    void applyTrade(QVReply& reply);
-    // A trade reply after the popup has closed: the data only, nothing drawn on the popup.
-    void compClosed(QVReply& reply);
+    // A trade reply's effects on the player's data (money, the items it took and the one it
+    // gave) and the received dialog on `hub`; also once the popup has closed.
+    static void applyTrade(QVReply& reply, MainScene* hub);
     static constexpr const char* kDispAskKey = "dispAsk";
     // False, and nothing sent, while the hub is busy.
     bool post(const char* path, QVRequest::Overlay overlay, bool trade);

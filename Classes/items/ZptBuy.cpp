@@ -128,49 +128,30 @@ void ZptBuy::goBuy(int count) {
     QVHttp::request(hub,
                     // A failure closes the detail at once and leaves its message on the hub.
                     QVRequest("%s/zpt/buy", "i=" + QV::toS(item->i) + "&c=" + QV::toS(count))
-                        .onFailed([self = eng::WeakPtr<ZptBuy>(this)] {
-                            if (ZptBuy* me = self.get(); me && me->isRunning()) me->close();
-                        })
+                        .onFailed([this] { close(); })
                         .screen(this)
-                        // The points may be spent: the reply reaches the data also after a close,
-                        // and a failure then says nothing.
-                        .runAnyway()
-                        .ownFailures(),
+                        // The points may be spent: the reply reaches the data and the shop's list
+                        // also after a close.
+                        .applies([shop = shopLayer](QVReply& reply) { applyPurchase(reply, shop.get()); }),
                     [this](QVReply& reply) {
-                        if (!reply.hasBody() || !reply.readable()) {
-                            if (isRunning()) {
-                                QVHttp::error(hubScene.get(), reply.hasBody() ? QVHttp::kMsgSystem : QVHttp::kMsgConnection);
-                                close();
-                            }
-                            return true;
-                        }
-                        if (!isRunning()) {
-                            compClosed(reply);
-                            return true;
-                        }
-                        compRequest(reply);
-                        close();
-                        return true;
+                        const bool known = compRequest(reply);
+                        close(); // before the data-mismatch message, which goes on the hub
+                        return known;
                     });
 }
 
-void ZptBuy::applyPurchase(QVReply& reply) {
+void ZptBuy::applyPurchase(QVReply& reply, ZptLayer* shop) {
+    if (!reply.is("BUY_OK")) return;
     QVDM* dm = QVDM::sharedDM();
     dm->setUser(reply["usr"]);
     dm->setItemCounts(reply["get"]);
     if (dm->zptDelegate) dm->zptDelegate->zptUpdateEvent();
-    if (ZptLayer* shop = shopLayer.get())
-        if (shop->isRunning()) shop->setList(reply["lst"]);
-}
-
-void ZptBuy::compClosed(QVReply& reply) {
-    if (reply.is("BUY_OK")) applyPurchase(reply);
+    if (shop && shop->isRunning()) shop->setList(reply["lst"]);
 }
 
 bool ZptBuy::compRequest(QVReply& reply) {
     MainScene* hub = hubScene.get();
     if (reply.is("BUY_OK")) {
-        applyPurchase(reply);
         QVSM::playEffect("SE026.caf");
         QVHttp::error(hub, kMsgBought);
         return true;
@@ -180,7 +161,6 @@ bool ZptBuy::compRequest(QVReply& reply) {
         QVHttp::error(hub, reply.is("BUY_NG") ? kMsgClosed : kMsgOverLimit);
         return true;
     }
-    QVHttp::error(hub, QVHttp::kMsgMismatch);
     return false;
 }
 

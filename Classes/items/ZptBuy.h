@@ -50,10 +50,9 @@ class ZptBuy : public eng::Layer {
   private:
     ZptBuy() = default;
     bool compRequest(QVReply& reply);
-    // A purchase's effects on the player's data, the points listener and the shop still shown.
-    void applyPurchase(QVReply& reply);
-    // A purchase reply after the detail has gone: the data only.
-    void compClosed(QVReply& reply);
+    // A purchase's effects on the player's data, the points listener and `shop` while it shows;
+    // also once the detail has gone.
+    static void applyPurchase(QVReply& reply, ZptLayer* shop);
     void build();
     void close();
     bool built_ = false;

@@ -184,35 +184,36 @@ void MarketBuy::goBuy() {
     const std::string fields = QV::formatCddd("t=%d&i=%d&c=%d", disp->item()->t, offer_->x, count());
     // The server takes the money whether or not the pop-up is still open by the reply: the
     // purchase reaches the player's data and the offers screen even after a back-out.
-    QVHttp::request(this, QVRequest("%s/market/buy", fields).runAnyway(),
-                    [weak = eng::WeakPtr<MarketBuy>(this)](QVReply& r) {
-                        MarketBuy* buy = weak.get();
-                        return buy && buy->compRequest(r);
-                    });
+    QVRequest request("%s/market/buy", fields);
+    request.applies([weakDisp = eng::WeakPtr<MarketDisp>(disp)](QVReply& r) { applyPurchase(r, weakDisp.get()); });
+    QVHttp::request(this, std::move(request), [this](QVReply& r) { return compRequest(r); });
+}
+
+void MarketBuy::applyPurchase(QVReply& reply, MarketDisp* disp) {
+    const bool ok = reply.is("BUY_OK");
+    if (!ok && !reply.is("BUY_NG")) return;
+    QVDM* dm = QVDM::sharedDM();
+    dm->setUser(reply["usr"]);
+    if (ok) dm->setItemCounts(reply["get"]);
+    if (disp) disp->setDisp(reply["mkt"]);
+    // What was received, or that the stock ran out, shows on the hub, which outlives the pop-up.
+    MainScene* hub = disp ? disp->getHub() : MainScene::current();
+    if (!hub) return;
+    const eng::JsonValue got = reply["get"];
+    if (ok) {
+        if (!got.isMissing())
+            if (eng::Ptr<GetitemView> view = GetitemView::create(got)) hub->addChild(view, MainScene::kDialogDepth);
+    } else {
+        QVSM::playEffect("SE010.caf");
+        if (eng::Ptr<AlertView> dialog = AlertView::create(kMsgSoldOut)) hub->addChild(dialog, MainScene::kDialogDepth);
+    }
 }
 
 bool MarketBuy::compRequest(QVReply& reply) {
     const bool ok = reply.is("BUY_OK");
     if (!ok && !reply.is("BUY_NG")) return false;
     const eng::Ptr<MarketBuy> keep(this); // closes itself below
-    QVDM* dm = QVDM::sharedDM();
-    dm->setUser(reply["usr"]);
-    if (ok) dm->setItemCounts(reply["get"]);
-    MarketDisp* disp = disp_.get();
-    if (disp && !disp->isRunning()) disp = nullptr;
-    if (disp) disp->setDisp(reply["mkt"]);
-    // Dialogs go to the hub on stage; the pop-up itself draws nothing once it has closed.
-    MainScene* hub = disp ? disp->getHub() : MainScene::current();
-    if (hub && !hub->isRunning()) hub = nullptr;
-    if (ok) {
-        const eng::JsonValue got = reply["get"];
-        if (!got.isMissing() && hub)
-            if (eng::Ptr<GetitemView> view = GetitemView::create(got)) hub->addChild(view, MainScene::kDialogDepth);
-    } else if (hub) {
-        QVSM::playEffect("SE010.caf");
-        if (eng::Ptr<AlertView> dialog = AlertView::create(kMsgSoldOut)) hub->addChild(dialog, MainScene::kDialogDepth);
-    }
-    if (isRunning()) goBack();
+    goBack();
     return true;
 }
 

@@ -62,6 +62,9 @@ class MarketBuy : public eng::Layer {
 
   private:
     MarketBuy() = default;
+    // What a purchase reply did, to the player's data, the offers of `disp` and the hub's
+    // received or sold-out dialog; also once the pop-up has closed.
+    static void applyPurchase(QVReply& reply, MarketDisp* disp);
     bool compRequest(QVReply& reply);
     int count() const;
     void tell(const std::string& message) const;

@@ -2,6 +2,7 @@
 
 #include "core/QV.h"
 #include "core/QVHttp.h"
+#include "core/QVRequestClaim.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenu.h"
 #include "core/SpriteMenuAtlas.h"
@@ -196,12 +197,18 @@ void MarketLayer::setFilterePopUp(eng::Node*) {
     if (!hub || hub->getLayerID() != kMarketId || locked_ || hub->isBusy() || !validKind(current_)) return;
     eng::Ptr<filterPopUp> popup = filterPopUp::create(this);
     if (!popup) return;
+    filterClaim_ = std::make_shared<QVRequestClaim>();
+    if (!filterClaim_->take(hub, nullptr)) return;
     locked_ = true;
-    hub->setBusy(true);
     hub->addChild(popup, MainScene::kDetailDepth);
 }
 
+void MarketLayer::giveFilterBack() {
+    if (filterClaim_) filterClaim_->release();
+}
+
 void MarketLayer::onExit() {
+    giveFilterBack();
     for (auto& l : lists_) l.reset();
     for (auto& o : offered_) o = Offered{};
     QVMainLayers::onExit();

@@ -10,6 +10,7 @@
 #include "market/MarketStall.h"
 
 class QVReply;
+class QVRequestClaim;
 class MarketItem;
 class SpriteMenu;
 class SpriteMenuAtlas;
@@ -56,6 +57,8 @@ class MarketLayer : public QVMainLayers {
     const IdList& list(int kind) const;
     bool isLocked() const { return locked_; }
     void setLocked(bool locked) { locked_ = locked; }
+    // Gives back the hub's busy flag that the filter pop-up holds while it shows.
+    void giveFilterBack();
     MarketItem* grid() const;
 
     void onEnter() override;
@@ -76,5 +79,6 @@ class MarketLayer : public QVMainLayers {
     MarketStall::Tabs tabs_;
     eng::WeakPtr<SpriteMenu> filterButton_;
     bool locked_ = false;
+    std::shared_ptr<QVRequestClaim> filterClaim_;
     bool built_ = false;
 };

@@ -128,7 +128,7 @@ void filterPopUp::ResetFilterAndSearch(eng::Node*) {
 void filterPopUp::unlock() {
     if (MarketLayer* market = market_.get()) {
         market->setLocked(false);
-        if (MainScene* hub = market->getHub()) hub->setBusy(false);
+        market->giveFilterBack();
     }
 }
 
@@ -143,21 +143,19 @@ void filterPopUp::onClose() {
         if (!text.empty() && hub) {
             // The pop-up is gone by the reply: the market screen receives it and stays locked
             // until then; any failure unlocks it.
-            eng::WeakPtr<MarketLayer> weak(market);
             const std::string fields = "in=" + QV::enURL(text) + "&mt=" + letter(kind);
-            hub->setBusy(false); // the request takes the busy flag again until its reply
+            market->giveFilterBack(); // the request takes the busy flag again until its reply
             QVHttp::request(hub,
-                            QVRequest("%s/market/search_items", fields).screen(market).onFailed([weak] {
-                                if (MarketLayer* m = weak.get()) m->setLocked(false);
+                            QVRequest("%s/market/search_items", fields).screen(market).onFailed([market] {
+                                market->setLocked(false);
                             }),
-                            [weak, kind](QVReply& reply) {
-                                MarketLayer* m = weak.get();
-                                if (m) m->setLocked(false);
+                            [market, kind](QVReply& reply) {
+                                market->setLocked(false);
                                 const bool ng = reply.is("SEARCH_NG");
                                 if (!reply.is("OK") && !ng) return false;
                                 if (ng) eng::logLine("market", kSearchNgLog);
                                 saveDataManager::getInstance()->setJsonItemId(MarketLayer::getItem(reply["id"]), kind);
-                                if (m) m->filterAndSearch(kind, true);
+                                market->filterAndSearch(kind, true);
                                 return true;
                             });
         } else {

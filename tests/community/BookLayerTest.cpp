@@ -4,6 +4,7 @@
 
 #include "community/BinfoLayer.h"
 #include "community/CommunityTestKit.h"
+#include "support/MomentTestKit.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ TEST(BinfoSteps, TheGridScrollsTheNewRowToTheTop) {
     EXPECT_EQ(BinfoLayer::gridOffsetFor(758, 1650, 600, 4, 9), -892 + 2 * 150);
     EXPECT_EQ(BinfoLayer::gridOffsetFor(758, 1650, 600, 4, 40), 0); // past the end: the top is 0
 }
+
+constexpr const char* kTwoFound = R"("ret":"BOOK_OK","lst":[{"n":1,"i":3,"c":2},{"n":2,"i":5,"c":1}])";
+constexpr const char* kSpecies = R"("ret":"BINFO_OK","prm":{"i":3,"n":"ガルム","c":7,"s":25})";
 
 class BookLayerTest : public ::testing::Test, protected commtest::CommunityFixture {
   protected:
@@ -91,6 +95,63 @@ TEST_F(BookLayerTest, ADetailsPresentationRefusesTheToggleWhileItPlays) {
     d->goBack();
     h.advance(1.0f);
     EXPECT_FALSE(hub->isBusy());
+}
+
+// The two reads fail: the standard dialog, a free hub, a screen with its way out, and the same
+// read asked again.
+TEST_F(BookLayerTest, FailedReadsLeaveTheBookAndTheDetailLive) {
+    ASSERT_TRUE(answer("/media/book", okBody(kTwoFound)));
+    momenttest::expectFailureRecovers(h, {.name = "book",
+                                          .path = "/media/book",
+                                          .send =
+                                              [this] {
+                                                  hub->changeLayerL(BookLayer::create().get());
+                                                  h.advance(0.4f);
+                                              },
+                                          .live = [this] { EXPECT_TRUE(dynamic_cast<BookLayer*>(hub->getLayer())); }});
+    hub->changeLayerL(BookLayer::create().get());
+    h.advance(0.4f);
+    book = dynamic_cast<BookLayer*>(hub->getLayer());
+    ASSERT_TRUE(answer("/media/book", okBody(kTwoFound)));
+    momenttest::expectFailureRecovers(h, {.name = "species",
+                                          .path = "/media/binfo",
+                                          .send =
+                                              [this] {
+                                                  if (BinfoLayer* d = detail()) d->removeFromParent();
+                                                  book->tableIconTouched(book->grid(), 0);
+                                                  h.stepFrames(1);
+                                              },
+                                          .live = [this] { EXPECT_TRUE(h.findPicture("sys.007.png")); }});
+}
+
+// The toggle and the arrows while the hub is busy: nothing moves, the back button stays, and the
+// same tap works once the flag is free.
+TEST_F(BookLayerTest, TheDetailsToggleAndArrowsWaitForAFreeHub) {
+    ASSERT_TRUE(answer("/media/book", okBody(kTwoFound)));
+    auto ready = [this] {
+        for (eng::Node* child : std::vector<eng::Node*>(hub->getChildren().begin(), hub->getChildren().end()))
+            if (dynamic_cast<BinfoLayer*>(child)) child->removeFromParent();
+        book->tableIconTouched(book->grid(), 0);
+        h.stepFrames(1);
+        ASSERT_TRUE(answer("/media/binfo", okBody(kSpecies)));
+        h.advance(1.0f); // the entrance and its hold of the hub are over
+    };
+    auto back = [this] { EXPECT_TRUE(h.findPicture("sys.007.png")); };
+    // The details fade out at the toggle.
+    auto faded = [this] {
+        eng::Node* panel = h.findPicture("bok.003.png");
+        return panel && panel->getOpacity() < 250;
+    };
+    const momenttest::BusyAction rows[] = {
+        {"toggle", ready, [this] { h.tapPicture("prf.008.png"); }, "", back, faded},
+        {"next", ready, [this] { h.tapPicture("hom/903.png"); }, "/media/binfo", back},
+        {"previous", ready, [this] { h.tapPicture("hom/902.png"); }, "/media/binfo", back},
+    };
+    for (const momenttest::BusyAction& row : rows) {
+        momenttest::expectBusyThenWorks(h, row);
+        if (pending("/media/binfo")) answer("/media/binfo", okBody(kSpecies));
+        h.advance(1.0f);
+    }
 }
 
 } // namespace

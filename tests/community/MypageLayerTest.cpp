@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "community/CommunityTestKit.h"
+#include "community/BookLayer.h"
+#include "community/CkeyView.h"
+#include "community/CreditView.h"
 #include "community/InviteLayer.h"
+#include "community/MobRename.h"
+#include "community/OtherLayer.h"
 #include "community/SearchPopup.h"
 #include "core/QVSM.h"
 #include "eng/Director.h"
 #include "eng/RecordingAudio.h"
+#include "eng/RecordingJavaBridge.h"
 #include "eng/UserDefault.h"
+#include "support/MomentTestKit.h"
 #include "support/ScreenTestKit.h"
 
 namespace {
@@ -41,6 +48,12 @@ class MypageLayerTest : public ::testing::Test, protected commtest::CommunityFix
         size_t n = 0;
         for (eng::Node* child : hub->getChildren()) n += dynamic_cast<InviteLayer*>(child) != nullptr;
         return n;
+    }
+    // A popup of kind T on the hub.
+    template <class T> bool shows() const {
+        for (eng::Node* child : hub->getChildren())
+            if (dynamic_cast<T*>(child) && child->isRunning()) return true;
+        return false;
     }
     MypageLayer* page = nullptr;
 };
@@ -153,6 +166,51 @@ TEST_F(MypageLayerTest, MenuButtonsTakeTapsThroughTheScrollView) {
     ASSERT_TRUE(h.tapText("MYプロフィール"));
     h.stepFrames(2);
     EXPECT_EQ(pendingFields("/media/other"), "i=7&all=1");
+}
+
+} // namespace
+
+namespace {
+
+// Every menu button while the hub is busy: nothing opens, the page's buttons stay, and the same
+// button works once the flag is free.
+TEST_F(MypageLayerTest, EveryMenuButtonWaitsForAFreeHub) {
+    // A fresh page with nothing over it: the popups of earlier rows are taken away.
+    auto ready = [this] {
+        for (eng::Node* child : std::vector<eng::Node*>(hub->getChildren().begin(), hub->getChildren().end()))
+            if (dynamic_cast<PopupView*>(child) || dynamic_cast<AlertView*>(child) || dynamic_cast<OtherLayer*>(child))
+                child->removeFromParent();
+        if (!dynamic_cast<MypageLayer*>(hub->getLayer())) {
+            hub->goHome();
+            h.advance(0.4f);
+            if (pending("/Mission/get")) answer("/Mission/get", okBody("\"ret\":\"OK\""));
+            openPage();
+        }
+        h.stepFrames(1);
+    };
+    auto act = [this](void (MypageLayer::*button)()) { return [this, button] { (page->*button)(); }; };
+    auto stays = [this] { EXPECT_TRUE(h.hasText("幻獣大図鑑")) << "the page's buttons are gone"; };
+    const momenttest::BusyAction rows[] = {
+        {"book", ready, act(&MypageLayer::goQVBook), "/media/book", stays},
+        {"own profile", ready, act(&MypageLayer::goProfile), "/media/other", stays},
+        {"hand-over", ready, act(&MypageLayer::goChange), "/media/get_change", stays},
+        {"invitation", ready, act(&MypageLayer::goInvite), "/media/invite", stays},
+        {"rename", ready, act(&MypageLayer::goRename), "", stays, [this] { return shows<MobRename>(); }},
+        {"search", ready, act(&MypageLayer::goSearch), "", stays, [this] { return shows<SearchPopup>(); }},
+        {"credits", ready, act(&MypageLayer::goCredit), "", stays, [this] { return shows<CreditView>(); }},
+        {"blog", ready, act(&MypageLayer::goBlog), "", stays, [this] { return h.java().count("openWebView") > 0; }},
+        {"help", ready, act(&MypageLayer::goHelp), "", stays, [this] { return h.java().count("openWebView") > 1; }},
+        {"sound", ready, act(&MypageLayer::goSound), "", stays,
+         [this] { return h.findPicture(MypageLayer::kSoundOff) != nullptr; }},
+        {"back to the title", ready, act(&MypageLayer::checkTitle), "", stays,
+         [this] { return h.hasText(MypageLayer::kMsgTitle); }},
+    };
+    for (const momenttest::BusyAction& row : rows) {
+        momenttest::expectBusyThenWorks(h, row);
+        for (const char* path : {"/media/book", "/media/other", "/media/get_change", "/media/invite"})
+            if (pending(path)) answer(path, okBody("\"ret\":\"NG\""));
+        h.advance(0.5f);
+    }
 }
 
 } // namespace

@@ -185,4 +185,14 @@ TEST_F(GvgResultTest, ARewardGotWhileThePopupClosedIsKept) {
                 }});
 }
 
+// A reply that sends the player to the title gives the popup's busy flag back before it goes.
+TEST_F(GvgResultTest, ARefusedSystemCheckGivesTheFlagBack) {
+    openResult();
+    ASSERT_TRUE(hub->isBusy());
+    eng::Ptr<MainScene> keep(hub);
+    ASSERT_TRUE(answer("/gvg/score", R"({"sys":{"m":1},"ret":"X"})"));
+    EXPECT_FALSE(keep->isBusy()) << "the flag is still held on the way to the title";
+    h.advance(1.0f);
+}
+
 } // namespace

@@ -266,6 +266,12 @@ TEST_F(ItemDetailTest, ActionsAnsweredAfterTheDetailHasGoneAreStillApplied) {
          R"("ret":"SEND_OK","usr":{"g":5,"m":500},"item":{"t":2,"i":21,"c":4})", 500, 4, "\n\nアイテムを送りました！"},
         {"use", "/item/used", [](ItemDetail& d) { d.goUseOne(); },
          R"("ret":"USE_OK","usr":{"g":5,"m":500},"item":{"t":2,"i":21,"c":4},"info":"使いました")", 500, 4, "使いました"},
+        // The listings take the items off the box; the auction spends its hammer too.
+        {"market listing", "/market/put", [](ItemDetail& d) { d.goMarket(1000, 3); },
+         R"("ret":"PUT_OK","item":{"t":2,"i":21,"c":2})", 500, 2, "出品しました！"},
+        {"auction listing", "/auct/entry", [](ItemDetail& d) { d.goAuction(150); },
+         R"("ret":"ENTRY_OK","get":[{"t":2,"i":70,"c":0}],"item":{"t":2,"i":21,"c":4})", 500, 4,
+         "\n\nアイテムをオークションに\n出品しました！"},
     };
     for (const Row& row : rows) {
         momenttest::expectAppliedAfterClose(
@@ -281,6 +287,9 @@ TEST_F(ItemDetailTest, ActionsAnsweredAfterTheDetailHasGoneAreStillApplied) {
                 [this, &row] {
                     EXPECT_EQ(QVDM::sharedDM()->user->m, row.money);
                     EXPECT_EQ(special(21) ? special(21)->c : 0, row.held);
+                    if (std::string_view(row.path) == "/auct/entry") {
+                        EXPECT_EQ(special(70) ? special(70)->c : 0, 0) << "the hammer is still held";
+                    }
                     EXPECT_FALSE(detail());
                     EXPECT_FALSE(h.hasText(row.unsaid));
                     EXPECT_TRUE(h.findPicture("itm.001.png")); // the box is still live

@@ -287,4 +287,24 @@ TEST_F(ShopEnhanTest, AReplyAfterTheScreenHasLeftDrawsNothing) {
             }});
 }
 
+// The screen taken away while the enhancement is out: the server took the money and the material
+// and raised the piece, so the player's data and the equipment list take it; nothing plays.
+TEST_F(ShopEnhanTest, AnEnhancementAnsweredAfterTheScreenHasGoneIsKept) {
+    momenttest::expectAppliedAfterClose(
+        h, {"enhancement", "/shop/enhan",
+            okBody(R"("ret":"ENHAN_OK","usr":{"x":5,"m":800,"g":5},"item":[{"t":1,"i":2,"c":2}],)"
+                   R"("ehn":{"m":300,"i":2,"n":"鉄鉱石","c":1,"g":1},)"
+                   R"("get":{"t":4,"x":7,"i":1,"n":"木の剣","et":1,"l":2})"),
+            [this] { open()->checkEnhan(); }, [this] { screen->removeFromParent(); },
+            [this] {
+                EXPECT_EQ(QVDM::sharedDM()->user->m, 800);
+                EXPECT_EQ(QVDM::sharedDM()->getItemCount(1, 2), 2);
+                ASSERT_TRUE(piece(7));
+                EXPECT_EQ(piece(7)->l, 2);
+                bool plays = false;
+                for (eng::Node* c : hub->getChildren()) plays = plays || dynamic_cast<EnhanLayer*>(c);
+                EXPECT_FALSE(plays);
+            }});
+}
+
 } // namespace
