@@ -45,14 +45,19 @@ bool QVHttp::request(eng::Node* layer, QVRequest request, ReplyHandler handler) 
     if (!request.claimHeld()->take(hub, overlayNode, kind)) {
         eng::Node* waiter = request.screenNode();
         if (!request.waitsForHub() || !hub || !hub->isBusy() || !waiter) return false;
-        // Asked again on the screen's own clock, so that a screen gone takes its request along.
-        eng::WeakPtr<eng::Node> weakLayer(layer);
-        waiter->scheduleOnce(
-            "qv.waitForHub" + request.path(),
-            [weakLayer, request, handler](float) mutable {
-                if (eng::Node* l = weakLayer.get()) QVHttp::request(l, std::move(request), std::move(handler));
-            },
-            kWaitForHubSeconds);
+        // Looked at again each frame on the screen's own clock, so that a screen gone takes its
+        // request along; nothing is copied until the flag is free.
+        std::string key = "qv.waitForHub" + request.path();
+        request.waitForHub(false);
+        eng::WeakPtr<eng::Node> weakLayer(layer), weakWaiter(waiter);
+        waiter->schedule(key, [weakLayer, weakWaiter, key, request, handler](float) {
+            eng::Node* l = weakLayer.get();
+            eng::Node* w = weakWaiter.get();
+            if (!l || !w || !w->isRunning()) return;
+            if (QVHub* now = QVHub::current(); now && now->isBusy()) return;
+            w->unschedule(key);
+            QVHttp::request(l, request, handler);
+        });
         return true;
     }
     // A screen not yet on the stage (sending from its factory) has only to be alive for its reply.

@@ -28,7 +28,6 @@ public:
 
     static constexpr int kConnectTimeout = 10; // seconds
     static constexpr int kDialogDepth = 290;
-    static constexpr float kWaitForHubSeconds = 0.1f; // between two looks at a busy hub
     static constexpr const char* kMsgConnection = "\n\n通信エラーが発生しました。\n通信状態をご確認ください。";
     static constexpr const char* kMsgSystem = "\n\nシステムエラーが発生しました。\nアプリの再起動をお試しください。";
     static constexpr const char* kMsgMismatch =

@@ -68,7 +68,7 @@ public:
     // A screen's own asking as it opens: while another request holds the hub's busy flag, the
     // request waits on its screen and goes once the flag is free, instead of being refused; it
     // is dropped if the screen leaves first.
-    QVRequest& waitForHub() { waitForHub_ = true; return *this; }
+    QVRequest& waitForHub(bool on = true) { waitForHub_ = on; return *this; }
     // The busy flag and the overlay are held by `claim`, which the screen keeps so that it can
     // give them back when it closes with the request out (a popup's close). The frame takes it
     // at send (refusing, as for a busy hub, while it is held) and gives it back first on every

@@ -29,28 +29,21 @@ bool DungLayer::init() {
 
 void DungLayer::onEnter() {
     QVMainLayers::onEnter();
-    // Shown while another request holds the hub (a result's re-exploration): ask once it is free.
-    if (!goList())
-        schedule(
-            kListAskKey,
-            [this](float) {
-                if (goList()) unschedule(kListAskKey);
-            },
-            0);
+    // Shown while another request holds the hub (a result's re-exploration): it asks once the
+    // flag is free.
+    goList();
 }
 
 bool DungLayer::goList() {
     MainScene* hub = getHub();
-    if (hub && hub->isBusy()) return false;
     QVRequest request("%s/dung/get");
-    request.overlay(QVRequest::Overlay::Mini);
+    request.overlay(QVRequest::Overlay::Mini).screen(this).waitForHub();
     eng::Ptr<DungLayer> self(this);
     return QVHttp::request(hub ? static_cast<eng::Node*>(hub) : this, std::move(request),
                            [self](QVReply& reply) { return self->compRequest(reply); });
 }
 
 void DungLayer::onExit() {
-    unschedule(kListAskKey);
     removeChildByTag(kTableTag);
     dungs_.clear();
     QVMainLayers::onExit();

@@ -34,7 +34,6 @@ class DungLayer : public QVMainLayers, public eng::TableViewDataSource, public e
     const char* kindName() const override { return "DungLayer"; }
 
   private:
-    static constexpr const char* kListAskKey = "listAsk";
 
     bool init() override;
     // The list request; false, and nothing sent, while the hub is busy.

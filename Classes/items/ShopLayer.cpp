@@ -63,25 +63,12 @@ bool ShopLayer::init() {
 void ShopLayer::onEnter() {
     QVMainLayers::onEnter();
     build();
-    // Switched in while another request holds the hub: ask once it is free.
-    if (!goList())
-        schedule(
-            kListAskKey,
-            [this](float) {
-                if (goList()) unschedule(kListAskKey);
-            },
-            0);
-}
-
-void ShopLayer::onExit() {
-    unschedule(kListAskKey);
-    QVMainLayers::onExit();
+    // Switched in while another request holds the hub: it asks once the flag is free.
+    goList();
 }
 
 bool ShopLayer::goList() {
-    const MainScene* hub = getHub();
-    if (hub && hub->isBusy()) return false;
-    return QVHttp::request(this, QVRequest("%s/shop/get_v3").overlay(QVRequest::Overlay::Mini).overlayOn(getHub()),
+    return QVHttp::request(this, QVRequest("%s/shop/get_v3").overlay(QVRequest::Overlay::Mini).overlayOn(getHub()).waitForHub(),
                            [this](QVReply& reply) { return compRequest(reply); });
 }
 

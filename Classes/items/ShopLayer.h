@@ -20,7 +20,6 @@ class ShopLayer : public QVMainLayers, public eng::ScrollViewDelegate, public Sh
     static eng::Ptr<ShopLayer> create();
 
     void onEnter() override;
-    void onExit() override;
     void shopSelected(ShopList* list, QVShop* shop) override;
 
     // Applies a successful reply: the cached shop list and the marks.
@@ -43,7 +42,6 @@ class ShopLayer : public QVMainLayers, public eng::ScrollViewDelegate, public Sh
     const char* kindName() const override { return "ShopLayer"; }
 
   private:
-    static constexpr const char* kListAskKey = "listAsk";
     // The screen's list request; false, and nothing sent, while the hub is busy.
     bool goList();
     ShopLayer() = default;

@@ -52,26 +52,20 @@ void ShopTrade::onEnter() {
         backToTop();
         return;
     }
-    // Switched in while another request holds the hub: ask once it is free.
-    if (!goList())
-        schedule(
-            kListAskKey,
-            [this](float) {
-                if (goList()) unschedule(kListAskKey);
-            },
-            0);
+    // Switched in while another request holds the hub: it asks once the flag is free.
+    goList();
 }
 
 bool ShopTrade::goList() {
-    const MainScene* hub = getHub();
-    if (hub && hub->isBusy()) return false;
     return QVHttp::request(this,
-                           QVRequest("%s/shop/data", "s=" + QV::toS(shopId)).overlay(QVRequest::Overlay::Mini).overlayOn(getHub()),
+                           QVRequest("%s/shop/data", "s=" + QV::toS(shopId))
+                               .overlay(QVRequest::Overlay::Mini)
+                               .overlayOn(getHub())
+                               .waitForHub(),
                            [this](QVReply& reply) { return compRequest(reply); });
 }
 
 void ShopTrade::onExit() {
-    unschedule(kListAskKey);
     goods.clear();
     QVMainLayers::onExit();
 }

@@ -38,7 +38,6 @@ class ShopTrade : public QVMainLayers,
     const char* kindName() const override { return "ShopTrade"; }
 
   private:
-    static constexpr const char* kListAskKey = "listAsk";
     // The screen's list request; false, and nothing sent, while the hub is busy.
     bool goList();
     ShopTrade() = default;
