@@ -77,7 +77,8 @@ public:
     // What the server did, applied to the player's data and to the screens that outlive the
     // request's screen (the hub, a list under a popup). Runs on every reply past the system
     // check, before the handler, and also once the screen has left, when the handler does not;
-    // it shows no dialog and touches nothing of the request's screen.
+    // it touches nothing of the request's screen, and what it draws goes on a screen that
+    // outlives it (the received goods' dialog on the hub).
     QVRequest& applies(std::function<void(QVReply&)> apply) { applies_ = std::move(apply); return *this; }
 
     const std::string& path() const { return path_; }
