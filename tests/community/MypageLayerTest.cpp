@@ -188,21 +188,20 @@ TEST_F(MypageLayerTest, EveryMenuButtonWaitsForAFreeHub) {
         }
         h.stepFrames(1);
     };
-    auto act = [this](void (MypageLayer::*button)()) { return [this, button] { (page->*button)(); }; };
     auto stays = [this] { EXPECT_TRUE(h.hasText("幻獣大図鑑")) << "the page's buttons are gone"; };
     const momenttest::BusyAction rows[] = {
-        {"book", ready, act(&MypageLayer::goQVBook), "/media/book", stays},
-        {"own profile", ready, act(&MypageLayer::goProfile), "/media/other", stays},
-        {"hand-over", ready, act(&MypageLayer::goChange), "/media/get_change", stays},
-        {"invitation", ready, act(&MypageLayer::goInvite), "/media/invite", stays},
-        {"rename", ready, act(&MypageLayer::goRename), "", stays, [this] { return shows<MobRename>(); }},
-        {"search", ready, act(&MypageLayer::goSearch), "", stays, [this] { return shows<SearchPopup>(); }},
-        {"credits", ready, act(&MypageLayer::goCredit), "", stays, [this] { return shows<CreditView>(); }},
-        {"blog", ready, act(&MypageLayer::goBlog), "", stays, [this] { return h.java().count("openWebView") > 0; }},
-        {"help", ready, act(&MypageLayer::goHelp), "", stays, [this] { return h.java().count("openWebView") > 1; }},
-        {"sound", ready, act(&MypageLayer::goSound), "", stays,
+        {"book", ready, [this] { page->goQVBook(); }, "/media/book", stays},
+        {"own profile", ready, [this] { page->goProfile(); }, "/media/other", stays},
+        {"hand-over", ready, [this] { page->goChange(); }, "/media/get_change", stays},
+        {"invitation", ready, [this] { page->goInvite(); }, "/media/invite", stays},
+        {"rename", ready, [this] { page->goRename(); }, "", stays, [this] { return shows<MobRename>(); }},
+        {"search", ready, [this] { page->goSearch(); }, "", stays, [this] { return shows<SearchPopup>(); }},
+        {"credits", ready, [this] { page->goCredit(); }, "", stays, [this] { return shows<CreditView>(); }},
+        {"blog", ready, [this] { page->goBlog(); }, "", stays, [this] { return h.java().count("openWebView") > 0; }},
+        {"help", ready, [this] { page->goHelp(); }, "", stays, [this] { return h.java().count("openWebView") > 1; }},
+        {"sound", ready, [this] { page->goSound(); }, "", stays,
          [this] { return h.findPicture(MypageLayer::kSoundOff) != nullptr; }},
-        {"back to the title", ready, act(&MypageLayer::checkTitle), "", stays,
+        {"back to the title", ready, [this] { page->checkTitle(); }, "", stays,
          [this] { return h.hasText(MypageLayer::kMsgTitle); }},
     };
     for (const momenttest::BusyAction& row : rows) {
