@@ -112,13 +112,16 @@ void ScreenShots::afterFrame(HostWindow& window) {
         current_.swap(probe_);
         name_ = screenName();
         stableFrames_ = unsettledFrames_ = 0;
+        touched_ = false;
         shot_ = name_.empty() || done_.count(name_) > 0;
         return;
     }
     if (shot_) return;
     if (!settled()) {
         stableFrames_ = 0;
-        if (unsettledFrames_++ % kRedrawFrames == 0) drawPending(window);
+        // After an input the picture taken just before it stays: the input is what most often
+        // makes a screen leave, and its closing (an iris, a fade) is no picture of it.
+        if (unsettledFrames_++ % kRedrawFrames == 0 && !touched_) drawPending(window);
         return;
     }
     if (++stableFrames_ >= kSettleFrames) shoot(window);
@@ -126,8 +129,12 @@ void ScreenShots::afterFrame(HostWindow& window) {
 
 void ScreenShots::beforeInput(HostWindow& window) {
     if (shot_ || current_.empty()) return;
-    if (settled()) shoot(window);
-    else drawPending(window);
+    if (settled()) {
+        shoot(window);
+    } else {
+        drawPending(window);
+        touched_ = true;
+    }
 }
 
 ScreenShots::~ScreenShots() {

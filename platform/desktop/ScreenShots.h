@@ -3,7 +3,8 @@
 // e.g. "MainScene_HomeLayer". A screen is shot once it has settled: no transition, and no action
 // on stage that will end by itself (its slides, fades and openings done; endless loops may go on).
 // A screen that never settles (a battle's playback) is shown by the last picture taken before it
-// left: while unsettled, a picture is drawn every kRedrawFrames frames and before each input.
+// left: while unsettled, a picture is drawn every kRedrawFrames frames and before each input,
+// and after an input the picture taken before it stays (what follows is mostly its closing).
 // One that stood for less than kPassingFrames is a passage between two screens (the hub's slide
 // from one to the next): it gets no picture. A name already shot is not shot again. Beside each PNG, NAME.pictures names the pictures on
 // the screen in it, as the scene query sees them, one a line.
@@ -53,6 +54,7 @@ private:
     bool shot_ = false; // the current screen is shot (or has a picture already)
     std::string name_;    // the current screen's name
     bool pending_ = false; // a picture of the current screen waits in pendingPath()
+    bool touched_ = false; // an input came while the current screen had not settled
     std::string pendingPath() const { return folder_ + "/.pending.png"; }
     std::unordered_set<std::string> done_;
 };
