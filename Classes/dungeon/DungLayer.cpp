@@ -37,7 +37,9 @@ void DungLayer::onEnter() {
 bool DungLayer::goList() {
     MainScene* hub = getHub();
     QVRequest request("%s/dung/get");
-    request.overlay(QVRequest::Overlay::Mini).screen(this).waitForHub();
+    request.overlay(QVRequest::Overlay::Mini).screen(this).waitForHub().applies([](QVReply& reply) {
+        if (reply.is("OK")) QVDM::sharedDM()->setUser(reply["usr"]);
+    });
     eng::Ptr<DungLayer> self(this);
     return QVHttp::request(hub ? static_cast<eng::Node*>(hub) : this, std::move(request),
                            [self](QVReply& reply) { return self->compRequest(reply); });
@@ -51,8 +53,7 @@ void DungLayer::onExit() {
 
 bool DungLayer::compRequest(QVReply& reply) {
     if (!reply.is("OK")) return false;
-    QVDM::sharedDM()->setUser(reply["usr"]);
-    if (isRunning()) setDung(reply["dun"]);
+    setDung(reply["dun"]);
     return true;
 }
 
