@@ -2,44 +2,15 @@
 
 #include <charconv>
 
+#include "TableText.h"
+
 namespace {
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
-std::vector<std::string_view> fields(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    while (true) {
-        size_t comma = line.find(',', start);
-        out.push_back(trim(line.substr(start, comma == std::string_view::npos ? line.npos : comma - start)));
-        if (comma == std::string_view::npos) return out;
-        start = comma + 1;
-    }
-}
 
 std::optional<int> size(std::string_view s) {
     int v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size() || v < 1 || v > 4096) return std::nullopt;
     return v;
-}
-
-// Relative, no empty, "." or ".." parts: the name becomes a path under the output folder.
-bool safeName(std::string_view name) {
-    if (name.size() < 5 || name.substr(name.size() - 4) != ".png" || name.front() == '/') return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t slash = name.find('/', start);
-        std::string_view part = name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
-    return name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
 bool className(std::string_view s) {
@@ -76,32 +47,24 @@ const StandinEntry* StandinTable::find(std::string_view name, std::string_view w
 
 std::string StandinTable::parse(std::string_view text) {
     entries_.clear();
-    int number = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        std::string_view line = trim(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
-        start = end == std::string_view::npos ? text.size() : end + 1;
-        ++number;
-        if (line.empty() || line.front() == '#') continue;
-        auto why = [number](const std::string& reason) { return "line " + std::to_string(number) + ": " + reason; };
-        std::vector<std::string_view> f = fields(line);
-        if (f.size() != 4 && f.size() != 5) return why("wants name,width,height,kind[,caption]");
-        if (entries_.empty() && f[0] == "name" && f[1] == "width") continue;
+    return tabletext::eachLine(text, [this](std::string_view line) -> std::string {
+        std::vector<std::string_view> f = tabletext::fields(line);
+        if (f.size() != 4 && f.size() != 5) return "wants name,width,height,kind[,caption]";
+        if (entries_.empty() && f[0] == "name" && f[1] == "width") return {};
         std::string_view name = f[0], where;
         if (size_t at = name.rfind('@'); at != std::string_view::npos) {
             where = name.substr(at + 1);
             name = name.substr(0, at);
-            if (!className(where)) return why("\"" + std::string(where) + "\" is not a screen class name");
+            if (!className(where)) return "\"" + std::string(where) + "\" is not a screen class name";
         }
-        if (!safeName(name)) return why("\"" + std::string(name) + "\" is not a relative .png name");
+        if (!tabletext::safeName(name, ".png")) return "\"" + std::string(name) + "\" is not a relative .png name";
         std::optional<int> w = size(f[1]), h = size(f[2]);
-        if (!w || !h) return why("sizes are whole numbers from 1 to 4096");
+        if (!w || !h) return "sizes are whole numbers from 1 to 4096";
         std::optional<StandinKind> kind = kindNamed(f[3]);
-        if (!kind) return why("kind \"" + std::string(f[3]) + "\" is not background, panel, frame, button, icon, mark or bar");
-        if (find(name, where)) return why("\"" + std::string(f[0]) + "\" is named twice");
+        if (!kind) return "kind \"" + std::string(f[3]) + "\" is not background, panel, frame, button, icon, mark or bar";
+        if (find(name, where)) return "\"" + std::string(f[0]) + "\" is named twice";
         std::string caption = f.size() == 5 ? std::string(f[4]) : std::string();
         entries_.push_back({std::string(name), *w, *h, *kind, std::move(caption), std::string(where)});
-    }
-    return {};
+        return {};
+    });
 }
