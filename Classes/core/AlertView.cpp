@@ -31,6 +31,22 @@ AlertView::Callback AlertView::fromPlain(std::function<void()> fn) {
     return [fn = std::move(fn)](eng::Node*) { fn(); };
 }
 
+eng::Ptr<AlertView> AlertView::show(eng::Node* host, std::string_view message, std::function<void()> onOk,
+                                    int depth) {
+    if (!host) return nullptr;
+    eng::Ptr<AlertView> view = create(message, std::move(onOk));
+    if (view) host->addChild(view, depth);
+    return view;
+}
+
+eng::Ptr<AlertView> AlertView::ask(eng::Node* host, std::string_view message, std::function<void()> onYes,
+                                   int depth) {
+    if (!host) return nullptr;
+    eng::Ptr<AlertView> view = createYN(message, std::move(onYes));
+    if (view) host->addChild(view, depth);
+    return view;
+}
+
 eng::Ptr<AlertView> AlertView::make(std::string_view message, bool yesNo, Callback callback) {
     eng::Ptr<AlertView> view(new AlertView());
     if (!view->init()) return nullptr;

@@ -1,6 +1,6 @@
 // The one modal message dialog: a dimmed screen and a panel with a message and either an OK
-// button or Yes and No. Callers add it above their screen, as a rule at depth 290, and forget it;
-// it closes and removes itself. While on stage it claims every touch. Its buttons count only once
+// button or Yes and No. `show` and `ask` put it above a screen at the dialog depth; callers forget
+// it: it closes and removes itself. While on stage it claims every touch. Its buttons count only once
 // the 0.3 s opening has ended, and only the first accepted tap of either button counts.
 #pragma once
 #include <functional>
@@ -15,6 +15,14 @@ public:
 
     // Runs with the panel as its argument.
     using Callback = std::function<void(eng::Node*)>;
+
+    // An OK dialog above `host` at the dialog depth (or `depth`); OK runs `onOk` (may be empty) as
+    // the dialog starts closing. Null, and nothing shown, when `host` is null.
+    static eng::Ptr<AlertView> show(eng::Node* host, std::string_view message, std::function<void()> onOk = {},
+                                    int depth = kDialogDepth);
+    // A Yes/No dialog above `host`; Yes runs `onYes`, No only closes.
+    static eng::Ptr<AlertView> ask(eng::Node* host, std::string_view message, std::function<void()> onYes,
+                                   int depth = kDialogDepth);
 
     // An OK dialog; OK only closes.
     static eng::Ptr<AlertView> create(std::string_view message);

@@ -236,4 +236,28 @@ TEST_F(AlertViewTest, ATouchWhereTheButtonStandsAnswersItWithoutTheButtonsPictur
     EXPECT_EQ(below->began, 1);
 }
 
+TEST_F(AlertViewTest, ShowAndAskStandAboveTheirHostAtTheDialogDepth) {
+    int oks = 0, yeses = 0;
+    eng::Ptr<AlertView> ok = AlertView::show(scene.get(), "\n\nお知らせ", [&] { ++oks; });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->getParent(), scene.get());
+    EXPECT_EQ(ok->getZOrder(), AlertView::kDialogDepth);
+    EXPECT_FALSE(ok->isYesNo());
+    h.advance(0.3f);
+    EXPECT_TRUE(tapButton("sys.010.png"));
+    EXPECT_EQ(oks, 1);
+    h.advance(0.5f);
+
+    eng::Ptr<AlertView> yn = AlertView::ask(scene.get(), "\n\nよろしいですか？", [&] { ++yeses; }, 300);
+    ASSERT_TRUE(yn);
+    EXPECT_EQ(yn->getZOrder(), 300);
+    EXPECT_TRUE(h.hasText("よろしいですか？"));
+    h.advance(0.3f);
+    EXPECT_TRUE(tapButton("sys.011.png"));
+    EXPECT_EQ(yeses, 1);
+
+    EXPECT_FALSE(AlertView::show(nullptr, "m"));
+    EXPECT_FALSE(AlertView::ask(nullptr, "m", [] {}));
+}
+
 } // namespace

@@ -110,6 +110,35 @@ TEST_F(NodeTest, LifecycleOrderForAddRemoveAndReplaceScene) {
                                               "a:cleanup", "c:enter", "c:finish"}));
 }
 
+// Builds a child on its first entry only.
+class Builder : public Node {
+public:
+    void onFirstEnter() override {
+        ++builds;
+        auto child = Recorder::make("built");
+        addChild(child);
+    }
+    int builds = 0;
+};
+
+TEST_F(NodeTest, FirstEntryRunsOnceAfterTheChildrenAndItsChildEntersOnce) {
+    auto scene = Scene::create();
+    auto b = makeRef<Builder>();
+    b->addChild(Recorder::make("old"));
+    scene->addChild(b);
+    h_.run(scene);
+    EXPECT_EQ(b->builds, 1);
+    std::vector<std::string> enters;
+    for (const std::string& e : log_)
+        if (e.ends_with(":enter")) enters.push_back(e);
+    EXPECT_EQ(enters, (std::vector<std::string>{"old:enter", "built:enter"}));
+    log_.clear();
+    b->removeFromParent();
+    scene->addChild(b);
+    EXPECT_EQ(b->builds, 1) << "a second entry builds nothing again";
+    EXPECT_EQ(b->getChildrenCount(), 2u);
+}
+
 TEST_F(NodeTest, RemovalWithCleanupStopsActionsSchedulesAndTouches) {
     auto scene = Scene::create();
     h_.run(scene);

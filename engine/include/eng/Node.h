@@ -112,6 +112,10 @@ public:
 
     // --- lifecycle ---
     virtual void onEnter();
+    // Runs once, at the end of the node's first onEnter (after its children have entered): the
+    // place to build what a node draws only once it stands on the stage. A child added here
+    // enters at once.
+    virtual void onFirstEnter() {}
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
     virtual void onExit();
@@ -208,6 +212,7 @@ private:
     uint8_t opacity_ = 255;
     bool cascadeOpacity_ = false, cascadeColor_ = false;
     bool visible_ = true, flipX_ = false, flipY_ = false, ignoreAnchor_ = false;
+    bool entered_ = false;
     bool running_ = false, touchRegistered_ = false;
     BlendMode blend_ = BlendMode::Normal;
     int z_ = 0, tag_ = -1;

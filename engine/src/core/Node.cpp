@@ -150,6 +150,10 @@ void Node::onEnter() {
     running_ = true;
     resume();
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->onEnter();
+    if (!entered_) {
+        entered_ = true;
+        onFirstEnter();
+    }
 }
 
 void Node::onEnterTransitionDidFinish() {

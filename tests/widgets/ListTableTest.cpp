@@ -1,0 +1,99 @@
+// The table that is its own data source: rows drawn from its functions, taps handed the row,
+// the held row drawn pressed, rows changed and reloaded.
+#include "widgets/ListTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/ListCell.h"
+#include "eng/LabelTTF.h"
+#include "eng/Scene.h"
+#include "eng/testing/Harness.h"
+#include "support/TestArt.h"
+
+namespace {
+
+class ListTableTest : public ::testing::Test {
+  protected:
+    ListTableTest() {
+        testsupport::addFrame("row.001.png", 640, 100);
+        testsupport::addFrame("row.001_o.png", 640, 100);
+        scene = eng::Scene::create();
+        h.run(scene.get());
+    }
+    // Rows named by `names`, each a frame and its name.
+    ListTable::Rows rowsOf(std::vector<std::string>* names) {
+        ListTable::Rows rows;
+        rows.count = [names] { return static_cast<int>(names->size()); };
+        rows.cellSize = {640, 100};
+        rows.build = [names](eng::TableViewCell* cell, int idx) {
+            ListCell::addFrame(cell, "row.001.png", {320, 50});
+            eng::Ptr<eng::LabelTTF> name = eng::LabelTTF::create((*names)[static_cast<size_t>(idx)], "", 20);
+            name->setPosition({320, 50});
+            cell->addChild(name);
+        };
+        rows.tap = [this](int idx, eng::TableViewCell*) { tapped.push_back(idx); };
+        rows.pressedFrame = "row.001.png";
+        return rows;
+    }
+    eng::Ptr<ListTable> show(ListTable::Rows rows) {
+        eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, 400}, {0, 0});
+        scene->addChild(table);
+        table->reloadData();
+        h.stepFrames(1);
+        return table;
+    }
+    eng::test::Harness h;
+    eng::Ptr<eng::Scene> scene;
+    std::vector<int> tapped;
+};
+
+TEST_F(ListTableTest, DrawsRowsFromTheTopAndHandsATapItsRow) {
+    std::vector<std::string> names = {"first", "second", "third"};
+    eng::Ptr<ListTable> table = show(rowsOf(&names));
+    for (const std::string& n : names) EXPECT_TRUE(h.hasText(n)) << n;
+    EXPECT_TRUE(h.tapText("first"));
+    EXPECT_TRUE(h.tapText("third"));
+    EXPECT_EQ(tapped, (std::vector<int>{0, 2}));
+
+    names = {"only"};
+    table->reloadData();
+    h.stepFrames(1);
+    EXPECT_TRUE(h.hasText("only"));
+    EXPECT_FALSE(h.hasText("second"));
+}
+
+TEST_F(ListTableTest, TheHeldRowShowsItsPressedFrameOrTheScreensOwnPress) {
+    std::vector<std::string> names = {"row"};
+    eng::Ptr<ListTable> table = show(rowsOf(&names));
+    eng::Vec2 at = h.findText("row")->getParent()->convertToWorldSpace({320, 50});
+    h.touchDown(at);
+    EXPECT_TRUE(h.findPicture("row.001_o.png"));
+    h.touchUp(at);
+    EXPECT_TRUE(h.findPicture("row.001.png"));
+    EXPECT_FALSE(h.findPicture("row.001_o.png"));
+
+    std::vector<bool> presses;
+    ListTable::Rows own = rowsOf(&names);
+    own.press = [&presses](eng::TableViewCell*, bool pressed) { presses.push_back(pressed); };
+    table->setRows(std::move(own));
+    table->reloadData();
+    h.stepFrames(1);
+    h.tap(at);
+    EXPECT_EQ(presses, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(h.findPicture("row.001_o.png")) << "the screen's own press replaces the frame's";
+}
+
+TEST_F(ListTableTest, WithoutFunctionsItShowsNothingAndTakesNoTap) {
+    eng::Ptr<ListTable> table = show(ListTable::Rows{});
+    EXPECT_EQ(table->numberOfCells(), 0);
+    ListTable::Rows negative;
+    negative.count = [] { return -3; };
+    table->setRows(std::move(negative));
+    table->reloadData();
+    EXPECT_EQ(table->numberOfCells(), 0);
+}
+
+} // namespace
