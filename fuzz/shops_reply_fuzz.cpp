@@ -14,7 +14,7 @@
 #include "hub/MainScene.h"
 #include "items/ShopEnhan.h"
 #include "items/ShopEquip.h"
-#include "items/ShopGoods.h"
+#include "shared/ShopGoods.h"
 #include "items/ShopLayer.h"
 #include "items/ShopTrade.h"
 #include "items/ZptBuy.h"

@@ -16,8 +16,8 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "eng/Touch.h"
-#include "raid/RaidActions.h"
-#include "raid/SpriteComa.h"
+#include "shared/RaidActions.h"
+#include "shared/SpriteComa.h"
 
 namespace {
 

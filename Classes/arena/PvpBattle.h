@@ -9,7 +9,7 @@
 #include "arena/QVAction.h"
 #include "arena/QVPvpRoom.h"
 #include "eng/Scene.h"
-#include "raid/ComicManager.h"
+#include "shared/ComicManager.h"
 
 class PvpBattle : public eng::Layer {
   public:

@@ -6,7 +6,7 @@
 #include "arena/QVPvp.h"
 #include "eng/Json.h"
 #include "hub/QVMainLayers.h"
-#include "raid/RaidCoinCheck.h"
+#include "shared/RaidCoinCheck.h"
 
 class QVReply;
 

@@ -25,9 +25,9 @@
 #include "eng/Transition.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
-#include "raid/RaidActions.h"
-#include "raid/RaidIris.h"
-#include "raid/SpriteComa.h"
+#include "shared/RaidActions.h"
+#include "shared/RaidIris.h"
+#include "shared/SpriteComa.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "eng/IntervalActions.h"
 #include "eng/TableViewCell.h"
 #include "hub/MainScene.h"
-#include "items/ShopArt.h"
-#include "items/ShopGoods.h"
-#include "raid/RaidActions.h"
+#include "shared/ShopArt.h"
+#include "shared/ShopGoods.h"
+#include "shared/RaidActions.h"
 
 namespace {
 

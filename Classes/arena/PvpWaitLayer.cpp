@@ -16,8 +16,8 @@
 #include "eng/Random.h"
 #include "eng/SpriteBatchNode.h"
 #include "hub/MainScene.h"
-#include "raid/RaidActions.h"
-#include "raid/RaidIris.h"
+#include "shared/RaidActions.h"
+#include "shared/RaidIris.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "eng/LabelBMFont.h"
 #include "eng/Weak.h"
 #include "guild/GBossRoomLayer.h"
-#include "raid/QVEBH.h"
+#include "shared/QVEBH.h"
 
 namespace {
 

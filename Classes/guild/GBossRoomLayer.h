@@ -10,7 +10,7 @@
 #include "eng/Json.h"
 #include "eng/Scene.h"
 #include "guild/QVGbossAct.h"
-#include "raid/RaidCoinCheck.h"
+#include "shared/RaidCoinCheck.h"
 
 class GBossTopLayer;
 class MainScene;

@@ -2,7 +2,7 @@
 // trade form carries "l", an ended event is told with a plain OK, a failed system check closes
 // the popup without a message, and an unknown result leaves it open.
 #pragma once
-#include "items/ShopGoods.h"
+#include "shared/ShopGoods.h"
 
 class GuildBossGoods : public ShopGoods {
   public:

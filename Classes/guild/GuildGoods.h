@@ -1,7 +1,7 @@
 // The guild trade shop's goods popup: the shops' goods popup, its costs asked for under the
 // large loading overlay.
 #pragma once
-#include "items/ShopGoods.h"
+#include "shared/ShopGoods.h"
 
 class GuildGoods : public ShopGoods {
   public:

@@ -10,7 +10,7 @@
 #include "eng/Touch.h"
 #include "guild/QVGvgAct.h"
 #include "guild/QVGvgData.h"
-#include "raid/RaidCoinCheck.h"
+#include "shared/RaidCoinCheck.h"
 
 class MainScene;
 class QVReply;

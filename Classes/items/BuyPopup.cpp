@@ -8,7 +8,7 @@
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
-#include "items/ShopArt.h"
+#include "shared/ShopArt.h"
 #include "items/ZptBuy.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
-#include "items/ShopArt.h"
+#include "shared/ShopArt.h"
 #include "items/ShopEnhan.h"
 
 namespace {

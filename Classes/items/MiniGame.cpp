@@ -12,7 +12,7 @@
 #include "eng/IntervalActions.h"
 #include "eng/Random.h"
 #include "eng/SpriteFrameCache.h"
-#include "items/ShopArt.h"
+#include "shared/ShopArt.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "eng/UserDefault.h"
 #include "hub/MainScene.h"
 #include "items/EnhanLayer.h"
-#include "items/ShopArt.h"
+#include "shared/ShopArt.h"
 #include "items/ShopEquip.h"
 
 namespace {

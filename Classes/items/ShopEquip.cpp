@@ -10,7 +10,7 @@
 #include "eng/IntervalActions.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
-#include "items/ShopArt.h"
+#include "shared/ShopArt.h"
 #include "items/ShopEnhan.h"
 
 namespace {

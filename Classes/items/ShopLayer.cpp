@@ -17,7 +17,7 @@
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
 #include "items/QVShopList.h"
-#include "items/ShopArt.h"
+#include "shared/ShopArt.h"
 #include "items/ShopList.h"
 #include "items/ZptLog.h"
 

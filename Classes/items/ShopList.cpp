@@ -4,7 +4,7 @@
 #include "core/QVSM.h"
 #include "hub/MainScene.h"
 #include "items/QVShopList.h"
-#include "items/ShopArt.h"
+#include "shared/ShopArt.h"
 
 namespace {
 

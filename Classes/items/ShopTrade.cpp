@@ -13,8 +13,8 @@
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
 #include "items/QVShop.h"
-#include "items/ShopArt.h"
-#include "items/ShopGoods.h"
+#include "shared/ShopArt.h"
+#include "shared/ShopGoods.h"
 #include "items/ShopList.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "eng/LayerColor.h"
 #include "hub/MainScene.h"
 #include "items/BuyPopup.h"
-#include "items/ShopArt.h"
+#include "shared/ShopArt.h"
 #include "items/ZptLayer.h"
 
 namespace {

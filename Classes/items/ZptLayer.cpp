@@ -7,7 +7,7 @@
 #include "core/SpriteMenu_v3.h"
 #include "eng/LayerColor.h"
 #include "hub/MainScene.h"
-#include "items/ShopArt.h"
+#include "shared/ShopArt.h"
 #include "items/ZptBuy.h"
 #include "items/ZptPopup.h"
 

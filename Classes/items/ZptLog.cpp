@@ -8,7 +8,7 @@
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
 #include "hub/MainScene.h"
-#include "items/ShopArt.h"
+#include "shared/ShopArt.h"
 
 namespace {
 

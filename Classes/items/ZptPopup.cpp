@@ -11,7 +11,7 @@
 #include "core/SpriteMenu_v3.h"
 #include "eng/IntervalActions.h"
 #include "hub/MainScene.h"
-#include "items/ShopArt.h"
+#include "shared/ShopArt.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "core/QVHub.h"
 #include "hub/MainScene.h"
 #include "raid/BossLayer.h"
-#include "raid/ComaEffects.h"
-#include "raid/QVEBH.h"
-#include "raid/RaidActions.h"
+#include "shared/ComaEffects.h"
+#include "shared/QVEBH.h"
+#include "shared/RaidActions.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "raid/BossList.h"
 #include "raid/BossPopup.h"
 #include "raid/BossResult.h"
-#include "raid/RaidActions.h"
+#include "shared/RaidActions.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "eng/TableView.h"
 #include "raid/QVBoss.h"
 #include "raid/QVRank.h"
-#include "raid/RaidCoinCheck.h"
+#include "shared/RaidCoinCheck.h"
 
 class MainScene;
 class QVReply;

@@ -15,7 +15,7 @@
 #include "hub/MainScene.h"
 #include "raid/BossLayer.h"
 #include "raid/BossPopup.h"
-#include "raid/RaidActions.h"
+#include "shared/RaidActions.h"
 
 namespace {
 

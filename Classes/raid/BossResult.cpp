@@ -14,8 +14,8 @@
 #include "hub/Navigator.h"
 #include "raid/BossLayer.h"
 #include "raid/BossPopup.h"
-#include "raid/ComaEffects.h"
-#include "raid/RaidActions.h"
+#include "shared/ComaEffects.h"
+#include "shared/RaidActions.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "eng/SpriteFrameCache.h"
-#include "raid/RaidActions.h"
+#include "shared/RaidActions.h"
 
 namespace {
 

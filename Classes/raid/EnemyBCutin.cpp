@@ -6,9 +6,9 @@
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
-#include "raid/ComaEffects.h"
+#include "shared/ComaEffects.h"
 #include "raid/QVEnemyComa.h"
-#include "raid/RaidActions.h"
+#include "shared/RaidActions.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "eng/Random.h"
 #include "eng/Sprite.h"
 #include "raid/EnemyBattle.h"
-#include "raid/RaidActions.h"
+#include "shared/RaidActions.h"
 
 namespace {
 

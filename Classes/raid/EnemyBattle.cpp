@@ -20,8 +20,8 @@
 #include "raid/EnemyBCutin.h"
 #include "raid/EnemyBIntro.h"
 #include "raid/EnemyResult.h"
-#include "raid/QVEBH.h"
-#include "raid/RaidActions.h"
+#include "shared/QVEBH.h"
+#include "shared/RaidActions.h"
 
 namespace {
 
@@ -187,9 +187,16 @@ std::string EnemyBattle::caption(std::string_view key) const {
     return std::string(defaultCaptions_[key].asString());
 }
 
+std::string EnemyBattle::parseCustomText(const EnemyBattle* battle, std::string_view text) {
+    if (!battle) return std::string(text);
+    const QVAct* member = battle->currentAct();
+    const QVEnemy* enemy = battle->enemy();
+    return QVEBH::parseCustomText(text, member ? &member->mn : nullptr, enemy ? &enemy->name : nullptr);
+}
+
 void EnemyBattle::addCaption(std::string_view text, float delay) {
     if (text.empty() || !comics_) return; // a caption missing from the plists shows nothing
-    comics_->addTerop(QVEBH::parseCustomText(this, text), delay);
+    comics_->addTerop(parseCustomText(this, text), delay);
 }
 
 std::optional<std::string> EnemyBattle::captionStep(int percent) {

@@ -12,7 +12,7 @@
 #include "eng/Plist.h"
 #include "eng/Scene.h"
 #include "eng/Sprite.h"
-#include "raid/ComicManager.h"
+#include "shared/ComicManager.h"
 #include "raid/QVAct.h"
 #include "raid/QVBact.h"
 #include "raid/QVEnemy.h"
@@ -99,6 +99,8 @@ class EnemyBattle : public eng::Layer {
     const std::string& enemyName() const;
     QVEnemy* enemy() const { return enemy_.get(); }
     QVAct* currentAct() const { return act_.get(); }
+    // A caption with the battle's current participant and enemy; the text unchanged without a battle.
+    static std::string parseCustomText(const EnemyBattle* battle, std::string_view text);
     QVBact* currentBact() const { return bact_.get(); }
     ComicManager* comics() const { return comics_.get(); }
     size_t actionIndex() const { return index_; }

@@ -24,14 +24,14 @@
 #include "eng/Scene.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
-#include "raid/EcoinView.h"
+#include "shared/EcoinView.h"
 #include "raid/ElockView.h"
 #include "raid/EmusicView.h"
 #include "raid/EnemyBattle.h"
 #include "raid/MobBoard.h"
-#include "raid/RaidActions.h"
-#include "raid/RaidIris.h"
-#include "startup/MlistView.h"
+#include "shared/RaidActions.h"
+#include "shared/RaidIris.h"
+#include "shared/MlistView.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "raid/ElockViewDelegate.h"
 #include "raid/QVAct.h"
 #include "raid/QVRoom.h"
-#include "raid/RaidCoinCheck.h"
-#include "startup/MlistViewDelegate.h"
+#include "shared/RaidCoinCheck.h"
+#include "shared/MlistViewDelegate.h"
 
 class MlistView;
 class QVReply;

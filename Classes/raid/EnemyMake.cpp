@@ -20,7 +20,7 @@
 #include "raid/ElistView.h"
 #include "raid/ElockView.h"
 #include "raid/EnemyEntry.h"
-#include "raid/RaidActions.h"
+#include "shared/RaidActions.h"
 #include "hub/MainScene.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "eng/Scene.h"
 #include "raid/ElockViewDelegate.h"
 #include "raid/QVEMake.h"
-#include "raid/RaidCoinCheck.h"
+#include "shared/RaidCoinCheck.h"
 
 class MainScene;
 class QVReply;

@@ -25,10 +25,10 @@
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
 #include "raid/EnemyBattle.h"
-#include "raid/RaidActions.h"
+#include "shared/RaidActions.h"
 #include "raid/EnemyEntry.h"
 #include "raid/EnemyLayer.h"
-#include "raid/RaidIris.h"
+#include "shared/RaidIris.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "eng/Json.h"
 #include "eng/Scene.h"
 #include "eng/Weak.h"
-#include "raid/RaidCoinCheck.h"
+#include "shared/RaidCoinCheck.h"
 
 class EnemyBattle;
 class QVReply;

@@ -13,9 +13,9 @@
 #include "eng/ParticleSystem.h"
 #include "eng/Plist.h"
 #include "core/SmokeObject.h"
-#include "raid/ComaEffects.h"
-#include "raid/QVEBH.h"
-#include "raid/RaidActions.h"
+#include "shared/ComaEffects.h"
+#include "shared/QVEBH.h"
+#include "shared/RaidActions.h"
 
 namespace {
 

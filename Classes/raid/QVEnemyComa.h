@@ -11,7 +11,7 @@
 
 #include "eng/Action.h"
 #include "eng/Sprite.h"
-#include "raid/SpriteComa.h"
+#include "shared/SpriteComa.h"
 
 class QVEnemyComa {
   public:

@@ -4,7 +4,7 @@
 
 #include "core/QV.h"
 #include "core/QVDM.h"
-#include "raid/ComicManager.h"
+#include "shared/ComicManager.h"
 #include "raid/EnemyBattle.h"
 #include "raid/QVAct.h"
 #include "raid/QVBact.h"

@@ -8,9 +8,9 @@
 #include "core/QVMob.h"
 #include "core/ZptUpdateDelegate.h"
 #include "eng/TableView.h"
-#include "startup/BeastRowMark.h"
-#include "startup/MlistView.h"
-#include "startup/MlistViewDelegate.h"
+#include "shared/BeastRowMark.h"
+#include "shared/MlistView.h"
+#include "shared/MlistViewDelegate.h"
 #include "hub/QVMainLayers.h"
 
 class QVReply;

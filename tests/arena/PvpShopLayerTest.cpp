@@ -10,7 +10,7 @@
 #include "eng/Sprite.h"
 #include "eng/TableView.h"
 #include "eng/TableViewCell.h"
-#include "items/ShopGoods.h"
+#include "shared/ShopGoods.h"
 
 namespace {
 

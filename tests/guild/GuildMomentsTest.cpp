@@ -41,8 +41,8 @@
 #include "guild/GvgMylist.h"
 #include "guild/GvgResult.h"
 #include "guild/GvgTop.h"
-#include "items/ShopGoods.h"
-#include "raid/EcoinView.h"
+#include "shared/ShopGoods.h"
+#include "shared/EcoinView.h"
 #include "support/MomentTestKit.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "guild/GvgAction.h"
 #include "guild/GvgList.h"
 #include "guild/QVGvgAct.h"
-#include "raid/EcoinView.h"
+#include "shared/EcoinView.h"
 #include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 

@@ -7,7 +7,7 @@
 #include "items/ItemSell.h"
 #include "items/ShopEnhan.h"
 #include "items/ShopEquip.h"
-#include "items/ShopGoods.h"
+#include "shared/ShopGoods.h"
 #include "items/ZptBuy.h"
 #include "items/ZptLayer.h"
 #include "support/TestArt.h"

@@ -9,7 +9,7 @@
 #include "BossTestKit.h"
 #include "core/QVSM.h"
 #include "eng/LabelBMFont.h"
-#include "raid/EcoinView.h"
+#include "shared/EcoinView.h"
 
 namespace {
 

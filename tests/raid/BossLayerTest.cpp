@@ -12,7 +12,7 @@
 #include "raid/BossAttack.h"
 #include "raid/BossPopup.h"
 #include "raid/BossResult.h"
-#include "raid/EcoinView.h"
+#include "shared/EcoinView.h"
 #include "support/PostedForm.h"
 #include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"

@@ -14,13 +14,13 @@
 #include "eng/LayerColor.h"
 #include "raid/EnemyBCutin.h"
 #include "raid/EnemyBattle.h"
-#include "raid/ComicManager.h"
+#include "shared/ComicManager.h"
 #include "raid/QVBact.h"
 #include "raid/QVSkill.h"
 #include "eng/AssetCatalog.h"
 #include "eng/Texture.h"
 #include "raid/EnemyResult.h"
-#include "raid/QVEBH.h"
+#include "shared/QVEBH.h"
 #include "raid/QVEnemyComa.h"
 #include "raid/RaidTestKit.h"
 
@@ -294,7 +294,7 @@ TEST_F(EnemyBattleTest, CaptionStepWalk) {
         ASSERT_TRUE(b);
         for (const auto& [percent, text] : k.drops) {
             std::optional<std::string> shown = b->captionStep(percent);
-            if (shown) *shown = QVEBH::parseCustomText(b, *shown);
+            if (shown) *shown = EnemyBattle::parseCustomText(b, *shown);
             EXPECT_EQ(shown, text) << k.enemy << " at " << percent;
         }
         EXPECT_EQ(b->enemy()->captionStep, k.lastStep) << k.enemy;
@@ -318,7 +318,7 @@ TEST_F(EnemyBattleTest, ParseCustomText) {
         {"", &pochi, &goblin, ""},
     };
     for (const Case& k : cases) EXPECT_EQ(QVEBH::parseCustomText(k.text, k.member, k.enemy), k.out) << k.text;
-    EXPECT_EQ(QVEBH::parseCustomText(static_cast<const EnemyBattle*>(nullptr), "$m"), "$m");
+    EXPECT_EQ(EnemyBattle::parseCustomText(nullptr, "$m"), "$m");
 }
 
 TEST_F(EnemyBattleTest, SetAdjDownloadedFileFirst) {

@@ -8,7 +8,7 @@
 #include "core/QVHttp.h"
 #include "core/SpriteMenuD.h"
 #include "eng/Random.h"
-#include "raid/EcoinView.h"
+#include "shared/EcoinView.h"
 #include "raid/ElistView.h"
 #include "raid/ElockView.h"
 #include "raid/EnemyEntry.h"

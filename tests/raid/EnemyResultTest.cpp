@@ -20,7 +20,7 @@
 #include "eng/LabelBMFont.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
-#include "raid/EcoinView.h"
+#include "shared/EcoinView.h"
 #include "raid/EnemyBattle.h"
 #include "raid/EnemyEntry.h"
 #include "raid/EnemyLayer.h"

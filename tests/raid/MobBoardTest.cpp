@@ -7,7 +7,7 @@
 
 #include "RaidTestKit.h"
 #include "raid/EnemyEntry.h"
-#include "startup/MlistView.h"
+#include "shared/MlistView.h"
 #include "support/PostedForm.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include "RaidTestKit.h"
 #include "raid/BossList.h"
 #include "raid/BossPopup.h"
-#include "raid/EcoinView.h"
+#include "shared/EcoinView.h"
 #include "raid/ElistView.h"
 #include "raid/EnemyEntry.h"
 #include "raid/EnemyLayer.h"
 #include "raid/EnemyMain.h"
 #include "raid/MobBoard.h"
-#include "raid/RaidCoinCheck.h"
+#include "shared/RaidCoinCheck.h"
 #include "support/MomentTestKit.h"
 
 namespace {

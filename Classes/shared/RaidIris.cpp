@@ -1,4 +1,4 @@
-#include "raid/RaidIris.h"
+#include "shared/RaidIris.h"
 
 #include "core/QV.h"
 #include "eng/Animate.h"

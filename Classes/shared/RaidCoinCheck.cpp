@@ -1,4 +1,4 @@
-#include "raid/RaidCoinCheck.h"
+#include "shared/RaidCoinCheck.h"
 
 #include <cstdint>
 #include <string>
@@ -9,7 +9,7 @@
 #include "core/QVHttp.h"
 #include "core/QVHub.h"
 #include "core/QVSM.h"
-#include "raid/EcoinView.h"
+#include "shared/EcoinView.h"
 #include "hub/MainScene.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "core/PopupView.h"
 #include "core/QVMob.h"
 #include "eng/TableView.h"
-#include "startup/BeastRowMark.h"
-#include "startup/MlistViewDelegate.h"
+#include "shared/BeastRowMark.h"
+#include "shared/MlistViewDelegate.h"
 
 class MlistView : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
   public:

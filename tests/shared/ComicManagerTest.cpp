@@ -5,7 +5,7 @@
 #include "eng/RecordingAudio.h"
 #include "eng/Scene.h"
 #include "eng/testing/Harness.h"
-#include "raid/ComicManager.h"
+#include "shared/ComicManager.h"
 #include "support/TestArt.h"
 
 namespace {

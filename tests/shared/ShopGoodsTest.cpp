@@ -1,7 +1,7 @@
 // The shops' goods popup: the trade checks (money first, then the holding limit of the goods'
 // kind), the cost lines with the counts held, the trade and its refusal, and the failures that
 // close it.
-#include "items/ShopGoods.h"
+#include "shared/ShopGoods.h"
 
 #include <gtest/gtest.h>
 

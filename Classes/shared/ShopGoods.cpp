@@ -1,4 +1,4 @@
-#include "items/ShopGoods.h"
+#include "shared/ShopGoods.h"
 
 #include "core/AlertView.h"
 #include "core/BackButton.h"

@@ -6,8 +6,6 @@
 #include "eng/Node.h"
 #include "eng/Sprite.h"
 
-class EnemyBattle;
-
 class QVEBH {
   public:
     static constexpr float kFrameSeconds = 0.06f;
@@ -16,8 +14,6 @@ class QVEBH {
     // alone without one). Inserted names are not searched again.
     static std::string parseCustomText(std::string_view text, const std::string* memberName,
                                        const std::string* enemyName);
-    // The battle's current participant and enemy; the text unchanged without a battle.
-    static std::string parseCustomText(const EnemyBattle* battle, std::string_view text);
 
     // `frames` equal cells side by side, hidden until `delay`, then shown at `opacity`, played once
     // and removed (or, with `stays`, left on its last frame). An empty sprite (removed at once after

@@ -1,4 +1,4 @@
-#include "startup/MlistView.h"
+#include "shared/MlistView.h"
 
 #include "core/ListCell.h"
 #include "core/QV.h"

@@ -1,14 +1,14 @@
 // The raid-coin check every coin-spending action passes: its decision table, the one refresh per
 // tap, the answers to the refresh and the item use, the double-tap guard, and a wait flag that
 // falls on every answer.
-#include "raid/RaidCoinCheck.h"
+#include "shared/RaidCoinCheck.h"
 
 #include <gtest/gtest.h>
 
-#include "RaidTestKit.h"
+#include "raid/RaidTestKit.h"
 #include "support/ReplyTestKit.h"
 #include "eng/RecordingAudio.h"
-#include "raid/EcoinView.h"
+#include "shared/EcoinView.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
 #include "support/AnswerKind.h"

@@ -1,4 +1,4 @@
-#include "startup/BeastRowMark.h"
+#include "shared/BeastRowMark.h"
 
 #include "eng/DrawNode.h"
 #include "eng/TableView.h"

@@ -1,4 +1,4 @@
-#include "raid/EcoinView.h"
+#include "shared/EcoinView.h"
 
 #include "core/QV.h"
 #include "core/QVDM.h"

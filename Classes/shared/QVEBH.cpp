@@ -1,4 +1,4 @@
-#include "raid/QVEBH.h"
+#include "shared/QVEBH.h"
 
 #include "eng/Animate.h"
 #include "eng/Animation.h"
@@ -6,12 +6,7 @@
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
-#include "raid/ComaEffects.h"
-#include "raid/EnemyBattle.h"
-
-namespace {
-
-} // namespace
+#include "shared/ComaEffects.h"
 
 std::string QVEBH::parseCustomText(std::string_view text, const std::string* memberName,
                                    const std::string* enemyName) {
@@ -30,13 +25,6 @@ std::string QVEBH::parseCustomText(std::string_view text, const std::string* mem
         out += text[i];
     }
     return out;
-}
-
-std::string QVEBH::parseCustomText(const EnemyBattle* battle, std::string_view text) {
-    if (!battle) return std::string(text);
-    const QVAct* member = battle->currentAct();
-    const QVEnemy* enemy = battle->enemy();
-    return parseCustomText(text, member ? &member->mn : nullptr, enemy ? &enemy->name : nullptr);
 }
 
 eng::Ptr<eng::Sprite> QVEBH::createAnimation(std::string_view file, int frames, eng::Vec2 position, float delay,

@@ -1,4 +1,4 @@
-#include "raid/ComicManager.h"
+#include "shared/ComicManager.h"
 
 #include "core/QV.h"
 #include "eng/LabelTTF.h"

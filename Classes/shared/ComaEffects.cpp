@@ -1,11 +1,11 @@
-#include "raid/ComaEffects.h"
+#include "shared/ComaEffects.h"
 
 #include <string>
 
 #include "eng/CompositeActions.h"
 #include "eng/IntervalActions.h"
 #include "eng/LabelBMFont.h"
-#include "raid/RaidActions.h"
+#include "shared/RaidActions.h"
 
 namespace {
 

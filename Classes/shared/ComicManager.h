@@ -7,7 +7,7 @@
 
 #include "eng/Node.h"
 #include "eng/Ref.h"
-#include "raid/SpriteComa.h"
+#include "shared/SpriteComa.h"
 
 class ComicManager : public eng::Ref {
   public:

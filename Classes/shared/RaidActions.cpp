@@ -1,4 +1,4 @@
-#include "raid/RaidActions.h"
+#include "shared/RaidActions.h"
 
 #include "eng/InstantActions.h"
 

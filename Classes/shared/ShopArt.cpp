@@ -1,4 +1,4 @@
-#include "items/ShopArt.h"
+#include "shared/ShopArt.h"
 
 #include "core/QV.h"
 #include "eng/AssetCatalog.h"

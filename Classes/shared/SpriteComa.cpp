@@ -1,4 +1,4 @@
-#include "raid/SpriteComa.h"
+#include "shared/SpriteComa.h"
 
 #include "core/QVSM.h"
 #include "eng/AssetCatalog.h"

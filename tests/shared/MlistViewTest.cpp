@@ -1,8 +1,8 @@
-#include "startup/MlistView.h"
+#include "shared/MlistView.h"
 
 #include <gtest/gtest.h>
 
-#include "BeastTestKit.h"
+#include "startup/BeastTestKit.h"
 #include "eng/DrawNode.h"
 #include "eng/TableView.h"
 
