@@ -28,7 +28,7 @@ enum class ScreenId {
     ShopEquip, // equipment enhancement entry
     PboxLayer, // present box
     PandraLayer, // box-opening presentation without items, an overlay (at 285); a screen without a hub
-                 // builds it with Navigator::create and adds it to itself
+                 // opens it onto itself (NavigatorGo::onto)
 
     // market (the shop top opens these; those not registered yet are refused)
     MarketLayer,   // market top; argument: int kind to open (0, the default: special)

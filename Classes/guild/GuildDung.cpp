@@ -3,8 +3,8 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
+#include "core/DungWaitArgs.h"
 #include "core/QVSM.h"
-#include "dungeon/DungWait.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/InstantActions.h"
@@ -12,6 +12,7 @@
 #include "guild/GuildPlateCell.h"
 #include "guild/QVGuild.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 eng::Ptr<GuildDung> GuildDung::create() {
     eng::Ptr<GuildDung> layer(new GuildDung());
@@ -111,11 +112,7 @@ bool GuildDung::compRequest(QVReply& reply) {
         setDung(reply["lst"]);
     } else if (reply.is("GO_OK")) {
         dm->setMob(reply["mob"]);
-        if (eng::Ptr<DungWait> wait = DungWait::create()) {
-            wait->setDung(reply["dun"]);
-            wait->setDlog(reply["dog"]);
-            if (MainScene* h = hub()) h->changeLayerL(wait.get());
-        }
+        Navigator::open(ScreenId::DungWait, DungWaitArgs{reply["dun"], reply["dog"]}, {.sound = nullptr});
     } else if (reply.is("GO_NG")) {
         alert(hub(), kMsgClosed);
     } else {

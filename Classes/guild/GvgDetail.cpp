@@ -6,6 +6,7 @@
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
+#include "core/RaidRoomArgs.h"
 #include "core/SpriteMenu.h"
 #include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
@@ -19,7 +20,7 @@
 #include "guild/GvgList.h"
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
-#include "raid/EnemyEntry.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -114,11 +115,8 @@ bool GvgDetail::compRequest(QVReply& reply) {
     if (reply.is("MAKE_OK")) {
         if (h) h->setCoinIcon(reply.root());
         dm->setMob(reply["mob"]);
-        if (eng::Ptr<EnemyEntry> room = EnemyEntry::create()) {
-            room->setRoom(reply["rom"]);
-            room->setActs(reply["act"]);
-            if (h) h->changeLayerL(room.get());
-        }
+        // Refused while the hub is busy: the war map shows again and its top leads to the room.
+        Navigator::open(ScreenId::GvgRoom, RaidRoomArgs{reply["rom"], reply["act"]}, {.sound = nullptr});
         leave();
         return true;
     }

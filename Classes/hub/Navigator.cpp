@@ -41,11 +41,12 @@ eng::Ptr<eng::Node> Navigator::open(ScreenId id, const ScreenArgs& args, const G
     }
 
     MainScene* hub = MainScene::current();
-    if (!hub)
+    eng::Node* parent = entry->kind == Kind::Overlay && go.onto ? go.onto : hub;
+    if (!parent)
         return nullptr;
-    if (options.guarded && !go.whileBusy && hub->isBusy())
+    if (hub && options.guarded && !go.whileBusy && hub->isBusy())
         return nullptr;
-    if (showing(go.refuseOn ? *go.refuseOn : options.ownIds, hub->getLayerID()))
+    if (hub && showing(go.refuseOn ? *go.refuseOn : options.ownIds, hub->getLayerID()))
         return nullptr;
     eng::Ptr<eng::Node> node = ScreenRegistry::create(id, args);
     if (!node)
@@ -58,9 +59,9 @@ eng::Ptr<eng::Node> Navigator::open(ScreenId id, const ScreenArgs& args, const G
         hub->changeLayer(layer, go.direction, go.setTitle);
         return node;
     }
-    if (auto* layer = dynamic_cast<QVMainLayers*>(node.get()))
+    if (auto* layer = dynamic_cast<QVMainLayers*>(node.get()); layer && hub)
         layer->setHub(hub);
     play(options, go);
-    hub->addChild(node.get(), options.depth);
+    parent->addChild(node.get(), options.depth);
     return node;
 }

@@ -7,6 +7,7 @@
 // and any screen opens another by
 //   Navigator::open(ScreenId::EnemyEntry, roomId);
 //   Navigator::open(ScreenId::PboxLayer, {}, {.sound = "SE009.caf"});
+//   Navigator::open(ScreenId::PandraLayer, {}, {.onto = this}); // an overlay on a scene of its own
 #pragma once
 #include <optional>
 #include <type_traits>
@@ -24,6 +25,9 @@ struct NavigatorGo {
     bool whileBusy = false; // opens also while the hub is busy
     std::optional<const char*> sound = {};         // replaces the registered effect; nullptr for none
     std::optional<std::vector<int>> refuseOn = {}; // replaces the registered own ids
+    // Overlays: added to this node instead of the hub, at the registered depth. A full-screen
+    // scene without a hub opens its overlays so; the hub's refusals apply only while one runs.
+    eng::Node* onto = nullptr;
 };
 
 class Navigator {

@@ -17,7 +17,7 @@
 #include "eng/LayerColor.h"
 #include "eng/SpriteFrameCache.h"
 #include "eng/UserDefault.h"
-#include "items/PandraLayer.h"
+#include "hub/Navigator.h"
 #include "minigames/MinigamesScreens.h"
 
 namespace {
@@ -702,10 +702,8 @@ void EscapeGame::shake() {
 // handed out, so the view cannot change in between. Without it, touches wait and the
 // navigation is off.
 void EscapeGame::openAnime() {
-    if (eng::Ptr<PandraLayer> box = PandraLayer::create()) {
-        addChild(box.get(), kBoxDepth);
+    if (Navigator::open(ScreenId::PandraLayer, {}, {.onto = this}))
         return;
-    }
     touchState_ = kWaiting;
     for (int tag : {kLeftTag, kRightTag, kBackTag})
         if (auto* b = dynamic_cast<SpriteMenu*>(getChildByTag(tag)))

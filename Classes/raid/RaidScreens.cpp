@@ -1,5 +1,6 @@
 #include "raid/RaidScreens.h"
 
+#include "core/RaidRoomArgs.h"
 #include "hub/Navigator.h"
 #include "raid/BossList.h"
 #include "raid/EnemyEntry.h"
@@ -9,7 +10,14 @@
 void RaidScreens::registerAll() {
     Navigator::addLayer(ScreenId::EnemyMain, [] { return EnemyMain::create(); });
     Navigator::addLayer<int>(ScreenId::EnemyEntry, [](int roomId) { return EnemyEntry::create(roomId); });
-    Navigator::addLayer(ScreenId::GvgRoom, [] { return EnemyEntry::createGuildWarRoom(); });
+    Navigator::addLayer<RaidRoomArgs>(ScreenId::GvgRoom, [](const RaidRoomArgs& args) {
+        eng::Ptr<EnemyEntry> room = EnemyEntry::createGuildWarRoom();
+        if (room) {
+            room->setRoom(args.room);
+            room->setActs(args.acts);
+        }
+        return room;
+    });
     Navigator::addLayer(ScreenId::EnemyLayer, [] { return EnemyLayer::create(); });
     Navigator::addLayer(ScreenId::BossList, [] { return BossList::create(); });
 }

@@ -44,8 +44,10 @@ TEST_F(GuildDungTest, DepartureAndItsReplies) {
                                               R"(","mob":{"x":1,"s":1},"dun":{"x":3,"n":"洞窟","m":30,"wait":1800},"dog":[])")));
         h.advance(0.5f);
         if (std::string(ret) == "GO_OK") {
-            EXPECT_TRUE(dynamic_cast<DungWait*>(hub->getLayer()));
+            ASSERT_TRUE(dynamic_cast<DungWait*>(hub->getLayer()));
             EXPECT_EQ(QVDM::sharedDM()->mob->s, 1);
+            // Built from the reply's dungeon: its 30 minutes' countdown shows.
+            EXPECT_TRUE(h.hasText("あと 30分で探索終了"));
         } else {
             EXPECT_EQ(lastMessage(), GuildDung::kMsgClosed);
         }

@@ -12,6 +12,7 @@
 #include "guild/GvgAction.h"
 #include "guild/GvgList.h"
 #include "guild/QVGvgAct.h"
+#include "raid/EnemyEntry.h"
 #include "shared/EcoinView.h"
 #include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
@@ -72,6 +73,8 @@ TEST_F(GvgDetailTest, AStandingGuardMakesABattleRoom) {
     EXPECT_EQ(QVDM::sharedDM()->coin, 2);
     EXPECT_STREQ(showing()->kindName(), "EnemyEntry");
     EXPECT_EQ(hub->getLayerID(), QVMainLayers::kGvgDefenseId);
+    EXPECT_TRUE(h.hasText(EnemyEntry::kGvgTitle));
+    EXPECT_EQ(posts("/enemy/entry"), 0u) << "the room is the reply's, not asked again";
     EXPECT_FALSE(onHub<GvgDetail>());
 }
 

@@ -132,6 +132,30 @@ TEST_F(NavigatorTest, AnOverlayGoesAboveTheHubAndTheScreenStays) {
     EXPECT_EQ(hub->getLayer(), before);
 }
 
+// A scene of its own (no hub) opens its overlays onto itself; with a hub running, the hub's
+// refusals still apply to an overlay opened onto another node.
+TEST_F(NavigatorTest, AnOverlayOntoANodeNeedsNoHubButKeepsTheHubsRefusals) {
+    eng::Ptr<eng::Scene> alone = eng::Scene::create();
+    h.run(alone.get());
+    h.stepFrames(1);
+    EXPECT_FALSE(Navigator::open(ScreenId::FootLayer)); // no hub to put it on
+    eng::Ptr<eng::Node> opened = Navigator::open(ScreenId::FootLayer, {}, {.onto = alone.get()});
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->realParent(), alone.get());
+    EXPECT_EQ(opened->getZOrder(), 120);
+    EXPECT_FALSE(Navigator::open(ScreenId::ItemLayer, {}, {.onto = alone.get()})) << "a hub screen needs the hub";
+
+    start();
+    eng::Ptr<eng::Node> holder = eng::Node::create();
+    hub->addChild(holder.get());
+    hub->setBusy(true);
+    EXPECT_FALSE(Navigator::open(ScreenId::FootLayer, {}, {.onto = holder.get()}));
+    EXPECT_EQ(holder->getChildrenCount(), 0u);
+    hub->setBusy(false);
+    ASSERT_TRUE(Navigator::open(ScreenId::FootLayer, {}, {.onto = holder.get()}));
+    EXPECT_EQ(holder->getChildrenCount(), 1u);
+}
+
 TEST_F(NavigatorTest, ASceneReplacesTheRunningOneWithoutAHub) {
     static int made = 0;
     screentest::setTitle([] {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/QVApp.h"
 #include "core/QVDM.h"
 #include "eng/RecordingAudio.h"
 #include "eng/UserDefault.h"
@@ -29,6 +30,7 @@ class EscapeGameTest : public ::testing::Test {
   protected:
     void SetUp() override {
         QVDM::resetInstance();
+        QVApp::registerScreens(); // the sealed box opens another library's presentation
         minitest::usePlaceholderArt();
         testsupport::addPicture("esc/002.png", 640, static_cast<int>(kBottomPanel));
         testsupport::addPicture("esc/004.png", 100, 100);
@@ -328,7 +330,7 @@ TEST_F(EscapeGameTest, TheSealedBoxOpensWithTheBoxPresentation) {
     eng::Node* box = h.findPicture("box.001.png");
     ASSERT_TRUE(box) << "the box shows";
     ASSERT_TRUE(box->getParent());
-    EXPECT_EQ(box->getParent()->getZOrder(), EscapeGame::kBoxDepth);
+    EXPECT_EQ(box->getParent()->getZOrder(), 285); // above every piece of the room
     EXPECT_EQ(box->getParent()->getParent(), game);
     tapSlot(4);
     EXPECT_EQ(game->selectedSlot(), EscapeGame::kNoSlot) << "the inventory takes no tap";
