@@ -1,6 +1,7 @@
-# Fails when a game library includes a header of a library it does not declare. DEPS lists one
-# library a line, "name: allowed...", as Classes/CMakeLists.txt declares them; CLASSES is the
-# folder of the game's sources. Run by ctest (include_check), so CI runs it.
+# Fails when a game library includes a header of a library it does not declare, in quotes or in
+# angle brackets. DEPS lists one library a line, "name: allowed...", as Classes/CMakeLists.txt
+# declares them; CLASSES is the folder of the game's sources. The build runs it before compiling
+# a game library (and writes STAMP when given); ctest runs it too (include_check).
 file(STRINGS ${DEPS} lines)
 set(libraries "")
 foreach(line ${lines})
@@ -15,13 +16,19 @@ set(failures 0)
 foreach(name ${libraries})
   file(GLOB files ${CLASSES}/${name}/*.h ${CLASSES}/${name}/*.cpp)
   foreach(file ${files})
-    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">/]+/")
     foreach(include ${includes})
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*" "\\1" target "${include}")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">/]+)/.*" "\\1;\\2" parts "${include}")
+      list(GET parts 0 quote)
+      list(GET parts 1 target)
       if(target STREQUAL "eng")
         continue()
       endif()
       list(FIND libraries ${target} known)
+      # <...> of a folder that is no game library is a system or third-party header.
+      if(quote STREQUAL "<" AND known LESS 0)
+        continue()
+      endif()
       list(FIND allowed_${name} ${target} found)
       if(known LESS 0 OR found LESS 0)
         file(RELATIVE_PATH rel ${CLASSES} ${file})
@@ -33,5 +40,8 @@ foreach(name ${libraries})
 endforeach()
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} include(s) outside the declared dependencies")
+endif()
+if(STAMP)
+  file(TOUCH ${STAMP})
 endif()
 message("includes: every library stays within its declared dependencies")
