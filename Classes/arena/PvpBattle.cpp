@@ -16,6 +16,7 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "eng/Touch.h"
+#include "shared/ComaEffects.h"
 #include "shared/RaidActions.h"
 #include "shared/SpriteComa.h"
 
@@ -32,12 +33,6 @@ eng::Ptr<eng::FiniteTimeAction> after(float t, eng::Ptr<eng::FiniteTimeAction> s
 
 eng::Ptr<eng::FiniteTimeAction> sound(const char* name) {
     return eng::CallFuncND::create(&PvpBattle::playEffect, const_cast<char*>(name));
-}
-
-// A picture that cannot be loaded still gives a node to place and move (an empty sprite).
-eng::Ptr<eng::Sprite> pictureOrEmpty(const std::string& file) {
-    eng::Ptr<eng::Sprite> s = eng::Sprite::create(file);
-    return s ? s : eng::Sprite::create();
 }
 
 // The window of a panel: a clipping node stencilled by the panel's mask.

@@ -115,7 +115,7 @@ bool GvgDetail::compRequest(QVReply& reply) {
     if (reply.is("MAKE_OK")) {
         if (h) h->setCoinIcon(reply.root());
         dm->setMob(reply["mob"]);
-        // Refused while the hub is busy: the war map shows again and its top leads to the room.
+        // The detail closes either way; an open the navigator refuses leaves the war map showing.
         Navigator::open(ScreenId::GvgRoom, RaidRoomArgs{reply["rom"], reply["act"]}, {.sound = nullptr});
         leave();
         return true;
