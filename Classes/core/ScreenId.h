@@ -11,12 +11,12 @@ enum class ScreenId {
 
     // dungeon
     DungLayer, // dungeon list
-    DungWait,  // exploration wait
+    DungWait,  // exploration wait; argument: DungWaitArgs (the reply's dungeon; none: it asks)
 
     // raid
     EnemyMain,  // raid hub
     EnemyEntry, // raid room; argument: int room id, -1 (the default) for the current beast's room
-    GvgRoom,    // the raid room as the guild-war battle room (id 81)
+    GvgRoom,    // the raid room as the guild-war battle room (id 81); argument: RaidRoomArgs (none: it asks)
     EnemyLayer, // raid lobby
     BossList,   // brawl-raid boss list
 

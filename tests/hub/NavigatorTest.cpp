@@ -143,7 +143,8 @@ TEST_F(NavigatorTest, AnOverlayOntoANodeNeedsNoHubButKeepsTheHubsRefusals) {
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->realParent(), alone.get());
     EXPECT_EQ(opened->getZOrder(), 120);
-    EXPECT_FALSE(Navigator::open(ScreenId::ItemLayer, {}, {.onto = alone.get()})) << "a hub screen needs the hub";
+    EXPECT_FALSE(Navigator::open(ScreenId::ItemLayer, {}, {.onto = alone.get()}))
+        << "a hub screen needs the hub";
 
     start();
     eng::Ptr<eng::Node> holder = eng::Node::create();
