@@ -14,7 +14,7 @@ endforeach()
 
 set(failures 0)
 foreach(name ${libraries})
-  file(GLOB files ${CLASSES}/${name}/*.h ${CLASSES}/${name}/*.cpp)
+  file(GLOB_RECURSE files ${CLASSES}/${name}/*.h ${CLASSES}/${name}/*.cpp)
   foreach(file ${files})
     file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">/]+/")
     foreach(include ${includes})
