@@ -65,6 +65,14 @@ bool DungWait::init() {
     return true;
 }
 
+eng::Ptr<DungWait> DungWait::create(const DungWaitArgs& reply) {
+    eng::Ptr<DungWait> wait = create();
+    if (!wait) return nullptr;
+    wait->setDung(reply.dung);
+    wait->setDlog(reply.dlog);
+    return wait;
+}
+
 void DungWait::onEnter() {
     QVMainLayers::onEnter();
     if (built_ || finished_) return;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/DungWaitArgs.h"
 #include "core/QVTutorialShortcut.h"
 #include "dungeon/DungCountdown.h"
 #include "dungeon/QVDlog.h"
@@ -42,7 +43,10 @@ class DungWait : public QVMainLayers,
     static constexpr const char* kMsgNoSandT2 =
         "\n時空の砂時計を持っていません。\nZptショップで\n入手することができます。\n\nZptショップを表示しますか？";
 
+    // Without a dungeon it asks once it shows.
     static eng::Ptr<DungWait> create();
+    // Built from a reply's dungeon and log.
+    static eng::Ptr<DungWait> create(const DungWaitArgs& reply);
 
     // --- the return to the foreground ---
     // Seconds left; below 0 until the screen has a dungeon object.

@@ -100,12 +100,14 @@ eng::Ptr<EnemyEntry> EnemyEntry::create(int roomId) {
     return layer;
 }
 
-eng::Ptr<EnemyEntry> EnemyEntry::createGuildWarRoom() {
+eng::Ptr<EnemyEntry> EnemyEntry::createGuildWarRoom(const RaidRoomArgs& reply) {
     eng::Ptr<EnemyEntry> layer = create();
     if (!layer) return nullptr;
     layer->gvgLayer_ = true;
     layer->setLayerID(kGvgDefenseId);
     layer->setTitle(kGvgTitle);
+    layer->setRoom(reply.room);
+    layer->setActs(reply.acts);
     return layer;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RaidRoomArgs.h"
 #include "core/SpriteMenuDelegate.h"
 #include "eng/Json.h"
 #include "eng/Weak.h"
@@ -40,8 +41,9 @@ class EnemyEntry : public QVMainLayers, public SpriteMenuDelegate, public ElockV
 
     // The room of `roomId`; 0 for none (the current beast's own room).
     static eng::Ptr<EnemyEntry> create(int roomId = 0);
-    // The same room shown as the guild-war battle room (id 81).
-    static eng::Ptr<EnemyEntry> createGuildWarRoom();
+    // The same room shown as the guild-war battle room (id 81), with a reply's room and
+    // participants when given.
+    static eng::Ptr<EnemyEntry> createGuildWarRoom(const RaidRoomArgs& reply = {});
 
     int getRoomId() const { return roomId_; }
     void setRoomId(int id) { roomId_ = id; }

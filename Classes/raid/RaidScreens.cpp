@@ -1,6 +1,5 @@
 #include "raid/RaidScreens.h"
 
-#include "core/RaidRoomArgs.h"
 #include "hub/Navigator.h"
 #include "raid/BossList.h"
 #include "raid/EnemyEntry.h"
@@ -10,14 +9,8 @@
 void RaidScreens::registerAll() {
     Navigator::addLayer(ScreenId::EnemyMain, [] { return EnemyMain::create(); });
     Navigator::addLayer<int>(ScreenId::EnemyEntry, [](int roomId) { return EnemyEntry::create(roomId); });
-    Navigator::addLayer<RaidRoomArgs>(ScreenId::GvgRoom, [](const RaidRoomArgs& args) {
-        eng::Ptr<EnemyEntry> room = EnemyEntry::createGuildWarRoom();
-        if (room) {
-            room->setRoom(args.room);
-            room->setActs(args.acts);
-        }
-        return room;
-    });
+    Navigator::addLayer<RaidRoomArgs>(
+        ScreenId::GvgRoom, [](const RaidRoomArgs& reply) { return EnemyEntry::createGuildWarRoom(reply); });
     Navigator::addLayer(ScreenId::EnemyLayer, [] { return EnemyLayer::create(); });
     Navigator::addLayer(ScreenId::BossList, [] { return BossList::create(); });
 }
