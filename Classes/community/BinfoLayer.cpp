@@ -17,6 +17,7 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "hub/MainScene.h"
+#include "widgets/BeastPedestal.h"
 
 namespace {
 
@@ -178,26 +179,9 @@ void BinfoLayer::setMob(const eng::JsonValue& prm) {
     for (auto [puffs, box, at, depth] : {std::tuple{5, 200.0f, eng::Vec2{0, 100}, 35}, {7, 350.0f, {0, 150}, 25}})
         if (auto smoke = SmokeObject::create(QV::cp(at.x, at.y), puffs, 0.1f, {box, box})) addChild(smoke.get(), depth);
 
-    eng::Ptr<eng::Node> halo = eng::Node::create();
+    eng::Ptr<eng::Node> halo = BeastPedestal::create({.back = QV::getMobTypeColor(m.t), .tilt = 3e-7f});
     halo->setPosition(QV::cp(0, 0));
-    halo->getCamera().centerY = 3e-7f;
-    if (auto ring = eng::Sprite::create("sys/020.png")) {
-        ring->setPosition(0, 20);
-        ring->setColor(QV::getMobTypeColor(m.t));
-        ring->setOpacity(230);
-        ring->setScale(0);
-        ring->runAction(ease(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1.0f)).get());
-        ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(17, 360)).get());
-        halo->addChild(ring.get(), 10, 10);
-    }
-    if (auto ring = eng::Sprite::create("sys/021.png")) {
-        ring->setColor({140, 140, 140});
-        ring->setScale(0);
-        ring->runAction(ease(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.5f, 1.0f)).get());
-        ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(22, -360)).get());
-        halo->addChild(ring.get(), 5, 11);
-    }
-    addChild(halo.get(), 10, kHaloTag);
+    addChild(halo, 10, kHaloTag);
 
     const int rates[] = {m.s, m.a, m.d};
     const float xs[] = {-187, 0, 187};

@@ -32,6 +32,7 @@
 #include "raid/RaidActions.h"
 #include "raid/RaidIris.h"
 #include "startup/MlistView.h"
+#include "widgets/BeastPedestal.h"
 
 namespace {
 
@@ -255,25 +256,10 @@ void EnemyEntry::setRoom() {
     place(this, SmokeObject::create(QV::cpTR(0, 80), 5, 0.1f, {200, 200}), QV::cpTR(0, 80), 60);
     place(this, SmokeObject::create(QV::cpTR(0, 130), 7, 0.1f, {350, 350}), QV::cpTR(0, 130), 10);
 
-    eng::Ptr<eng::Node> glows = eng::Node::create();
-    glows->setPosition(QV::cpTR(0, 0));
-    addChild(glows, 10);
-    if (eng::Ptr<eng::Sprite> glow = eng::Sprite::create("sys/020.png")) {
-        glow->setPosition({0, 20});
-        glow->setColor(QV::getMobTypeColor(war ? r.a : r.et));
-        glow->setOpacity(230);
-        glow->setScale(0);
-        glow->runAction(ease(EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1)));
-        glow->runAction(eng::RepeatForever::create(eng::RotateBy::create(17, 360)));
-        glows->addChild(glow);
-    }
-    if (eng::Ptr<eng::Sprite> glow = eng::Sprite::create("sys/021.png")) {
-        glow->setColor({140, 140, 140});
-        glow->setScale(0);
-        glow->runAction(ease(EaseKind::BounceOut, eng::ScaleTo::create(0.5f, 1)));
-        glow->runAction(eng::RepeatForever::create(eng::RotateBy::create(22, -360)));
-        glows->addChild(glow);
-    }
+    // Both rings at one depth: the front one, added last, over the back one.
+    place(this, BeastPedestal::create({.back = QV::getMobTypeColor(war ? r.a : r.et), .backDepth = 0,
+                                       .backTag = eng::kInvalidTag, .frontDepth = 0, .frontTag = eng::kInvalidTag}),
+          QV::cpTR(0, 0), 10);
 
     const std::string name = war ? QV::formatCs("%sの陣", r.gn) : r.en;
     const float size = war && characters(r.gn) > 10 ? 28.0f : 32.0f;

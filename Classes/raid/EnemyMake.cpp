@@ -22,6 +22,7 @@
 #include "raid/EnemyEntry.h"
 #include "raid/RaidActions.h"
 #include "hub/MainScene.h"
+#include "widgets/BeastPedestal.h"
 
 namespace {
 
@@ -116,26 +117,9 @@ void EnemyMake::buildEnemy() {
     if (eng::Ptr<SmokeObject> puff = SmokeObject::create(QV::cp(0, 100), 5, 0.1f, {200, 200})) addChild(puff.get(), 60);
     if (eng::Ptr<SmokeObject> puff = SmokeObject::create(QV::cp(0, 150), 7, 0.1f, {350, 350})) addChild(puff.get(), 10);
 
-    eng::Ptr<eng::Node> aura = eng::Node::create();
+    eng::Ptr<eng::Node> aura = BeastPedestal::create({.back = QV::getMobTypeColor(t.t), .frontOpacity = 140});
     aura->setPosition(QV::cp(0, 0));
-    addChild(aura.get(), 10);
-    if (eng::Ptr<eng::Sprite> ring = eng::Sprite::create("sys/020.png")) {
-        ring->setPosition({0, 20});
-        ring->setColor(QV::getMobTypeColor(t.t));
-        ring->setOpacity(230);
-        ring->setScale(0);
-        ring->runAction(growIn(eng::EaseKind::BackOut, 0.4f).get());
-        ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(17, 360)).get());
-        aura->addChild(ring.get(), 10, 10);
-    }
-    if (eng::Ptr<eng::Sprite> ring = eng::Sprite::create("sys/021.png")) {
-        ring->setColor({140, 140, 140});
-        ring->setOpacity(140);
-        ring->setScale(0);
-        ring->runAction(growIn(eng::EaseKind::BounceOut, 0.5f).get());
-        ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(22, -360)).get());
-        aura->addChild(ring.get(), 5, 11);
-    }
+    addChild(aura, 10);
 
     if (eng::Ptr<eng::Sprite> plate = eng::Sprite::createWithSpriteFrameName("sys.046.png")) {
         plate->setAnchorPoint({1, 0.5f});

@@ -17,6 +17,7 @@
 #include "startup/MobPopup.h"
 #include "startup/RegistPopup.h"
 #include "eng/Weak.h"
+#include "widgets/BeastPedestal.h"
 
 namespace {
 
@@ -301,27 +302,11 @@ void RegistScene::showReveal() {
     reveal->addChild(SmokeObject::create(QV::cp(-150, 30), 5, 0.1f, {200, 200}).get(), 60);
     reveal->addChild(SmokeObject::create(QV::cp(-100, 80), 7, 0.1f, {350, 350}).get(), 10);
 
-    eng::Ptr<eng::Node> glow = eng::Node::create();
+    eng::Ptr<eng::Node> glow = BeastPedestal::create({.back = QV::getMobTypeColor(0), .front = {80, 80, 80},
+                                                      .additive = true, .backDepth = 1, .backTag = eng::kInvalidTag,
+                                                      .frontDepth = 0, .frontTag = eng::kInvalidTag});
     glow->setPosition(QV::cp(-150, -50));
-    reveal->addChild(glow.get(), 10);
-    if (eng::Ptr<eng::Sprite> light = eng::Sprite::create("sys/020.png")) {
-        light->setPosition({0, 20});
-        light->setColor(QV::getMobTypeColor(0));
-        light->setBlendMode(eng::BlendMode::Additive);
-        light->setOpacity(230);
-        light->setScale(0);
-        light->runAction(eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1)));
-        light->runAction(eng::RepeatForever::create(eng::RotateBy::create(17, 360)));
-        glow->addChild(light.get(), 1);
-    }
-    if (eng::Ptr<eng::Sprite> ring = eng::Sprite::create("sys/021.png")) {
-        ring->setColor({80, 80, 80});
-        ring->setBlendMode(eng::BlendMode::Additive);
-        ring->setScale(0);
-        ring->runAction(eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.5f, 1)));
-        ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(22, -360)));
-        glow->addChild(ring.get(), 0);
-    }
+    reveal->addChild(glow, 10);
     // The scene's own timer, so that a missing beast picture cannot stop the dialogue.
     scheduleOnce(
         "reveal", [this](float) { goTalk(); }, kRevealSeconds);
