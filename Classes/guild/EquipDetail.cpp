@@ -7,6 +7,7 @@
 #include "core/QVDM.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
+#include "core/RarityStars.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
@@ -107,7 +108,7 @@ void EquipDetail::setItemD() {
         addChild(name.get(), 10);
     }
     if (auto note = QV::MakeLabel(p.f, 28, QV::cp(260, 400), {42, 122, 151}, 2)) addChild(note.get(), 11);
-    GuildPlateCell::addStars(this, p.r, QV::cp(285, 275).x, QV::cp(285, 275).y, 8);
+    RarityStars::add(this, p.r, QV::cp(285, 275), 8, false);
     if (p.et == 1 || p.et == 2) {
         if (auto badge = QVGuildLayers::picture(p.et == 1 ? "ite.007.png" : "ite.008.png")) {
             if (auto l = QV::MakeLabel(QV::toS(displayValue(p.t, p.v, p.el, p.growth)), 54, {165, 120}, kWhite, 1))

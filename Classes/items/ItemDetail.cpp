@@ -24,6 +24,7 @@
 #include "items/ItemSend.h"
 #include "items/ItemUse.h"
 #include "core/ItemValue.h"
+#include "core/RarityStars.h"
 #include "items/PandraLayer.h"
 #include "hub/MainScene.h"
 
@@ -259,16 +260,7 @@ void ItemDetail::addFavorite(eng::Node* parent, int depth) {
 }
 
 void ItemDetail::setRare(int rarity) {
-    for (int n = 1; n <= 7; ++n) {
-        eng::Ptr<eng::Sprite> star = eng::Sprite::create("itm/004.png");
-        if (!star) continue;
-        star->setPosition(QV::cp(285 - 45 * (n - 1), 275));
-        star->setColor(QV::getRareColor(n <= rarity ? rarity : 0));
-        star->setScale(0);
-        star->runAction(
-            eng::Sequence::create({eng::DelayTime::create(n * 0.05f), eng::ScaleTo::create(0.1f, 1)}).get());
-        addChild(star.get(), 8);
-    }
+    RarityStars::add(this, rarity, QV::cp(285, 275), 8, true);
 }
 
 void ItemDetail::removeMenu() { removeChildByTag(kMenuTag); }

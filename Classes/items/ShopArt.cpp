@@ -34,21 +34,6 @@ eng::Ptr<eng::Sprite> ShopArt::newMark(const char* frame, float fade) {
     return mark;
 }
 
-void ShopArt::addStars(eng::Node* parent, int rarity, const std::function<eng::Vec2(int)>& at, int depth, bool grow) {
-    for (int k = 1; k <= kStars; ++k) {
-        eng::Ptr<eng::Sprite> star = eng::Sprite::create("itm/004.png");
-        if (!star) continue;
-        star->setColor(QV::getRareColor(k <= rarity ? rarity : 0));
-        if (grow) {
-            star->setScale(0);
-            star->runAction(
-                eng::Sequence::create({eng::DelayTime::create(0.05f * static_cast<float>(k)), eng::ScaleTo::create(0.1f, 1)})
-                    .get());
-        }
-        add(parent, star, at(k), depth);
-    }
-}
-
 void ShopArt::add(eng::Node* parent, const eng::Ptr<eng::Node>& child, eng::Vec2 at, int depth, int tag) {
     if (!parent || !child) return;
     child->setPosition(at);

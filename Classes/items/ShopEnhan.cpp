@@ -11,6 +11,7 @@
 #include "core/QVRequestClaim.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
+#include "core/RarityStars.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
@@ -214,7 +215,7 @@ void ShopEnhan::setEquip(const eng::JsonValue& item) {
         name->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}).get());
         ShopArt::put(this, name, 10);
     }
-    ShopArt::addStars(this, d->r, [](int k) { return QV::cp(285 - 45 * static_cast<float>(k - 1), 325); }, 8, true);
+    RarityStars::add(this, d->r, QV::cp(285, 325), 8, true);
     if (eng::Ptr<eng::Sprite> plate = ShopArt::picture("ite.006.png")) {
         plate->setScale(0);
         plate->runAction(growIn(0.2f).get());

@@ -6,6 +6,7 @@
 #include "core/QVSM.h"
 #include "core/ScreenId.h"
 #include "core/SpriteMenuAtlas.h"
+#include "core/RarityStars.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/InstantActions.h"
@@ -140,7 +141,7 @@ eng::Ptr<eng::TableViewCell> ShopTrade::tableCellAtIndex(eng::TableView*, int id
     ShopArt::add(cell.get(), eng::Sprite::create(QV::formatCd("res/010.%d.png", row.t)), {55, 125}, 6);
     ShopArt::put(cell.get(), QV::MakeLabel(row.n, 34, {165, 70}, kGrey, 0), 1);
     ShopArt::put(cell.get(), QV::MakeLabelD("費用 " + QV::toMoney(row.m) + "qv", 26, {610, 30}, kGrey, 2), 1);
-    ShopArt::addStars(cell.get(), row.r, [](int k) { return eng::Vec2{595 - 45 * static_cast<float>(k - 1), 115}; }, 8, false);
+    RarityStars::add(cell.get(), row.r, {595, 115}, 8, false);
     return cell;
 }
 

@@ -9,6 +9,7 @@
 #include "core/QVSM.h"
 #include "core/SpriteMenu.h"
 #include "core/SpriteMenuAtlas.h"
+#include "core/RarityStars.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
@@ -94,7 +95,7 @@ void ZptBuy::build() {
         ShopArt::put(plate.get(), QV::MakeLabel(QV::toS(held()), 50, {120, 36}, kWhite, 1), 1);
         ShopArt::add(this, plate, QV::cp(30, 115), 20);
     }
-    ShopArt::addStars(this, item->r, [](int k) { return QV::cp(285 - 45 * static_cast<float>(k - 1), 275); }, 8, true);
+    RarityStars::add(this, item->r, QV::cp(285, 275), 8, true);
     if (eng::Ptr<InfoView> panel = InfoView::create()) {
         panel->headerTitle = "価格";
         panel->headerValue = QV::toMoney(item->p) + " Zpt";

@@ -6,6 +6,7 @@
 #include "core/QVItemNode.h"
 #include "core/SpriteMenu.h"
 #include "core/SpriteMenuAtlas.h"
+#include "core/RarityStars.h"
 #include "eng/CompositeActions.h"
 #include "eng/IntervalActions.h"
 #include "market/MarketBuy.h"
@@ -86,7 +87,7 @@ void build(eng::Node* screen, const QVAuctItem& lot, int bids, const Spec& spec)
         frame->setPosition(QV::cpTH(110, 290));
         panel->addChild(frame, 40);
     }
-    MarketPanels::addStars(panel.get(), lot.r, QV::cpTH(285, 255), 8);
+    RarityStars::add(panel.get(), lot.r, QV::cpTH(285, 255), 8, true);
     if (lot.t == QVItemNode::kEquipment) addEquipment(panel.get(), lot);
 
     if (eng::Ptr<InfoView> info = InfoView::create(160, 0.2f)) {

@@ -8,6 +8,7 @@
 #include "core/QVSM.h"
 #include "core/ScreenId.h"
 #include "core/SpriteMenuAtlas.h"
+#include "core/RarityStars.h"
 #include "eng/LayerColor.h"
 #include "eng/TableViewCell.h"
 #include "hub/MainScene.h"
@@ -74,7 +75,7 @@ void MarketDisp::setItem(const eng::JsonValue& obj) {
     item->t = kind_; // a record without "t" takes the screen's kind too
     item_ = item;
     MarketPanels::addName(this, item->n, 36, QV::cpT(340, 320), 20, true);
-    MarketPanels::addStars(this, item->r, QV::cpT(275, 270), 21);
+    RarityStars::add(this, item->r, QV::cpT(275, 270), 21, true);
     eng::Ptr<InfoView> panel = InfoView::create(110, 0.2f);
     if (!panel) return;
     panel->setPosition(QV::cpT(0, 135));

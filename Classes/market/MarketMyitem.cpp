@@ -8,6 +8,7 @@
 #include "core/QVSM.h"
 #include "core/ScreenId.h"
 #include "core/SpriteMenuAtlas.h"
+#include "core/RarityStars.h"
 #include "eng/CompositeActions.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
@@ -155,7 +156,7 @@ void MarketMyitem::setItem(const eng::JsonValue& obj) {
         frame->setPosition(QV::cpTH(110, 290));
         addChild(frame, 40);
     }
-    MarketPanels::addStars(this, item->r, QV::cpTH(285, 255), 8);
+    RarityStars::add(this, item->r, QV::cpTH(285, 255), 8, true);
     MarketPanels::addSkill(this, item->et, item->a1, QV::cp(130, 180), 11);
     if (listing_) MarketPanels::addSkill(this, item->et, listing_->a2, QV::cp(130, 120), 11);
 }
