@@ -18,6 +18,7 @@
 #include "eng/LayerColor.h"
 #include "hub/MainScene.h"
 #include "widgets/BeastPedestal.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -97,8 +98,7 @@ void BinfoLayer::onEnter() {
     }
     if (auto plate = eng::Sprite::createWithSpriteFrameName("sys.047.png")) {
         plate->setPosition(QV::cpT(155 + 50, 390));
-        plate->setOpacity(0);
-        plate->runAction(eng::Spawn::create({eng::FadeIn::create(0.2f), eng::MoveBy::create(0.2f, {-50, 0})}).get());
+        SlidingName::run(plate.get(), {.seconds = 0.2f});
         addChild(plate.get(), 50, kDetailsTag);
     }
     if (auto panel = eng::Sprite::createWithSpriteFrameName("bok.003.png")) {
@@ -150,11 +150,8 @@ void BinfoLayer::setMob(const eng::JsonValue& prm) {
     if (!info_) return;
     holdBusy(kPresentationSeconds);
     const QVMobInfo& m = *info_;
-    if (auto name = QV::MakeLabel(m.n, 30, QV::cpT(350 + 50, 390), kText, 2)) {
-        name->setOpacity(0);
-        name->runAction(eng::Spawn::create({eng::FadeIn::create(0.2f), eng::MoveBy::create(0.2f, {-50, 0})}).get());
-        addChild(name.get(), 50, kDetailsTag);
-    }
+    if (auto name = SlidingName::create(m.n, 30, QV::cpT(350 + 50, 390), kText, {.seconds = 0.2f}))
+        addChild(name, 50, kDetailsTag);
     if (auto badge = eng::Sprite::createWithSpriteFrameName("hom.004.png")) {
         badge->setPosition(QV::cpT(250, 280));
         if (auto letter = QV::MakeLabel(getMclass(m.c), 42, {41, 52}, eng::colors::kWhite, 1))

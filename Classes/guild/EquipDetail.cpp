@@ -16,6 +16,7 @@
 #include "guild/GuildPlateCell.h"
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -102,11 +103,7 @@ void EquipDetail::setItemD() {
         place(this, plate, QV::cp(-80, 220), 22, 0.2f);
     }
     place(this, QV::spriteItem(&p), QV::cp(-170, 150), 13, 0.3f);
-    if (auto name = QV::MakeLabel(p.n, 42, QV::cp(350, 350), QVGuildLayers::kGrey, 2)) {
-        name->setOpacity(0);
-        name->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}).get());
-        addChild(name.get(), 10);
-    }
+    if (auto name = SlidingName::create(p.n, 42, QV::cp(350, 350), QVGuildLayers::kGrey)) addChild(name, 10);
     if (auto note = QV::MakeLabel(p.f, 28, QV::cp(260, 400), {42, 122, 151}, 2)) addChild(note.get(), 11);
     RarityStars::add(this, p.r, QV::cp(285, 275), 8, false);
     if (p.et == 1 || p.et == 2) {

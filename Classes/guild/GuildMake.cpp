@@ -11,6 +11,7 @@
 #include "eng/IntervalActions.h"
 #include "guild/GuildLayer.h"
 #include "hub/MainScene.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -40,11 +41,7 @@ void GuildMake::onEnter() {
 void GuildMake::build() {
     built_ = true;
     const int held = QVDM::sharedDM()->getItemCount(kKeyKind, kKeyId);
-    if (auto title = QV::MakeLabel("ギルドの鍵", 46, QV::cpT(350, 210), {89, 146, 123}, 2)) {
-        title->setOpacity(0);
-        title->runAction(eng::Spawn::create({eng::FadeIn::create(0.3f), eng::MoveBy::create(0.3f, {-50, 0})}).get());
-        addChild(title.get(), 5);
-    }
+    if (auto title = SlidingName::create("ギルドの鍵", 46, QV::cpT(350, 210), {89, 146, 123})) addChild(title, 5);
     if (auto panel = QVGuildLayers::picture("sys.021.png")) {
         panel->setPosition(QV::cpT(110, 170));
         addChild(panel.get(), 1);

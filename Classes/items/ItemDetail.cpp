@@ -27,6 +27,7 @@
 #include "core/RarityStars.h"
 #include "items/PandraLayer.h"
 #include "hub/MainScene.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -238,11 +239,7 @@ void ItemDetail::addBack(eng::Node* parent) {
 }
 
 void ItemDetail::addNameAndStars(const std::string& name, int rarity) {
-    if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(name, 42, QV::cp(350, 350), kGrey, 2)) {
-        label->setOpacity(0);
-        label->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}).get());
-        addChild(label.get(), 10);
-    }
+    if (eng::Ptr<eng::LabelTTF> label = SlidingName::create(name, 42, QV::cp(350, 350), kGrey)) addChild(label, 10);
     setRare(rarity);
 }
 

@@ -21,6 +21,7 @@
 #include "items/EnhanLayer.h"
 #include "items/ShopArt.h"
 #include "items/ShopEquip.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -210,11 +211,7 @@ void ShopEnhan::setEquip(const eng::JsonValue& item) {
         icon->runAction(growIn(0.3f).get());
         ShopArt::add(this, icon, QV::cp(-140, 190), 13);
     }
-    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(d->n, 42, QV::cp(350, 400), kGrey, 2)) {
-        name->setOpacity(0);
-        name->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}).get());
-        ShopArt::put(this, name, 10);
-    }
+    ShopArt::put(this, SlidingName::create(d->n, 42, QV::cp(350, 400), kGrey), 10);
     RarityStars::add(this, d->r, QV::cp(285, 325), 8, true);
     if (eng::Ptr<eng::Sprite> plate = ShopArt::picture("ite.006.png")) {
         plate->setScale(0);

@@ -15,6 +15,7 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "hub/MainScene.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -138,11 +139,7 @@ void ShopGoods::build() {
         icon->runAction(growIn(0.3f).get());
         add(this, icon, QV::cp(-100, 195), z.icon);
     }
-    if (auto name = QV::MakeLabel(goods->n, 46, QV::cp(350, 380), kGrey, 2)) {
-        name->setOpacity(0);
-        name->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}).get());
-        addChild(name.get(), z.name);
-    }
+    if (auto name = SlidingName::create(goods->n, 46, QV::cp(350, 380), kGrey)) addChild(name, z.name);
     RarityStars::add(this, goods->r, QV::cp(285, 305), z.stars, true);
     if (goods->t == 4) {
         if (auto plate = picture("ite.006.png")) {

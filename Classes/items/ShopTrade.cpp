@@ -17,6 +17,7 @@
 #include "items/ShopArt.h"
 #include "items/ShopGoods.h"
 #include "items/ShopList.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -94,13 +95,7 @@ void ShopTrade::setShop(const eng::JsonValue& shp) {
         halo->runAction(eng::RepeatForever::create(eng::RotateBy::create(18, 360)).get());
         ShopArt::add(this, halo, QV::cpT(240, 300), 4);
     }
-    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(shop->n, 36, QV::cpT(210, 300), kGrey, 2)) {
-        name->setOpacity(0);
-        name->runAction(eng::Spawn::create({eng::FadeIn::create(0.3f),
-                                            eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.3f, {-50, 0}))})
-                            .get());
-        ShopArt::put(this, name, 5);
-    }
+    ShopArt::put(this, SlidingName::create(shop->n, 36, QV::cpT(210, 300), kGrey, {.eased = true}), 5);
     if (eng::Ptr<eng::Sprite> second = ShopArt::shopPicture(shop->i, "c")) {
         second->runAction(eng::Sequence::create({eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.4f, {-500, -150})),
                                                  eng::DelayTime::create(1),

@@ -18,6 +18,7 @@
 #include "items/BuyPopup.h"
 #include "items/ShopArt.h"
 #include "items/ZptLayer.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -84,11 +85,7 @@ void ZptBuy::build() {
         icon->runAction(growIn(0.3f).get());
         ShopArt::add(this, icon, QV::cp(-100, 165), 13);
     }
-    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(item->n, 42, QV::cp(350, 350), kGrey, 2)) {
-        name->setOpacity(0);
-        name->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}).get());
-        ShopArt::put(this, name, 10);
-    }
+    ShopArt::put(this, SlidingName::create(item->n, 42, QV::cp(350, 350), kGrey), 10);
     if (eng::Ptr<eng::Sprite> plate = ShopArt::picture("itm.008.png")) {
         plate->setScale(0);
         plate->runAction(growIn(0.3f).get());

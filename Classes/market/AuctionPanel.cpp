@@ -11,6 +11,7 @@
 #include "eng/IntervalActions.h"
 #include "market/MarketBuy.h"
 #include "market/MarketPanels.h"
+#include "widgets/SlidingName.h"
 
 namespace AuctionPanel {
 
@@ -82,7 +83,7 @@ void build(eng::Node* screen, const QVAuctItem& lot, int bids, const Spec& spec)
         grow(item.get(), 0.3f);
         panel->addChild(item, 13);
     }
-    MarketPanels::addName(panel.get(), lot.n, 42, QV::cpTH(350, 330), 10);
+    if (auto name = SlidingName::create(lot.n, 42, QV::cpTH(350, 330), kGrey)) panel->addChild(name, 10);
     if (eng::Ptr<eng::Sprite> frame = eng::Sprite::createWithSpriteFrameName("sys.021.png")) {
         frame->setPosition(QV::cpTH(110, 290));
         panel->addChild(frame, 40);

@@ -17,6 +17,7 @@
 #include "market/MarketMylog.h"
 #include "market/MarketPanels.h"
 #include "market/SettlementPanel.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 constexpr eng::Color3B kGrey{80, 80, 80};
@@ -151,7 +152,7 @@ void MarketMyitem::setItem(const eng::JsonValue& obj) {
         picture->runAction(eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)));
         addChild(picture, 13);
     }
-    MarketPanels::addName(this, item->n, 42, QV::cpTH(350, 330), 10);
+    if (auto name = SlidingName::create(item->n, 42, QV::cpTH(350, 330), kGrey)) addChild(name, 10);
     if (eng::Ptr<eng::Sprite> frame = eng::Sprite::createWithSpriteFrameName("sys.021.png")) {
         frame->setPosition(QV::cpTH(110, 290));
         addChild(frame, 40);

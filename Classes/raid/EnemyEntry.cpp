@@ -33,6 +33,7 @@
 #include "raid/RaidIris.h"
 #include "startup/MlistView.h"
 #include "widgets/BeastPedestal.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -68,13 +69,6 @@ template <class N> N* place(eng::Node* parent, const eng::Ptr<N>& node, eng::Vec
 // Characters of a UTF-8 text: the bytes that start one.
 size_t characters(std::string_view text) {
     return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-// A label that fades in over 0.3 s while moving `dx`.
-void slideIn(eng::Node* label, float dx) {
-    if (!label) return;
-    label->setOpacity(0);
-    label->runAction(eng::Spawn::create({eng::FadeIn::create(0.3f), eng::MoveBy::create(0.3f, {dx, 0})}));
 }
 
 } // namespace
@@ -265,7 +259,7 @@ void EnemyEntry::setRoom() {
     const float size = war && characters(r.gn) > 10 ? 28.0f : 32.0f;
     if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(name, size, QV::cpT(350, 315), {80, 80, 80}, 2)) {
         addChild(label, 40);
-        slideIn(label.get(), -50);
+        SlidingName::run(label.get());
     }
     if (eng::Ptr<eng::Sprite> plate = eng::Sprite::createWithSpriteFrameName(war ? "sys.047.png" : "sys.046.png")) {
         plate->setAnchorPoint({1, 0.5f});
@@ -307,7 +301,7 @@ void EnemyEntry::setRoom() {
             label->setAnchorPoint({0, 0});
             label->setScale(0.375f * eng::director().getContentScaleFactor());
             addChild(label, 40);
-            slideIn(label.get(), 50);
+            SlidingName::run(label.get(), {.dx = 50});
         }
         eng::Ptr<eng::Sprite> mark = eng::Sprite::createWithSpriteFrameName("emy.012.png");
         if (mark) addChild(mark, 40);

@@ -23,6 +23,7 @@
 #include "raid/RaidActions.h"
 #include "hub/MainScene.h"
 #include "widgets/BeastPedestal.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -126,11 +127,7 @@ void EnemyMake::buildEnemy() {
         plate->setPosition(QV::cpT(320, 400));
         addChild(plate.get(), 39);
     }
-    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(t.n, 32, QV::cpT(350, 400), kGrey, 2)) {
-        name->setOpacity(0);
-        name->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}).get());
-        addChild(name.get(), 40);
-    }
+    if (eng::Ptr<eng::LabelTTF> name = SlidingName::create(t.n, 32, QV::cpT(350, 400), kGrey)) addChild(name, 40);
     if (eng::Ptr<eng::Sprite> plate = eng::Sprite::createWithSpriteFrameName("hom.001.png")) {
         plate->setAnchorPoint({0, 1});
         plate->setScale(0.8f);
