@@ -5,6 +5,7 @@
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
+#include "widgets/EventBadge.h"
 
 eng::Ptr<eng::Sprite> ShopArt::picture(const std::string& name) {
     return name.find('/') != std::string::npos ? eng::Sprite::create(name) : eng::Sprite::createWithSpriteFrameName(name);
@@ -16,21 +17,10 @@ eng::Ptr<eng::Sprite> ShopArt::shopPicture(int shopId, const char* suffix) {
     return eng::Sprite::create(std::string("shp/0") + suffix + ".png");
 }
 
-void ShopArt::pulse(eng::Node* node) {
-    if (!node) return;
-    node->runAction(eng::RepeatForever::create(
-                        eng::Sequence::create({eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1.2f)),
-                                               eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1)),
-                                               eng::DelayTime::create(1)}))
-                        .get());
-}
-
 eng::Ptr<eng::Sprite> ShopArt::newMark(const char* frame, float fade) {
     eng::Ptr<eng::Sprite> mark = picture(frame);
     if (!mark) return nullptr;
-    mark->setOpacity(0);
-    mark->runAction(eng::FadeIn::create(fade).get());
-    pulse(mark.get());
+    EventBadge::pulse(mark.get(), fade);
     return mark;
 }
 

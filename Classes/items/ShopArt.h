@@ -13,8 +13,6 @@ class ShopArt {
     static eng::Ptr<eng::Sprite> picture(const std::string& name);
     // The picture "shp/%d.png" ("shp/%dc.png" with suffix "c") of a shop, shop 0's when it is missing.
     static eng::Ptr<eng::Sprite> shopPicture(int shopId, const char* suffix = "");
-    // For ever: to 1.2 over 0.4 s (back-out), back to 1 over 0.3 s (bounce-out), a pause of 1 s.
-    static void pulse(eng::Node* node);
     // The pulsing mark `frame`, fading in over `fade` seconds.
     static eng::Ptr<eng::Sprite> newMark(const char* frame, float fade);
     // Added at `at`, `depth` when not null.
