@@ -12,6 +12,7 @@
 #include "guild/GuildLayer.h"
 #include "hub/MainScene.h"
 #include "widgets/SlidingName.h"
+#include "widgets/TextBox.h"
 
 namespace {
 
@@ -87,16 +88,12 @@ void GuildMake::build() {
         }
         addChild(panel.get(), 5);
     }
-    box_ = eng::EditBox::create({400, 60}, "gld/002.png");
-    if (box_) {
-        box_->setPosition(QV::cp(0, -190));
-        box_->setFontColor(QVGuildLayers::kGrey);
-        box_->setMaxLength(kMaxNameLength);
-        box_->setInputMode(eng::EditBox::InputMode::SingleLine);
-        box_->setReturnType(eng::EditBox::ReturnType::Done);
-        box_->setDelegate(this);
-        addChild(box_.get(), 10);
-    }
+    box_ = TextBox::create({.size = {400, 60},
+                            .at = QV::cp(0, -190),
+                            .colour = QVGuildLayers::kGrey,
+                            .maxLength = kMaxNameLength,
+                            .delegate = this});
+    if (box_) addChild(box_, 10);
     if (auto button = SpriteMenuAtlas::create("sys.026.png", "sys.026_o.png", [this](eng::Node*) { checkMake(); })) {
         button->setPosition(QV::cp(0, -300));
         addChild(button.get(), 10);

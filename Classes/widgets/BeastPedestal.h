@@ -7,7 +7,7 @@
 class BeastPedestal {
   public:
     struct Look {
-        eng::Color3B back;                       // the type colour
+        eng::Color3B back{};                     // the type colour
         eng::Color3B front{140, 140, 140};
         uint8_t frontOpacity = 255;
         bool additive = false;                   // both rings lighten what is under them
