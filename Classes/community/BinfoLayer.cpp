@@ -17,6 +17,7 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "hub/MainScene.h"
+#include "widgets/BeastFlash.h"
 #include "widgets/BeastPedestal.h"
 #include "widgets/SlidingName.h"
 
@@ -162,15 +163,7 @@ void BinfoLayer::setMob(const eng::JsonValue& prm) {
         picture->setPosition(QV::cp(0, 130));
         picture->setScale(0);
         picture->runAction(ease(eng::EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1.0f)).get());
-        if (auto flash = eng::Sprite::createWithTexture(picture->getTexture())) {
-            flash->setPosition(QV::cp(0, 140));
-            flash->setOpacity(80);
-            flash->setScaleX(0.5f);
-            flash->setScaleY(1.1f);
-            flash->runAction(
-                eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}).get());
-            addChild(flash.get(), 31, kPictureTag);
-        }
+        if (auto flash = BeastFlash::create(picture.get(), QV::cp(0, 140))) addChild(flash, 31, kPictureTag);
         addChild(picture.get(), 30, kPictureTag);
     }
     for (auto [puffs, box, at, depth] : {std::tuple{5, 200.0f, eng::Vec2{0, 100}, 35}, {7, 350.0f, {0, 150}, 25}})

@@ -32,6 +32,7 @@
 #include "raid/RaidActions.h"
 #include "raid/RaidIris.h"
 #include "startup/MlistView.h"
+#include "widgets/BeastFlash.h"
 #include "widgets/BeastPedestal.h"
 #include "widgets/SlidingName.h"
 
@@ -239,13 +240,7 @@ void EnemyEntry::setRoom() {
         enemy->setScale(0);
         enemy->runAction(ease(EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1)));
         addChild(enemy, 30);
-        if (eng::Ptr<eng::Sprite> flash = eng::Sprite::createWithTexture(enemy->getTexture())) {
-            flash->setPosition(enemy->getPosition());
-            flash->setOpacity(80);
-            flash->setScale(0.5f, 1.1f);
-            flash->runAction(eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}));
-            addChild(flash, 31);
-        }
+        if (eng::Ptr<eng::Sprite> flash = BeastFlash::create(enemy.get(), enemy->getPosition())) addChild(flash, 31);
     }
     place(this, SmokeObject::create(QV::cpTR(0, 80), 5, 0.1f, {200, 200}), QV::cpTR(0, 80), 60);
     place(this, SmokeObject::create(QV::cpTR(0, 130), 7, 0.1f, {350, 350}), QV::cpTR(0, 130), 10);

@@ -22,6 +22,7 @@
 #include "raid/EnemyEntry.h"
 #include "raid/RaidActions.h"
 #include "hub/MainScene.h"
+#include "widgets/BeastFlash.h"
 #include "widgets/BeastPedestal.h"
 #include "widgets/SlidingName.h"
 
@@ -106,13 +107,7 @@ void EnemyMake::buildEnemy() {
         enemy->setPosition(QV::cp(0, 150));
         enemy->setScale(0);
         enemy->runAction(growIn(eng::EaseKind::BackInOut, 0.3f).get());
-        if (eng::Ptr<eng::Sprite> flash = eng::Sprite::createWithTexture(enemy->getTexture(), enemy->getTextureRect())) {
-            flash->setPosition(QV::cp(0, 150));
-            flash->setOpacity(80);
-            flash->setScale(0.5f, 1.1f);
-            flash->runAction(eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}).get());
-            addChild(flash.get(), 31);
-        }
+        if (eng::Ptr<eng::Sprite> flash = BeastFlash::create(enemy.get(), QV::cp(0, 150))) addChild(flash, 31);
         addChild(enemy.get(), 30);
     }
     if (eng::Ptr<SmokeObject> puff = SmokeObject::create(QV::cp(0, 100), 5, 0.1f, {200, 200})) addChild(puff.get(), 60);

@@ -29,6 +29,7 @@
 #include "raid/EnemyEntry.h"
 #include "raid/EnemyLayer.h"
 #include "raid/RaidIris.h"
+#include "widgets/BeastFlash.h"
 
 namespace {
 
@@ -133,15 +134,8 @@ void EnemyResult::showOutcome() {
             steps.push_back(eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}));
         }
         enemy->runAction(eng::Sequence::create(std::move(steps)));
-        if (eng::Ptr<eng::Sprite> flash = eng::Sprite::createWithTexture(enemy->getTexture())) {
-            flash->setPosition(enemy->getPosition());
-            flash->setOpacity(0);
-            flash->setScale(0.5f, 1.1f);
-            flash->runAction(eng::Sequence::create(
-                {eng::DelayTime::create(0.5f), eng::FadeTo::create(0.01f, 80),
-                 eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)})}));
+        if (eng::Ptr<eng::Sprite> flash = BeastFlash::create(enemy.get(), enemy->getPosition(), {.delay = 0.5f, .rise = 0.01f}))
             addChild(flash, 31);
-        }
         addChild(enemy, 30);
     }
 

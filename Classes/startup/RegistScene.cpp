@@ -17,6 +17,7 @@
 #include "startup/MobPopup.h"
 #include "startup/RegistPopup.h"
 #include "eng/Weak.h"
+#include "widgets/BeastFlash.h"
 #include "widgets/BeastPedestal.h"
 
 namespace {
@@ -290,14 +291,7 @@ void RegistScene::showReveal() {
                         eng::RepeatForever::create(eng::Sequence::create({hop(7, -50), hop(2, 10)})));
             }),
         }));
-        if (eng::Ptr<eng::Sprite> echo = eng::Sprite::createWithTexture(beast->getTexture())) {
-            echo->setPosition(QV::cp(-150, 80));
-            echo->setOpacity(80);
-            echo->setScale(0.5f, 1.1f);
-            reveal->addChild(echo.get(), 31);
-            echo->runAction(
-                eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}));
-        }
+        if (eng::Ptr<eng::Sprite> echo = BeastFlash::create(beast.get(), QV::cp(-150, 80))) reveal->addChild(echo, 31);
     }
     reveal->addChild(SmokeObject::create(QV::cp(-150, 30), 5, 0.1f, {200, 200}).get(), 60);
     reveal->addChild(SmokeObject::create(QV::cp(-100, 80), 7, 0.1f, {350, 350}).get(), 10);
