@@ -3,24 +3,18 @@
 #include "widgets/BeastFlash.h"
 
 #include <gtest/gtest.h>
+#include "widgets/StageTestKit.h"
 
-#include "eng/Scene.h"
-#include "eng/testing/Harness.h"
-#include "support/TestArt.h"
 
 namespace {
 
-class BeastFlashTest : public ::testing::Test {
+class BeastFlashTest : public widgetstest::StageTest {
   protected:
     BeastFlashTest() {
         testsupport::addPicture("emy/7.png", 300, 400);
-        scene = eng::Scene::create();
-        h.run(scene.get());
         beast = eng::Sprite::create("emy/7.png");
         scene->addChild(beast, 30);
     }
-    eng::test::Harness h;
-    eng::Ptr<eng::Scene> scene;
     eng::Ptr<eng::Sprite> beast;
 };
 

@@ -3,22 +3,18 @@
 #include "widgets/BeastPedestal.h"
 
 #include <gtest/gtest.h>
+#include "widgets/StageTestKit.h"
 
-#include "eng/Scene.h"
-#include "eng/testing/Harness.h"
-#include "support/TestArt.h"
 
 namespace {
 
 constexpr eng::Color3B kFire{230, 80, 40};
 
-class BeastPedestalTest : public ::testing::Test {
+class BeastPedestalTest : public widgetstest::StageTest {
   protected:
     BeastPedestalTest() {
         testsupport::addPicture("sys/020.png", 300, 300);
         testsupport::addPicture("sys/021.png", 360, 360);
-        scene = eng::Scene::create();
-        h.run(scene.get());
     }
     eng::Node* show(const BeastPedestal::Look& look) {
         eng::Ptr<eng::Node> pedestal = BeastPedestal::create(look);
@@ -31,9 +27,6 @@ class BeastPedestalTest : public ::testing::Test {
             if (child->shownPicture() == picture) return child;
         return nullptr;
     }
-
-    eng::test::Harness h;
-    eng::Ptr<eng::Scene> scene;
 };
 
 struct LookCase {

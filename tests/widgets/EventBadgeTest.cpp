@@ -3,22 +3,14 @@
 #include "widgets/EventBadge.h"
 
 #include <gtest/gtest.h>
+#include "widgets/StageTestKit.h"
 
-#include "eng/Scene.h"
-#include "eng/testing/Harness.h"
-#include "support/TestArt.h"
 
 namespace {
 
-class EventBadgeTest : public ::testing::Test {
+class EventBadgeTest : public widgetstest::StageTest {
   protected:
-    EventBadgeTest() {
-        testsupport::addFrame("ev.090.png", 80, 40);
-        scene = eng::Scene::create();
-        h.run(scene.get());
-    }
-    eng::test::Harness h;
-    eng::Ptr<eng::Scene> scene;
+    EventBadgeTest() { testsupport::addFrame("ev.090.png", 80, 40); }
 };
 
 TEST_F(EventBadgeTest, FadesInThenBeatsForEver) {

@@ -5,22 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "core/QV.h"
-#include "eng/Scene.h"
-#include "eng/testing/Harness.h"
+#include "widgets/StageTestKit.h"
 
 namespace {
 
 constexpr eng::Vec2 kAt{400, 600};
 
-class SlidingNameTest : public ::testing::Test {
-  protected:
-    SlidingNameTest() {
-        scene = eng::Scene::create();
-        h.run(scene.get());
-    }
-    eng::test::Harness h;
-    eng::Ptr<eng::Scene> scene;
-};
+using SlidingNameTest = widgetstest::StageTest;
 
 struct MotionCase {
     const char* name;

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "core/QV.h"
-#include "eng/Scene.h"
-#include "eng/testing/Harness.h"
-#include "support/TestArt.h"
+#include "widgets/StageTestKit.h"
 
 namespace {
 
@@ -21,14 +19,12 @@ struct Typed : eng::EditBoxDelegate {
     int returns = 0;
 };
 
-class TextEntryBodyTest : public ::testing::Test {
+class TextEntryBodyTest : public widgetstest::StageTest {
   protected:
     TextEntryBodyTest() {
         testsupport::addPicture("gld/002.png", 100, 60);
         testsupport::addFrame("sys.026.png", 200, 80);
         testsupport::addFrame("sys.026_o.png", 200, 80);
-        scene = eng::Scene::create();
-        h.run(scene.get());
     }
     // Taps the box and types `text` into it.
     void typeInto(eng::EditBox* box, std::string_view text) {
@@ -36,9 +32,6 @@ class TextEntryBodyTest : public ::testing::Test {
         ASSERT_EQ(eng::EditBox::focused(), box);
         box->insertText(text);
     }
-
-    eng::test::Harness h;
-    eng::Ptr<eng::Scene> scene;
 };
 
 TEST_F(TextEntryBodyTest, HintBoxAndSendButtonStandWhereTheSpecSays) {
