@@ -21,10 +21,10 @@ eng::Ptr<eng::Node> BeastPedestal::create(const Look& look) {
     if (look.tilt != 0) holder->getCamera().centerY = look.tilt;
     const eng::BlendMode blend = look.additive ? eng::BlendMode::Additive : eng::BlendMode::Normal;
     if (eng::Ptr<eng::Sprite> back = eng::Sprite::create("sys/020.png")) {
-        back->setPosition({0, 20});
+        back->setPosition({0, look.backY});
         back->setColor(look.back);
         back->setBlendMode(blend);
-        back->setOpacity(230);
+        back->setOpacity(look.backOpacity);
         turnIn(back.get(), eng::EaseKind::BackOut, 0.4f, 17, 360);
         holder->addChild(back, look.backDepth, look.backTag);
     }

@@ -34,6 +34,8 @@ struct LookCase {
     BeastPedestal::Look look;
     eng::BlendMode blend;
     bool frontOnTop; // drawn last
+    eng::Vec2 backAt{0, 20};
+    uint8_t backOpacity = 230;
 };
 
 TEST_F(BeastPedestalTest, DrawsBothRingsAsEachScreenAsks) {
@@ -48,6 +50,9 @@ TEST_F(BeastPedestalTest, DrawsBothRingsAsEachScreenAsks) {
          eng::BlendMode::Additive, false},
         {"faint front ring, tilted", {.back = kFire, .front = {200, 190, 160}, .frontOpacity = 140, .tilt = 5e-7f},
          eng::BlendMode::Normal, false},
+        {"higher back ring at full strength, lighting",
+         {.back = kFire, .backY = 40, .backOpacity = 255, .front = {60, 90, 200}, .additive = true, .tilt = 5e-7f},
+         eng::BlendMode::Additive, false, {0, 40}, 255},
     };
     for (const LookCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,11 +61,11 @@ TEST_F(BeastPedestalTest, DrawsBothRingsAsEachScreenAsks) {
         eng::Node* back = ring(pedestal, "sys/020.png");
         eng::Node* front = ring(pedestal, "sys/021.png");
         ASSERT_TRUE(back && front);
-        EXPECT_EQ(back->getPosition(), eng::Vec2(0, 20));
+        EXPECT_EQ(back->getPosition(), c.backAt);
         EXPECT_EQ(front->getPosition(), eng::Vec2(0, 0));
         EXPECT_EQ(back->getColor(), kFire);
         EXPECT_EQ(front->getColor(), c.look.front);
-        EXPECT_EQ(back->getOpacity(), 230);
+        EXPECT_EQ(back->getOpacity(), c.backOpacity);
         EXPECT_EQ(front->getOpacity(), c.look.frontOpacity);
         EXPECT_EQ(back->getBlendMode(), c.blend);
         EXPECT_EQ(front->getBlendMode(), c.blend);
