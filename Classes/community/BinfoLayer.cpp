@@ -163,7 +163,8 @@ void BinfoLayer::setMob(const eng::JsonValue& prm) {
         picture->setPosition(QV::cp(0, 130));
         picture->setScale(0);
         picture->runAction(ease(eng::EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1.0f)).get());
-        if (auto flash = BeastFlash::create(picture.get(), QV::cp(0, 140))) addChild(flash, 31, kPictureTag);
+        if (auto flash = BeastFlash::create(picture.get(), QV::cp(0, 140)))
+            addChild(flash, 31, kPictureTag);
         addChild(picture.get(), 30, kPictureTag);
     }
     for (auto [puffs, box, at, depth] : {std::tuple{5, 200.0f, eng::Vec2{0, 100}, 35}, {7, 350.0f, {0, 150}, 25}})

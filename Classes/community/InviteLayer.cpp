@@ -19,14 +19,16 @@ eng::Ptr<InviteLayer> InviteLayer::create(MainScene* hub) {
 }
 
 bool InviteLayer::init() {
-    if (!SendOncePopup::init()) return false;
+    if (!SendOncePopup::init())
+        return false;
     title = "友達を招待";
     return true;
 }
 
 std::optional<QVRequest> InviteLayer::firstRequest() {
     MainScene* hub = hub_.get();
-    if (!hub) return std::nullopt;
+    if (!hub)
+        return std::nullopt;
     return QVRequest("%s/media/invite").claim(claim_).overlayOn(hub);
 }
 

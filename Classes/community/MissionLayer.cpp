@@ -205,7 +205,8 @@ eng::Ptr<eng::TableViewCell> MissionLayer::tableCellAtIndex(eng::TableView* tabl
         QV::MakeLabel(QV::formatCdd("達成率　%d/%d", std::min(m->p, m->cc), m->cc), 24, {155, 40}, kProgress, 0);
     if (progress) cell->addChild(progress.get(), 1, kProgressTag);
     if (m->ev == 1) {
-        if (auto badge = EventBadge::create("shp.090.png", {520, 120})) cell->addChild(badge, 2, 5);
+        if (auto badge = EventBadge::create("shp.090.png", {520, 120}))
+            cell->addChild(badge, 2, 5);
     }
     if (m->isAchieved() && progress) {
         progress->setColor(kAchieved);

@@ -4,9 +4,9 @@
 
 #include "core/QV.h"
 #include "core/QVSM.h"
+#include "core/RarityStars.h"
 #include "core/SmokeObject.h"
 #include "core/SpriteMenuAtlas.h"
-#include "core/RarityStars.h"
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
@@ -17,7 +17,7 @@ namespace {
 
 constexpr eng::Color3B kTextColour{80, 80, 80};
 constexpr eng::Vec2 kIconAt{55, 185};
-constexpr eng::Vec2 kStarsAt{491, 265}; // star 1
+constexpr eng::Vec2 kStarsAt{491, 265};   // star 1
 constexpr eng::Size kOkFallback{240, 80}; // the OK button's hit size when its frame is missing
 
 } // namespace

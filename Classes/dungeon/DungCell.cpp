@@ -135,7 +135,8 @@ void DungCell::build(const QVDung& d) {
         }
     }
     if (d.ev == 1) {
-        if (eng::Ptr<eng::Sprite> badge = EventBadge::create("shp.090.png", {530, 105})) addChild(badge, 11);
+        if (eng::Ptr<eng::Sprite> badge = EventBadge::create("shp.090.png", {530, 105}))
+            addChild(badge, 11);
     }
     if (d.gd != 0 || d.ev != 0 || d.pr == QVDung::kWaitingToOpen) {
         if (eng::Ptr<eng::Sprite> shine = eng::Sprite::createWithSpriteFrameName("dun.003.png")) {

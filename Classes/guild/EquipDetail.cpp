@@ -6,8 +6,8 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
-#include "core/SpriteMenuAtlas.h"
 #include "core/RarityStars.h"
+#include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
@@ -103,7 +103,8 @@ void EquipDetail::setItemD() {
         place(this, plate, QV::cp(-80, 220), 22, 0.2f);
     }
     place(this, QV::spriteItem(&p), QV::cp(-170, 150), 13, 0.3f);
-    if (auto name = SlidingName::create(p.n, 42, QV::cp(350, 350), QVGuildLayers::kGrey)) addChild(name, 10);
+    if (auto name = SlidingName::create(p.n, 42, QV::cp(350, 350), QVGuildLayers::kGrey))
+        addChild(name, 10);
     if (auto note = QV::MakeLabel(p.f, 28, QV::cp(260, 400), {42, 122, 151}, 2)) addChild(note.get(), 11);
     RarityStars::add(this, p.r, QV::cp(285, 275), 8, false);
     if (p.et == 1 || p.et == 2) {

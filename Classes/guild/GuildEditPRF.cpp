@@ -41,7 +41,8 @@ void GuildEditPRF::setProfile() {
                                   .maxLength = kMaxLength,
                                   .text = guild->p,
                                   .delegate = this});
-    if (profileBox) addChild(profileBox, 10);
+    if (profileBox)
+        addChild(profileBox, 10);
     previewLabel = QV::MakeLabel(guild->p, 30, QV::cpT(0, 50), {30, 30, 30}, 0);
     if (previewLabel) {
         previewLabel->setDimensions({560, 420});

@@ -42,7 +42,8 @@ void GuildMake::onEnter() {
 void GuildMake::build() {
     built_ = true;
     const int held = QVDM::sharedDM()->getItemCount(kKeyKind, kKeyId);
-    if (auto title = SlidingName::create("ギルドの鍵", 46, QV::cpT(350, 210), {89, 146, 123})) addChild(title, 5);
+    if (auto title = SlidingName::create("ギルドの鍵", 46, QV::cpT(350, 210), {89, 146, 123}))
+        addChild(title, 5);
     if (auto panel = QVGuildLayers::picture("sys.021.png")) {
         panel->setPosition(QV::cpT(110, 170));
         addChild(panel.get(), 1);
@@ -93,7 +94,8 @@ void GuildMake::build() {
                             .colour = QVGuildLayers::kGrey,
                             .maxLength = kMaxNameLength,
                             .delegate = this});
-    if (box_) addChild(box_, 10);
+    if (box_)
+        addChild(box_, 10);
     if (auto button = SpriteMenuAtlas::create("sys.026.png", "sys.026_o.png", [this](eng::Node*) { checkMake(); })) {
         button->setPosition(QV::cp(0, -300));
         addChild(button.get(), 10);

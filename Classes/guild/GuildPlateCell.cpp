@@ -22,4 +22,3 @@ void GuildPlateCell::setPressed(bool pressed) {
 void GuildPlateCell::press(eng::TableViewCell* cell, bool pressed) {
     if (auto* c = dynamic_cast<GuildPlateCell*>(cell)) c->setPressed(pressed);
 }
-

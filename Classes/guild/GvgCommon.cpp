@@ -1,7 +1,7 @@
 #include "guild/GvgCommon.h"
 
-#include "core/QVDM.h"
 #include "core/QV.h"
+#include "core/QVDM.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenu.h"
 #include "eng/CompositeActions.h"

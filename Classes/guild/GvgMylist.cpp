@@ -69,7 +69,8 @@ eng::Ptr<eng::TableViewCell> GvgMylist::tableCellAtIndex(eng::TableView*, int id
                                          {145, 80}, 5));
     const std::string time = begun ? QV::toTimeString(base.st, false) : "残り" + QV::toTimeString(base.st, true);
     GvgBaseCell::fadeIn(GvgCommon::place(cell.get(), QV::MakeLabelD(time, 26, {0, 0}, GvgCommon::kGrey, 2), {600, 45}, 5));
-    EventBadge::pulse(GvgCommon::place(cell.get(), eng::Sprite::create(begun ? "gvg/125.png" : "gvg/124.png"), {520, 105}, 6));
+    EventBadge::pulse(GvgCommon::place(cell.get(), eng::Sprite::create(begun ? "gvg/125.png" : "gvg/124.png"),
+                                       {520, 105}, 6));
     return cell;
 }
 

@@ -3,10 +3,12 @@
 #include "core/AlertView.h"
 #include "core/BackButton.h"
 #include "core/InfoView.h"
+#include "core/ItemValue.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
+#include "core/RarityStars.h"
 #include "core/SpriteMenu.h"
 #include "core/SpriteMenuAtlas.h"
 #include "core/SpriteMenu_v3.h"
@@ -16,6 +18,7 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "eng/Weak.h"
+#include "hub/MainScene.h"
 #include "items/ItemAuction.h"
 #include "items/ItemChild.h"
 #include "items/ItemCosLayer.h"
@@ -23,10 +26,7 @@
 #include "items/ItemSell.h"
 #include "items/ItemSend.h"
 #include "items/ItemUse.h"
-#include "core/ItemValue.h"
-#include "core/RarityStars.h"
 #include "items/PandraLayer.h"
-#include "hub/MainScene.h"
 #include "widgets/SlidingName.h"
 
 namespace {
@@ -239,7 +239,8 @@ void ItemDetail::addBack(eng::Node* parent) {
 }
 
 void ItemDetail::addNameAndStars(const std::string& name, int rarity) {
-    if (eng::Ptr<eng::LabelTTF> label = SlidingName::create(name, 42, QV::cp(350, 350), kGrey)) addChild(label, 10);
+    if (eng::Ptr<eng::LabelTTF> label = SlidingName::create(name, 42, QV::cp(350, 350), kGrey))
+        addChild(label, 10);
     setRare(rarity);
 }
 

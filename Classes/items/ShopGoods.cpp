@@ -8,8 +8,8 @@
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
-#include "core/SpriteMenuAtlas.h"
 #include "core/RarityStars.h"
+#include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
@@ -139,7 +139,8 @@ void ShopGoods::build() {
         icon->runAction(growIn(0.3f).get());
         add(this, icon, QV::cp(-100, 195), z.icon);
     }
-    if (auto name = SlidingName::create(goods->n, 46, QV::cp(350, 380), kGrey)) addChild(name, z.name);
+    if (auto name = SlidingName::create(goods->n, 46, QV::cp(350, 380), kGrey))
+        addChild(name, z.name);
     RarityStars::add(this, goods->r, QV::cp(285, 305), z.stars, true);
     if (goods->t == 4) {
         if (auto plate = picture("ite.006.png")) {

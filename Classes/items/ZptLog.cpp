@@ -35,10 +35,13 @@ eng::Ptr<ZptLog> ZptLog::open(MainScene* hub) {
     return popup;
 }
 
-std::optional<QVRequest> ZptLog::firstRequest() { return QVRequest("%s/zpt/p_log", "d=ios").overlayOn(hubScene.get()); }
+std::optional<QVRequest> ZptLog::firstRequest() {
+    return QVRequest("%s/zpt/p_log", "d=ios").overlayOn(hubScene.get());
+}
 
 bool ZptLog::compFirst(QVReply& reply) {
-    if (!reply.is("PLOG_OK")) return false;
+    if (!reply.is("PLOG_OK"))
+        return false;
     setList(reply["lst"]);
     return true;
 }

@@ -3,9 +3,9 @@
 #pragma once
 #include <vector>
 
-#include "widgets/SendOncePopup.h"
 #include "eng/TableView.h"
 #include "items/QVLog.h"
+#include "widgets/SendOncePopup.h"
 
 class MainScene;
 

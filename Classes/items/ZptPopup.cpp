@@ -38,10 +38,13 @@ eng::Ptr<ZptPopup> ZptPopup::open(MainScene* hub) {
     return popup;
 }
 
-std::optional<QVRequest> ZptPopup::firstRequest() { return QVRequest("%s/zpt/purch", "d=and").overlayOn(hubScene.get()); }
+std::optional<QVRequest> ZptPopup::firstRequest() {
+    return QVRequest("%s/zpt/purch", "d=and").overlayOn(hubScene.get());
+}
 
 bool ZptPopup::compFirst(QVReply& reply) {
-    if (!reply.is("LIST_OK")) return false;
+    if (!reply.is("LIST_OK"))
+        return false;
     setList(reply["lst"]);
     return true;
 }

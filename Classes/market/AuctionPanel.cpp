@@ -4,9 +4,9 @@
 #include "core/PictureButton.h"
 #include "core/QV.h"
 #include "core/QVItemNode.h"
+#include "core/RarityStars.h"
 #include "core/SpriteMenu.h"
 #include "core/SpriteMenuAtlas.h"
-#include "core/RarityStars.h"
 #include "eng/CompositeActions.h"
 #include "eng/IntervalActions.h"
 #include "market/MarketBuy.h"
@@ -83,7 +83,8 @@ void build(eng::Node* screen, const QVAuctItem& lot, int bids, const Spec& spec)
         grow(item.get(), 0.3f);
         panel->addChild(item, 13);
     }
-    if (auto name = SlidingName::create(lot.n, 42, QV::cpTH(350, 330), kGrey)) panel->addChild(name, 10);
+    if (auto name = SlidingName::create(lot.n, 42, QV::cpTH(350, 330), kGrey))
+        panel->addChild(name, 10);
     if (eng::Ptr<eng::Sprite> frame = eng::Sprite::createWithSpriteFrameName("sys.021.png")) {
         frame->setPosition(QV::cpTH(110, 290));
         panel->addChild(frame, 40);

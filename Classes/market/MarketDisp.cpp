@@ -6,9 +6,9 @@
 #include "core/QVHttp.h"
 #include "core/QVItemNode.h"
 #include "core/QVSM.h"
+#include "core/RarityStars.h"
 #include "core/ScreenId.h"
 #include "core/SpriteMenuAtlas.h"
-#include "core/RarityStars.h"
 #include "eng/LayerColor.h"
 #include "eng/TableViewCell.h"
 #include "hub/MainScene.h"
@@ -75,7 +75,8 @@ void MarketDisp::setItem(const eng::JsonValue& obj) {
     QVSM::playEffect("window_open.caf");
     item->t = kind_; // a record without "t" takes the screen's kind too
     item_ = item;
-    if (auto name = SlidingName::create(item->n, 36, QV::cpT(340, 320), kGrey, {.eased = true})) addChild(name, 20);
+    if (auto name = SlidingName::create(item->n, 36, QV::cpT(340, 320), kGrey, {.eased = true}))
+        addChild(name, 20);
     RarityStars::add(this, item->r, QV::cpT(275, 270), 21, true);
     eng::Ptr<InfoView> panel = InfoView::create(110, 0.2f);
     if (!panel) return;

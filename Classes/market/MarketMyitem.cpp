@@ -6,9 +6,9 @@
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
+#include "core/RarityStars.h"
 #include "core/ScreenId.h"
 #include "core/SpriteMenuAtlas.h"
-#include "core/RarityStars.h"
 #include "eng/CompositeActions.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
@@ -152,7 +152,8 @@ void MarketMyitem::setItem(const eng::JsonValue& obj) {
         picture->runAction(eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)));
         addChild(picture, 13);
     }
-    if (auto name = SlidingName::create(item->n, 42, QV::cpTH(350, 330), kGrey)) addChild(name, 10);
+    if (auto name = SlidingName::create(item->n, 42, QV::cpTH(350, 330), kGrey))
+        addChild(name, 10);
     if (eng::Ptr<eng::Sprite> frame = eng::Sprite::createWithSpriteFrameName("sys.021.png")) {
         frame->setPosition(QV::cpTH(110, 290));
         addChild(frame, 40);

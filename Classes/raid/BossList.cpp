@@ -138,7 +138,8 @@ void BossList::addGauge(eng::Node* cell, const QVBoss& boss) {
 }
 
 void BossList::addEventMark(eng::Node* cell) {
-    if (eng::Ptr<eng::Sprite> mark = EventBadge::create("shp.090.png", {430, 160})) cell->addChild(mark, 11);
+    if (eng::Ptr<eng::Sprite> mark = EventBadge::create("shp.090.png", {430, 160}))
+        cell->addChild(mark, 11);
 }
 
 void BossList::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {

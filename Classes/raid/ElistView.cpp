@@ -8,9 +8,9 @@
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
+#include "hub/MainScene.h"
 #include "raid/EnemyMake.h"
 #include "raid/RaidRow.h"
-#include "hub/MainScene.h"
 #include "widgets/EventBadge.h"
 
 namespace {
@@ -76,7 +76,8 @@ eng::Ptr<eng::TableViewCell> ElistView::tableCellAtIndex(eng::TableView* table, 
     if (eng::Ptr<eng::LabelTTF> level = QV::MakeLabel(QV::formatCd("Lv.%d", t.l), 26, {140, 100}, kLevelColour, 0))
         cell->addChild(level.get(), 4);
     if (t.ev == 1)
-        if (eng::Ptr<eng::Sprite> badge = EventBadge::create("shp.090.png", {400, 105})) cell->addChild(badge, 11);
+        if (eng::Ptr<eng::Sprite> badge = EventBadge::create("shp.090.png", {400, 105}))
+            cell->addChild(badge, 11);
     return cell;
 }
 

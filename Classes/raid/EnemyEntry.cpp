@@ -240,14 +240,19 @@ void EnemyEntry::setRoom() {
         enemy->setScale(0);
         enemy->runAction(ease(EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1)));
         addChild(enemy, 30);
-        if (eng::Ptr<eng::Sprite> flash = BeastFlash::create(enemy.get(), enemy->getPosition())) addChild(flash, 31);
+        if (eng::Ptr<eng::Sprite> flash = BeastFlash::create(enemy.get(), enemy->getPosition()))
+            addChild(flash, 31);
     }
     place(this, SmokeObject::create(QV::cpTR(0, 80), 5, 0.1f, {200, 200}), QV::cpTR(0, 80), 60);
     place(this, SmokeObject::create(QV::cpTR(0, 130), 7, 0.1f, {350, 350}), QV::cpTR(0, 130), 10);
 
     // Both rings at one depth: the front one, added last, over the back one.
-    place(this, BeastPedestal::create({.back = QV::getMobTypeColor(war ? r.a : r.et), .backDepth = 0,
-                                       .backTag = eng::kInvalidTag, .frontDepth = 0, .frontTag = eng::kInvalidTag}),
+    place(this,
+          BeastPedestal::create({.back = QV::getMobTypeColor(war ? r.a : r.et),
+                                 .backDepth = 0,
+                                 .backTag = eng::kInvalidTag,
+                                 .frontDepth = 0,
+                                 .frontTag = eng::kInvalidTag}),
           QV::cpTR(0, 0), 10);
 
     const std::string name = war ? QV::formatCs("%sの陣", r.gn) : r.en;

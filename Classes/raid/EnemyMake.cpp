@@ -17,11 +17,11 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "eng/Random.h"
+#include "hub/MainScene.h"
 #include "raid/ElistView.h"
 #include "raid/ElockView.h"
 #include "raid/EnemyEntry.h"
 #include "raid/RaidActions.h"
-#include "hub/MainScene.h"
 #include "widgets/BeastFlash.h"
 #include "widgets/BeastPedestal.h"
 #include "widgets/SlidingName.h"
@@ -107,7 +107,8 @@ void EnemyMake::buildEnemy() {
         enemy->setPosition(QV::cp(0, 150));
         enemy->setScale(0);
         enemy->runAction(growIn(eng::EaseKind::BackInOut, 0.3f).get());
-        if (eng::Ptr<eng::Sprite> flash = BeastFlash::create(enemy.get(), QV::cp(0, 150))) addChild(flash, 31);
+        if (eng::Ptr<eng::Sprite> flash = BeastFlash::create(enemy.get(), QV::cp(0, 150)))
+            addChild(flash, 31);
         addChild(enemy.get(), 30);
     }
     if (eng::Ptr<SmokeObject> puff = SmokeObject::create(QV::cp(0, 100), 5, 0.1f, {200, 200})) addChild(puff.get(), 60);
@@ -122,7 +123,8 @@ void EnemyMake::buildEnemy() {
         plate->setPosition(QV::cpT(320, 400));
         addChild(plate.get(), 39);
     }
-    if (eng::Ptr<eng::LabelTTF> name = SlidingName::create(t.n, 32, QV::cpT(350, 400), kGrey)) addChild(name, 40);
+    if (eng::Ptr<eng::LabelTTF> name = SlidingName::create(t.n, 32, QV::cpT(350, 400), kGrey))
+        addChild(name, 40);
     if (eng::Ptr<eng::Sprite> plate = eng::Sprite::createWithSpriteFrameName("hom.001.png")) {
         plate->setAnchorPoint({0, 1});
         plate->setScale(0.8f);

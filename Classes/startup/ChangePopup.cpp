@@ -57,9 +57,14 @@ void ChangePopup::buildContent() {
 
 eng::Ptr<eng::EditBox> ChangePopup::makeBox(eng::Vec2 point, int maxLength, eng::EditBox::InputMode mode,
                                             const char* caption) {
-    eng::Ptr<eng::EditBox> box = TextBox::create(
-        {.size = kBoxSize, .at = point, .colour = kTextColour, .maxLength = maxLength, .priority = kBoxPriority, .mode = mode});
-    if (!box) return nullptr;
+    eng::Ptr<eng::EditBox> box = TextBox::create({.size = kBoxSize,
+                                                  .at = point,
+                                                  .colour = kTextColour,
+                                                  .maxLength = maxLength,
+                                                  .priority = kBoxPriority,
+                                                  .mode = mode});
+    if (!box)
+        return nullptr;
     if (eng::Ptr<eng::LabelTTF> label =
             QV::MakeLabel(caption, 30, {kBoxSize.width / 2, kCaptionRise}, kTextColour, 1))
         box->addChild(label.get());

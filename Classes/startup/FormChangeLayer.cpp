@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/ListCell.h"
 #include "core/AlertView.h"
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -16,8 +16,8 @@
 #include "eng/LayerColor.h"
 #include "eng/SpriteFrameCache.h"
 #include "eng/Transition.h"
-#include "hub/MainScene.h"
 #include "eng/Weak.h"
+#include "hub/MainScene.h"
 #include "widgets/BeastPedestal.h"
 
 namespace {

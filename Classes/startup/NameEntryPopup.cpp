@@ -3,8 +3,8 @@
 #include "core/AlertView.h"
 #include "core/QV.h"
 #include "eng/LabelTTF.h"
-#include "startup/RegistScene.h"
 #include "eng/Weak.h"
+#include "startup/RegistScene.h"
 #include "widgets/TextEntryBody.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "startup/RegistScene.h"
 
+#include "core/BuildConfig.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -12,11 +13,10 @@
 #include "eng/SpriteFrameCache.h"
 #include "eng/Transition.h"
 #include "eng/UserDefault.h"
-#include "core/BuildConfig.h"
+#include "eng/Weak.h"
 #include "startup/LoadScene.h"
 #include "startup/MobPopup.h"
 #include "startup/RegistPopup.h"
-#include "eng/Weak.h"
 #include "widgets/BeastFlash.h"
 #include "widgets/BeastPedestal.h"
 
@@ -291,14 +291,19 @@ void RegistScene::showReveal() {
                         eng::RepeatForever::create(eng::Sequence::create({hop(7, -50), hop(2, 10)})));
             }),
         }));
-        if (eng::Ptr<eng::Sprite> echo = BeastFlash::create(beast.get(), QV::cp(-150, 80))) reveal->addChild(echo, 31);
+        if (eng::Ptr<eng::Sprite> echo = BeastFlash::create(beast.get(), QV::cp(-150, 80)))
+            reveal->addChild(echo, 31);
     }
     reveal->addChild(SmokeObject::create(QV::cp(-150, 30), 5, 0.1f, {200, 200}).get(), 60);
     reveal->addChild(SmokeObject::create(QV::cp(-100, 80), 7, 0.1f, {350, 350}).get(), 10);
 
-    eng::Ptr<eng::Node> glow = BeastPedestal::create({.back = QV::getMobTypeColor(0), .front = {80, 80, 80},
-                                                      .additive = true, .backDepth = 1, .backTag = eng::kInvalidTag,
-                                                      .frontDepth = 0, .frontTag = eng::kInvalidTag});
+    eng::Ptr<eng::Node> glow = BeastPedestal::create({.back = QV::getMobTypeColor(0),
+                                                      .front = {80, 80, 80},
+                                                      .additive = true,
+                                                      .backDepth = 1,
+                                                      .backTag = eng::kInvalidTag,
+                                                      .frontDepth = 0,
+                                                      .frontTag = eng::kInvalidTag});
     glow->setPosition(QV::cp(-150, -50));
     reveal->addChild(glow, 10);
     // The scene's own timer, so that a missing beast picture cannot stop the dialogue.

@@ -12,5 +12,7 @@ class BeastFlash {
 
     // The flash of `beast` at `at`; null when the beast has no picture.
     static eng::Ptr<eng::Sprite> create(const eng::Sprite* beast, eng::Vec2 at, Timing timing);
-    static eng::Ptr<eng::Sprite> create(const eng::Sprite* beast, eng::Vec2 at) { return create(beast, at, Timing{}); }
+    static eng::Ptr<eng::Sprite> create(const eng::Sprite* beast, eng::Vec2 at) {
+        return create(beast, at, Timing{});
+    }
 };

@@ -7,13 +7,13 @@
 class BeastPedestal {
   public:
     struct Look {
-        eng::Color3B back{};                     // the type colour
-        float backY = 20;                        // points above the holder
+        eng::Color3B back{}; // the type colour
+        float backY = 20;    // points above the holder
         uint8_t backOpacity = 230;
         eng::Color3B front{140, 140, 140};
         uint8_t frontOpacity = 255;
-        bool additive = false;                   // both rings lighten what is under them
-        float tilt = 0;                          // camera centre Y of the holder; 0: none
+        bool additive = false; // both rings lighten what is under them
+        float tilt = 0;        // camera centre Y of the holder; 0: none
         // Depths and tags in the holder: by default the back ring over the front one.
         int backDepth = 10, backTag = 10;
         int frontDepth = 5, frontTag = 11;

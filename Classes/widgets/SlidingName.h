@@ -18,9 +18,10 @@ class SlidingName {
     static void run(eng::Node* node, const Motion& motion);
     static void run(eng::Node* node) { run(node, Motion{}); }
     // The right-aligned label `text` at `at`, on its way in; null when no label can be made.
-    static eng::Ptr<eng::LabelTTF> create(std::string_view text, float size, eng::Vec2 at, eng::Color3B colour,
-                                          const Motion& motion);
-    static eng::Ptr<eng::LabelTTF> create(std::string_view text, float size, eng::Vec2 at, eng::Color3B colour) {
+    static eng::Ptr<eng::LabelTTF> create(std::string_view text, float size, eng::Vec2 at,
+                                          eng::Color3B colour, const Motion& motion);
+    static eng::Ptr<eng::LabelTTF> create(std::string_view text, float size, eng::Vec2 at,
+                                          eng::Color3B colour) {
         return create(text, size, at, colour, Motion{});
     }
 };

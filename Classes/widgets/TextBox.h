@@ -10,12 +10,12 @@ class TextBox {
   public:
     struct Spec {
         eng::Size size{480, 60};
-        eng::Vec2 at{};              // parent space
+        eng::Vec2 at{}; // parent space
         eng::Color3B colour{80, 80, 80};
-        int maxLength = 0;           // characters; 0: no limit
+        int maxLength = 0;             // characters; 0: no limit
         std::optional<int> priority{}; // the box's touch priority; none: the box's own
         eng::EditBox::InputMode mode = eng::EditBox::InputMode::SingleLine;
-        std::string text{};          // shown at first
+        std::string text{};                       // shown at first
         eng::EditBoxDelegate* delegate = nullptr; // not owned
     };
 

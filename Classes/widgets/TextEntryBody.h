@@ -14,12 +14,12 @@ class TextEntryBody {
     struct Spec {
         std::string hint{};
         float hintSize = 30;
-        float hintY = 0;             // points above the centre
-        TextBox::Spec box{};         // placed by boxY
-        float boxY = 0;              // points above the centre
+        float hintY = 0;     // points above the centre
+        TextBox::Spec box{}; // placed by boxY
+        float boxY = 0;      // points above the centre
         int boxDepth = 0;
         std::function<void()> send{}; // empty: no send button
-        float sendY = -170;          // points above the centre
+        float sendY = -170;           // points above the centre
         int sendPriority = 0;
         int sendDepth = 0;
     };

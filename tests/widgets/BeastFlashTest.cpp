@@ -2,9 +2,8 @@
 // at once or after a delay.
 #include "widgets/BeastFlash.h"
 
-#include <gtest/gtest.h>
 #include "widgets/StageTestKit.h"
-
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,7 +23,8 @@ TEST_F(BeastFlashTest, FlattensOutAndGoesAfterItsDelay) {
         BeastFlash::Timing timing;
         uint8_t opacityAtStart;
     };
-    for (const Case& c : {Case{"at once", {}, 80}, Case{"after the result's pause", {.delay = 0.5f, .rise = 0.01f}, 0}}) {
+    for (const Case& c :
+         {Case{"at once", {}, 80}, Case{"after the result's pause", {.delay = 0.5f, .rise = 0.01f}, 0}}) {
         SCOPED_TRACE(c.name);
         eng::Ptr<eng::Sprite> flash = BeastFlash::create(beast.get(), {320, 710}, c.timing);
         ASSERT_TRUE(flash);
@@ -49,6 +49,8 @@ TEST_F(BeastFlashTest, FlattensOutAndGoesAfterItsDelay) {
     }
 }
 
-TEST_F(BeastFlashTest, NoBeastNoFlash) { EXPECT_FALSE(BeastFlash::create(nullptr, {0, 0})); }
+TEST_F(BeastFlashTest, NoBeastNoFlash) {
+    EXPECT_FALSE(BeastFlash::create(nullptr, {0, 0}));
+}
 
 } // namespace

@@ -2,9 +2,8 @@
 // and their motion (grow in, then turn for ever in opposite directions).
 #include "widgets/BeastPedestal.h"
 
-#include <gtest/gtest.h>
 #include "widgets/StageTestKit.h"
-
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,7 +23,8 @@ class BeastPedestalTest : public widgetstest::StageTest {
     }
     static eng::Node* ring(eng::Node* pedestal, std::string_view picture) {
         for (eng::Node* child : pedestal->getChildren())
-            if (child->shownPicture() == picture) return child;
+            if (child->shownPicture() == picture)
+                return child;
         return nullptr;
     }
 };
@@ -42,17 +42,38 @@ TEST_F(BeastPedestalTest, DrawsBothRingsAsEachScreenAsks) {
     const LookCase cases[] = {
         {"layered, back ring over the front one", {.back = kFire}, eng::BlendMode::Normal, false},
         {"one depth, the front ring over the back one",
-         {.back = kFire, .backDepth = 0, .backTag = eng::kInvalidTag, .frontDepth = 0, .frontTag = eng::kInvalidTag},
-         eng::BlendMode::Normal, true},
+         {.back = kFire,
+          .backDepth = 0,
+          .backTag = eng::kInvalidTag,
+          .frontDepth = 0,
+          .frontTag = eng::kInvalidTag},
+         eng::BlendMode::Normal,
+         true},
         {"lighting, dark front ring",
-         {.back = kFire, .front = {80, 80, 80}, .additive = true, .backDepth = 1, .backTag = eng::kInvalidTag,
-          .frontDepth = 0, .frontTag = eng::kInvalidTag},
-         eng::BlendMode::Additive, false},
-        {"faint front ring, tilted", {.back = kFire, .front = {200, 190, 160}, .frontOpacity = 140, .tilt = 5e-7f},
-         eng::BlendMode::Normal, false},
+         {.back = kFire,
+          .front = {80, 80, 80},
+          .additive = true,
+          .backDepth = 1,
+          .backTag = eng::kInvalidTag,
+          .frontDepth = 0,
+          .frontTag = eng::kInvalidTag},
+         eng::BlendMode::Additive,
+         false},
+        {"faint front ring, tilted",
+         {.back = kFire, .front = {200, 190, 160}, .frontOpacity = 140, .tilt = 5e-7f},
+         eng::BlendMode::Normal,
+         false},
         {"higher back ring at full strength, lighting",
-         {.back = kFire, .backY = 40, .backOpacity = 255, .front = {60, 90, 200}, .additive = true, .tilt = 5e-7f},
-         eng::BlendMode::Additive, false, {0, 40}, 255},
+         {.back = kFire,
+          .backY = 40,
+          .backOpacity = 255,
+          .front = {60, 90, 200},
+          .additive = true,
+          .tilt = 5e-7f},
+         eng::BlendMode::Additive,
+         false,
+         {0, 40},
+         255},
     };
     for (const LookCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,9 +2,8 @@
 // back to 1 over 0.3 s, then rests 1 s; the beat alone leaves a shown mark as it is.
 #include "widgets/EventBadge.h"
 
-#include <gtest/gtest.h>
 #include "widgets/StageTestKit.h"
-
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -46,6 +45,8 @@ TEST_F(EventBadgeTest, BeatAloneKeepsTheMarkShown) {
     EXPECT_NEAR(mark->getScale(), 1.2f, 0.01f);
 }
 
-TEST_F(EventBadgeTest, MissingFrameMakesNoBadge) { EXPECT_FALSE(EventBadge::create("ev.404.png", {0, 0})); }
+TEST_F(EventBadgeTest, MissingFrameMakesNoBadge) {
+    EXPECT_FALSE(EventBadge::create("ev.404.png", {0, 0}));
+}
 
 } // namespace

@@ -93,10 +93,17 @@ TEST_F(TextEntryBodyTest, BoxTakesWhatItsModeAndLengthAllow) {
         int priority;
     };
     const Case cases[] = {
-        {"no limit", {}, "ひとことプロフィールを書きます、長めに。", "ひとことプロフィールを書きます、長めに。", 0},
+        {"no limit",
+         {},
+         "ひとことプロフィールを書きます、長めに。",
+         "ひとことプロフィールを書きます、長めに。",
+         0},
         {"one line", {.maxLength = 6}, "ab\ncdefgh", "abcdef", 0},
-        {"password digits", {.maxLength = 6, .priority = -131, .mode = eng::EditBox::InputMode::PhoneNumber},
-         "12ab3456789", "123456", -131},
+        {"password digits",
+         {.maxLength = 6, .priority = -131, .mode = eng::EditBox::InputMode::PhoneNumber},
+         "12ab3456789",
+         "123456",
+         -131},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
