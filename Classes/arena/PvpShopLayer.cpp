@@ -6,6 +6,7 @@
 #include "core/QVHttp.h"
 #include "core/QVReply.h"
 #include "core/QVSM.h"
+#include "core/RarityStars.h"
 #include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
@@ -99,7 +100,7 @@ eng::Ptr<eng::TableViewCell> PvpShopLayer::tableCellAtIndex(eng::TableView*, int
     ShopArt::add(cell.get(), eng::Sprite::create(QV::formatCd("res/010.%d.png", row.t)), {55, 125}, 6);
     ShopArt::put(cell.get(), QV::MakeLabel(row.n, 34, {165, 70}, kText, 0), 1);
     ShopArt::put(cell.get(), QV::MakeLabelD("費用 " + QV::toMoney(row.m) + "qv", 26, {610, 30}, kText, 2), 1);
-    ShopArt::addStars(cell.get(), row.r, [](int i) { return Vec2{640 - 45 * static_cast<float>(i), 115}; }, 8, false);
+    RarityStars::add(cell.get(), row.r, {595, 115}, 8, false);
     return cell;
 }
 

@@ -17,6 +17,9 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "hub/MainScene.h"
+#include "widgets/BeastFlash.h"
+#include "widgets/BeastPedestal.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -96,8 +99,7 @@ void BinfoLayer::onEnter() {
     }
     if (auto plate = eng::Sprite::createWithSpriteFrameName("sys.047.png")) {
         plate->setPosition(QV::cpT(155 + 50, 390));
-        plate->setOpacity(0);
-        plate->runAction(eng::Spawn::create({eng::FadeIn::create(0.2f), eng::MoveBy::create(0.2f, {-50, 0})}).get());
+        SlidingName::run(plate.get(), {.seconds = 0.2f});
         addChild(plate.get(), 50, kDetailsTag);
     }
     if (auto panel = eng::Sprite::createWithSpriteFrameName("bok.003.png")) {
@@ -149,11 +151,8 @@ void BinfoLayer::setMob(const eng::JsonValue& prm) {
     if (!info_) return;
     holdBusy(kPresentationSeconds);
     const QVMobInfo& m = *info_;
-    if (auto name = QV::MakeLabel(m.n, 30, QV::cpT(350 + 50, 390), kText, 2)) {
-        name->setOpacity(0);
-        name->runAction(eng::Spawn::create({eng::FadeIn::create(0.2f), eng::MoveBy::create(0.2f, {-50, 0})}).get());
-        addChild(name.get(), 50, kDetailsTag);
-    }
+    if (auto name = SlidingName::create(m.n, 30, QV::cpT(350 + 50, 390), kText, {.seconds = 0.2f}))
+        addChild(name, 50, kDetailsTag);
     if (auto badge = eng::Sprite::createWithSpriteFrameName("hom.004.png")) {
         badge->setPosition(QV::cpT(250, 280));
         if (auto letter = QV::MakeLabel(getMclass(m.c), 42, {41, 52}, eng::colors::kWhite, 1))
@@ -164,40 +163,16 @@ void BinfoLayer::setMob(const eng::JsonValue& prm) {
         picture->setPosition(QV::cp(0, 130));
         picture->setScale(0);
         picture->runAction(ease(eng::EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1.0f)).get());
-        if (auto flash = eng::Sprite::createWithTexture(picture->getTexture())) {
-            flash->setPosition(QV::cp(0, 140));
-            flash->setOpacity(80);
-            flash->setScaleX(0.5f);
-            flash->setScaleY(1.1f);
-            flash->runAction(
-                eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}).get());
-            addChild(flash.get(), 31, kPictureTag);
-        }
+        if (auto flash = BeastFlash::create(picture.get(), QV::cp(0, 140)))
+            addChild(flash, 31, kPictureTag);
         addChild(picture.get(), 30, kPictureTag);
     }
     for (auto [puffs, box, at, depth] : {std::tuple{5, 200.0f, eng::Vec2{0, 100}, 35}, {7, 350.0f, {0, 150}, 25}})
         if (auto smoke = SmokeObject::create(QV::cp(at.x, at.y), puffs, 0.1f, {box, box})) addChild(smoke.get(), depth);
 
-    eng::Ptr<eng::Node> halo = eng::Node::create();
+    eng::Ptr<eng::Node> halo = BeastPedestal::create({.back = QV::getMobTypeColor(m.t), .tilt = 3e-7f});
     halo->setPosition(QV::cp(0, 0));
-    halo->getCamera().centerY = 3e-7f;
-    if (auto ring = eng::Sprite::create("sys/020.png")) {
-        ring->setPosition(0, 20);
-        ring->setColor(QV::getMobTypeColor(m.t));
-        ring->setOpacity(230);
-        ring->setScale(0);
-        ring->runAction(ease(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1.0f)).get());
-        ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(17, 360)).get());
-        halo->addChild(ring.get(), 10, 10);
-    }
-    if (auto ring = eng::Sprite::create("sys/021.png")) {
-        ring->setColor({140, 140, 140});
-        ring->setScale(0);
-        ring->runAction(ease(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.5f, 1.0f)).get());
-        ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(22, -360)).get());
-        halo->addChild(ring.get(), 5, 11);
-    }
-    addChild(halo.get(), 10, kHaloTag);
+    addChild(halo, 10, kHaloTag);
 
     const int rates[] = {m.s, m.a, m.d};
     const float xs[] = {-187, 0, 187};

@@ -9,6 +9,7 @@
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
 #include "hub/MainScene.h"
+#include "widgets/TextBox.h"
 
 namespace {
 
@@ -102,14 +103,13 @@ void CkeyView::setView() {
     } else {
         if (auto text = QV::MakeLabel("数字6桁で入力してください", 30, QV::cp(0, 140), kText, 1))
             content->addChild(text.get());
-        box_ = eng::EditBox::create({450, 80}, "gld/002.png");
-        box_->setPosition(QV::cp(0, 80));
-        box_->setFontColor(kText);
-        box_->setMaxLength(kMaxDigits);
-        box_->setTouchPriority(touchPriority - 1);
-        box_->setInputMode(eng::EditBox::InputMode::PhoneNumber);
-        box_->setReturnType(eng::EditBox::ReturnType::Done);
-        content->addChild(box_.get());
+        box_ = TextBox::create({.size = {450, 80},
+                                .at = QV::cp(0, 80),
+                                .colour = kText,
+                                .maxLength = kMaxDigits,
+                                .priority = touchPriority - 1,
+                                .mode = eng::EditBox::InputMode::PhoneNumber});
+        content->addChild(box_);
         if (auto text = QV::MakeLabel(
                 "引き継ぎパスワードは\n３日間 有効です\n有効期間を過ぎた場合は\n再度設定する必要があります", 30,
                 QV::cp(0, -80), kText, 1))

@@ -19,19 +19,17 @@ eng::Ptr<InviteLayer> InviteLayer::create(MainScene* hub) {
 }
 
 bool InviteLayer::init() {
-    if (!PopupView::init()) return false;
+    if (!SendOncePopup::init())
+        return false;
     title = "友達を招待";
     return true;
 }
 
-void InviteLayer::onEnter() {
-    PopupView::onEnter();
-    if (requested_) return;
-    requested_ = true;
+std::optional<QVRequest> InviteLayer::firstRequest() {
     MainScene* hub = hub_.get();
-    if (!hub) return;
-    QVHttp::request(this, QVRequest("%s/media/invite").claim(claim_).overlayOn(hub),
-                    [this](QVReply& r) { return compRequest(r); });
+    if (!hub)
+        return std::nullopt;
+    return QVRequest("%s/media/invite").claim(claim_).overlayOn(hub);
 }
 
 void InviteLayer::onExit() {
@@ -39,7 +37,7 @@ void InviteLayer::onExit() {
     invite_ = nullptr;
 }
 
-bool InviteLayer::compRequest(QVReply& reply) {
+bool InviteLayer::compFirst(QVReply& reply) {
     if (!reply.is("INVITE_OK")) return false;
     if (eng::Ptr<QVInvite> invite = QVInvite::make(reply["prm"])) {
         invite_ = invite;

@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "community/QVInvite.h"
-#include "core/PopupView.h"
+#include "widgets/SendOncePopup.h"
 
 class QVRequestClaim;
 class MainScene;
 class QVReply;
 
-class InviteLayer : public PopupView {
+class InviteLayer : public SendOncePopup {
   public:
     static constexpr const char* kText =
         "友達に検索IDを教えて\n一緒に蒼角紀行２を楽しもう！\n友達検索IDはマイページの\n友達検索で使用できるよ！";
@@ -24,17 +24,16 @@ class InviteLayer : public PopupView {
     const QVInvite* invite() const { return invite_.get(); }
 
     void onClose() override;
-    void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "InviteLayer"; }
 
   private:
     InviteLayer();
     bool init() override;
-    bool compRequest(QVReply& reply);
+    std::optional<QVRequest> firstRequest() override;
+    bool compFirst(QVReply& reply) override;
 
     eng::WeakPtr<MainScene> hub_;
     std::shared_ptr<QVRequestClaim> claim_;
     eng::Ptr<QVInvite> invite_;
-    bool requested_ = false;
 };

@@ -15,6 +15,7 @@
 #include "eng/IntervalActions.h"
 #include "eng/Sprite.h"
 #include "hub/MainScene.h"
+#include "widgets/EventBadge.h"
 
 namespace {
 
@@ -204,20 +205,8 @@ eng::Ptr<eng::TableViewCell> MissionLayer::tableCellAtIndex(eng::TableView* tabl
         QV::MakeLabel(QV::formatCdd("達成率　%d/%d", std::min(m->p, m->cc), m->cc), 24, {155, 40}, kProgress, 0);
     if (progress) cell->addChild(progress.get(), 1, kProgressTag);
     if (m->ev == 1) {
-        if (auto badge = eng::Sprite::createWithSpriteFrameName("shp.090.png")) {
-            badge->setPosition(520, 120);
-            badge->setOpacity(0);
-            badge->runAction(eng::FadeIn::create(0.5f).get());
-            badge->runAction(eng::RepeatForever::create(eng::Sequence::create({
-                                                             eng::EaseAction::create(eng::EaseKind::BackOut,
-                                                                                     eng::ScaleTo::create(0.4f, 1.2f)),
-                                                             eng::EaseAction::create(eng::EaseKind::BounceOut,
-                                                                                     eng::ScaleTo::create(0.3f, 1.0f)),
-                                                             eng::DelayTime::create(1.0f),
-                                                         }))
-                                 .get());
-            cell->addChild(badge.get(), 2, 5);
-        }
+        if (auto badge = EventBadge::create("shp.090.png", {520, 120}))
+            cell->addChild(badge, 2, 5);
     }
     if (m->isAchieved() && progress) {
         progress->setColor(kAchieved);

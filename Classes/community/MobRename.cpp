@@ -9,6 +9,7 @@
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
 #include "hub/MainScene.h"
+#include "widgets/TextEntryBody.h"
 
 namespace {
 
@@ -41,26 +42,23 @@ void MobRename::onEnter() {
 
 void MobRename::setView() {
     if (getChildByTag(kContentTag)) return;
-    eng::Ptr<eng::Layer> content = eng::Layer::create();
-    if (auto text = QV::MakeLabel("幻獣のなまえを入力してください。\n2文字 以上 10文字 以内で\n入力してください。", 28,
-                                  QV::cp(0, 210), {80, 80, 80}, 1))
-        content->addChild(text.get());
-    box_ = eng::EditBox::create({480, 60}, "gld/002.png");
-    box_->setPosition(QV::cp(0, 100));
-    box_->setFontColor({80, 80, 80});
-    box_->setMaxLength(kMaxChars);
-    box_->setTouchPriority(touchPriority - 1);
-    box_->setInputMode(eng::EditBox::InputMode::SingleLine);
-    box_->setReturnType(eng::EditBox::ReturnType::Done);
-    if (const QVMob* mob = QVDM::sharedDM()->mob.get()) box_->setText(mob->n);
-    box_->setDelegate(this);
-    content->addChild(box_.get(), 10);
-    if (auto rename = SpriteMenuAtlas::create(
-            "sys.026.png", "sys.026_o.png", [this](eng::Node*) { checkRename(); }, touchPriority - 1)) {
-        rename->setPosition(QV::cp(0, -170));
-        content->addChild(rename.get(), 10);
-    }
-    addChild(content.get(), kContentDepth, kContentTag);
+    const QVMob* mob = QVDM::sharedDM()->mob.get();
+    TextEntryBody::Built body = TextEntryBody::create({
+        .hint = "幻獣のなまえを入力してください。\n2文字 以上 10文字 以内で\n入力してください。",
+        .hintSize = 28,
+        .hintY = 210,
+        .box = {.maxLength = kMaxChars,
+                .priority = touchPriority - 1,
+                .text = mob ? mob->n : std::string(),
+                .delegate = this},
+        .boxY = 100,
+        .boxDepth = 10,
+        .send = [this] { checkRename(); },
+        .sendPriority = touchPriority - 1,
+        .sendDepth = 10,
+    });
+    box_ = body.box;
+    addChild(body.layer, kContentDepth, kContentTag);
 }
 
 void MobRename::checkRename() {

@@ -9,6 +9,7 @@
 #include "core/QVRequestClaim.h"
 #include "core/QVSM.h"
 #include "hub/MainScene.h"
+#include "widgets/TextBox.h"
 
 namespace {
 
@@ -52,15 +53,9 @@ void ProfileEdit::setView() {
         content->addChild(hint.get());
     const QVUser* user = QVDM::sharedDM()->user.get();
     const std::string text = user ? user->prmP : std::string();
-    box_ = eng::EditBox::create({480, 60}, "gld/002.png");
-    box_->setPosition(QV::cp(0, 190));
-    box_->setFontColor(kText);
-    box_->setTouchPriority(kTouchPriority);
-    box_->setInputMode(eng::EditBox::InputMode::SingleLine);
-    box_->setReturnType(eng::EditBox::ReturnType::Done);
-    box_->setText(text);
-    box_->setDelegate(this);
-    content->addChild(box_.get(), 10);
+    box_ = TextBox::create(
+        {.at = QV::cp(0, 190), .colour = kText, .priority = kTouchPriority, .text = text, .delegate = this});
+    content->addChild(box_, 10);
     preview_ = QV::MakeLabel(text, 30, QV::cp(0, 130), {30, 30, 30}, 0);
     if (preview_) {
         preview_->setAnchorPoint({0.5f, 1});

@@ -6,6 +6,7 @@
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
 #include "hub/MainScene.h"
+#include "widgets/TextEntryBody.h"
 
 eng::Ptr<SearchPopup> SearchPopup::create(MainScene* hub) {
     eng::Ptr<SearchPopup> popup(new SearchPopup());
@@ -30,24 +31,16 @@ void SearchPopup::onEnter() {
 
 void SearchPopup::setView() {
     if (getChildByTag(kContentTag)) return;
-    eng::Ptr<eng::Layer> content = eng::Layer::create();
-    if (auto text = QV::MakeLabel("お友達の検索IDを\n入力してください。", 30, QV::cp(0, 180), {80, 80, 80}, 1))
-        content->addChild(text.get());
-    box_ = eng::EditBox::create({480, 60}, "gld/002.png");
-    box_->setPosition(QV::cp(0, 40));
-    box_->setFontColor({80, 80, 80});
-    box_->setMaxLength(kMaxChars);
-    box_->setTouchPriority(touchPriority - 1);
-    box_->setInputMode(eng::EditBox::InputMode::SingleLine);
-    box_->setReturnType(eng::EditBox::ReturnType::Done);
-    box_->setDelegate(this);
-    content->addChild(box_.get());
-    if (auto search = SpriteMenuAtlas::create(
-            "sys.026.png", "sys.026_o.png", [this](eng::Node*) { goSearch(); }, touchPriority - 1)) {
-        search->setPosition(QV::cp(0, -170));
-        content->addChild(search.get());
-    }
-    addChild(content.get(), kContentDepth, kContentTag);
+    TextEntryBody::Built body = TextEntryBody::create({
+        .hint = "お友達の検索IDを\n入力してください。",
+        .hintY = 180,
+        .box = {.maxLength = kMaxChars, .priority = touchPriority - 1, .delegate = this},
+        .boxY = 40,
+        .send = [this] { goSearch(); },
+        .sendPriority = touchPriority - 1,
+    });
+    box_ = body.box;
+    addChild(body.layer, kContentDepth, kContentTag);
 }
 
 void SearchPopup::goSearch() {

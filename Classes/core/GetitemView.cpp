@@ -4,6 +4,7 @@
 
 #include "core/QV.h"
 #include "core/QVSM.h"
+#include "core/RarityStars.h"
 #include "core/SmokeObject.h"
 #include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
@@ -16,9 +17,7 @@ namespace {
 
 constexpr eng::Color3B kTextColour{80, 80, 80};
 constexpr eng::Vec2 kIconAt{55, 185};
-constexpr float kStarRightX = 491; // star 1; each further star 45 points to the left
-constexpr float kStarStep = 45;
-constexpr float kStarY = 265;
+constexpr eng::Vec2 kStarsAt{491, 265};   // star 1
 constexpr eng::Size kOkFallback{240, 80}; // the OK button's hit size when its frame is missing
 
 } // namespace
@@ -85,14 +84,7 @@ void GetitemView::setItem(QVItemD* item) {
     if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(item ? item->n : std::string(), 36, {185, 200}, kTextColour, 0))
         panel_->addChild(name.get(), 5);
 
-    int rarity = item ? item->r : 1;
-    for (int star = 1; star <= kStars; ++star) {
-        eng::Ptr<eng::Sprite> s = eng::Sprite::create("itm/004.png");
-        if (!s) break;
-        s->setPosition(kStarRightX - kStarStep * static_cast<float>(star - 1), kStarY);
-        s->setColor(QV::getRareColor(rarity >= star ? rarity : 0));
-        panel_->addChild(s.get(), 8);
-    }
+    RarityStars::add(panel_.get(), item ? item->r : 1, kStarsAt, 8, false);
 
     eng::Ptr<SmokeObject> sparkles = SmokeObject::create({270, 300}, 35, 0.1f, {450, 200});
     sparkles->imageFile = "itm/091.png";

@@ -15,7 +15,6 @@ public:
     static constexpr int kTouchPriority = -160;
     static constexpr int kButtonPriority = -161;
     static constexpr int kDialogDepth = 290;
-    static constexpr int kStars = 7;
 
     // Called with the panel when OK is accepted, before the panel shrinks.
     using Callback = std::function<void(eng::Node*)>;

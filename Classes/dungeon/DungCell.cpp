@@ -8,6 +8,7 @@
 #include "eng/Ease.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
+#include "widgets/EventBadge.h"
 
 namespace {
 
@@ -134,18 +135,8 @@ void DungCell::build(const QVDung& d) {
         }
     }
     if (d.ev == 1) {
-        if (eng::Ptr<eng::Sprite> badge = eng::Sprite::createWithSpriteFrameName("shp.090.png")) {
-            badge->setPosition(530, 105);
-            badge->setOpacity(0);
-            badge->runAction(eng::FadeIn::create(0.5f).get());
-            badge->runAction(eng::RepeatForever::create(
-                                 eng::Sequence::create(
-                                     {eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1.2f)),
-                                      eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1)),
-                                      eng::DelayTime::create(1)}))
-                                 .get());
-            addChild(badge.get(), 11);
-        }
+        if (eng::Ptr<eng::Sprite> badge = EventBadge::create("shp.090.png", {530, 105}))
+            addChild(badge, 11);
     }
     if (d.gd != 0 || d.ev != 0 || d.pr == QVDung::kWaitingToOpen) {
         if (eng::Ptr<eng::Sprite> shine = eng::Sprite::createWithSpriteFrameName("dun.003.png")) {

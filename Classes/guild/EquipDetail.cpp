@@ -6,6 +6,7 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
+#include "core/RarityStars.h"
 #include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
@@ -15,6 +16,7 @@
 #include "guild/GuildPlateCell.h"
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -101,13 +103,10 @@ void EquipDetail::setItemD() {
         place(this, plate, QV::cp(-80, 220), 22, 0.2f);
     }
     place(this, QV::spriteItem(&p), QV::cp(-170, 150), 13, 0.3f);
-    if (auto name = QV::MakeLabel(p.n, 42, QV::cp(350, 350), QVGuildLayers::kGrey, 2)) {
-        name->setOpacity(0);
-        name->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}).get());
-        addChild(name.get(), 10);
-    }
+    if (auto name = SlidingName::create(p.n, 42, QV::cp(350, 350), QVGuildLayers::kGrey))
+        addChild(name, 10);
     if (auto note = QV::MakeLabel(p.f, 28, QV::cp(260, 400), {42, 122, 151}, 2)) addChild(note.get(), 11);
-    GuildPlateCell::addStars(this, p.r, QV::cp(285, 275).x, QV::cp(285, 275).y, 8);
+    RarityStars::add(this, p.r, QV::cp(285, 275), 8, false);
     if (p.et == 1 || p.et == 2) {
         if (auto badge = QVGuildLayers::picture(p.et == 1 ? "ite.007.png" : "ite.008.png")) {
             if (auto l = QV::MakeLabel(QV::toS(displayValue(p.t, p.v, p.el, p.growth)), 54, {165, 120}, kWhite, 1))

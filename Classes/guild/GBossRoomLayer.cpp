@@ -28,6 +28,7 @@
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
+#include "widgets/BeastPedestal.h"
 
 namespace {
 
@@ -211,25 +212,15 @@ void GBossRoomLayer::setDisp() {
     removeChildByTag(kFloorTag);
     removeChildByTag(kBossTag);
     const eng::Vec2 floorAt = QV::cpTR(0, 60);
-    eng::Ptr<eng::Node> floor = eng::Node::create();
+    eng::Ptr<eng::Node> floor = BeastPedestal::create({.back = QV::getMobTypeColor(bossType_),
+                                                       .front = kOuterCircle,
+                                                       .frontOpacity = 140,
+                                                       .tilt = QVDM::sharedDM()->isTall ? 3e-7f : 5e-7f,
+                                                       .backDepth = 1,
+                                                       .backTag = eng::kInvalidTag,
+                                                       .frontDepth = 0,
+                                                       .frontTag = eng::kInvalidTag});
     floor->setPosition(floorAt);
-    floor->getCamera().centerY = QVDM::sharedDM()->isTall ? 3e-7f : 5e-7f;
-    if (auto inner = at(eng::Sprite::create("sys/020.png"), {0, 20})) {
-        inner->setColor(QV::getMobTypeColor(bossType_));
-        inner->setOpacity(230);
-        inner->setScale(0);
-        inner->runAction(eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1)).get());
-        inner->runAction(eng::RepeatForever::create(eng::RotateBy::create(17, 360)).get());
-        floor->addChild(inner.get(), 1);
-    }
-    if (auto outer = eng::Sprite::create("sys/021.png")) {
-        outer->setColor(kOuterCircle);
-        outer->setOpacity(140);
-        outer->setScale(0);
-        outer->runAction(eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.5f, 1)).get());
-        outer->runAction(eng::RepeatForever::create(eng::RotateBy::create(22, -360)).get());
-        floor->addChild(outer.get(), 0);
-    }
     addElement(floor.get(), kFloorTag, depth);
     eng::Ptr<eng::Sprite> boss = at(QV::spriteEnemy(bossId_), floorAt + eng::Vec2(0, 150));
     if (boss) {

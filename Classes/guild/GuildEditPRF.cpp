@@ -6,6 +6,7 @@
 #include "core/SpriteMenuAtlas.h"
 #include "guild/QVGuild.h"
 #include "hub/MainScene.h"
+#include "widgets/TextBox.h"
 
 eng::Ptr<GuildEditPRF> GuildEditPRF::create() {
     eng::Ptr<GuildEditPRF> layer(new GuildEditPRF());
@@ -34,17 +35,14 @@ void GuildEditPRF::setProfile() {
         }
         addChild(panel.get(), 1);
     }
-    profileBox = eng::EditBox::create({560, 60}, "gld/002.png");
-    if (profileBox) {
-        profileBox->setPosition(QV::cpT(0, 100));
-        profileBox->setFontColor(kGrey);
-        profileBox->setMaxLength(kMaxLength);
-        profileBox->setInputMode(eng::EditBox::InputMode::SingleLine);
-        profileBox->setReturnType(eng::EditBox::ReturnType::Done);
-        profileBox->setText(guild->p);
-        profileBox->setDelegate(this);
-        addChild(profileBox.get(), 10);
-    }
+    profileBox = TextBox::create({.size = {560, 60},
+                                  .at = QV::cpT(0, 100),
+                                  .colour = kGrey,
+                                  .maxLength = kMaxLength,
+                                  .text = guild->p,
+                                  .delegate = this});
+    if (profileBox)
+        addChild(profileBox, 10);
     previewLabel = QV::MakeLabel(guild->p, 30, QV::cpT(0, 50), {30, 30, 30}, 0);
     if (previewLabel) {
         previewLabel->setDimensions({560, 420});

@@ -11,6 +11,8 @@
 #include "eng/IntervalActions.h"
 #include "guild/GuildLayer.h"
 #include "hub/MainScene.h"
+#include "widgets/SlidingName.h"
+#include "widgets/TextBox.h"
 
 namespace {
 
@@ -40,11 +42,8 @@ void GuildMake::onEnter() {
 void GuildMake::build() {
     built_ = true;
     const int held = QVDM::sharedDM()->getItemCount(kKeyKind, kKeyId);
-    if (auto title = QV::MakeLabel("ギルドの鍵", 46, QV::cpT(350, 210), {89, 146, 123}, 2)) {
-        title->setOpacity(0);
-        title->runAction(eng::Spawn::create({eng::FadeIn::create(0.3f), eng::MoveBy::create(0.3f, {-50, 0})}).get());
-        addChild(title.get(), 5);
-    }
+    if (auto title = SlidingName::create("ギルドの鍵", 46, QV::cpT(350, 210), {89, 146, 123}))
+        addChild(title, 5);
     if (auto panel = QVGuildLayers::picture("sys.021.png")) {
         panel->setPosition(QV::cpT(110, 170));
         addChild(panel.get(), 1);
@@ -90,16 +89,13 @@ void GuildMake::build() {
         }
         addChild(panel.get(), 5);
     }
-    box_ = eng::EditBox::create({400, 60}, "gld/002.png");
-    if (box_) {
-        box_->setPosition(QV::cp(0, -190));
-        box_->setFontColor(QVGuildLayers::kGrey);
-        box_->setMaxLength(kMaxNameLength);
-        box_->setInputMode(eng::EditBox::InputMode::SingleLine);
-        box_->setReturnType(eng::EditBox::ReturnType::Done);
-        box_->setDelegate(this);
-        addChild(box_.get(), 10);
-    }
+    box_ = TextBox::create({.size = {400, 60},
+                            .at = QV::cp(0, -190),
+                            .colour = QVGuildLayers::kGrey,
+                            .maxLength = kMaxNameLength,
+                            .delegate = this});
+    if (box_)
+        addChild(box_, 10);
     if (auto button = SpriteMenuAtlas::create("sys.026.png", "sys.026_o.png", [this](eng::Node*) { checkMake(); })) {
         button->setPosition(QV::cp(0, -300));
         addChild(button.get(), 10);

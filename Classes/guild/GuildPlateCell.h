@@ -16,9 +16,6 @@ class GuildPlateCell : public eng::TableViewCell {
     void setPressed(bool pressed);
     // For a table delegate's highlight and unhighlight.
     static void press(eng::TableViewCell* cell, bool pressed);
-    // Seven rarity stars "itm/004.png" on `parent`, star k (1 to 7) at (x1 - 45 (k - 1), y), lit
-    // with the rarity's colour up to `rarity`.
-    static void addStars(eng::Node* parent, int rarity, float x1, float y, int depth);
 
     const char* kindName() const override { return "GuildPlateCell"; }
 

@@ -3,6 +3,7 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
+#include "core/RarityStars.h"
 #include "guild/GuildGoods.h"
 #include "guild/GuildPlateCell.h"
 #include "guild/QVGuildLayers.h"
@@ -47,7 +48,7 @@ eng::Ptr<eng::TableViewCell> GuildTlist::tableCellAtIndex(eng::TableView*, int i
     if (auto name = QV::MakeLabel(goods.n, 34, {165, 70}, QVGuildLayers::kGrey, 0)) cell->addChild(name.get(), 7);
     if (auto cost = QV::MakeLabel(QV::formatCs("費用 %sqv", QV::toMoney(goods.m)), 26, {610, 30}, QVGuildLayers::kGrey, 2))
         cell->addChild(cost.get(), 7);
-    GuildPlateCell::addStars(cell.get(), goods.r, 595, 115, 8);
+    RarityStars::add(cell.get(), goods.r, {595, 115}, 8, false);
     return cell;
 }
 

@@ -1,7 +1,7 @@
 #include "guild/GvgCommon.h"
 
-#include "core/QVDM.h"
 #include "core/QV.h"
+#include "core/QVDM.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenu.h"
 #include "eng/CompositeActions.h"
@@ -9,6 +9,7 @@
 #include "guild/GuildLayer.h"
 #include "guild/QVGuildMenu.h"
 #include "hub/MainScene.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -37,11 +38,7 @@ void GvgCommon::endMusic(const MainScene* hub) {
 }
 
 void GvgCommon::slideIn(eng::Node* node, float delay) {
-    if (!node) return;
-    node->setOpacity(0);
-    node->runAction(eng::Sequence::create(
-        {eng::DelayTime::create(delay),
-         eng::Spawn::create({eng::MoveBy::create(0.2f, {-50, 0}), eng::FadeIn::create(0.2f)})}));
+    SlidingName::run(node, {.seconds = 0.2f, .delay = delay});
 }
 
 void GvgCommon::fadeIn(eng::Node* node, float delay, float seconds) {

@@ -21,6 +21,7 @@
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
+#include "widgets/BeastPedestal.h"
 
 namespace {
 
@@ -177,24 +178,10 @@ void GvgDetail::setActs(const eng::JsonValue& array) {
 void GvgDetail::setDisp() {
     const QVGvgData* b = base();
     if (!b) return;
-    eng::Ptr<eng::Node> holder = eng::Node::create();
-    holder->getCamera().centerY = QVDM::sharedDM()->isTall ? 3e-7f : 5e-7f;
-    GvgCommon::place(this, holder, QV::cpTR(0, 0), 10);
-    eng::Ptr<eng::Sprite> outer = eng::Sprite::create("sys/020.png");
-    if (GvgCommon::place(holder.get(), outer, {0, 20}, 10, 10)) {
-        outer->setColor(QV::getMobTypeColor(b->a));
-        outer->setOpacity(230);
-        outer->setScale(0);
-        outer->runAction(ease(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1.0f)));
-        outer->runAction(eng::RepeatForever::create(eng::RotateBy::create(17, 360)));
-    }
-    eng::Ptr<eng::Sprite> inner = eng::Sprite::create("sys/021.png");
-    if (GvgCommon::place(holder.get(), inner, {0, 0}, 5, 11)) {
-        inner->setColor({140, 140, 140});
-        inner->setScale(0);
-        inner->runAction(ease(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.5f, 1.0f)));
-        inner->runAction(eng::RepeatForever::create(eng::RotateBy::create(22, -360)));
-    }
+    GvgCommon::place(this,
+                     BeastPedestal::create({.back = QV::getMobTypeColor(b->a),
+                                            .tilt = QVDM::sharedDM()->isTall ? 3e-7f : 5e-7f}),
+                     QV::cpTR(0, 0), 10);
     if (b->dp > 0) {
         eng::Sprite* banner = GvgCommon::place(this, eng::Sprite::create("gvg/126.png"), QV::cp(170, 430), 113);
         GvgCommon::place(banner, QV::MakeLabel(QV::formatCd("防衛能力%d％低下中！", GvgCommon::clampPercent(b->dp)), 20, {0, 0}, GvgCommon::kWhite, 0), {55, 18}, 1);

@@ -16,20 +16,11 @@
 #include "guild/GvgDefense.h"
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
+#include "widgets/EventBadge.h"
 
 namespace {
 
 constexpr eng::Color3B kBlue{42, 122, 151};
-
-// The row's badge pulses for ever.
-void pulse(eng::Node* badge) {
-    if (!badge) return;
-    badge->setOpacity(0);
-    badge->runAction(eng::FadeIn::create(0.5f));
-    badge->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        {eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1.2f)),
-         eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1.0f)), eng::DelayTime::create(1.0f)})));
-}
 
 } // namespace
 
@@ -78,7 +69,8 @@ eng::Ptr<eng::TableViewCell> GvgMylist::tableCellAtIndex(eng::TableView*, int id
                                          {145, 80}, 5));
     const std::string time = begun ? QV::toTimeString(base.st, false) : "残り" + QV::toTimeString(base.st, true);
     GvgBaseCell::fadeIn(GvgCommon::place(cell.get(), QV::MakeLabelD(time, 26, {0, 0}, GvgCommon::kGrey, 2), {600, 45}, 5));
-    pulse(GvgCommon::place(cell.get(), eng::Sprite::create(begun ? "gvg/125.png" : "gvg/124.png"), {520, 105}, 6));
+    EventBadge::pulse(GvgCommon::place(cell.get(), eng::Sprite::create(begun ? "gvg/125.png" : "gvg/124.png"),
+                                       {520, 105}, 6));
     return cell;
 }
 

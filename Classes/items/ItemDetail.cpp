@@ -3,10 +3,12 @@
 #include "core/AlertView.h"
 #include "core/BackButton.h"
 #include "core/InfoView.h"
+#include "core/ItemValue.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
+#include "core/RarityStars.h"
 #include "core/SpriteMenu.h"
 #include "core/SpriteMenuAtlas.h"
 #include "core/SpriteMenu_v3.h"
@@ -16,6 +18,7 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "eng/Weak.h"
+#include "hub/MainScene.h"
 #include "items/ItemAuction.h"
 #include "items/ItemChild.h"
 #include "items/ItemCosLayer.h"
@@ -23,9 +26,8 @@
 #include "items/ItemSell.h"
 #include "items/ItemSend.h"
 #include "items/ItemUse.h"
-#include "core/ItemValue.h"
 #include "items/PandraLayer.h"
-#include "hub/MainScene.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -237,11 +239,8 @@ void ItemDetail::addBack(eng::Node* parent) {
 }
 
 void ItemDetail::addNameAndStars(const std::string& name, int rarity) {
-    if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(name, 42, QV::cp(350, 350), kGrey, 2)) {
-        label->setOpacity(0);
-        label->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}).get());
-        addChild(label.get(), 10);
-    }
+    if (eng::Ptr<eng::LabelTTF> label = SlidingName::create(name, 42, QV::cp(350, 350), kGrey))
+        addChild(label, 10);
     setRare(rarity);
 }
 
@@ -259,16 +258,7 @@ void ItemDetail::addFavorite(eng::Node* parent, int depth) {
 }
 
 void ItemDetail::setRare(int rarity) {
-    for (int n = 1; n <= 7; ++n) {
-        eng::Ptr<eng::Sprite> star = eng::Sprite::create("itm/004.png");
-        if (!star) continue;
-        star->setPosition(QV::cp(285 - 45 * (n - 1), 275));
-        star->setColor(QV::getRareColor(n <= rarity ? rarity : 0));
-        star->setScale(0);
-        star->runAction(
-            eng::Sequence::create({eng::DelayTime::create(n * 0.05f), eng::ScaleTo::create(0.1f, 1)}).get());
-        addChild(star.get(), 8);
-    }
+    RarityStars::add(this, rarity, QV::cp(285, 275), 8, true);
 }
 
 void ItemDetail::removeMenu() { removeChildByTag(kMenuTag); }

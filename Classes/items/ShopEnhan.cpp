@@ -10,6 +10,7 @@
 #include "core/QVHttp.h"
 #include "core/QVRequestClaim.h"
 #include "core/QVSM.h"
+#include "core/RarityStars.h"
 #include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
@@ -20,6 +21,7 @@
 #include "items/EnhanLayer.h"
 #include "shared/ShopArt.h"
 #include "items/ShopEquip.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -209,12 +211,8 @@ void ShopEnhan::setEquip(const eng::JsonValue& item) {
         icon->runAction(growIn(0.3f).get());
         ShopArt::add(this, icon, QV::cp(-140, 190), 13);
     }
-    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(d->n, 42, QV::cp(350, 400), kGrey, 2)) {
-        name->setOpacity(0);
-        name->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}).get());
-        ShopArt::put(this, name, 10);
-    }
-    ShopArt::addStars(this, d->r, [](int k) { return QV::cp(285 - 45 * static_cast<float>(k - 1), 325); }, 8, true);
+    ShopArt::put(this, SlidingName::create(d->n, 42, QV::cp(350, 400), kGrey), 10);
+    RarityStars::add(this, d->r, QV::cp(285, 325), 8, true);
     if (eng::Ptr<eng::Sprite> plate = ShopArt::picture("ite.006.png")) {
         plate->setScale(0);
         plate->runAction(growIn(0.2f).get());

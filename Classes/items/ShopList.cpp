@@ -5,6 +5,7 @@
 #include "hub/MainScene.h"
 #include "items/QVShopList.h"
 #include "shared/ShopArt.h"
+#include "widgets/EventBadge.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ eng::Ptr<eng::TableViewCell> ShopList::tableCellAtIndex(eng::TableView* table, i
     if (auto* name = dynamic_cast<eng::LabelTTF*>(cell->getChildByTag(kNameTag))) name->setString(shop->n);
     if (shop->ev == 1)
         if (eng::Ptr<eng::Sprite> mark = ShopArt::picture("shp.020.png")) {
-            ShopArt::pulse(mark.get());
+            EventBadge::beat(mark.get());
             ShopArt::add(cell.get(), mark, {410, 110}, 4, kMarkTag);
         }
     return cell;

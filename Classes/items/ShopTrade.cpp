@@ -4,6 +4,7 @@
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
+#include "core/RarityStars.h"
 #include "core/ScreenId.h"
 #include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
@@ -16,6 +17,7 @@
 #include "shared/ShopArt.h"
 #include "shared/ShopGoods.h"
 #include "items/ShopList.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -93,13 +95,7 @@ void ShopTrade::setShop(const eng::JsonValue& shp) {
         halo->runAction(eng::RepeatForever::create(eng::RotateBy::create(18, 360)).get());
         ShopArt::add(this, halo, QV::cpT(240, 300), 4);
     }
-    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(shop->n, 36, QV::cpT(210, 300), kGrey, 2)) {
-        name->setOpacity(0);
-        name->runAction(eng::Spawn::create({eng::FadeIn::create(0.3f),
-                                            eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.3f, {-50, 0}))})
-                            .get());
-        ShopArt::put(this, name, 5);
-    }
+    ShopArt::put(this, SlidingName::create(shop->n, 36, QV::cpT(210, 300), kGrey, {.eased = true}), 5);
     if (eng::Ptr<eng::Sprite> second = ShopArt::shopPicture(shop->i, "c")) {
         second->runAction(eng::Sequence::create({eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.4f, {-500, -150})),
                                                  eng::DelayTime::create(1),
@@ -140,7 +136,7 @@ eng::Ptr<eng::TableViewCell> ShopTrade::tableCellAtIndex(eng::TableView*, int id
     ShopArt::add(cell.get(), eng::Sprite::create(QV::formatCd("res/010.%d.png", row.t)), {55, 125}, 6);
     ShopArt::put(cell.get(), QV::MakeLabel(row.n, 34, {165, 70}, kGrey, 0), 1);
     ShopArt::put(cell.get(), QV::MakeLabelD("費用 " + QV::toMoney(row.m) + "qv", 26, {610, 30}, kGrey, 2), 1);
-    ShopArt::addStars(cell.get(), row.r, [](int k) { return eng::Vec2{595 - 45 * static_cast<float>(k - 1), 115}; }, 8, false);
+    RarityStars::add(cell.get(), row.r, {595, 115}, 8, false);
     return cell;
 }
 

@@ -7,6 +7,7 @@
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
+#include "core/RarityStars.h"
 #include "core/SpriteMenu.h"
 #include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
@@ -17,6 +18,7 @@
 #include "items/BuyPopup.h"
 #include "shared/ShopArt.h"
 #include "items/ZptLayer.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -83,18 +85,14 @@ void ZptBuy::build() {
         icon->runAction(growIn(0.3f).get());
         ShopArt::add(this, icon, QV::cp(-100, 165), 13);
     }
-    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(item->n, 42, QV::cp(350, 350), kGrey, 2)) {
-        name->setOpacity(0);
-        name->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}).get());
-        ShopArt::put(this, name, 10);
-    }
+    ShopArt::put(this, SlidingName::create(item->n, 42, QV::cp(350, 350), kGrey), 10);
     if (eng::Ptr<eng::Sprite> plate = ShopArt::picture("itm.008.png")) {
         plate->setScale(0);
         plate->runAction(growIn(0.3f).get());
         ShopArt::put(plate.get(), QV::MakeLabel(QV::toS(held()), 50, {120, 36}, kWhite, 1), 1);
         ShopArt::add(this, plate, QV::cp(30, 115), 20);
     }
-    ShopArt::addStars(this, item->r, [](int k) { return QV::cp(285 - 45 * static_cast<float>(k - 1), 275); }, 8, true);
+    RarityStars::add(this, item->r, QV::cp(285, 275), 8, true);
     if (eng::Ptr<InfoView> panel = InfoView::create()) {
         panel->headerTitle = "価格";
         panel->headerValue = QV::toMoney(item->p) + " Zpt";

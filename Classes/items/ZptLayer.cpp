@@ -10,6 +10,7 @@
 #include "shared/ShopArt.h"
 #include "items/ZptBuy.h"
 #include "items/ZptPopup.h"
+#include "widgets/EventBadge.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ eng::Ptr<eng::TableViewCell> ZptLayer::tableCellAtIndex(eng::TableView*, int idx
     ShopArt::put(cell.get(), QV::MakeLabelD("価格 " + QV::toMoney(item.p) + "Zpt", 30, {450, 40}, kRed, 2), 1);
     if (item.ev == 1)
         if (eng::Ptr<eng::Sprite> mark = ShopArt::picture("shp.020.png")) {
-            ShopArt::pulse(mark.get());
+            EventBadge::beat(mark.get());
             ShopArt::add(cell.get(), keep(mark), {450, 125}, 4);
         }
     if (item.limited()) {

@@ -35,15 +35,15 @@ eng::Ptr<ZptLog> ZptLog::open(MainScene* hub) {
     return popup;
 }
 
-void ZptLog::onEnter() {
-    PopupView::onEnter();
-    if (sent_) return;
-    sent_ = true;
-    QVHttp::request(this, QVRequest("%s/zpt/p_log", "d=ios").overlayOn(hubScene.get()), [this](QVReply& reply) {
-        if (!reply.is("PLOG_OK")) return false;
-        setList(reply["lst"]);
-        return true;
-    });
+std::optional<QVRequest> ZptLog::firstRequest() {
+    return QVRequest("%s/zpt/p_log", "d=ios").overlayOn(hubScene.get());
+}
+
+bool ZptLog::compFirst(QVReply& reply) {
+    if (!reply.is("PLOG_OK"))
+        return false;
+    setList(reply["lst"]);
+    return true;
 }
 
 void ZptLog::onExit() {

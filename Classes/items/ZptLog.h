@@ -3,13 +3,13 @@
 #pragma once
 #include <vector>
 
-#include "core/PopupView.h"
 #include "eng/TableView.h"
 #include "items/QVLog.h"
+#include "widgets/SendOncePopup.h"
 
 class MainScene;
 
-class ZptLog : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class ZptLog : public SendOncePopup, public eng::TableViewDataSource, public eng::TableViewDelegate {
   public:
     static constexpr int kTableTag = 10;
     static constexpr const char* kPageHelp = "/blog-entry-86.html";
@@ -22,7 +22,6 @@ class ZptLog : public PopupView, public eng::TableViewDataSource, public eng::Ta
 
     void setList(const eng::JsonValue& lst);
     void onClose() override;
-    void onEnter() override;
     void onExit() override;
 
     // One more row than entries: the help row first.
@@ -36,5 +35,6 @@ class ZptLog : public PopupView, public eng::TableViewDataSource, public eng::Ta
 
   private:
     ZptLog() = default;
-    bool sent_ = false;
+    std::optional<QVRequest> firstRequest() override;
+    bool compFirst(QVReply& reply) override;
 };

@@ -38,15 +38,15 @@ eng::Ptr<ZptPopup> ZptPopup::open(MainScene* hub) {
     return popup;
 }
 
-void ZptPopup::onEnter() {
-    PopupView::onEnter();
-    if (sent_) return;
-    sent_ = true;
-    QVHttp::request(this, QVRequest("%s/zpt/purch", "d=and").overlayOn(hubScene.get()), [this](QVReply& reply) {
-        if (!reply.is("LIST_OK")) return false;
-        setList(reply["lst"]);
-        return true;
-    });
+std::optional<QVRequest> ZptPopup::firstRequest() {
+    return QVRequest("%s/zpt/purch", "d=and").overlayOn(hubScene.get());
+}
+
+bool ZptPopup::compFirst(QVReply& reply) {
+    if (!reply.is("LIST_OK"))
+        return false;
+    setList(reply["lst"]);
+    return true;
 }
 
 void ZptPopup::onExit() {

@@ -3,14 +3,14 @@
 #pragma once
 #include <vector>
 
-#include "core/PopupView.h"
 #include "eng/TableView.h"
 #include "items/QVPurch.h"
+#include "widgets/SendOncePopup.h"
 
 class MainScene;
 class QVReply;
 
-class ZptPopup : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class ZptPopup : public SendOncePopup, public eng::TableViewDataSource, public eng::TableViewDelegate {
   public:
     static constexpr int kTableTag = 10;
     static constexpr int kInfoTag = 15;
@@ -28,7 +28,6 @@ class ZptPopup : public PopupView, public eng::TableViewDataSource, public eng::
     void goPurch();
     void goAgree();
     void onClose() override;
-    void onEnter() override;
     void onExit() override;
 
     int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(list.size()); }
@@ -41,5 +40,6 @@ class ZptPopup : public PopupView, public eng::TableViewDataSource, public eng::
 
   private:
     ZptPopup() = default;
-    bool sent_ = false;
+    std::optional<QVRequest> firstRequest() override;
+    bool compFirst(QVReply& reply) override;
 };

@@ -4,12 +4,14 @@
 #include "core/PictureButton.h"
 #include "core/QV.h"
 #include "core/QVItemNode.h"
+#include "core/RarityStars.h"
 #include "core/SpriteMenu.h"
 #include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
 #include "eng/IntervalActions.h"
 #include "market/MarketBuy.h"
 #include "market/MarketPanels.h"
+#include "widgets/SlidingName.h"
 
 namespace AuctionPanel {
 
@@ -81,12 +83,13 @@ void build(eng::Node* screen, const QVAuctItem& lot, int bids, const Spec& spec)
         grow(item.get(), 0.3f);
         panel->addChild(item, 13);
     }
-    MarketPanels::addName(panel.get(), lot.n, 42, QV::cpTH(350, 330), 10);
+    if (auto name = SlidingName::create(lot.n, 42, QV::cpTH(350, 330), kGrey))
+        panel->addChild(name, 10);
     if (eng::Ptr<eng::Sprite> frame = eng::Sprite::createWithSpriteFrameName("sys.021.png")) {
         frame->setPosition(QV::cpTH(110, 290));
         panel->addChild(frame, 40);
     }
-    MarketPanels::addStars(panel.get(), lot.r, QV::cpTH(285, 255), 8);
+    RarityStars::add(panel.get(), lot.r, QV::cpTH(285, 255), 8, true);
     if (lot.t == QVItemNode::kEquipment) addEquipment(panel.get(), lot);
 
     if (eng::Ptr<InfoView> info = InfoView::create(160, 0.2f)) {

@@ -6,6 +6,7 @@
 #include "core/QVHttp.h"
 #include "core/QVItemNode.h"
 #include "core/QVSM.h"
+#include "core/RarityStars.h"
 #include "core/ScreenId.h"
 #include "core/SpriteMenuAtlas.h"
 #include "eng/LayerColor.h"
@@ -15,6 +16,7 @@
 #include "market/MarketBuy.h"
 #include "market/MarketPanels.h"
 #include "market/saveDataManager.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 constexpr eng::Color3B kGrey{80, 80, 80};
@@ -73,8 +75,9 @@ void MarketDisp::setItem(const eng::JsonValue& obj) {
     QVSM::playEffect("window_open.caf");
     item->t = kind_; // a record without "t" takes the screen's kind too
     item_ = item;
-    MarketPanels::addName(this, item->n, 36, QV::cpT(340, 320), 20, true);
-    MarketPanels::addStars(this, item->r, QV::cpT(275, 270), 21);
+    if (auto name = SlidingName::create(item->n, 36, QV::cpT(340, 320), kGrey, {.eased = true}))
+        addChild(name, 20);
+    RarityStars::add(this, item->r, QV::cpT(275, 270), 21, true);
     eng::Ptr<InfoView> panel = InfoView::create(110, 0.2f);
     if (!panel) return;
     panel->setPosition(QV::cpT(0, 135));

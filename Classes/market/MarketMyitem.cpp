@@ -6,6 +6,7 @@
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
+#include "core/RarityStars.h"
 #include "core/ScreenId.h"
 #include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
@@ -16,6 +17,7 @@
 #include "market/MarketMylog.h"
 #include "market/MarketPanels.h"
 #include "market/SettlementPanel.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 constexpr eng::Color3B kGrey{80, 80, 80};
@@ -150,12 +152,13 @@ void MarketMyitem::setItem(const eng::JsonValue& obj) {
         picture->runAction(eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)));
         addChild(picture, 13);
     }
-    MarketPanels::addName(this, item->n, 42, QV::cpTH(350, 330), 10);
+    if (auto name = SlidingName::create(item->n, 42, QV::cpTH(350, 330), kGrey))
+        addChild(name, 10);
     if (eng::Ptr<eng::Sprite> frame = eng::Sprite::createWithSpriteFrameName("sys.021.png")) {
         frame->setPosition(QV::cpTH(110, 290));
         addChild(frame, 40);
     }
-    MarketPanels::addStars(this, item->r, QV::cpTH(285, 255), 8);
+    RarityStars::add(this, item->r, QV::cpTH(285, 255), 8, true);
     MarketPanels::addSkill(this, item->et, item->a1, QV::cp(130, 180), 11);
     if (listing_) MarketPanels::addSkill(this, item->et, listing_->a2, QV::cp(130, 120), 11);
 }

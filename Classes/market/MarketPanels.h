@@ -1,5 +1,4 @@
-// Pieces the market's item screens draw alike: the sliding name, the seven rarity stars and an
-// equipment skill picture.
+// Pieces the market's item screens draw alike: an equipment skill picture.
 #pragma once
 #include <string>
 
@@ -7,11 +6,6 @@
 
 namespace MarketPanels {
 
-// The name fades in over 0.3 s while moving 50 points left, eased back-out when `eased` (the
-// offers screen) and at an even pace otherwise (the own listing, the lot panels).
-void addName(eng::Node* parent, const std::string& name, float size, eng::Vec2 at, int depth, bool eased = false);
-// Star i (1 to 7) at first + (-45 (i - 1), 0); coloured by rarity up to `rarity`.
-void addStars(eng::Node* parent, int rarity, eng::Vec2 first, int depth);
 // "skb/a.%d.png" for attack (1), "skb/d.%d.png" for defence (2); nothing for another type or a
 // number of 0 or less.
 void addSkill(eng::Node* parent, int equipType, int skill, eng::Vec2 at, int depth);

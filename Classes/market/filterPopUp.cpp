@@ -10,6 +10,7 @@
 #include "hub/MainScene.h"
 #include "market/MarketLayer.h"
 #include "market/saveDataManager.h"
+#include "widgets/TextBox.h"
 
 namespace {
 constexpr int kButtonPriority = -131;
@@ -64,15 +65,12 @@ void filterPopUp::onEnter() {
         reset->setPosition(QV::cp(180, l.boxY));
         addChild(reset, kButtonDepth);
     }
-    if (eng::Ptr<eng::EditBox> box = eng::EditBox::create({320, 60}, "gld/002.png")) {
-        box->setPosition(QV::cp(-60, l.boxY));
-        box->setFontColor({80, 80, 80});
-        box->setMaxLength(kMaxSearchLength);
-        box->setInputMode(eng::EditBox::InputMode::SingleLine);
-        box->setReturnType(eng::EditBox::ReturnType::Done);
-        box->setTouchPriority(touchPriority);
-        box->setText(memory->getItemName(kind_));
-        box->setDelegate(this);
+    if (eng::Ptr<eng::EditBox> box = TextBox::create({.size = {320, 60},
+                                                      .at = QV::cp(-60, l.boxY),
+                                                      .maxLength = kMaxSearchLength,
+                                                      .priority = touchPriority,
+                                                      .text = memory->getItemName(kind_),
+                                                      .delegate = this})) {
         addChild(box, kButtonDepth);
         box_ = box.get();
     }

@@ -16,6 +16,7 @@
 #include "raid/BossLayer.h"
 #include "raid/BossPopup.h"
 #include "shared/RaidActions.h"
+#include "widgets/EventBadge.h"
 
 namespace {
 
@@ -137,18 +138,8 @@ void BossList::addGauge(eng::Node* cell, const QVBoss& boss) {
 }
 
 void BossList::addEventMark(eng::Node* cell) {
-    eng::Ptr<eng::Sprite> mark = eng::Sprite::createWithSpriteFrameName("shp.090.png");
-    if (!mark) return;
-    mark->setPosition({430, 160});
-    mark->setOpacity(0);
-    mark->runAction(eng::FadeIn::create(0.5f).get());
-    mark->runAction(eng::RepeatForever::create(eng::Sequence::create({
-                                                   RaidActions::eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1.2f)),
-                                                   RaidActions::eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1)),
-                                                   eng::DelayTime::create(1),
-                                               }))
-                        .get());
-    cell->addChild(mark.get(), 11);
+    if (eng::Ptr<eng::Sprite> mark = EventBadge::create("shp.090.png", {430, 160}))
+        cell->addChild(mark, 11);
 }
 
 void BossList::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {

@@ -8,9 +8,10 @@
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
+#include "hub/MainScene.h"
 #include "raid/EnemyMake.h"
 #include "raid/RaidRow.h"
-#include "hub/MainScene.h"
+#include "widgets/EventBadge.h"
 
 namespace {
 
@@ -75,20 +76,8 @@ eng::Ptr<eng::TableViewCell> ElistView::tableCellAtIndex(eng::TableView* table, 
     if (eng::Ptr<eng::LabelTTF> level = QV::MakeLabel(QV::formatCd("Lv.%d", t.l), 26, {140, 100}, kLevelColour, 0))
         cell->addChild(level.get(), 4);
     if (t.ev == 1)
-        if (eng::Ptr<eng::Sprite> badge = eng::Sprite::createWithSpriteFrameName("shp.090.png")) {
-            badge->setPosition({400, 105});
-            badge->setOpacity(0);
-            badge->runAction(eng::FadeIn::create(0.5f).get());
-            badge->runAction(eng::RepeatForever::create(eng::Sequence::create({
-                                                            eng::EaseAction::create(eng::EaseKind::BackOut,
-                                                                                    eng::ScaleTo::create(0.4f, 1.2f)),
-                                                            eng::EaseAction::create(eng::EaseKind::BounceOut,
-                                                                                    eng::ScaleTo::create(0.3f, 1)),
-                                                            eng::DelayTime::create(1),
-                                                        }))
-                                 .get());
-            cell->addChild(badge.get(), 11);
-        }
+        if (eng::Ptr<eng::Sprite> badge = EventBadge::create("shp.090.png", {400, 105}))
+            cell->addChild(badge, 11);
     return cell;
 }
 

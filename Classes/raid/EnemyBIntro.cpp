@@ -12,6 +12,7 @@
 #include "eng/Sprite.h"
 #include "raid/EnemyBattle.h"
 #include "shared/RaidActions.h"
+#include "widgets/BeastFlash.h"
 
 namespace {
 
@@ -85,15 +86,11 @@ void EnemyBIntro::setIntro() {
     eng::Ptr<eng::Sprite> enemy = war ? QV::spriteMob(battle->enemyId()) : QV::spriteEnemy(battle->enemyId());
     if (enemy) {
         enemy->setScale(0);
-        eng::Ptr<eng::Sprite> flash = eng::Sprite::createWithTexture(enemy->getTexture());
         show(this, enemy, -220, -10, 70, false,
              {wait(0.4f), ease(EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1)), eng::MoveBy::create(a + 3.1f, {20, 0}),
               both(ease(EaseKind::BackIn, eng::ScaleTo::create(0.2f, 0.6f, 1.4f)), eng::FadeOut::create(0.2f))});
-        if (flash) {
-            flash->setScale(0.5f, 1.1f);
-            show(this, flash, -220, -10, 71, true,
-                 {wait(0.4f), eng::FadeTo::create(0.1f, 80), both(eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f))});
-        }
+        if (auto flash = BeastFlash::create(enemy.get(), QV::cp(-220, -10), {.delay = 0.4f, .rise = 0.1f}))
+            addChild(flash, 71);
     }
     show(this, eng::Sprite::create("bat/100.png"), -20, -100, 90, true,
          {eng::ScaleTo::create(0.5f, 2), both(ease(EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1)), eng::FadeIn::create(0.2f)),

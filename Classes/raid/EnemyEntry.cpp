@@ -32,6 +32,9 @@
 #include "shared/RaidActions.h"
 #include "shared/RaidIris.h"
 #include "shared/MlistView.h"
+#include "widgets/BeastFlash.h"
+#include "widgets/BeastPedestal.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -67,13 +70,6 @@ template <class N> N* place(eng::Node* parent, const eng::Ptr<N>& node, eng::Vec
 // Characters of a UTF-8 text: the bytes that start one.
 size_t characters(std::string_view text) {
     return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-// A label that fades in over 0.3 s while moving `dx`.
-void slideIn(eng::Node* label, float dx) {
-    if (!label) return;
-    label->setOpacity(0);
-    label->runAction(eng::Spawn::create({eng::FadeIn::create(0.3f), eng::MoveBy::create(0.3f, {dx, 0})}));
 }
 
 } // namespace
@@ -246,42 +242,26 @@ void EnemyEntry::setRoom() {
         enemy->setScale(0);
         enemy->runAction(ease(EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1)));
         addChild(enemy, 30);
-        if (eng::Ptr<eng::Sprite> flash = eng::Sprite::createWithTexture(enemy->getTexture())) {
-            flash->setPosition(enemy->getPosition());
-            flash->setOpacity(80);
-            flash->setScale(0.5f, 1.1f);
-            flash->runAction(eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}));
+        if (eng::Ptr<eng::Sprite> flash = BeastFlash::create(enemy.get(), enemy->getPosition()))
             addChild(flash, 31);
-        }
     }
     place(this, SmokeObject::create(QV::cpTR(0, 80), 5, 0.1f, {200, 200}), QV::cpTR(0, 80), 60);
     place(this, SmokeObject::create(QV::cpTR(0, 130), 7, 0.1f, {350, 350}), QV::cpTR(0, 130), 10);
 
-    eng::Ptr<eng::Node> glows = eng::Node::create();
-    glows->setPosition(QV::cpTR(0, 0));
-    addChild(glows, 10);
-    if (eng::Ptr<eng::Sprite> glow = eng::Sprite::create("sys/020.png")) {
-        glow->setPosition({0, 20});
-        glow->setColor(QV::getMobTypeColor(war ? r.a : r.et));
-        glow->setOpacity(230);
-        glow->setScale(0);
-        glow->runAction(ease(EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1)));
-        glow->runAction(eng::RepeatForever::create(eng::RotateBy::create(17, 360)));
-        glows->addChild(glow);
-    }
-    if (eng::Ptr<eng::Sprite> glow = eng::Sprite::create("sys/021.png")) {
-        glow->setColor({140, 140, 140});
-        glow->setScale(0);
-        glow->runAction(ease(EaseKind::BounceOut, eng::ScaleTo::create(0.5f, 1)));
-        glow->runAction(eng::RepeatForever::create(eng::RotateBy::create(22, -360)));
-        glows->addChild(glow);
-    }
+    // Both rings at one depth: the front one, added last, over the back one.
+    place(this,
+          BeastPedestal::create({.back = QV::getMobTypeColor(war ? r.a : r.et),
+                                 .backDepth = 0,
+                                 .backTag = eng::kInvalidTag,
+                                 .frontDepth = 0,
+                                 .frontTag = eng::kInvalidTag}),
+          QV::cpTR(0, 0), 10);
 
     const std::string name = war ? QV::formatCs("%sの陣", r.gn) : r.en;
     const float size = war && characters(r.gn) > 10 ? 28.0f : 32.0f;
     if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(name, size, QV::cpT(350, 315), {80, 80, 80}, 2)) {
         addChild(label, 40);
-        slideIn(label.get(), -50);
+        SlidingName::run(label.get());
     }
     if (eng::Ptr<eng::Sprite> plate = eng::Sprite::createWithSpriteFrameName(war ? "sys.047.png" : "sys.046.png")) {
         plate->setAnchorPoint({1, 0.5f});
@@ -323,7 +303,7 @@ void EnemyEntry::setRoom() {
             label->setAnchorPoint({0, 0});
             label->setScale(0.375f * eng::director().getContentScaleFactor());
             addChild(label, 40);
-            slideIn(label.get(), 50);
+            SlidingName::run(label.get(), {.dx = 50});
         }
         eng::Ptr<eng::Sprite> mark = eng::Sprite::createWithSpriteFrameName("emy.012.png");
         if (mark) addChild(mark, 40);

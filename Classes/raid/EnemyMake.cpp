@@ -17,11 +17,15 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "eng/Random.h"
+#include "hub/MainScene.h"
 #include "raid/ElistView.h"
 #include "raid/ElockView.h"
 #include "raid/EnemyEntry.h"
 #include "shared/RaidActions.h"
 #include "hub/MainScene.h"
+#include "widgets/BeastFlash.h"
+#include "widgets/BeastPedestal.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -104,49 +108,24 @@ void EnemyMake::buildEnemy() {
         enemy->setPosition(QV::cp(0, 150));
         enemy->setScale(0);
         enemy->runAction(growIn(eng::EaseKind::BackInOut, 0.3f).get());
-        if (eng::Ptr<eng::Sprite> flash = eng::Sprite::createWithTexture(enemy->getTexture(), enemy->getTextureRect())) {
-            flash->setPosition(QV::cp(0, 150));
-            flash->setOpacity(80);
-            flash->setScale(0.5f, 1.1f);
-            flash->runAction(eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}).get());
-            addChild(flash.get(), 31);
-        }
+        if (eng::Ptr<eng::Sprite> flash = BeastFlash::create(enemy.get(), QV::cp(0, 150)))
+            addChild(flash, 31);
         addChild(enemy.get(), 30);
     }
     if (eng::Ptr<SmokeObject> puff = SmokeObject::create(QV::cp(0, 100), 5, 0.1f, {200, 200})) addChild(puff.get(), 60);
     if (eng::Ptr<SmokeObject> puff = SmokeObject::create(QV::cp(0, 150), 7, 0.1f, {350, 350})) addChild(puff.get(), 10);
 
-    eng::Ptr<eng::Node> aura = eng::Node::create();
+    eng::Ptr<eng::Node> aura = BeastPedestal::create({.back = QV::getMobTypeColor(t.t), .frontOpacity = 140});
     aura->setPosition(QV::cp(0, 0));
-    addChild(aura.get(), 10);
-    if (eng::Ptr<eng::Sprite> ring = eng::Sprite::create("sys/020.png")) {
-        ring->setPosition({0, 20});
-        ring->setColor(QV::getMobTypeColor(t.t));
-        ring->setOpacity(230);
-        ring->setScale(0);
-        ring->runAction(growIn(eng::EaseKind::BackOut, 0.4f).get());
-        ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(17, 360)).get());
-        aura->addChild(ring.get(), 10, 10);
-    }
-    if (eng::Ptr<eng::Sprite> ring = eng::Sprite::create("sys/021.png")) {
-        ring->setColor({140, 140, 140});
-        ring->setOpacity(140);
-        ring->setScale(0);
-        ring->runAction(growIn(eng::EaseKind::BounceOut, 0.5f).get());
-        ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(22, -360)).get());
-        aura->addChild(ring.get(), 5, 11);
-    }
+    addChild(aura, 10);
 
     if (eng::Ptr<eng::Sprite> plate = eng::Sprite::createWithSpriteFrameName("sys.046.png")) {
         plate->setAnchorPoint({1, 0.5f});
         plate->setPosition(QV::cpT(320, 400));
         addChild(plate.get(), 39);
     }
-    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(t.n, 32, QV::cpT(350, 400), kGrey, 2)) {
-        name->setOpacity(0);
-        name->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}).get());
-        addChild(name.get(), 40);
-    }
+    if (eng::Ptr<eng::LabelTTF> name = SlidingName::create(t.n, 32, QV::cpT(350, 400), kGrey))
+        addChild(name, 40);
     if (eng::Ptr<eng::Sprite> plate = eng::Sprite::createWithSpriteFrameName("hom.001.png")) {
         plate->setAnchorPoint({0, 1});
         plate->setScale(0.8f);

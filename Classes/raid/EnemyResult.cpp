@@ -4,7 +4,6 @@
 #include "core/BeastExpPanel.h"
 #include "core/CountUpLabelBMF.h"
 #include "core/OtherLayerArgs.h"
-#include "core/SpriteMenuD.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVGC.h"
@@ -12,6 +11,7 @@
 #include "core/QVReply.h"
 #include "core/QVSM.h"
 #include "core/SmokeObject.h"
+#include "core/SpriteMenuD.h"
 #include "core/SpriteMenu_v3.h"
 #include "eng/CompositeActions.h"
 #include "eng/Director.h"
@@ -29,6 +29,7 @@
 #include "raid/EnemyEntry.h"
 #include "raid/EnemyLayer.h"
 #include "shared/RaidIris.h"
+#include "widgets/BeastFlash.h"
 
 namespace {
 
@@ -133,15 +134,9 @@ void EnemyResult::showOutcome() {
             steps.push_back(eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}));
         }
         enemy->runAction(eng::Sequence::create(std::move(steps)));
-        if (eng::Ptr<eng::Sprite> flash = eng::Sprite::createWithTexture(enemy->getTexture())) {
-            flash->setPosition(enemy->getPosition());
-            flash->setOpacity(0);
-            flash->setScale(0.5f, 1.1f);
-            flash->runAction(eng::Sequence::create(
-                {eng::DelayTime::create(0.5f), eng::FadeTo::create(0.01f, 80),
-                 eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)})}));
+        if (eng::Ptr<eng::Sprite> flash =
+                BeastFlash::create(enemy.get(), enemy->getPosition(), {.delay = 0.5f, .rise = 0.01f}))
             addChild(flash, 31);
-        }
         addChild(enemy, 30);
     }
 

@@ -5,6 +5,7 @@
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
+#include "widgets/EventBadge.h"
 
 eng::Ptr<eng::Sprite> ShopArt::picture(const std::string& name) {
     return name.find('/') != std::string::npos ? eng::Sprite::create(name) : eng::Sprite::createWithSpriteFrameName(name);
@@ -16,37 +17,11 @@ eng::Ptr<eng::Sprite> ShopArt::shopPicture(int shopId, const char* suffix) {
     return eng::Sprite::create(std::string("shp/0") + suffix + ".png");
 }
 
-void ShopArt::pulse(eng::Node* node) {
-    if (!node) return;
-    node->runAction(eng::RepeatForever::create(
-                        eng::Sequence::create({eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1.2f)),
-                                               eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1)),
-                                               eng::DelayTime::create(1)}))
-                        .get());
-}
-
 eng::Ptr<eng::Sprite> ShopArt::newMark(const char* frame, float fade) {
     eng::Ptr<eng::Sprite> mark = picture(frame);
     if (!mark) return nullptr;
-    mark->setOpacity(0);
-    mark->runAction(eng::FadeIn::create(fade).get());
-    pulse(mark.get());
+    EventBadge::pulse(mark.get(), fade);
     return mark;
-}
-
-void ShopArt::addStars(eng::Node* parent, int rarity, const std::function<eng::Vec2(int)>& at, int depth, bool grow) {
-    for (int k = 1; k <= kStars; ++k) {
-        eng::Ptr<eng::Sprite> star = eng::Sprite::create("itm/004.png");
-        if (!star) continue;
-        star->setColor(QV::getRareColor(k <= rarity ? rarity : 0));
-        if (grow) {
-            star->setScale(0);
-            star->runAction(
-                eng::Sequence::create({eng::DelayTime::create(0.05f * static_cast<float>(k)), eng::ScaleTo::create(0.1f, 1)})
-                    .get());
-        }
-        add(parent, star, at(k), depth);
-    }
 }
 
 void ShopArt::add(eng::Node* parent, const eng::Ptr<eng::Node>& child, eng::Vec2 at, int depth, int tag) {

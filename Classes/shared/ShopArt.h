@@ -1,5 +1,5 @@
 // Pictures and motions the shop screens share: a picture by name (a sheet frame unless the name
-// holds a folder), the pulsing "new" mark, the seven rarity stars and the shop pictures that fall
+// holds a folder), the pulsing "new" mark and the shop pictures that fall
 // back to shop 0.
 #pragma once
 #include <functional>
@@ -9,18 +9,12 @@
 
 class ShopArt {
   public:
-    static constexpr int kStars = 7;
     // A sheet frame, or a picture file when the name holds a '/'; null when it does not exist.
     static eng::Ptr<eng::Sprite> picture(const std::string& name);
     // The picture "shp/%d.png" ("shp/%dc.png" with suffix "c") of a shop, shop 0's when it is missing.
     static eng::Ptr<eng::Sprite> shopPicture(int shopId, const char* suffix = "");
-    // For ever: to 1.2 over 0.4 s (back-out), back to 1 over 0.3 s (bounce-out), a pause of 1 s.
-    static void pulse(eng::Node* node);
     // The pulsing mark `frame`, fading in over `fade` seconds.
     static eng::Ptr<eng::Sprite> newMark(const char* frame, float fade);
-    // Star k = 1 to 7 "itm/004.png" at at(k), coloured by the rarity when k <= rarity; with
-    // `grow` each scales in from 0 over 0.1 s after k x 0.05 s.
-    static void addStars(eng::Node* parent, int rarity, const std::function<eng::Vec2(int)>& at, int depth, bool grow);
     // Added at `at`, `depth` when not null.
     static void add(eng::Node* parent, const eng::Ptr<eng::Node>& child, eng::Vec2 at, int depth, int tag = -1);
     // A row's background (the child tagged kBackTag) shows `frame` (a sheet frame, or a file when

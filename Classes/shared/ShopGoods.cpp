@@ -8,12 +8,14 @@
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
+#include "core/RarityStars.h"
 #include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "hub/MainScene.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -137,20 +139,9 @@ void ShopGoods::build() {
         icon->runAction(growIn(0.3f).get());
         add(this, icon, QV::cp(-100, 195), z.icon);
     }
-    if (auto name = QV::MakeLabel(goods->n, 46, QV::cp(350, 380), kGrey, 2)) {
-        name->setOpacity(0);
-        name->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}).get());
-        addChild(name.get(), z.name);
-    }
-    for (int k = 1; k <= kStars; ++k)
-        if (auto star = eng::Sprite::create("itm/004.png")) {
-            star->setColor(QV::getRareColor(k <= goods->r ? goods->r : 0));
-            star->setScale(0);
-            star->runAction(eng::Sequence::create({eng::DelayTime::create(0.05f * static_cast<float>(k)),
-                                                   eng::ScaleTo::create(0.1f, 1)})
-                                .get());
-            add(this, star, QV::cp(285 - 45 * static_cast<float>(k - 1), 305), z.stars);
-        }
+    if (auto name = SlidingName::create(goods->n, 46, QV::cp(350, 380), kGrey))
+        addChild(name, z.name);
+    RarityStars::add(this, goods->r, QV::cp(285, 305), z.stars, true);
     if (goods->t == 4) {
         if (auto plate = picture("ite.006.png")) {
             plate->setScale(0);

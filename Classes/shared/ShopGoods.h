@@ -25,7 +25,6 @@ class ShopGoods : public eng::Layer, public eng::TableViewDataSource {
     static constexpr int kDialogDepth = 290;
     static constexpr int kCostPanelTag = 30;
     static constexpr int kTradeButtonTag = 31;
-    static constexpr int kStars = 7;
     static constexpr const char* kMsgShortOfMoney = "\nトレードできません！\n\n交換に必要な費用が\n不足しています！";
     static constexpr const char* kMsgAskTrade =
         "\nアイテムをトレードしますか？\n\n※ Tips ※\n交換しない大切な装備アイテムは\nちゃんと装備をしておこう！";

@@ -4,13 +4,13 @@
 #include "core/QVHttp.h"
 #include "eng/UserDefault.h"
 #include "eng/Weak.h"
+#include "widgets/TextBox.h"
 
 namespace {
 
 constexpr eng::Color3B kTextColour{80, 80, 80};
 constexpr eng::Size kBoxSize{450, 80};
 constexpr float kCaptionRise = 100; // points above the box's origin
-constexpr const char* kBoxPicture = "gld/002.png";
 constexpr const char* kCodeKey = "QV_AUTH_CODE";
 // The escape-room game's progress mark; a hand-over sets it to 1.
 constexpr const char* kAprilFoolKey = "QV_AUTH_APRILFOOL";
@@ -57,13 +57,14 @@ void ChangePopup::buildContent() {
 
 eng::Ptr<eng::EditBox> ChangePopup::makeBox(eng::Vec2 point, int maxLength, eng::EditBox::InputMode mode,
                                             const char* caption) {
-    eng::Ptr<eng::EditBox> box = eng::EditBox::create(kBoxSize, kBoxPicture);
-    box->setPosition(point);
-    box->setFontColor(kTextColour);
-    box->setMaxLength(maxLength);
-    box->setTouchPriority(kBoxPriority);
-    box->setInputMode(mode);
-    box->setReturnType(eng::EditBox::ReturnType::Done);
+    eng::Ptr<eng::EditBox> box = TextBox::create({.size = kBoxSize,
+                                                  .at = point,
+                                                  .colour = kTextColour,
+                                                  .maxLength = maxLength,
+                                                  .priority = kBoxPriority,
+                                                  .mode = mode});
+    if (!box)
+        return nullptr;
     if (eng::Ptr<eng::LabelTTF> label =
             QV::MakeLabel(caption, 30, {kBoxSize.width / 2, kCaptionRise}, kTextColour, 1))
         box->addChild(label.get());

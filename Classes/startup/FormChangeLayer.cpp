@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/ListCell.h"
 #include "core/AlertView.h"
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -16,8 +16,9 @@
 #include "eng/LayerColor.h"
 #include "eng/SpriteFrameCache.h"
 #include "eng/Transition.h"
-#include "hub/MainScene.h"
 #include "eng/Weak.h"
+#include "hub/MainScene.h"
+#include "widgets/BeastPedestal.h"
 
 namespace {
 
@@ -105,25 +106,17 @@ void FormChangeLayer::addBeastAndFloor() {
         addChild(beast_.get(), 20);
     }
     // Seen from the default eye against this centre, the node lies flat like a floor.
-    floor_ = eng::Node::create();
-    floor_->getCamera().centerY = 0.0000005f;
+    const BeastPedestal::Look floor{.back = look_.outerRing,
+                                    .backY = 40,
+                                    .backOpacity = 255,
+                                    .front = look_.innerRing,
+                                    .additive = true,
+                                    .tilt = 0.0000005f};
+    floor_ = BeastPedestal::create(floor);
     floor_->setPosition(QV::cp(0, -190));
     addChild(floor_.get(), kFloorDepth);
-    outerRing_ = ring("sys/020.png", look_.outerRing);
-    if (outerRing_) {
-        outerRing_->setPosition(0, 40);
-        outerRing_->setScale(0);
-        outerRing_->runAction(eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1)));
-        outerRing_->runAction(turning(17, 360));
-        floor_->addChild(outerRing_.get(), 10);
-    }
-    innerRing_ = ring("sys/021.png", look_.innerRing);
-    if (innerRing_) {
-        innerRing_->setScale(0);
-        innerRing_->runAction(eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.5f, 1)));
-        innerRing_->runAction(turning(22, -360));
-        floor_->addChild(innerRing_.get(), 5);
-    }
+    outerRing_ = dynamic_cast<eng::Sprite*>(floor_->getChildByTag(floor.backTag));
+    innerRing_ = dynamic_cast<eng::Sprite*>(floor_->getChildByTag(floor.frontTag));
 }
 
 // --- list ---

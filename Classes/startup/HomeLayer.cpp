@@ -28,6 +28,7 @@
 #include "startup/StatusLayer.h"
 #include "startup/TransScene.h"
 #include "startup/UnlimitScene.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -260,10 +261,7 @@ void HomeLayer::setDisplay() {
         name->stopAllActions();
         name->setString(mob ? mob->n : std::string());
         name->setPosition(QV::cpT(350, 310));
-        name->setOpacity(0);
-        name->runAction(
-            eng::Spawn::create({backOut(eng::MoveBy::create(0.3f, {-50, 0})), eng::FadeIn::create(0.3f)})
-                .get());
+        SlidingName::run(name, {.eased = true});
     }
     if (eng::Node* plate = getChildByTag(kLevelPlateTag)) {
         plate->setScale(0);

@@ -3,15 +3,15 @@
 #include "core/AlertView.h"
 #include "core/QV.h"
 #include "eng/LabelTTF.h"
-#include "startup/RegistScene.h"
 #include "eng/Weak.h"
+#include "startup/RegistScene.h"
+#include "widgets/TextEntryBody.h"
 
 namespace {
 
 constexpr eng::Color3B kTextColour{80, 80, 80};
 constexpr eng::Color3B kNoteColour{155, 61, 77};
 constexpr eng::Size kBoxSize{450, 80};
-constexpr const char* kBoxPicture = "gld/002.png";
 constexpr const char* kNote = "※ 絵文字は表示されません ※";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -52,18 +52,14 @@ void NameEntryPopup::onEnter() {
 void NameEntryPopup::buildContent() {
     if (getChildByTag(kContentTag))
         return;
-    eng::Ptr<eng::Layer> content = eng::Layer::create();
-    if (eng::Ptr<eng::LabelTTF> hint =
-            QV::MakeLabel(texts_.hint, 30, QV::cp(0, texts_.hintY), kTextColour, 1))
-        content->addChild(hint.get());
-    box_ = eng::EditBox::create(kBoxSize, kBoxPicture);
-    box_->setPosition(QV::cp(0, texts_.boxY));
-    box_->setFontColor(kTextColour);
-    box_->setMaxLength(kMaxLength);
-    box_->setTouchPriority(kBoxPriority);
-    box_->setInputMode(eng::EditBox::InputMode::SingleLine);
-    box_->setReturnType(eng::EditBox::ReturnType::Done);
-    content->addChild(box_.get());
+    TextEntryBody::Built body = TextEntryBody::create({
+        .hint = texts_.hint,
+        .hintY = texts_.hintY,
+        .box = {.size = kBoxSize, .colour = kTextColour, .maxLength = kMaxLength, .priority = kBoxPriority},
+        .boxY = texts_.boxY,
+    });
+    eng::Ptr<eng::Layer> content = body.layer;
+    box_ = body.box;
     if (eng::Ptr<eng::LabelTTF> note = QV::MakeLabel(kNote, 26, QV::cp(0, texts_.noteY), kNoteColour, 1))
         content->addChild(note.get());
     addChild(content.get(), kContentDepth, kContentTag);

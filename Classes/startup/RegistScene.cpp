@@ -1,5 +1,6 @@
 #include "startup/RegistScene.h"
 
+#include "core/BuildConfig.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -12,11 +13,12 @@
 #include "eng/SpriteFrameCache.h"
 #include "eng/Transition.h"
 #include "eng/UserDefault.h"
-#include "core/BuildConfig.h"
+#include "eng/Weak.h"
 #include "startup/LoadScene.h"
 #include "startup/MobPopup.h"
 #include "startup/RegistPopup.h"
-#include "eng/Weak.h"
+#include "widgets/BeastFlash.h"
+#include "widgets/BeastPedestal.h"
 
 namespace {
 
@@ -289,39 +291,21 @@ void RegistScene::showReveal() {
                         eng::RepeatForever::create(eng::Sequence::create({hop(7, -50), hop(2, 10)})));
             }),
         }));
-        if (eng::Ptr<eng::Sprite> echo = eng::Sprite::createWithTexture(beast->getTexture())) {
-            echo->setPosition(QV::cp(-150, 80));
-            echo->setOpacity(80);
-            echo->setScale(0.5f, 1.1f);
-            reveal->addChild(echo.get(), 31);
-            echo->runAction(
-                eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}));
-        }
+        if (eng::Ptr<eng::Sprite> echo = BeastFlash::create(beast.get(), QV::cp(-150, 80)))
+            reveal->addChild(echo, 31);
     }
     reveal->addChild(SmokeObject::create(QV::cp(-150, 30), 5, 0.1f, {200, 200}).get(), 60);
     reveal->addChild(SmokeObject::create(QV::cp(-100, 80), 7, 0.1f, {350, 350}).get(), 10);
 
-    eng::Ptr<eng::Node> glow = eng::Node::create();
+    eng::Ptr<eng::Node> glow = BeastPedestal::create({.back = QV::getMobTypeColor(0),
+                                                      .front = {80, 80, 80},
+                                                      .additive = true,
+                                                      .backDepth = 1,
+                                                      .backTag = eng::kInvalidTag,
+                                                      .frontDepth = 0,
+                                                      .frontTag = eng::kInvalidTag});
     glow->setPosition(QV::cp(-150, -50));
-    reveal->addChild(glow.get(), 10);
-    if (eng::Ptr<eng::Sprite> light = eng::Sprite::create("sys/020.png")) {
-        light->setPosition({0, 20});
-        light->setColor(QV::getMobTypeColor(0));
-        light->setBlendMode(eng::BlendMode::Additive);
-        light->setOpacity(230);
-        light->setScale(0);
-        light->runAction(eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1)));
-        light->runAction(eng::RepeatForever::create(eng::RotateBy::create(17, 360)));
-        glow->addChild(light.get(), 1);
-    }
-    if (eng::Ptr<eng::Sprite> ring = eng::Sprite::create("sys/021.png")) {
-        ring->setColor({80, 80, 80});
-        ring->setBlendMode(eng::BlendMode::Additive);
-        ring->setScale(0);
-        ring->runAction(eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.5f, 1)));
-        ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(22, -360)));
-        glow->addChild(ring.get(), 0);
-    }
+    reveal->addChild(glow, 10);
     // The scene's own timer, so that a missing beast picture cannot stop the dialogue.
     scheduleOnce(
         "reveal", [this](float) { goTalk(); }, kRevealSeconds);
