@@ -12,6 +12,7 @@
 #include "eng/Plist.h"
 #include "eng/Sprite.h"
 #include "hub/MainScene.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -84,34 +85,30 @@ void FootLayer::setFoot(const eng::JsonValue& fot) {
         if (auto text = QV::MakeLabel(kMsgEmpty, 32, QV::cp(0, 50), kText, 1)) addChild(text.get(), 1, kContentTag);
         return;
     }
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 700}, QV::cp(-250, -350));
+    ListTable::Rows list;
+    list.count = [this] { return static_cast<int>(rows_.size()); };
+    list.cellSize = {500, 140};
+    list.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+    list.tap = [this](int idx, eng::TableViewCell*) { openRow(idx); };
+    list.pressedFrame = kFrame;
+    eng::Ptr<ListTable> table = ListTable::create(std::move(list), {500, 700}, QV::cp(-250, -350));
     if (!table) return;
-    table->setDelegate(this);
     table->setTouchPriority(kTablePriority);
     addChild(table.get(), kContentDepth, kContentTag);
     table->reloadData();
 }
 
-eng::Ptr<eng::TableViewCell> FootLayer::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = PlayerRow::cell(table);
-    if (idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return cell;
+void FootLayer::buildRow(eng::TableViewCell* cell, int idx) const {
+    if (idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
     const QVFoot& row = *rows_[static_cast<size_t>(idx)];
-    PlayerRow::addFrameAndIcon(cell.get(), kFrame, {250, 70}, QV::spriteMobI(row.mi), {67, 70});
+    PlayerRow::addFrameAndIcon(cell, kFrame, {250, 70}, QV::spriteMobI(row.mi), {67, 70});
     if (auto kind = QV::MakeLabel(getFootType(row.tp), 32, {140, 60}, kKindText, 0)) cell->addChild(kind.get());
     if (auto name = QV::MakeLabel(row.n, 22, {120, 110}, kText, 0)) cell->addChild(name.get());
     if (auto time = QV::MakeLabelD(QV::toTimeString(row.t) + "前", 24, {490, 110}, kTimeText, 2))
         cell->addChild(time.get());
-    return cell;
 }
 
-void FootLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { PlayerRow::highlight(cell, kFrame, true); }
-
-void FootLayer::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    PlayerRow::highlight(cell, kFrame, false);
-}
-
-void FootLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void FootLayer::openRow(int idx) {
     MainScene* hub = hub_.get();
     if (!hub || idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
     QVSM::playEffect("SE009.caf");

@@ -5,6 +5,7 @@
 #include "core/QV.h"
 #include "core/QVSM.h"
 #include "eng/Sprite.h"
+#include "widgets/ListTable.h"
 
 eng::Ptr<FootPush> FootPush::create(OtherLayer* profile) {
     eng::Ptr<FootPush> popup(new FootPush());
@@ -33,33 +34,27 @@ void FootPush::setView() {
     if (!profile_) return;
     kinds_ = FootLayer::loadKinds();
     if (kinds_.empty()) return;
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 700}, QV::cp(-250, -350));
+    ListTable::Rows rows;
+    rows.count = [this] { return static_cast<int>(kinds_.size()); };
+    rows.cellSize = {500, 140};
+    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+    rows.tap = [this](int idx, eng::TableViewCell*) { choose(idx); };
+    rows.pressedFrame = FootLayer::kFrame;
+    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 700}, QV::cp(-250, -350));
     if (!table) return;
-    table->setDelegate(this);
     table->setTouchPriority(kTouchPriority - 1);
     addChild(table.get(), kContentDepth, kContentTag);
     table->reloadData();
 }
 
-eng::Ptr<eng::TableViewCell> FootPush::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = PlayerRow::cell(table);
-    if (idx < 0 || static_cast<size_t>(idx) >= kinds_.size()) return cell;
-    PlayerRow::addFrameAndIcon(cell.get(), FootLayer::kFrame, {250, 70}, QV::spriteMyMobI(), {67, 70});
+void FootPush::buildRow(eng::TableViewCell* cell, int idx) const {
+    if (idx < 0 || static_cast<size_t>(idx) >= kinds_.size()) return;
+    PlayerRow::addFrameAndIcon(cell, FootLayer::kFrame, {250, 70}, QV::spriteMyMobI(), {67, 70});
     if (auto text = QV::MakeLabel(kinds_[static_cast<size_t>(idx)].value, 32, {140, 60}, {42, 122, 151}, 0))
         cell->addChild(text.get());
-    return cell;
 }
 
-void FootPush::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
-    PlayerRow::highlight(cell, FootLayer::kFrame, true);
-}
-
-void FootPush::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    PlayerRow::highlight(cell, FootLayer::kFrame, false);
-}
-
-void FootPush::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void FootPush::choose(int idx) {
     if (chosen_ || idx < 0 || static_cast<size_t>(idx) >= kinds_.size()) return;
     const int key = kinds_[static_cast<size_t>(idx)].key;
     if (key <= 0) return;

@@ -10,6 +10,7 @@
 #include "core/QVSM.h"
 #include "eng/Sprite.h"
 #include "hub/MainScene.h"
+#include "widgets/ListTable.h"
 
 FriendView::FriendView() : claim_(std::make_shared<QVRequestClaim>()) {}
 
@@ -61,32 +62,28 @@ bool FriendView::compRequest(QVReply& reply) {
         if (auto text = QV::MakeLabel(kMsgEmpty, 32, QV::cp(0, 50), {80, 80, 80}, 1)) addChild(text.get(), 1);
         return true;
     }
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 700}, QV::cp(-250, -350));
+    ListTable::Rows list;
+    list.count = [this] { return static_cast<int>(rows_.size()); };
+    list.cellSize = {500, 140};
+    list.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+    list.tap = [this](int idx, eng::TableViewCell*) { choose(idx); };
+    list.pressedFrame = kFrame;
+    eng::Ptr<ListTable> table = ListTable::create(std::move(list), {500, 700}, QV::cp(-250, -350));
     if (!table) return true;
-    table->setDelegate(this);
     table->setTouchPriority(-140);
     addChild(table.get(), kContentDepth, kContentTag);
     table->reloadData();
     return true;
 }
 
-eng::Ptr<eng::TableViewCell> FriendView::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = PlayerRow::cell(table);
-    if (idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return cell;
+void FriendView::buildRow(eng::TableViewCell* cell, int idx) const {
+    if (idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
     const QVOther& row = *rows_[static_cast<size_t>(idx)];
-    PlayerRow::addFrameAndIcon(cell.get(), kFrame, {250, 70}, QV::spriteMobI(row.mi), {75, 70});
+    PlayerRow::addFrameAndIcon(cell, kFrame, {250, 70}, QV::spriteMobI(row.mi), {75, 70});
     if (auto name = QV::MakeLabel(row.n, 28, {150, 70}, {80, 80, 80}, 0)) cell->addChild(name.get());
-    return cell;
 }
 
-void FriendView::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { PlayerRow::highlight(cell, kFrame, true); }
-
-void FriendView::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    PlayerRow::highlight(cell, kFrame, false);
-}
-
-void FriendView::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void FriendView::choose(int idx) {
     FriendViewDelegate* to = receiver();
     if (!to || closed_ || idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
     QVSM::playEffect("SE008.caf");
