@@ -22,6 +22,7 @@
 #include "raid/BossPopup.h"
 #include "raid/BossResult.h"
 #include "raid/RaidActions.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -201,8 +202,12 @@ void BossLayer::setRefresh() {
     removeChildByTag(kLogTableTag);
     if (!log_.empty()) {
         const eng::Size size(640, QVDM::sharedDM()->isTall ? 364.f : 276.f);
-        if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, size, {0, 100})) {
-            table->setDelegate(this);
+        ListTable::Rows rows;
+        rows.count = [this] { return static_cast<int>(log_.size()); };
+        rows.cellSize = {640, 150};
+        rows.build = [this](eng::TableViewCell* cell, int idx) { buildLogRow(cell, idx); };
+        rows.tap = [this](int idx, eng::TableViewCell*) { openLogRow(idx); };
+        if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), size, {0, 100})) {
             addChild(table.get(), kLogTableTag, kLogTableTag);
             table->reloadData();
         }
@@ -216,11 +221,10 @@ void BossLayer::setRefresh() {
     scheduleOnce(kResultKey, [this](float) { goResult(); }, kResultDelay);
 }
 
-eng::Ptr<eng::TableViewCell> BossLayer::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = ListCell::take(table);
-    if (idx < 0 || static_cast<size_t>(idx) >= log_.size()) return cell;
+void BossLayer::buildLogRow(eng::TableViewCell* cell, int idx) const {
+    if (idx < 0 || static_cast<size_t>(idx) >= log_.size()) return;
     const QVRank& row = *log_[static_cast<size_t>(idx)];
-    ListCell::addFrame(cell.get(), "bos.015.png", {320, 75});
+    ListCell::addFrame(cell, "bos.015.png", {320, 75});
     if (eng::Ptr<eng::Sprite> icon = QV::spriteMobI(row.mi)) {
         icon->setPosition({88, 75});
         cell->addChild(icon.get(), 0, 2);
@@ -232,11 +236,9 @@ eng::Ptr<eng::TableViewCell> BossLayer::tableCellAtIndex(eng::TableView* table, 
     }
     if (eng::Ptr<eng::LabelTTF> ago = QV::MakeLabelD(QV::toTimeString(row.seconds) + "前", 22, {600, 45}, kAgoColour, 2))
         cell->addChild(ago.get(), 0, 4);
-    return cell;
 }
 
-void BossLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void BossLayer::openLogRow(int idx) {
     if (!idle() || idx < 0 || static_cast<size_t>(idx) >= log_.size()) return;
     Navigator::open(ScreenId::OtherLayer,
                     OtherLayerArgs{.otherId = log_[static_cast<size_t>(idx)]->x, .searchId = {}, .ownProfile = false},

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVSM.h"
 #include "eng/CompositeActions.h"
@@ -11,6 +10,7 @@
 #include "raid/EnemyMake.h"
 #include "raid/RaidRow.h"
 #include "hub/MainScene.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -49,9 +49,14 @@ void ElistView::onEnter() {
 
 void ElistView::onView() {
     removeChildByTag(kTableTag);
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 700}, QV::cp(-250, -350));
+    ListTable::Rows rows;
+    rows.count = [this] { return static_cast<int>(templates.size()); };
+    rows.cellSize = {500, 140};
+    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+    rows.tap = [this](int idx, eng::TableViewCell*) { openMake(idx); };
+    rows.pressedFrame = RaidRow::kFrame;
+    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 700}, QV::cp(-250, -350));
     if (!table) return;
-    table->setDelegate(this);
     addChild(table.get(), PopupView::kContentDepth, kTableTag);
     table->setTouchPriority(kPriority - 1);
     table->reloadData();
@@ -62,11 +67,10 @@ void ElistView::onClose() {
     PopupView::onClose();
 }
 
-eng::Ptr<eng::TableViewCell> ElistView::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = ListCell::take(table);
-    if (idx < 0 || static_cast<size_t>(idx) >= templates.size()) return cell;
+void ElistView::buildRow(eng::TableViewCell* cell, int idx) const {
+    if (idx < 0 || static_cast<size_t>(idx) >= templates.size()) return;
     const QVEMake& t = *templates[static_cast<size_t>(idx)];
-    RaidRow::addFrame(cell.get(), 1);
+    RaidRow::addFrame(cell, 1);
     if (eng::Ptr<eng::Sprite> icon = QV::spriteEnemyI(t.x)) {
         icon->setPosition({67, 70});
         cell->addChild(icon.get(), 2);
@@ -89,15 +93,9 @@ eng::Ptr<eng::TableViewCell> ElistView::tableCellAtIndex(eng::TableView* table, 
                                  .get());
             cell->addChild(badge.get(), 11);
         }
-    return cell;
 }
 
-void ElistView::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { RaidRow::press(cell, true); }
-
-void ElistView::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { RaidRow::press(cell, false); }
-
-void ElistView::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void ElistView::openMake(int idx) {
     if (idx < 0 || static_cast<size_t>(idx) >= templates.size()) return;
     QVMainLayers* owner = ownerLayer.get();
     MainScene* hub = owner ? owner->getHub() : nullptr;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/ListCell.h"
 #include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -12,6 +11,7 @@
 #include "hub/MainScene.h"
 #include "raid/EnemyEntry.h"
 #include "raid/RaidRow.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -67,19 +67,23 @@ void EmusicView::setMusic(const eng::JsonValue& list) {
             addChild(label.get(), 1, kContentTag);
         return;
     }
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 700}, QV::cp(-250, -350));
+    ListTable::Rows rows;
+    rows.count = [this] { return static_cast<int>(items_.size()); };
+    rows.cellSize = {500, 140};
+    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+    rows.tap = [this](int idx, eng::TableViewCell*) { askUse(idx); };
+    rows.pressedFrame = RaidRow::kFrame;
+    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 700}, QV::cp(-250, -350));
     if (!table) return;
-    table->setDelegate(this);
     addChild(table.get(), 10, kContentTag);
     table->setTouchPriority(kTablePriority);
     table->reloadData();
 }
 
-eng::Ptr<eng::TableViewCell> EmusicView::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = ListCell::take(table);
-    if (idx < 0 || static_cast<size_t>(idx) >= items_.size()) return cell;
+void EmusicView::buildRow(eng::TableViewCell* cell, int idx) const {
+    if (idx < 0 || static_cast<size_t>(idx) >= items_.size()) return;
     const QVItemD& item = *items_[static_cast<size_t>(idx)];
-    RaidRow::addFrame(cell.get(), 0);
+    RaidRow::addFrame(cell, 0);
     if (eng::Ptr<eng::Sprite> icon = QV::spriteItem(2, item.i)) {
         icon->setPosition({60, 70});
         const eng::Size s = icon->getContentSize();
@@ -102,15 +106,9 @@ eng::Ptr<eng::TableViewCell> EmusicView::tableCellAtIndex(eng::TableView* table,
         cell->addChild(icon.get(), 5);
     }
     if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(item.n, 32, {130, 80}, kGrey, 0)) cell->addChild(name.get());
-    return cell;
 }
 
-void EmusicView::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { RaidRow::press(cell, true); }
-
-void EmusicView::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { RaidRow::press(cell, false); }
-
-void EmusicView::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void EmusicView::askUse(int idx) {
     MainScene* hub = hub_.get();
     if (!hub || idx < 0 || static_cast<size_t>(idx) >= items_.size()) return;
     const QVItemD& item = *items_[static_cast<size_t>(idx)];
