@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/ListCell.h"
 #include "core/OtherLayerArgs.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -11,10 +12,9 @@
 #include "core/SpriteMenu.h"
 #include "eng/CompositeActions.h"
 #include "eng/IntervalActions.h"
-#include "eng/SpriteFrameCache.h"
-#include "eng/TableViewCell.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -24,20 +24,12 @@ constexpr eng::Color3B kGrey{140, 140, 140};
 constexpr eng::Color3B kStreak{77, 61, 155};
 constexpr eng::Color3B kGuild{123, 146, 89};
 constexpr const char* kRow = "shp.091.png";
-constexpr const char* kRowPressed = "shp.091_o.png";
 
 std::vector<eng::Ptr<QVRanking>> rowsOf(const eng::JsonValue& array) {
     std::vector<eng::Ptr<QVRanking>> rows;
     for (size_t k = 0; array.isArray() && k < array.size(); ++k)
         if (eng::Ptr<QVRanking> row = QVRanking::create(array[k])) rows.push_back(row);
     return rows;
-}
-
-void showRow(eng::TableViewCell* cell, bool pressed) {
-    auto* bg = cell ? dynamic_cast<eng::Sprite*>(cell->getChildByTag(1)) : nullptr;
-    if (!bg) return;
-    if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance().getSpriteFrame(pressed ? kRowPressed : kRow))
-        bg->setSpriteFrame(frame);
 }
 
 } // namespace
@@ -114,9 +106,14 @@ void PvpRankingLayer::setView(Mode mode) {
         if (auto text = QV::MakeLabel(kMsgEmpty, 28, QV::cp(0, 50), kText, 1)) addChild(text.get(), 1, kViewTag);
         return;
     }
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 700}, QV::cp(-250, -350));
+    ListTable::Rows rows;
+    rows.count = [this] { return static_cast<int>(shown().size()); };
+    rows.cellSize = {500, 140};
+    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+    rows.tap = [this](int idx, eng::TableViewCell*) { openProfile(idx); };
+    rows.pressedFrame = kRow;
+    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 700}, QV::cp(-250, -350));
     if (!table) return;
-    table->setDelegate(this);
     table->setTouchPriority(kTablePriority);
     addChild(table.get(), 10, kViewTag);
     table->reloadData();
@@ -128,23 +125,17 @@ void PvpRankingLayer::changeMode(eng::Node*) {
     setView(mode_ == Mode::List ? Mode::Log : Mode::List);
 }
 
-eng::Ptr<eng::TableViewCell> PvpRankingLayer::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = table ? table->dequeueCell() : nullptr;
-    if (!cell) cell = eng::TableViewCell::create();
-    cell->removeAllChildren();
+void PvpRankingLayer::buildRow(eng::TableViewCell* cell, int idx) const {
     const std::vector<eng::Ptr<QVRanking>>& rows = shown();
-    if (idx < 0 || static_cast<size_t>(idx) >= rows.size()) return cell;
+    if (idx < 0 || static_cast<size_t>(idx) >= rows.size()) return;
     const QVRanking& row = *rows[static_cast<size_t>(idx)];
     const bool list = mode_ == Mode::List;
-    if (eng::Ptr<eng::Sprite> bg = eng::Sprite::createWithSpriteFrameName(kRow)) {
-        bg->setPosition({250, 70});
-        cell->addChild(bg.get(), 1, 1);
-    }
+    ListCell::addFrame(cell, kRow, {250, 70}, 1);
     if (eng::Ptr<eng::Sprite> icon = QV::spriteMobI(row.mi)) {
         icon->setPosition({67, 70});
         cell->addChild(icon.get(), 2, 2);
     }
-    const auto label = [&cell](const std::string& text, float size, eng::Vec2 at, eng::Color3B colour, int align, int z) {
+    const auto label = [cell](const std::string& text, float size, eng::Vec2 at, eng::Color3B colour, int align, int z) {
         eng::Ptr<eng::LabelTTF> l = QV::MakeLabel(text, size, at, colour, align);
         if (l) cell->addChild(l.get(), z, z);
         return l;
@@ -163,11 +154,9 @@ eng::Ptr<eng::TableViewCell> PvpRankingLayer::tableCellAtIndex(eng::TableView* t
     } else if (!list && !row.gn.empty()) {
         label(row.gn, 20, {130, 105}, kGuild, 0, 7);
     }
-    return cell;
 }
 
-void PvpRankingLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void PvpRankingLayer::openProfile(int idx) {
     const std::vector<eng::Ptr<QVRanking>>& rows = shown();
     MainScene* hub = hub_.get();
     if (!hub || idx < 0 || static_cast<size_t>(idx) >= rows.size()) return;
@@ -176,10 +165,6 @@ void PvpRankingLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell
             Navigator::create(ScreenId::OtherLayer, OtherLayerArgs{.otherId = rows[static_cast<size_t>(idx)]->ox, .searchId = {}, .ownProfile = false}))
         hub->addChild(profile.get(), kProfileDepth);
 }
-
-void PvpRankingLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { showRow(cell, true); }
-
-void PvpRankingLayer::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { showRow(cell, false); }
 
 void PvpRankingLayer::onClose() {
     closed_ = true;

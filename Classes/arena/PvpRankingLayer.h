@@ -8,12 +8,12 @@
 #include "arena/QVRanking.h"
 #include "core/PopupView.h"
 #include "eng/Json.h"
-#include "eng/TableView.h"
+#include "eng/TableViewCell.h"
 
 class MainScene;
 class QVReply;
 
-class PvpRankingLayer : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class PvpRankingLayer : public PopupView {
   public:
     enum class Mode { List = 0, Log = 1 };
 
@@ -40,19 +40,13 @@ class PvpRankingLayer : public PopupView, public eng::TableViewDataSource, publi
     void onExit() override;
     void onClose() override;
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(shown().size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {500, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) override;
-    void scrollViewDidScroll(eng::ScrollView*) override {}
-    void scrollViewDidZoom(eng::ScrollView*) override {}
     const char* kindName() const override { return "PvpRankingLayer"; }
 
   private:
     PvpRankingLayer() = default;
     bool compRequest(QVReply& reply);
+    void buildRow(eng::TableViewCell* cell, int idx) const;
+    void openProfile(int idx);
     // Gives back the hub's busy flag and overlay, once, if this popup's request holds them.
     void releaseHub();
 

@@ -1,6 +1,7 @@
 #include "arena/PvpShopLayer.h"
 
 #include "arena/PvpMypageLayer.h"
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -10,17 +11,18 @@
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
-#include "eng/TableViewCell.h"
 #include "hub/MainScene.h"
 #include "items/ShopArt.h"
 #include "items/ShopGoods.h"
 #include "raid/RaidActions.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
 using eng::Vec2;
 
 constexpr eng::Color3B kText{80, 80, 80};
+constexpr const char* kRowFrame = "itm.050.png";
 
 } // namespace
 
@@ -83,32 +85,31 @@ void PvpShopLayer::setGoods(const eng::JsonValue& lst) {
     goods_.clear();
     for (size_t k = 0; k < lst.size(); ++k)
         if (eng::Ptr<QVItemD> item = QVItemD::create(lst[k])) goods_.push_back(item);
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, QVDM::sharedDM()->isTall ? 780.0f : 604.0f}, {0, 105});
+    ListTable::Rows rows;
+    rows.count = [this] { return static_cast<int>(goods_.size()); };
+    rows.cellSize = {640, 150};
+    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+    rows.tap = [this](int idx, eng::TableViewCell*) { openGoods(idx); };
+    rows.pressedFrame = kRowFrame;
+    eng::Ptr<ListTable> table =
+        ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 780.0f : 604.0f}, {0, 105});
     if (!table) return;
-    table->setDelegate(this);
     addChild(table.get(), 3, kTableTag);
     table->reloadData();
 }
 
-eng::Ptr<eng::TableViewCell> PvpShopLayer::tableCellAtIndex(eng::TableView*, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = eng::TableViewCell::create();
-    if (idx < 0 || static_cast<size_t>(idx) >= goods_.size()) return cell;
+void PvpShopLayer::buildRow(eng::TableViewCell* cell, int idx) const {
+    if (idx < 0 || static_cast<size_t>(idx) >= goods_.size()) return;
     const QVItemD& row = *goods_[static_cast<size_t>(idx)];
-    ShopArt::add(cell.get(), ShopArt::picture("itm.050.png"), {320, 75}, 0, ShopArt::kBackTag);
-    ShopArt::add(cell.get(), QV::spriteItem(&row), {90, 75}, 5);
-    ShopArt::add(cell.get(), eng::Sprite::create(QV::formatCd("res/010.%d.png", row.t)), {55, 125}, 6);
-    ShopArt::put(cell.get(), QV::MakeLabel(row.n, 34, {165, 70}, kText, 0), 1);
-    ShopArt::put(cell.get(), QV::MakeLabelD("費用 " + QV::toMoney(row.m) + "qv", 26, {610, 30}, kText, 2), 1);
-    ShopArt::addStars(cell.get(), row.r, [](int i) { return Vec2{640 - 45 * static_cast<float>(i), 115}; }, 8, false);
-    return cell;
+    ListCell::addFrame(cell, kRowFrame, {320, 75});
+    ShopArt::add(cell, QV::spriteItem(&row), {90, 75}, 5);
+    ShopArt::add(cell, eng::Sprite::create(QV::formatCd("res/010.%d.png", row.t)), {55, 125}, 6);
+    ShopArt::put(cell, QV::MakeLabel(row.n, 34, {165, 70}, kText, 0), 1);
+    ShopArt::put(cell, QV::MakeLabelD("費用 " + QV::toMoney(row.m) + "qv", 26, {610, 30}, kText, 2), 1);
+    ShopArt::addStars(cell, row.r, [](int i) { return Vec2{640 - 45 * static_cast<float>(i), 115}; }, 8, false);
 }
 
-void PvpShopLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "itm.050_o.png"); }
-
-void PvpShopLayer::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "itm.050.png"); }
-
-void PvpShopLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void PvpShopLayer::openGoods(int idx) {
     MainScene* hub = getHub();
     if (!hub || idx < 0 || static_cast<size_t>(idx) >= goods_.size()) return;
     QVSM::playEffect("SE008.caf");
