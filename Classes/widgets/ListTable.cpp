@@ -24,6 +24,8 @@ eng::Size ListTable::tableCellSizeForIndex(eng::TableView*, int idx) {
 }
 
 eng::Ptr<eng::TableViewCell> ListTable::tableCellAtIndex(eng::TableView*, int idx) {
+    if (rows_.make)
+        if (eng::Ptr<eng::TableViewCell> own = rows_.make(idx)) return own;
     eng::Ptr<eng::TableViewCell> cell = ListCell::take(this, rows_.identifier);
     if (rows_.build) rows_.build(cell.get(), idx);
     return cell;

@@ -23,6 +23,9 @@ class ListTable : public eng::TableView, public eng::TableViewDataSource, public
         std::function<void(eng::TableViewCell* cell, bool pressed)> press;
         std::function<void()> scrolled;
         std::string identifier;
+        // Row `idx` as a cell of the screen's own kind, built afresh; when it gives none, the row
+        // is a parked cell filled by `build`.
+        std::function<eng::Ptr<eng::TableViewCell>(int idx)> make;
     };
 
     // A vertical table, row 0 at the top, placed at `position`.

@@ -86,6 +86,36 @@ TEST_F(ListTableTest, TheHeldRowShowsItsPressedFrameOrTheScreensOwnPress) {
     EXPECT_FALSE(h.findPicture("row.001_o.png")) << "the screen's own press replaces the frame's";
 }
 
+// A screen with a cell class of its own makes each row; a row it cannot make is built as usual.
+TEST_F(ListTableTest, RowsOfTheScreensOwnCellKind) {
+    class OwnCell : public eng::TableViewCell {
+      public:
+        const char* kindName() const override { return "OwnCell"; }
+    };
+    std::vector<std::string> names = {"own", "built"};
+    ListTable::Rows rows = rowsOf(&names);
+    rows.make = [](int idx) -> eng::Ptr<eng::TableViewCell> {
+        if (idx != 0) return nullptr;
+        eng::Ptr<eng::TableViewCell> cell = eng::initialized(new OwnCell());
+        eng::Ptr<eng::LabelTTF> name = eng::LabelTTF::create("made", "", 20);
+        name->setPosition({320, 50});
+        cell->addChild(name);
+        return cell;
+    };
+    std::vector<std::string> pressedKinds;
+    rows.press = [&pressedKinds](eng::TableViewCell* cell, bool pressed) {
+        if (pressed) pressedKinds.push_back(cell->kindName());
+    };
+    eng::Ptr<ListTable> table = show(std::move(rows));
+    EXPECT_TRUE(h.hasText("made"));
+    EXPECT_FALSE(h.hasText("own"));
+    EXPECT_TRUE(h.hasText("built"));
+    EXPECT_TRUE(h.tapText("made"));
+    EXPECT_TRUE(h.tapText("built"));
+    EXPECT_EQ(tapped, (std::vector<int>{0, 1}));
+    EXPECT_EQ(pressedKinds, (std::vector<std::string>{"OwnCell", "TableViewCell"}));
+}
+
 TEST_F(ListTableTest, WithoutFunctionsItShowsNothingAndTakesNoTap) {
     eng::Ptr<ListTable> table = show(ListTable::Rows{});
     EXPECT_EQ(table->numberOfCells(), 0);
