@@ -106,17 +106,12 @@ void PvpRankingLayer::setView(Mode mode) {
         if (auto text = QV::MakeLabel(kMsgEmpty, 28, QV::cp(0, 50), kText, 1)) addChild(text.get(), 1, kViewTag);
         return;
     }
-    ListTable::Rows rows;
-    rows.count = [this] { return static_cast<int>(shown().size()); };
-    rows.cellSize = {500, 140};
-    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
-    rows.tap = [this](int idx, eng::TableViewCell*) { openProfile(idx); };
+    // The table is built again for each mode: its rows are the shown list's.
+    ListTable::Rows rows = ListTable::over(
+        shown(), {500, 140}, [this](eng::TableViewCell* cell, const auto& row, int idx) { buildRow(cell, *row, idx); },
+        [this](const auto& row, int) { openProfile(*row); });
     rows.pressedFrame = kRow;
-    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 700}, QV::cp(-250, -350));
-    if (!table) return;
-    table->setTouchPriority(kTablePriority);
-    addChild(table.get(), 10, kViewTag);
-    table->reloadData();
+    ListTable::fillPopup(this, std::move(rows), kViewTag);
 }
 
 void PvpRankingLayer::changeMode(eng::Node*) {
@@ -125,10 +120,7 @@ void PvpRankingLayer::changeMode(eng::Node*) {
     setView(mode_ == Mode::List ? Mode::Log : Mode::List);
 }
 
-void PvpRankingLayer::buildRow(eng::TableViewCell* cell, int idx) const {
-    const std::vector<eng::Ptr<QVRanking>>& rows = shown();
-    if (idx < 0 || static_cast<size_t>(idx) >= rows.size()) return;
-    const QVRanking& row = *rows[static_cast<size_t>(idx)];
+void PvpRankingLayer::buildRow(eng::TableViewCell* cell, const QVRanking& row, int idx) const {
     const bool list = mode_ == Mode::List;
     ListCell::addFrame(cell, kRow, {250, 70}, 1);
     if (eng::Ptr<eng::Sprite> icon = QV::spriteMobI(row.mi)) {
@@ -156,13 +148,12 @@ void PvpRankingLayer::buildRow(eng::TableViewCell* cell, int idx) const {
     }
 }
 
-void PvpRankingLayer::openProfile(int idx) {
-    const std::vector<eng::Ptr<QVRanking>>& rows = shown();
+void PvpRankingLayer::openProfile(const QVRanking& row) {
     MainScene* hub = hub_.get();
-    if (!hub || idx < 0 || static_cast<size_t>(idx) >= rows.size()) return;
+    if (!hub) return;
     QVSM::playEffect("SE009.caf");
     if (eng::Ptr<eng::Node> profile =
-            Navigator::create(ScreenId::OtherLayer, OtherLayerArgs{.otherId = rows[static_cast<size_t>(idx)]->ox, .searchId = {}, .ownProfile = false}))
+            Navigator::create(ScreenId::OtherLayer, OtherLayerArgs{.otherId = row.ox, .searchId = {}, .ownProfile = false}))
         hub->addChild(profile.get(), kProfileDepth);
 }
 

@@ -19,7 +19,6 @@ class PvpRankingLayer : public PopupView {
 
     static constexpr int kViewTag = 50;
     static constexpr int kModeTag = 80;
-    static constexpr int kTablePriority = -131;
     static constexpr int kModePriority = -132;
     static constexpr int kProfileDepth = 121;
     static constexpr const char* kTitle = "闘技場ランキング";
@@ -45,8 +44,8 @@ class PvpRankingLayer : public PopupView {
   private:
     PvpRankingLayer() = default;
     bool compRequest(QVReply& reply);
-    void buildRow(eng::TableViewCell* cell, int idx) const;
-    void openProfile(int idx);
+    void buildRow(eng::TableViewCell* cell, const QVRanking& row, int idx) const;
+    void openProfile(const QVRanking& row);
     // Gives back the hub's busy flag and overlay, once, if this popup's request holds them.
     void releaseHub();
 

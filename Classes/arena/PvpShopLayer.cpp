@@ -85,11 +85,9 @@ void PvpShopLayer::setGoods(const eng::JsonValue& lst) {
     goods_.clear();
     for (size_t k = 0; k < lst.size(); ++k)
         if (eng::Ptr<QVItemD> item = QVItemD::create(lst[k])) goods_.push_back(item);
-    ListTable::Rows rows;
-    rows.count = [this] { return static_cast<int>(goods_.size()); };
-    rows.cellSize = {640, 150};
-    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
-    rows.tap = [this](int idx, eng::TableViewCell*) { openGoods(idx); };
+    ListTable::Rows rows = ListTable::over(
+        goods_, {640, 150}, [](eng::TableViewCell* cell, const auto& row, int) { drawRow(cell, *row); },
+        [this](const auto& row, int) { openGoods(row); });
     rows.pressedFrame = kRowFrame;
     eng::Ptr<ListTable> table =
         ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 780.0f : 604.0f}, {0, 105});
@@ -98,9 +96,7 @@ void PvpShopLayer::setGoods(const eng::JsonValue& lst) {
     table->reloadData();
 }
 
-void PvpShopLayer::buildRow(eng::TableViewCell* cell, int idx) const {
-    if (idx < 0 || static_cast<size_t>(idx) >= goods_.size()) return;
-    const QVItemD& row = *goods_[static_cast<size_t>(idx)];
+void PvpShopLayer::drawRow(eng::TableViewCell* cell, const QVItemD& row) {
     ListCell::addFrame(cell, kRowFrame, {320, 75});
     ShopArt::add(cell, QV::spriteItem(&row), {90, 75}, 5);
     ShopArt::add(cell, eng::Sprite::create(QV::formatCd("res/010.%d.png", row.t)), {55, 125}, 6);
@@ -109,12 +105,12 @@ void PvpShopLayer::buildRow(eng::TableViewCell* cell, int idx) const {
     ShopArt::addStars(cell, row.r, [](int i) { return Vec2{640 - 45 * static_cast<float>(i), 115}; }, 8, false);
 }
 
-void PvpShopLayer::openGoods(int idx) {
+void PvpShopLayer::openGoods(const eng::Ptr<QVItemD>& goods) {
     MainScene* hub = getHub();
-    if (!hub || idx < 0 || static_cast<size_t>(idx) >= goods_.size()) return;
+    if (!hub) return;
     QVSM::playEffect("SE008.caf");
     if (eng::Ptr<ShopGoods> popup = ShopGoods::create()) {
-        popup->goods = goods_[static_cast<size_t>(idx)];
+        popup->goods = goods;
         hub->addChild(popup.get(), MainScene::kDetailDepth);
     }
 }

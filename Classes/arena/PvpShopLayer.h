@@ -35,8 +35,8 @@ class PvpShopLayer : public QVMainLayers {
     PvpShopLayer() = default;
     bool init() override;
     bool compRequest(QVReply& reply);
-    void buildRow(eng::TableViewCell* cell, int idx) const;
-    void openGoods(int idx);
+    static void drawRow(eng::TableViewCell* cell, const QVItemD& row);
+    void openGoods(const eng::Ptr<QVItemD>& goods);
 
     std::vector<eng::Ptr<QVItemD>> goods_;
     bool built_ = false;

@@ -19,7 +19,6 @@ namespace {
 constexpr eng::Color3B kText{80, 80, 80};
 constexpr eng::Color3B kKindText{42, 122, 151};
 constexpr eng::Color3B kTimeText{140, 140, 140};
-constexpr int kTablePriority = -131;
 
 } // namespace
 
@@ -85,22 +84,14 @@ void FootLayer::setFoot(const eng::JsonValue& fot) {
         if (auto text = QV::MakeLabel(kMsgEmpty, 32, QV::cp(0, 50), kText, 1)) addChild(text.get(), 1, kContentTag);
         return;
     }
-    ListTable::Rows list;
-    list.count = [this] { return static_cast<int>(rows_.size()); };
-    list.cellSize = {500, 140};
-    list.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
-    list.tap = [this](int idx, eng::TableViewCell*) { openRow(idx); };
+    ListTable::Rows list = ListTable::over(
+        rows_, {500, 140}, [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
+        [this](const auto& row, int) { openRow(*row); });
     list.pressedFrame = kFrame;
-    eng::Ptr<ListTable> table = ListTable::create(std::move(list), {500, 700}, QV::cp(-250, -350));
-    if (!table) return;
-    table->setTouchPriority(kTablePriority);
-    addChild(table.get(), kContentDepth, kContentTag);
-    table->reloadData();
+    ListTable::fillPopup(this, std::move(list));
 }
 
-void FootLayer::buildRow(eng::TableViewCell* cell, int idx) const {
-    if (idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
-    const QVFoot& row = *rows_[static_cast<size_t>(idx)];
+void FootLayer::buildRow(eng::TableViewCell* cell, const QVFoot& row) const {
     PlayerRow::addFrameAndIcon(cell, kFrame, {250, 70}, QV::spriteMobI(row.mi), {67, 70});
     if (auto kind = QV::MakeLabel(getFootType(row.tp), 32, {140, 60}, kKindText, 0)) cell->addChild(kind.get());
     if (auto name = QV::MakeLabel(row.n, 22, {120, 110}, kText, 0)) cell->addChild(name.get());
@@ -108,11 +99,11 @@ void FootLayer::buildRow(eng::TableViewCell* cell, int idx) const {
         cell->addChild(time.get());
 }
 
-void FootLayer::openRow(int idx) {
+void FootLayer::openRow(const QVFoot& row) {
     MainScene* hub = hub_.get();
-    if (!hub || idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
+    if (!hub) return;
     QVSM::playEffect("SE009.caf");
-    OtherLayer::openOver(hub, rows_[static_cast<size_t>(idx)]->x, kProfileDepth);
+    OtherLayer::openOver(hub, row.x, kProfileDepth);
 }
 
 // Closing with the request out hands the hub back at once; the late reply then changes nothing.

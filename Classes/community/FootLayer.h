@@ -45,8 +45,8 @@ class FootLayer : public PopupView {
     FootLayer();
     bool init() override;
     bool compRequest(QVReply& reply);
-    void buildRow(eng::TableViewCell* cell, int idx) const;
-    void openRow(int idx);
+    void buildRow(eng::TableViewCell* cell, const QVFoot& row) const;
+    void openRow(const QVFoot& row);
 
     eng::WeakPtr<MainScene> hub_;
     std::shared_ptr<QVRequestClaim> claim_;

@@ -26,8 +26,9 @@ class FootPush : public PopupView {
   private:
     FootPush() = default;
     bool init() override;
-    void buildRow(eng::TableViewCell* cell, int idx) const;
-    void choose(int idx);
+    static void drawRow(eng::TableViewCell* cell, const FootLayer::Kind& kind);
+    // Leaves a footprint of kind `key` (a key of 0 or below is no kind) and closes.
+    void choose(int key);
 
     eng::WeakPtr<OtherLayer> profile_;
     std::vector<FootLayer::Kind> kinds_;

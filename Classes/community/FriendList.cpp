@@ -27,11 +27,9 @@ void FriendList::onEnter() {
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? 824 : 648;
-    ListTable::Rows rows;
-    rows.count = [this] { return static_cast<int>(rows_.size()); };
-    rows.cellSize = {640, 140};
-    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
-    rows.tap = [this](int idx, eng::TableViewCell*) { openRow(idx); };
+    ListTable::Rows rows = ListTable::over(
+        rows_, {640, 140}, [](eng::TableViewCell* cell, const auto& row, int) { drawRow(cell, *row); },
+        [this](const auto& row, int) { openRow(*row); });
     rows.pressedFrame = kFrame;
     if (auto table = ListTable::create(std::move(rows), {640, height}, {0, 100})) {
         addChild(table.get());
@@ -39,18 +37,16 @@ void FriendList::onEnter() {
     }
 }
 
-void FriendList::buildRow(eng::TableViewCell* cell, int idx) const {
-    if (idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
-    const QVOther& row = *rows_[static_cast<size_t>(idx)];
+void FriendList::drawRow(eng::TableViewCell* cell, const QVOther& row) {
     PlayerRow::addFrameAndIcon(cell, kFrame, {320, 70}, QV::spriteMobI(row.mi), {95, 70});
     if (auto name = QV::MakeLabel(row.n, 28, {175, 70}, {80, 80, 80}, 0)) cell->addChild(name.get());
 }
 
 // Opening a profile is no request: it is not refused while the hub is busy.
-void FriendList::openRow(int idx) {
+void FriendList::openRow(const QVOther& row) {
     FriendLayer* owner = owner_.get();
     MainScene* hub = owner ? owner->getHub() : nullptr;
-    if (!hub || idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
+    if (!hub) return;
     QVSM::playEffect("SE009.caf");
-    OtherLayer::openOver(hub, rows_[static_cast<size_t>(idx)]->x, kProfileDepth);
+    OtherLayer::openOver(hub, row.x, kProfileDepth);
 }

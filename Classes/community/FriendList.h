@@ -25,8 +25,8 @@ class FriendList : public eng::Layer {
 
   private:
     FriendList() = default;
-    void buildRow(eng::TableViewCell* cell, int idx) const;
-    void openRow(int idx);
+    static void drawRow(eng::TableViewCell* cell, const QVOther& row);
+    void openRow(const QVOther& row);
 
     eng::WeakPtr<FriendLayer> owner_;
     std::vector<eng::Ptr<QVOther>> rows_;

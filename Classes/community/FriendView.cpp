@@ -62,33 +62,24 @@ bool FriendView::compRequest(QVReply& reply) {
         if (auto text = QV::MakeLabel(kMsgEmpty, 32, QV::cp(0, 50), {80, 80, 80}, 1)) addChild(text.get(), 1);
         return true;
     }
-    ListTable::Rows list;
-    list.count = [this] { return static_cast<int>(rows_.size()); };
-    list.cellSize = {500, 140};
-    list.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
-    list.tap = [this](int idx, eng::TableViewCell*) { choose(idx); };
+    ListTable::Rows list = ListTable::over(
+        rows_, {500, 140}, [](eng::TableViewCell* cell, const auto& row, int) { drawRow(cell, *row); },
+        [this](const auto& row, int) { choose(row); });
     list.pressedFrame = kFrame;
-    eng::Ptr<ListTable> table = ListTable::create(std::move(list), {500, 700}, QV::cp(-250, -350));
-    if (!table) return true;
-    table->setTouchPriority(-140);
-    addChild(table.get(), kContentDepth, kContentTag);
-    table->reloadData();
+    ListTable::fillPopup(this, std::move(list));
     return true;
 }
 
-void FriendView::buildRow(eng::TableViewCell* cell, int idx) const {
-    if (idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
-    const QVOther& row = *rows_[static_cast<size_t>(idx)];
+void FriendView::drawRow(eng::TableViewCell* cell, const QVOther& row) {
     PlayerRow::addFrameAndIcon(cell, kFrame, {250, 70}, QV::spriteMobI(row.mi), {75, 70});
     if (auto name = QV::MakeLabel(row.n, 28, {150, 70}, {80, 80, 80}, 0)) cell->addChild(name.get());
 }
 
-void FriendView::choose(int idx) {
+void FriendView::choose(const eng::Ptr<QVOther>& chosen) {
     FriendViewDelegate* to = receiver();
-    if (!to || closed_ || idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
+    if (!to || closed_) return;
     QVSM::playEffect("SE008.caf");
     eng::Ptr<FriendView> keep(this);
-    eng::Ptr<QVOther> chosen = rows_[static_cast<size_t>(idx)];
     to->friendSelected(this, chosen.get());
 }
 

@@ -34,8 +34,8 @@ class FriendView : public PopupView, public FriendViewDelegate {
     FriendView();
     bool init() override;
     bool compRequest(QVReply& reply);
-    void buildRow(eng::TableViewCell* cell, int idx) const;
-    void choose(int idx);
+    static void drawRow(eng::TableViewCell* cell, const QVOther& row);
+    void choose(const eng::Ptr<QVOther>& chosen);
     FriendViewDelegate* receiver() const;
 
     eng::WeakPtr<MainScene> hub_;

@@ -195,19 +195,15 @@ void DungWait::setDlog(const eng::JsonValue& dog) {
     addButton(panel, "dun.016.png", "dun.016.png", QV::cpT(-200, 190), PictureButton::bind(this, &DungWait::showSandT));
     placePicture(panel, "dun.019.png", QV::cpT(153, 22), 50);
     const float height = QVDM::sharedDM()->isTall ? 570 : 394;
-    ListTable::Rows rows;
-    rows.count = [this] { return static_cast<int>(log_.size()); };
-    rows.cellSize = {640, 140};
-    rows.build = [this](eng::TableViewCell* cell, int idx) { buildLogRow(cell, idx); };
+    ListTable::Rows rows =
+        ListTable::over(log_, {640, 140}, [this](eng::TableViewCell* cell, const auto& line, int) { buildLogRow(cell, *line); });
     if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 100})) {
         panel->addChild(table.get(), 60);
         table->reloadData();
     }
 }
 
-void DungWait::buildLogRow(eng::TableViewCell* cell, int idx) const {
-    if (idx < 0 || static_cast<size_t>(idx) >= log_.size()) return;
-    const QVDlog& line = *log_[static_cast<size_t>(idx)];
+void DungWait::buildLogRow(eng::TableViewCell* cell, const QVDlog& line) const {
 
     placePicture(cell, "dun.020.png", {320, 70}, 0);
     eng::Ptr<eng::Sprite> icon;

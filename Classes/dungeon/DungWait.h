@@ -110,7 +110,7 @@ class DungWait : public QVMainLayers,
     void refreshCounts();
     void loadLogTexts(int set);
     void startTick();
-    void buildLogRow(eng::TableViewCell* cell, int idx) const;
+    void buildLogRow(eng::TableViewCell* cell, const QVDlog& line) const;
 
     DungCountdown countdown_;
     bool built_ = false;

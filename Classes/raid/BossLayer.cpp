@@ -202,11 +202,9 @@ void BossLayer::setRefresh() {
     removeChildByTag(kLogTableTag);
     if (!log_.empty()) {
         const eng::Size size(640, QVDM::sharedDM()->isTall ? 364.f : 276.f);
-        ListTable::Rows rows;
-        rows.count = [this] { return static_cast<int>(log_.size()); };
-        rows.cellSize = {640, 150};
-        rows.build = [this](eng::TableViewCell* cell, int idx) { buildLogRow(cell, idx); };
-        rows.tap = [this](int idx, eng::TableViewCell*) { openLogRow(idx); };
+        ListTable::Rows rows = ListTable::over(
+            log_, {640, 150}, [](eng::TableViewCell* cell, const auto& row, int) { drawLogRow(cell, *row); },
+            [this](const auto& row, int) { openLogRow(*row); });
         if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), size, {0, 100})) {
             addChild(table.get(), kLogTableTag, kLogTableTag);
             table->reloadData();
@@ -221,9 +219,7 @@ void BossLayer::setRefresh() {
     scheduleOnce(kResultKey, [this](float) { goResult(); }, kResultDelay);
 }
 
-void BossLayer::buildLogRow(eng::TableViewCell* cell, int idx) const {
-    if (idx < 0 || static_cast<size_t>(idx) >= log_.size()) return;
-    const QVRank& row = *log_[static_cast<size_t>(idx)];
+void BossLayer::drawLogRow(eng::TableViewCell* cell, const QVRank& row) {
     ListCell::addFrame(cell, "bos.015.png", {320, 75});
     if (eng::Ptr<eng::Sprite> icon = QV::spriteMobI(row.mi)) {
         icon->setPosition({88, 75});
@@ -238,10 +234,9 @@ void BossLayer::buildLogRow(eng::TableViewCell* cell, int idx) const {
         cell->addChild(ago.get(), 0, 4);
 }
 
-void BossLayer::openLogRow(int idx) {
-    if (!idle() || idx < 0 || static_cast<size_t>(idx) >= log_.size()) return;
-    Navigator::open(ScreenId::OtherLayer,
-                    OtherLayerArgs{.otherId = log_[static_cast<size_t>(idx)]->x, .searchId = {}, .ownProfile = false},
+void BossLayer::openLogRow(const QVRank& row) {
+    if (!idle()) return;
+    Navigator::open(ScreenId::OtherLayer, OtherLayerArgs{.otherId = row.x, .searchId = {}, .ownProfile = false},
                     {.sound = "SE009.caf"});
 }
 

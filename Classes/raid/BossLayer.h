@@ -77,8 +77,8 @@ class BossLayer : public eng::Layer {
     BossLayer();
     bool compRequest(QVReply& reply);
     bool idle() const;
-    void buildLogRow(eng::TableViewCell* cell, int idx) const;
-    void openLogRow(int idx);
+    static void drawLogRow(eng::TableViewCell* cell, const QVRank& row);
+    void openLogRow(const QVRank& row);
     void build();
     // Posts a request about the boss through the standard frame.
     void post(const char* path);

@@ -90,11 +90,9 @@ void BossList::setList(const eng::JsonValue& lst) {
     bosses_.clear();
     for (size_t k = 0; k < lst.size(); ++k) bosses_.push_back(QVBoss::create(lst[k]));
     const eng::Size size(640, QVDM::sharedDM()->isTall ? 930.f : 754.f);
-    ListTable::Rows rows;
-    rows.count = [this] { return static_cast<int>(bosses_.size()); };
-    rows.cellSize = {640, 200};
-    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
-    rows.tap = [this](int idx, eng::TableViewCell*) { openRanking(idx); };
+    ListTable::Rows rows = ListTable::over(
+        bosses_, {640, 200}, [](eng::TableViewCell* cell, const auto& boss, int) { drawRow(cell, *boss); },
+        [this](const auto& boss, int) { openRanking(*boss); });
     rows.pressedFrame = kRowFrame;
     eng::Ptr<ListTable> table = ListTable::create(std::move(rows), size, {0, 105});
     if (!table) return;
@@ -103,9 +101,7 @@ void BossList::setList(const eng::JsonValue& lst) {
     table->reloadData();
 }
 
-void BossList::buildRow(eng::TableViewCell* cell, int idx) const {
-    if (idx < 0 || static_cast<size_t>(idx) >= bosses_.size()) return;
-    const QVBoss& boss = *bosses_[static_cast<size_t>(idx)];
+void BossList::drawRow(eng::TableViewCell* cell, const QVBoss& boss) {
     ListCell::addFrame(cell, kRowFrame, {320, 100}, 1);
     if (eng::Ptr<eng::Sprite> picture = listPicture(boss.i)) {
         picture->setPosition({95, 99});
@@ -154,12 +150,11 @@ void BossList::addEventMark(eng::Node* cell) {
     cell->addChild(mark.get(), 11);
 }
 
-void BossList::openRanking(int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= bosses_.size()) return;
+void BossList::openRanking(const QVBoss& boss) {
     MainScene* hub = getHub();
     // The ranking sends a request of its own: not while another one is out.
     if (!hub || hub->isBusy()) return;
     QVSM::playEffect("SE008.caf");
-    BossPopup::open(hub, BossPopup::kLastRanking, bosses_[static_cast<size_t>(idx)]->i, BossPopup::kDefaultPriority,
+    BossPopup::open(hub, BossPopup::kLastRanking, boss.i, BossPopup::kDefaultPriority,
                     MainScene::kDetailDepth);
 }

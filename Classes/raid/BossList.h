@@ -36,8 +36,8 @@ class BossList : public QVMainLayers {
     BossList() = default;
     bool init() override;
     bool compRequest(QVReply& reply);
-    void buildRow(eng::TableViewCell* cell, int idx) const;
-    void openRanking(int idx);
+    static void drawRow(eng::TableViewCell* cell, const QVBoss& boss);
+    void openRanking(const QVBoss& boss);
     // The appearance gauge of a row: the share of points gathered, tinted by how far it has come.
     static void addGauge(eng::Node* cell, const QVBoss& boss);
     static void addEventMark(eng::Node* cell);

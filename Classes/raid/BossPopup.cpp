@@ -134,11 +134,7 @@ void BossPopup::setData(const eng::JsonValue& lst) {
     rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
     rows.tap = [this](int idx, eng::TableViewCell*) { openProfile(idx); };
     rows.pressedFrame = kRowFrame;
-    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 700}, QV::cp(-250, -350));
-    if (!table) return;
-    addChild(table.get(), kContentDepth, kContentTag);
-    table->setTouchPriority(touchPriority - 1);
-    table->reloadData();
+    ListTable::fillPopup(this, std::move(rows));
 }
 
 void BossPopup::buildRow(eng::TableViewCell* cell, int idx) {

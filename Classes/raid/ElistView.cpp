@@ -49,17 +49,11 @@ void ElistView::onEnter() {
 
 void ElistView::onView() {
     removeChildByTag(kTableTag);
-    ListTable::Rows rows;
-    rows.count = [this] { return static_cast<int>(templates.size()); };
-    rows.cellSize = {500, 140};
-    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
-    rows.tap = [this](int idx, eng::TableViewCell*) { openMake(idx); };
+    ListTable::Rows rows = ListTable::over(
+        templates, {500, 140}, [](eng::TableViewCell* cell, const auto& t, int) { drawRow(cell, *t); },
+        [this](const auto& t, int) { openMake(t); });
     rows.pressedFrame = RaidRow::kFrame;
-    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 700}, QV::cp(-250, -350));
-    if (!table) return;
-    addChild(table.get(), PopupView::kContentDepth, kTableTag);
-    table->setTouchPriority(kPriority - 1);
-    table->reloadData();
+    ListTable::fillPopup(this, std::move(rows), kTableTag);
 }
 
 void ElistView::onClose() {
@@ -67,9 +61,7 @@ void ElistView::onClose() {
     PopupView::onClose();
 }
 
-void ElistView::buildRow(eng::TableViewCell* cell, int idx) const {
-    if (idx < 0 || static_cast<size_t>(idx) >= templates.size()) return;
-    const QVEMake& t = *templates[static_cast<size_t>(idx)];
+void ElistView::drawRow(eng::TableViewCell* cell, const QVEMake& t) {
     RaidRow::addFrame(cell, 1);
     if (eng::Ptr<eng::Sprite> icon = QV::spriteEnemyI(t.x)) {
         icon->setPosition({67, 70});
@@ -95,12 +87,11 @@ void ElistView::buildRow(eng::TableViewCell* cell, int idx) const {
         }
 }
 
-void ElistView::openMake(int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= templates.size()) return;
+void ElistView::openMake(const eng::Ptr<QVEMake>& t) {
     QVMainLayers* owner = ownerLayer.get();
     MainScene* hub = owner ? owner->getHub() : nullptr;
     if (!hub) return;
     QVSM::playEffect("SE009.caf");
-    if (eng::Ptr<EnemyMake> make = EnemyMake::create(hub, templates[static_cast<size_t>(idx)].get()))
+    if (eng::Ptr<EnemyMake> make = EnemyMake::create(hub, t.get()))
         hub->addChild(make.get(), MainScene::kDetailDepth);
 }

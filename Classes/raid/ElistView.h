@@ -38,7 +38,7 @@ class ElistView : public PopupView {
   private:
     ElistView() = default;
     bool init() override;
-    void buildRow(eng::TableViewCell* cell, int idx) const;
-    void openMake(int idx);
+    static void drawRow(eng::TableViewCell* cell, const QVEMake& t);
+    void openMake(const eng::Ptr<QVEMake>& t);
     bool entered_ = false;
 };

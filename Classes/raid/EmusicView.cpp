@@ -67,22 +67,14 @@ void EmusicView::setMusic(const eng::JsonValue& list) {
             addChild(label.get(), 1, kContentTag);
         return;
     }
-    ListTable::Rows rows;
-    rows.count = [this] { return static_cast<int>(items_.size()); };
-    rows.cellSize = {500, 140};
-    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
-    rows.tap = [this](int idx, eng::TableViewCell*) { askUse(idx); };
+    ListTable::Rows rows = ListTable::over(
+        items_, {500, 140}, [](eng::TableViewCell* cell, const auto& item, int) { drawRow(cell, *item); },
+        [this](const auto& item, int) { askUse(*item); });
     rows.pressedFrame = RaidRow::kFrame;
-    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 700}, QV::cp(-250, -350));
-    if (!table) return;
-    addChild(table.get(), 10, kContentTag);
-    table->setTouchPriority(kTablePriority);
-    table->reloadData();
+    ListTable::fillPopup(this, std::move(rows));
 }
 
-void EmusicView::buildRow(eng::TableViewCell* cell, int idx) const {
-    if (idx < 0 || static_cast<size_t>(idx) >= items_.size()) return;
-    const QVItemD& item = *items_[static_cast<size_t>(idx)];
+void EmusicView::drawRow(eng::TableViewCell* cell, const QVItemD& item) {
     RaidRow::addFrame(cell, 0);
     if (eng::Ptr<eng::Sprite> icon = QV::spriteItem(2, item.i)) {
         icon->setPosition({60, 70});
@@ -108,10 +100,9 @@ void EmusicView::buildRow(eng::TableViewCell* cell, int idx) const {
     if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(item.n, 32, {130, 80}, kGrey, 0)) cell->addChild(name.get());
 }
 
-void EmusicView::askUse(int idx) {
+void EmusicView::askUse(const QVItemD& item) {
     MainScene* hub = hub_.get();
-    if (!hub || idx < 0 || static_cast<size_t>(idx) >= items_.size()) return;
-    const QVItemD& item = *items_[static_cast<size_t>(idx)];
+    if (!hub) return;
     QVSM::playEffect("SE009.caf");
     chosenId_ = item.i;
     eng::WeakPtr<EmusicView> weak(this);

@@ -18,7 +18,6 @@ class QVRequestClaim;
 class EmusicView : public PopupView {
   public:
     static constexpr int kContentTag = PopupView::kContentTag; // the table or the empty label
-    static constexpr int kTablePriority = -131;
     static constexpr const char* kTitle = "討伐用アイテム";
     static constexpr const char* kMsgEmpty = "現在、使用できるアイテムは\nありません。";
     static constexpr const char* kMsgConfirm = "\n\n「%s」\nを使用しますか？";
@@ -50,9 +49,9 @@ class EmusicView : public PopupView {
     static void applyUse(MainScene* hub, QVReply& reply);
     // After a use, worked or not: the list goes and the popup closes 0.2 s later.
     void endUse();
-    void buildRow(eng::TableViewCell* cell, int idx) const;
-    // Asks whether to use the item of row `idx`.
-    void askUse(int idx);
+    static void drawRow(eng::TableViewCell* cell, const QVItemD& item);
+    // Asks whether to use `item`.
+    void askUse(const QVItemD& item);
 
     eng::WeakPtr<MainScene> hub_;
     std::vector<eng::Ptr<QVItemD>> items_;

@@ -42,11 +42,9 @@ void EnemyRoom::build() {
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? 824 : 648;
-    ListTable::Rows rows;
-    rows.count = [this] { return static_cast<int>(rooms_.size()); };
-    rows.cellSize = {640, 140};
-    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
-    rows.tap = [this](int idx, eng::TableViewCell*) { openRoom(idx); };
+    ListTable::Rows rows = ListTable::over(
+        rooms_, {640, 140}, [](eng::TableViewCell* cell, const auto& room, int) { drawRow(cell, *room); },
+        [this](const auto& room, int) { openRoom(*room); });
     rows.press = [this](eng::TableViewCell* cell, bool pressed) {
         if (const QVRoom* room = roomAt(cell->getIdx())) showFrame(cell, *room, pressed);
     };
@@ -66,10 +64,7 @@ void EnemyRoom::showFrame(eng::TableViewCell* cell, const QVRoom& room, bool pre
     frame->setOpacity(tinted ? kLockOpacity : 255);
 }
 
-void EnemyRoom::buildRow(eng::TableViewCell* cell, int idx) const {
-    const QVRoom* at = roomAt(idx);
-    if (!at) return;
-    const QVRoom& room = *at;
+void EnemyRoom::drawRow(eng::TableViewCell* cell, const QVRoom& room) {
     const bool war = room.isGuildWar();
 
     eng::Ptr<eng::Sprite> frame =
@@ -113,15 +108,14 @@ const QVRoom* EnemyRoom::roomAt(int idx) const {
     return rooms_[static_cast<size_t>(idx)].get();
 }
 
-void EnemyRoom::openRoom(int idx) {
-    const QVRoom* room = roomAt(idx);
+void EnemyRoom::openRoom(const QVRoom& room) {
     EnemyLayer* owner = owner_.get();
     MainScene* hub = owner ? owner->getHub() : nullptr;
     // The room would ask the server at once: not while another request is out.
-    if (!room || !hub || hub->isBusy()) return;
+    if (!hub || hub->isBusy()) return;
     QVSM::playEffect("SE008.caf");
-    eng::Ptr<EnemyEntry> entry = EnemyEntry::create(room->x);
+    eng::Ptr<EnemyEntry> entry = EnemyEntry::create(room.x);
     if (!entry) return;
-    entry->setGuildWarMark(room->bx);
+    entry->setGuildWarMark(room.bx);
     hub->changeLayerL(entry.get());
 }

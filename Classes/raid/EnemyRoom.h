@@ -29,8 +29,8 @@ class EnemyRoom : public eng::Layer {
     // The row background's look: pressed, or normal with a locked room's tint.
     static void showFrame(eng::TableViewCell* cell, const QVRoom& room, bool pressed);
     const QVRoom* roomAt(int idx) const;
-    void buildRow(eng::TableViewCell* cell, int idx) const;
-    void openRoom(int idx);
+    static void drawRow(eng::TableViewCell* cell, const QVRoom& room);
+    void openRoom(const QVRoom& room);
 
     eng::WeakPtr<EnemyLayer> owner_;
     std::vector<eng::Ptr<QVRoom>> rooms_; // shared with the lobby: a swap may release its list

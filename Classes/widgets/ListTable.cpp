@@ -1,6 +1,7 @@
 #include "widgets/ListTable.h"
 
 #include "core/ListCell.h"
+#include "core/QV.h"
 
 eng::Ptr<ListTable> ListTable::create(Rows rows, eng::Size viewSize, eng::Vec2 position) {
     eng::Ptr<ListTable> table = eng::makeRef<ListTable>();
@@ -11,6 +12,17 @@ eng::Ptr<ListTable> ListTable::create(Rows rows, eng::Size viewSize, eng::Vec2 p
     table->setDirection(eng::ScrollView::Direction::Vertical);
     table->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TopDown);
     table->setPosition(position);
+    return table;
+}
+
+eng::Ptr<ListTable> ListTable::fillPopup(PopupView* popup, Rows rows, int tag) {
+    if (!popup) return nullptr;
+    const float height = popup->popupHeight;
+    eng::Ptr<ListTable> table = create(std::move(rows), {kPopupWidth, height}, QV::cp(-kPopupWidth / 2, -height / 2));
+    if (!table) return nullptr;
+    table->setTouchPriority(popup->touchPriority - 1);
+    popup->addChild(table.get(), PopupView::kContentDepth, tag);
+    table->reloadData();
     return table;
 }
 
