@@ -108,7 +108,8 @@ void PvpRankingLayer::setView(Mode mode) {
     }
     // The table is built again for each mode: its rows are the shown list's.
     ListTable::Rows rows = ListTable::over(
-        shown(), {500, 140}, [this](eng::TableViewCell* cell, const auto& row, int idx) { buildRow(cell, *row, idx); },
+        shown(), {500, 140},
+        [this](eng::TableViewCell* cell, const auto& row, int idx) { buildRow(cell, *row, idx); },
         [this](const auto& row, int) { openProfile(*row); });
     rows.pressedFrame = kRow;
     ListTable::fillPopup(this, std::move(rows), kViewTag);
@@ -127,9 +128,11 @@ void PvpRankingLayer::buildRow(eng::TableViewCell* cell, const QVRanking& row, i
         icon->setPosition({67, 70});
         cell->addChild(icon.get(), 2, 2);
     }
-    const auto label = [cell](const std::string& text, float size, eng::Vec2 at, eng::Color3B colour, int align, int z) {
+    const auto label = [cell](const std::string& text, float size, eng::Vec2 at, eng::Color3B colour,
+                              int align, int z) {
         eng::Ptr<eng::LabelTTF> l = QV::MakeLabel(text, size, at, colour, align);
-        if (l) cell->addChild(l.get(), z, z);
+        if (l)
+            cell->addChild(l.get(), z, z);
         return l;
     };
     label(row.on, 29, {130, 70}, kText, 0, 4);
@@ -150,10 +153,11 @@ void PvpRankingLayer::buildRow(eng::TableViewCell* cell, const QVRanking& row, i
 
 void PvpRankingLayer::openProfile(const QVRanking& row) {
     MainScene* hub = hub_.get();
-    if (!hub) return;
+    if (!hub)
+        return;
     QVSM::playEffect("SE009.caf");
-    if (eng::Ptr<eng::Node> profile =
-            Navigator::create(ScreenId::OtherLayer, OtherLayerArgs{.otherId = row.ox, .searchId = {}, .ownProfile = false}))
+    if (eng::Ptr<eng::Node> profile = Navigator::create(
+            ScreenId::OtherLayer, OtherLayerArgs{.otherId = row.ox, .searchId = {}, .ownProfile = false}))
         hub->addChild(profile.get(), kProfileDepth);
 }
 

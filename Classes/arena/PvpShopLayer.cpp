@@ -91,7 +91,8 @@ void PvpShopLayer::setGoods(const eng::JsonValue& lst) {
     rows.pressedFrame = kRowFrame;
     eng::Ptr<ListTable> table =
         ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 780.0f : 604.0f}, {0, 105});
-    if (!table) return;
+    if (!table)
+        return;
     addChild(table.get(), 3, kTableTag);
     table->reloadData();
 }
@@ -102,12 +103,18 @@ void PvpShopLayer::drawRow(eng::TableViewCell* cell, const QVItemD& row) {
     ShopArt::add(cell, eng::Sprite::create(QV::formatCd("res/010.%d.png", row.t)), {55, 125}, 6);
     ShopArt::put(cell, QV::MakeLabel(row.n, 34, {165, 70}, kText, 0), 1);
     ShopArt::put(cell, QV::MakeLabelD("費用 " + QV::toMoney(row.m) + "qv", 26, {610, 30}, kText, 2), 1);
-    ShopArt::addStars(cell, row.r, [](int i) { return Vec2{640 - 45 * static_cast<float>(i), 115}; }, 8, false);
+    ShopArt::addStars(
+        cell, row.r,
+        [](int i) {
+            return Vec2{640 - 45 * static_cast<float>(i), 115};
+        },
+        8, false);
 }
 
 void PvpShopLayer::openGoods(const eng::Ptr<QVItemD>& goods) {
     MainScene* hub = getHub();
-    if (!hub) return;
+    if (!hub)
+        return;
     QVSM::playEffect("SE008.caf");
     if (eng::Ptr<ShopGoods> popup = ShopGoods::create()) {
         popup->goods = goods;

@@ -101,7 +101,8 @@ void FootLayer::buildRow(eng::TableViewCell* cell, const QVFoot& row) const {
 
 void FootLayer::openRow(const QVFoot& row) {
     MainScene* hub = hub_.get();
-    if (!hub) return;
+    if (!hub)
+        return;
     QVSM::playEffect("SE009.caf");
     OtherLayer::openOver(hub, row.x, kProfileDepth);
 }

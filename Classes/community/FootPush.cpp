@@ -35,7 +35,8 @@ void FootPush::setView() {
     kinds_ = FootLayer::loadKinds();
     if (kinds_.empty()) return;
     ListTable::Rows rows = ListTable::over(
-        kinds_, {500, 140}, [](eng::TableViewCell* cell, const FootLayer::Kind& kind, int) { drawRow(cell, kind); },
+        kinds_, {500, 140},
+        [](eng::TableViewCell* cell, const FootLayer::Kind& kind, int) { drawRow(cell, kind); },
         [this](const FootLayer::Kind& kind, int) { choose(kind.key); });
     rows.pressedFrame = FootLayer::kFrame;
     ListTable::fillPopup(this, std::move(rows));
@@ -43,11 +44,13 @@ void FootPush::setView() {
 
 void FootPush::drawRow(eng::TableViewCell* cell, const FootLayer::Kind& kind) {
     PlayerRow::addFrameAndIcon(cell, FootLayer::kFrame, {250, 70}, QV::spriteMyMobI(), {67, 70});
-    if (auto text = QV::MakeLabel(kind.value, 32, {140, 60}, {42, 122, 151}, 0)) cell->addChild(text.get());
+    if (auto text = QV::MakeLabel(kind.value, 32, {140, 60}, {42, 122, 151}, 0))
+        cell->addChild(text.get());
 }
 
 void FootPush::choose(int key) {
-    if (chosen_ || key <= 0) return;
+    if (chosen_ || key <= 0)
+        return;
     chosen_ = true;
     QVSM::playEffect("SE009.caf");
     if (OtherLayer* profile = profile_.get()) profile->goFootPush(key);

@@ -39,14 +39,16 @@ void FriendList::onEnter() {
 
 void FriendList::drawRow(eng::TableViewCell* cell, const QVOther& row) {
     PlayerRow::addFrameAndIcon(cell, kFrame, {320, 70}, QV::spriteMobI(row.mi), {95, 70});
-    if (auto name = QV::MakeLabel(row.n, 28, {175, 70}, {80, 80, 80}, 0)) cell->addChild(name.get());
+    if (auto name = QV::MakeLabel(row.n, 28, {175, 70}, {80, 80, 80}, 0))
+        cell->addChild(name.get());
 }
 
 // Opening a profile is no request: it is not refused while the hub is busy.
 void FriendList::openRow(const QVOther& row) {
     FriendLayer* owner = owner_.get();
     MainScene* hub = owner ? owner->getHub() : nullptr;
-    if (!hub) return;
+    if (!hub)
+        return;
     QVSM::playEffect("SE009.caf");
     OtherLayer::openOver(hub, row.x, kProfileDepth);
 }

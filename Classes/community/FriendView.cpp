@@ -72,12 +72,14 @@ bool FriendView::compRequest(QVReply& reply) {
 
 void FriendView::drawRow(eng::TableViewCell* cell, const QVOther& row) {
     PlayerRow::addFrameAndIcon(cell, kFrame, {250, 70}, QV::spriteMobI(row.mi), {75, 70});
-    if (auto name = QV::MakeLabel(row.n, 28, {150, 70}, {80, 80, 80}, 0)) cell->addChild(name.get());
+    if (auto name = QV::MakeLabel(row.n, 28, {150, 70}, {80, 80, 80}, 0))
+        cell->addChild(name.get());
 }
 
 void FriendView::choose(const eng::Ptr<QVOther>& chosen) {
     FriendViewDelegate* to = receiver();
-    if (!to || closed_) return;
+    if (!to || closed_)
+        return;
     QVSM::playEffect("SE008.caf");
     eng::Ptr<FriendView> keep(this);
     to->friendSelected(this, chosen.get());

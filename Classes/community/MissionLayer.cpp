@@ -185,7 +185,8 @@ QVMission* MissionLayer::missionAt(int idx) const {
 
 void MissionLayer::buildRow(eng::TableViewCell* cell, int idx) const {
     const QVMission* m = missionAt(idx);
-    if (!m) return;
+    if (!m)
+        return;
     if (auto frame = eng::Sprite::createWithSpriteFrameName("itm.050.png")) {
         frame->setPosition(320, 75);
         cell->addChild(frame.get(), 0, 1);
@@ -239,8 +240,10 @@ void MissionLayer::buildRow(eng::TableViewCell* cell, int idx) const {
 
 // A received mission's row stays grey while held.
 void MissionLayer::pressRow(eng::TableViewCell* cell, bool pressed) {
-    if (pressed) selected_ = missionAt(cell->getIdx());
-    if (selected_ && !selected_->isReceived()) tintRow(cell, pressed ? kPressed : eng::colors::kWhite);
+    if (pressed)
+        selected_ = missionAt(cell->getIdx());
+    if (selected_ && !selected_->isReceived())
+        tintRow(cell, pressed ? kPressed : eng::colors::kWhite);
 }
 
 void MissionLayer::tapRow(int idx) {

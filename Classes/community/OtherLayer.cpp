@@ -542,7 +542,8 @@ void OtherLayer::setTransLog() {
 }
 
 void OtherLayer::buildLogRow(eng::TableViewCell* cell, int idx) const {
-    if (!logList_ || idx < 0 || static_cast<size_t>(idx) >= logList_->size()) return;
+    if (!logList_ || idx < 0 || static_cast<size_t>(idx) >= logList_->size())
+        return;
     const QVOther& row = *(*logList_)[static_cast<size_t>(idx)];
     placePicture(cell, "dun.020.png", {320, 75});
     if (auto icon = QV::spriteMobI(row.mi)) {

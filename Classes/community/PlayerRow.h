@@ -10,6 +10,6 @@ class PlayerRow {
     PlayerRow() = delete;
 
     // The sheet frame `frame` at `at` (tagged ListCell::kFrameTag) and `icon` (may be null) at `iconAt`.
-    static void addFrameAndIcon(eng::Node* cell, std::string_view frame, eng::Vec2 at, eng::Ptr<eng::Sprite> icon,
-                                eng::Vec2 iconAt);
+    static void addFrameAndIcon(eng::Node* cell, std::string_view frame, eng::Vec2 at,
+                                eng::Ptr<eng::Sprite> icon, eng::Vec2 iconAt);
 };

@@ -71,11 +71,13 @@ void DungLayer::setDung(const eng::JsonValue& dun) {
     rows.cellSize = {DungCell::kWidth, DungCell::kHeight};
     rows.tap = [this](int idx, eng::TableViewCell*) { openDetail(idx); };
     rows.press = [](eng::TableViewCell* cell, bool pressed) {
-        if (auto* row = dynamic_cast<DungCell*>(cell)) row->setPressed(pressed);
+        if (auto* row = dynamic_cast<DungCell*>(cell))
+            row->setPressed(pressed);
     };
     // Rows differ in their parts: each is built afresh rather than taken from the free list.
     rows.make = [this](int idx) -> eng::Ptr<eng::TableViewCell> {
-        if (idx < 0 || static_cast<size_t>(idx) >= dungs_.size()) return nullptr;
+        if (idx < 0 || static_cast<size_t>(idx) >= dungs_.size())
+            return nullptr;
         return DungCell::create(*dungs_[static_cast<size_t>(idx)]);
     };
     if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 105})) {

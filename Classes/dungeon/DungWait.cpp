@@ -196,7 +196,9 @@ void DungWait::setDlog(const eng::JsonValue& dog) {
     placePicture(panel, "dun.019.png", QV::cpT(153, 22), 50);
     const float height = QVDM::sharedDM()->isTall ? 570 : 394;
     ListTable::Rows rows =
-        ListTable::over(log_, {640, 140}, [this](eng::TableViewCell* cell, const auto& line, int) { buildLogRow(cell, *line); });
+        ListTable::over(log_, {640, 140}, [this](eng::TableViewCell* cell, const auto& line, int) {
+            buildLogRow(cell, *line);
+        });
     if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 100})) {
         panel->addChild(table.get(), 60);
         table->reloadData();

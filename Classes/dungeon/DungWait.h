@@ -22,9 +22,7 @@
 
 class QVReply;
 
-class DungWait : public QVMainLayers,
-                 public QVAwayCountdown,
-                 public QVTutorialShortcut {
+class DungWait : public QVMainLayers, public QVAwayCountdown, public QVTutorialShortcut {
   public:
     static constexpr int kLogPanelTag = 30;
     static constexpr int kSandPanelTag = 31;

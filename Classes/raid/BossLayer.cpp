@@ -235,8 +235,10 @@ void BossLayer::drawLogRow(eng::TableViewCell* cell, const QVRank& row) {
 }
 
 void BossLayer::openLogRow(const QVRank& row) {
-    if (!idle()) return;
-    Navigator::open(ScreenId::OtherLayer, OtherLayerArgs{.otherId = row.x, .searchId = {}, .ownProfile = false},
+    if (!idle())
+        return;
+    Navigator::open(ScreenId::OtherLayer,
+                    OtherLayerArgs{.otherId = row.x, .searchId = {}, .ownProfile = false},
                     {.sound = "SE009.caf"});
 }
 

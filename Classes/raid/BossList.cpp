@@ -95,7 +95,8 @@ void BossList::setList(const eng::JsonValue& lst) {
         [this](const auto& boss, int) { openRanking(*boss); });
     rows.pressedFrame = kRowFrame;
     eng::Ptr<ListTable> table = ListTable::create(std::move(rows), size, {0, 105});
-    if (!table) return;
+    if (!table)
+        return;
     removeChildByTag(kTableTag);
     addChild(table.get(), 3, kTableTag);
     table->reloadData();
@@ -115,7 +116,8 @@ void BossList::drawRow(eng::TableViewCell* cell, const QVBoss& boss) {
     addLabel(cell, QV::formatCd("Lv.%d", boss.l), 28, {225, 160}, kLevelColour, 0);
     addLabel(cell, QV::formatCd("あと %dpt", boss.mp - boss.p), 25, {470, 65}, eng::colors::kWhite, 2);
     addGauge(cell, boss);
-    if (boss.ev == 1) addEventMark(cell);
+    if (boss.ev == 1)
+        addEventMark(cell);
 }
 
 void BossList::addGauge(eng::Node* cell, const QVBoss& boss) {

@@ -138,9 +138,11 @@ void BossPopup::setData(const eng::JsonValue& lst) {
 }
 
 void BossPopup::buildRow(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= rowCount()) return;
+    if (idx < 0 || static_cast<size_t>(idx) >= rowCount())
+        return;
     ListCell::addFrame(cell, kRowFrame, {250, 80});
-    if (const Use* use = useOf(mode)) (this->*use->row)(cell, idx);
+    if (const Use* use = useOf(mode))
+        (this->*use->row)(cell, idx);
 }
 
 void BossPopup::makeCellItem(eng::TableViewCell* cell, int idx) {

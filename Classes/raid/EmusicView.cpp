@@ -97,12 +97,14 @@ void EmusicView::drawRow(eng::TableViewCell* cell, const QVItemD& item) {
             }
         cell->addChild(icon.get(), 5);
     }
-    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(item.n, 32, {130, 80}, kGrey, 0)) cell->addChild(name.get());
+    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(item.n, 32, {130, 80}, kGrey, 0))
+        cell->addChild(name.get());
 }
 
 void EmusicView::askUse(const QVItemD& item) {
     MainScene* hub = hub_.get();
-    if (!hub) return;
+    if (!hub)
+        return;
     QVSM::playEffect("SE009.caf");
     chosenId_ = item.i;
     eng::WeakPtr<EmusicView> weak(this);

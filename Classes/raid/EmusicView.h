@@ -35,7 +35,6 @@ class EmusicView : public PopupView {
     int chosenId() const { return chosenId_; }
     const std::vector<eng::Ptr<QVItemD>>& items() const { return items_; }
 
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "EmusicView"; }

@@ -46,10 +46,12 @@ void EnemyRoom::build() {
         rooms_, {640, 140}, [](eng::TableViewCell* cell, const auto& room, int) { drawRow(cell, *room); },
         [this](const auto& room, int) { openRoom(*room); });
     rows.press = [this](eng::TableViewCell* cell, bool pressed) {
-        if (const QVRoom* room = roomAt(cell->getIdx())) showFrame(cell, *room, pressed);
+        if (const QVRoom* room = roomAt(cell->getIdx()))
+            showFrame(cell, *room, pressed);
     };
     eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 100});
-    if (!table) return;
+    if (!table)
+        return;
     addChild(table.get(), 0, kTableTag);
     table->reloadData();
 }
@@ -112,7 +114,8 @@ void EnemyRoom::openRoom(const QVRoom& room) {
     EnemyLayer* owner = owner_.get();
     MainScene* hub = owner ? owner->getHub() : nullptr;
     // The room would ask the server at once: not while another request is out.
-    if (!hub || hub->isBusy()) return;
+    if (!hub || hub->isBusy())
+        return;
     QVSM::playEffect("SE008.caf");
     eng::Ptr<EnemyEntry> entry = EnemyEntry::create(room.x);
     if (!entry) return;

@@ -15,9 +15,7 @@
 
 class QVReply;
 
-class InnLayer : public QVMainLayers,
-                 public ZptUpdateDelegate,
-                 public MlistViewDelegate {
+class InnLayer : public QVMainLayers, public ZptUpdateDelegate, public MlistViewDelegate {
   public:
     static constexpr const char* kTitle = "隠れ里の温泉宿";
     static constexpr const char* kEnteredKey = "InnEntered"; // the guide's inn talk was shown

@@ -16,10 +16,13 @@ eng::Ptr<ListTable> ListTable::create(Rows rows, eng::Size viewSize, eng::Vec2 p
 }
 
 eng::Ptr<ListTable> ListTable::fillPopup(PopupView* popup, Rows rows, int tag) {
-    if (!popup) return nullptr;
+    if (!popup)
+        return nullptr;
     const float height = popup->popupHeight;
-    eng::Ptr<ListTable> table = create(std::move(rows), {kPopupWidth, height}, QV::cp(-kPopupWidth / 2, -height / 2));
-    if (!table) return nullptr;
+    eng::Ptr<ListTable> table =
+        create(std::move(rows), {kPopupWidth, height}, QV::cp(-kPopupWidth / 2, -height / 2));
+    if (!table)
+        return nullptr;
     table->setTouchPriority(popup->touchPriority - 1);
     popup->addChild(table.get(), PopupView::kContentDepth, tag);
     table->reloadData();
@@ -37,7 +40,8 @@ eng::Size ListTable::tableCellSizeForIndex(eng::TableView*, int idx) {
 
 eng::Ptr<eng::TableViewCell> ListTable::tableCellAtIndex(eng::TableView*, int idx) {
     if (rows_.make)
-        if (eng::Ptr<eng::TableViewCell> own = rows_.make(idx)) return own;
+        if (eng::Ptr<eng::TableViewCell> own = rows_.make(idx))
+            return own;
     eng::Ptr<eng::TableViewCell> cell = ListCell::take(this, rows_.identifier);
     if (rows_.build) rows_.build(cell.get(), idx);
     return cell;

@@ -39,9 +39,10 @@ class ListTable : public eng::TableView, public eng::TableViewDataSource, public
     // drawn by `draw` and tapped by `tap` (when set), each handed the entry and its index, and only
     // ever for an entry the list holds. The rest (the pressed frame...) is set on the result.
     template <class T>
-    static Rows over(const std::vector<T>& list, eng::Size cellSize,
-                     std::type_identity_t<std::function<void(eng::TableViewCell* cell, const T& entry, int idx)>> draw,
-                     std::type_identity_t<std::function<void(const T& entry, int idx)>> tap = {});
+    static Rows
+    over(const std::vector<T>& list, eng::Size cellSize,
+         std::type_identity_t<std::function<void(eng::TableViewCell* cell, const T& entry, int idx)>> draw,
+         std::type_identity_t<std::function<void(const T& entry, int idx)>> tap = {});
     // A table filling `popup`'s body (kPopupWidth wide, the popup's height, about its centre) that
     // takes touches before the popup, added at the popup's content depth under `tag` and shown.
     static constexpr float kPopupWidth = 500;
@@ -80,11 +81,13 @@ ListTable::Rows ListTable::over(
     rows.cellSize = cellSize;
     if (draw)
         rows.build = [shown, holds, draw = std::move(draw)](eng::TableViewCell* cell, int idx) {
-            if (holds(idx)) draw(cell, (*shown)[static_cast<std::size_t>(idx)], idx);
+            if (holds(idx))
+                draw(cell, (*shown)[static_cast<std::size_t>(idx)], idx);
         };
     if (tap)
         rows.tap = [shown, holds, tap = std::move(tap)](int idx, eng::TableViewCell*) {
-            if (!holds(idx)) return;
+            if (!holds(idx))
+                return;
             const T entry = (*shown)[static_cast<std::size_t>(idx)]; // the tap may change the list
             tap(entry, idx);
         };

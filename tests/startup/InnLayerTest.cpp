@@ -125,7 +125,7 @@ TEST_F(InnLayerTest, OnlyTheRoomToRentShowsAPress) {
         eng::Color3B heldColour, releasedColour;
     };
     const Case cases[] = {
-        {0, "itm.050.png", {255, 255, 255}, {255, 255, 255}}, // a guest
+        {0, "itm.050.png", {255, 255, 255}, {255, 255, 255}},   // a guest
         {1, "itm.050_o.png", {255, 255, 255}, {176, 176, 176}}, // the room to rent
         {2, "itm.050.png", {64, 64, 64}, {64, 64, 64}},         // closed
     };
