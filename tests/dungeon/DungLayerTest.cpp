@@ -13,6 +13,7 @@
 #include "eng/UserDefault.h"
 #include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
+#include "support/RowTestKit.h"
 
 namespace {
 
@@ -46,12 +47,9 @@ class DungLayerTest : public ::testing::Test, protected hubtest::HubFixture {
     }
     // Taps row `idx` of the list's table.
     void tapRow(int idx) {
-        auto* table = dynamic_cast<eng::TableView*>(list->getChildByTag(DungLayer::kTableTag));
-        ASSERT_TRUE(table);
-        eng::TableViewCell* cell = table->cellAtIndex(idx);
-        ASSERT_TRUE(cell);
         h.advance(0.5f);
-        h.tap(cell->convertToWorldSpace({320, 70}));
+        ASSERT_TRUE(rowtest::tapRow(
+            h, dynamic_cast<eng::TableView*>(list->getChildByTag(DungLayer::kTableTag)), idx));
         h.stepFrames(2);
     }
     // Opens the detail of row `idx` and confirms the departure.

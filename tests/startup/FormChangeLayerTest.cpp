@@ -12,6 +12,7 @@
 #include "support/AnswerKind.h"
 #include "support/ScreenTestKit.h"
 #include "support/ReplyTestKit.h"
+#include "support/RowTestKit.h"
 
 namespace {
 
@@ -61,10 +62,7 @@ class FormChangeLayerTest : public ::testing::Test, protected beasttest::BeastFi
         return popup ? dynamic_cast<eng::TableView*>(popup->getChildByTag(PopupView::kContentTag)) : nullptr;
     }
     void tapRow(int row) {
-        ASSERT_NE(table(), nullptr);
-        eng::TableViewCell* cell = table()->cellAtIndex(row);
-        ASSERT_NE(cell, nullptr);
-        h.tap(eng::test::Harness::worldCenter(cell->getChildByTag(FormChangeLayer::kCellFrameTag)));
+        ASSERT_TRUE(rowtest::tapRow(h, table(), row));
         h.stepFrames(2);
     }
     // Taps the first row and answers every question with Yes.

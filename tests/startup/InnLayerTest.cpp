@@ -8,6 +8,7 @@
 #include "eng/UserDefault.h"
 #include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
+#include "support/RowTestKit.h"
 
 namespace {
 
@@ -56,9 +57,7 @@ class InnLayerTest : public ::testing::Test, protected beasttest::BeastFixture {
         h.advance(0.3f);
     }
     void tapRow(int row) {
-        eng::TableViewCell* cell = inn->table()->cellAtIndex(row);
-        ASSERT_NE(cell, nullptr);
-        h.tap(eng::test::Harness::worldCenter(cell->getChildByTag(InnLayer::kFrameTag)));
+        ASSERT_TRUE(rowtest::tapRow(h, inn->table(), row));
         h.stepFrames(2);
     }
     TutorialLayer* talk() const {
