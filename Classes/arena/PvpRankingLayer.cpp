@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/ListCell.h"
 #include "core/OtherLayerArgs.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -11,10 +12,9 @@
 #include "core/SpriteMenu.h"
 #include "eng/CompositeActions.h"
 #include "eng/IntervalActions.h"
-#include "eng/SpriteFrameCache.h"
-#include "eng/TableViewCell.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -24,20 +24,12 @@ constexpr eng::Color3B kGrey{140, 140, 140};
 constexpr eng::Color3B kStreak{77, 61, 155};
 constexpr eng::Color3B kGuild{123, 146, 89};
 constexpr const char* kRow = "shp.091.png";
-constexpr const char* kRowPressed = "shp.091_o.png";
 
 std::vector<eng::Ptr<QVRanking>> rowsOf(const eng::JsonValue& array) {
     std::vector<eng::Ptr<QVRanking>> rows;
     for (size_t k = 0; array.isArray() && k < array.size(); ++k)
         if (eng::Ptr<QVRanking> row = QVRanking::create(array[k])) rows.push_back(row);
     return rows;
-}
-
-void showRow(eng::TableViewCell* cell, bool pressed) {
-    auto* bg = cell ? dynamic_cast<eng::Sprite*>(cell->getChildByTag(1)) : nullptr;
-    if (!bg) return;
-    if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance().getSpriteFrame(pressed ? kRowPressed : kRow))
-        bg->setSpriteFrame(frame);
 }
 
 } // namespace
@@ -114,12 +106,13 @@ void PvpRankingLayer::setView(Mode mode) {
         if (auto text = QV::MakeLabel(kMsgEmpty, 28, QV::cp(0, 50), kText, 1)) addChild(text.get(), 1, kViewTag);
         return;
     }
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 700}, QV::cp(-250, -350));
-    if (!table) return;
-    table->setDelegate(this);
-    table->setTouchPriority(kTablePriority);
-    addChild(table.get(), 10, kViewTag);
-    table->reloadData();
+    // The table is built again for each mode: its rows are the shown list's.
+    ListTable::Rows rows = ListTable::over(
+        shown(), {500, 140},
+        [this](eng::TableViewCell* cell, const auto& row, int idx) { buildRow(cell, *row, idx); },
+        [this](const auto& row, int) { openProfile(*row); });
+    rows.pressedFrame = kRow;
+    ListTable::fillPopup(this, std::move(rows), kViewTag);
 }
 
 void PvpRankingLayer::changeMode(eng::Node*) {
@@ -128,25 +121,18 @@ void PvpRankingLayer::changeMode(eng::Node*) {
     setView(mode_ == Mode::List ? Mode::Log : Mode::List);
 }
 
-eng::Ptr<eng::TableViewCell> PvpRankingLayer::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = table ? table->dequeueCell() : nullptr;
-    if (!cell) cell = eng::TableViewCell::create();
-    cell->removeAllChildren();
-    const std::vector<eng::Ptr<QVRanking>>& rows = shown();
-    if (idx < 0 || static_cast<size_t>(idx) >= rows.size()) return cell;
-    const QVRanking& row = *rows[static_cast<size_t>(idx)];
+void PvpRankingLayer::buildRow(eng::TableViewCell* cell, const QVRanking& row, int idx) const {
     const bool list = mode_ == Mode::List;
-    if (eng::Ptr<eng::Sprite> bg = eng::Sprite::createWithSpriteFrameName(kRow)) {
-        bg->setPosition({250, 70});
-        cell->addChild(bg.get(), 1, 1);
-    }
+    ListCell::addFrame(cell, kRow, {250, 70}, 1);
     if (eng::Ptr<eng::Sprite> icon = QV::spriteMobI(row.mi)) {
         icon->setPosition({67, 70});
         cell->addChild(icon.get(), 2, 2);
     }
-    const auto label = [&cell](const std::string& text, float size, eng::Vec2 at, eng::Color3B colour, int align, int z) {
+    const auto label = [cell](const std::string& text, float size, eng::Vec2 at, eng::Color3B colour,
+                              int align, int z) {
         eng::Ptr<eng::LabelTTF> l = QV::MakeLabel(text, size, at, colour, align);
-        if (l) cell->addChild(l.get(), z, z);
+        if (l)
+            cell->addChild(l.get(), z, z);
         return l;
     };
     label(row.on, 29, {130, 70}, kText, 0, 4);
@@ -163,23 +149,17 @@ eng::Ptr<eng::TableViewCell> PvpRankingLayer::tableCellAtIndex(eng::TableView* t
     } else if (!list && !row.gn.empty()) {
         label(row.gn, 20, {130, 105}, kGuild, 0, 7);
     }
-    return cell;
 }
 
-void PvpRankingLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
-    const std::vector<eng::Ptr<QVRanking>>& rows = shown();
+void PvpRankingLayer::openProfile(const QVRanking& row) {
     MainScene* hub = hub_.get();
-    if (!hub || idx < 0 || static_cast<size_t>(idx) >= rows.size()) return;
+    if (!hub)
+        return;
     QVSM::playEffect("SE009.caf");
-    if (eng::Ptr<eng::Node> profile =
-            Navigator::create(ScreenId::OtherLayer, OtherLayerArgs{.otherId = rows[static_cast<size_t>(idx)]->ox, .searchId = {}, .ownProfile = false}))
+    if (eng::Ptr<eng::Node> profile = Navigator::create(
+            ScreenId::OtherLayer, OtherLayerArgs{.otherId = row.ox, .searchId = {}, .ownProfile = false}))
         hub->addChild(profile.get(), kProfileDepth);
 }
-
-void PvpRankingLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { showRow(cell, true); }
-
-void PvpRankingLayer::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { showRow(cell, false); }
 
 void PvpRankingLayer::onClose() {
     closed_ = true;

@@ -8,18 +8,17 @@
 #include "arena/QVRanking.h"
 #include "core/PopupView.h"
 #include "eng/Json.h"
-#include "eng/TableView.h"
+#include "eng/TableViewCell.h"
 
 class MainScene;
 class QVReply;
 
-class PvpRankingLayer : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class PvpRankingLayer : public PopupView {
   public:
     enum class Mode { List = 0, Log = 1 };
 
     static constexpr int kViewTag = 50;
     static constexpr int kModeTag = 80;
-    static constexpr int kTablePriority = -131;
     static constexpr int kModePriority = -132;
     static constexpr int kProfileDepth = 121;
     static constexpr const char* kTitle = "闘技場ランキング";
@@ -40,19 +39,13 @@ class PvpRankingLayer : public PopupView, public eng::TableViewDataSource, publi
     void onExit() override;
     void onClose() override;
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(shown().size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {500, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) override;
-    void scrollViewDidScroll(eng::ScrollView*) override {}
-    void scrollViewDidZoom(eng::ScrollView*) override {}
     const char* kindName() const override { return "PvpRankingLayer"; }
 
   private:
     PvpRankingLayer() = default;
     bool compRequest(QVReply& reply);
+    void buildRow(eng::TableViewCell* cell, const QVRanking& row, int idx) const;
+    void openProfile(const QVRanking& row);
     // Gives back the hub's busy flag and overlay, once, if this popup's request holds them.
     void releaseHub();
 

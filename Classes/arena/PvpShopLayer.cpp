@@ -1,6 +1,7 @@
 #include "arena/PvpShopLayer.h"
 
 #include "arena/PvpMypageLayer.h"
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -11,17 +12,18 @@
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
-#include "eng/TableViewCell.h"
 #include "hub/MainScene.h"
 #include "shared/ShopArt.h"
 #include "shared/ShopGoods.h"
 #include "shared/RaidActions.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
 using eng::Vec2;
 
 constexpr eng::Color3B kText{80, 80, 80};
+constexpr const char* kRowFrame = "itm.050.png";
 
 } // namespace
 
@@ -84,37 +86,34 @@ void PvpShopLayer::setGoods(const eng::JsonValue& lst) {
     goods_.clear();
     for (size_t k = 0; k < lst.size(); ++k)
         if (eng::Ptr<QVItemD> item = QVItemD::create(lst[k])) goods_.push_back(item);
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, QVDM::sharedDM()->isTall ? 780.0f : 604.0f}, {0, 105});
-    if (!table) return;
-    table->setDelegate(this);
+    ListTable::Rows rows = ListTable::over(
+        goods_, {640, 150}, [](eng::TableViewCell* cell, const auto& row, int) { drawRow(cell, *row); },
+        [this](const auto& row, int) { openGoods(row); });
+    rows.pressedFrame = kRowFrame;
+    eng::Ptr<ListTable> table =
+        ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 780.0f : 604.0f}, {0, 105});
+    if (!table)
+        return;
     addChild(table.get(), 3, kTableTag);
     table->reloadData();
 }
 
-eng::Ptr<eng::TableViewCell> PvpShopLayer::tableCellAtIndex(eng::TableView*, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = eng::TableViewCell::create();
-    if (idx < 0 || static_cast<size_t>(idx) >= goods_.size()) return cell;
-    const QVItemD& row = *goods_[static_cast<size_t>(idx)];
-    ShopArt::add(cell.get(), ShopArt::picture("itm.050.png"), {320, 75}, 0, ShopArt::kBackTag);
-    ShopArt::add(cell.get(), QV::spriteItem(&row), {90, 75}, 5);
-    ShopArt::add(cell.get(), eng::Sprite::create(QV::formatCd("res/010.%d.png", row.t)), {55, 125}, 6);
-    ShopArt::put(cell.get(), QV::MakeLabel(row.n, 34, {165, 70}, kText, 0), 1);
-    ShopArt::put(cell.get(), QV::MakeLabelD("費用 " + QV::toMoney(row.m) + "qv", 26, {610, 30}, kText, 2), 1);
-    RarityStars::add(cell.get(), row.r, {595, 115}, 8, false);
-    return cell;
+void PvpShopLayer::drawRow(eng::TableViewCell* cell, const QVItemD& row) {
+    ListCell::addFrame(cell, kRowFrame, {320, 75});
+    ShopArt::add(cell, QV::spriteItem(&row), {90, 75}, 5);
+    ShopArt::add(cell, eng::Sprite::create(QV::formatCd("res/010.%d.png", row.t)), {55, 125}, 6);
+    ShopArt::put(cell, QV::MakeLabel(row.n, 34, {165, 70}, kText, 0), 1);
+    ShopArt::put(cell, QV::MakeLabelD("費用 " + QV::toMoney(row.m) + "qv", 26, {610, 30}, kText, 2), 1);
+    RarityStars::add(cell, row.r, {595, 115}, 8, false);
 }
 
-void PvpShopLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "itm.050_o.png"); }
-
-void PvpShopLayer::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "itm.050.png"); }
-
-void PvpShopLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void PvpShopLayer::openGoods(const eng::Ptr<QVItemD>& goods) {
     MainScene* hub = getHub();
-    if (!hub || idx < 0 || static_cast<size_t>(idx) >= goods_.size()) return;
+    if (!hub)
+        return;
     QVSM::playEffect("SE008.caf");
     if (eng::Ptr<ShopGoods> popup = ShopGoods::create()) {
-        popup->goods = goods_[static_cast<size_t>(idx)];
+        popup->goods = goods;
         hub->addChild(popup.get(), MainScene::kDetailDepth);
     }
 }

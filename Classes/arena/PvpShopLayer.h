@@ -6,12 +6,12 @@
 
 #include "core/QVItemD.h"
 #include "eng/Json.h"
-#include "eng/TableView.h"
+#include "eng/TableViewCell.h"
 #include "hub/QVMainLayers.h"
 
 class QVReply;
 
-class PvpShopLayer : public QVMainLayers, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class PvpShopLayer : public QVMainLayers {
   public:
     static constexpr int kShopPicture = 200;
     static constexpr int kTableTag = 3;
@@ -29,20 +29,14 @@ class PvpShopLayer : public QVMainLayers, public eng::TableViewDataSource, publi
 
     void onEnter() override;
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(goods_.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 150}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) override;
-    void scrollViewDidScroll(eng::ScrollView*) override {}
-    void scrollViewDidZoom(eng::ScrollView*) override {}
     const char* kindName() const override { return "PvpShopLayer"; }
 
   private:
     PvpShopLayer() = default;
     bool init() override;
     bool compRequest(QVReply& reply);
+    static void drawRow(eng::TableViewCell* cell, const QVItemD& row);
+    void openGoods(const eng::Ptr<QVItemD>& goods);
 
     std::vector<eng::Ptr<QVItemD>> goods_;
     bool built_ = false;

@@ -12,13 +12,13 @@
 #include "eng/Plist.h"
 #include "eng/Sprite.h"
 #include "hub/MainScene.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
 constexpr eng::Color3B kText{80, 80, 80};
 constexpr eng::Color3B kKindText{42, 122, 151};
 constexpr eng::Color3B kTimeText{140, 140, 140};
-constexpr int kTablePriority = -131;
 
 } // namespace
 
@@ -84,38 +84,27 @@ void FootLayer::setFoot(const eng::JsonValue& fot) {
         if (auto text = QV::MakeLabel(kMsgEmpty, 32, QV::cp(0, 50), kText, 1)) addChild(text.get(), 1, kContentTag);
         return;
     }
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 700}, QV::cp(-250, -350));
-    if (!table) return;
-    table->setDelegate(this);
-    table->setTouchPriority(kTablePriority);
-    addChild(table.get(), kContentDepth, kContentTag);
-    table->reloadData();
+    ListTable::Rows list = ListTable::over(
+        rows_, {500, 140}, [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
+        [this](const auto& row, int) { openRow(*row); });
+    list.pressedFrame = kFrame;
+    ListTable::fillPopup(this, std::move(list));
 }
 
-eng::Ptr<eng::TableViewCell> FootLayer::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = PlayerRow::cell(table);
-    if (idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return cell;
-    const QVFoot& row = *rows_[static_cast<size_t>(idx)];
-    PlayerRow::addFrameAndIcon(cell.get(), kFrame, {250, 70}, QV::spriteMobI(row.mi), {67, 70});
+void FootLayer::buildRow(eng::TableViewCell* cell, const QVFoot& row) const {
+    PlayerRow::addFrameAndIcon(cell, kFrame, {250, 70}, QV::spriteMobI(row.mi), {67, 70});
     if (auto kind = QV::MakeLabel(getFootType(row.tp), 32, {140, 60}, kKindText, 0)) cell->addChild(kind.get());
     if (auto name = QV::MakeLabel(row.n, 22, {120, 110}, kText, 0)) cell->addChild(name.get());
     if (auto time = QV::MakeLabelD(QV::toTimeString(row.t) + "前", 24, {490, 110}, kTimeText, 2))
         cell->addChild(time.get());
-    return cell;
 }
 
-void FootLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { PlayerRow::highlight(cell, kFrame, true); }
-
-void FootLayer::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    PlayerRow::highlight(cell, kFrame, false);
-}
-
-void FootLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void FootLayer::openRow(const QVFoot& row) {
     MainScene* hub = hub_.get();
-    if (!hub || idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
+    if (!hub)
+        return;
     QVSM::playEffect("SE009.caf");
-    OtherLayer::openOver(hub, rows_[static_cast<size_t>(idx)]->x, kProfileDepth);
+    OtherLayer::openOver(hub, row.x, kProfileDepth);
 }
 
 // Closing with the request out hands the hub back at once; the late reply then changes nothing.

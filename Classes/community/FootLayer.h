@@ -8,13 +8,13 @@
 
 #include "community/QVFoot.h"
 #include "core/PopupView.h"
-#include "eng/TableView.h"
+#include "eng/TableViewCell.h"
 
 class QVRequestClaim;
 class MainScene;
 class QVReply;
 
-class FootLayer : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class FootLayer : public PopupView {
   public:
     static constexpr const char* kFrame = "fot.001.png"; // a row's frame, also the kinds' rows
     static constexpr int kProfileDepth = 121;
@@ -41,17 +41,12 @@ class FootLayer : public PopupView, public eng::TableViewDataSource, public eng:
     void onEnter() override;
     const char* kindName() const override { return "FootLayer"; }
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(rows_.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {500, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
   private:
     FootLayer();
     bool init() override;
     bool compRequest(QVReply& reply);
+    void buildRow(eng::TableViewCell* cell, const QVFoot& row) const;
+    void openRow(const QVFoot& row);
 
     eng::WeakPtr<MainScene> hub_;
     std::shared_ptr<QVRequestClaim> claim_;

@@ -5,11 +5,11 @@
 
 #include "community/FootLayer.h"
 #include "core/PopupView.h"
-#include "eng/TableView.h"
+#include "eng/TableViewCell.h"
 
 class OtherLayer;
 
-class FootPush : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class FootPush : public PopupView {
   public:
     static constexpr int kTouchPriority = -160;
 
@@ -23,16 +23,12 @@ class FootPush : public PopupView, public eng::TableViewDataSource, public eng::
     void onEnter() override;
     const char* kindName() const override { return "FootPush"; }
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(kinds_.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {500, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
   private:
     FootPush() = default;
     bool init() override;
+    static void drawRow(eng::TableViewCell* cell, const FootLayer::Kind& kind);
+    // Leaves a footprint of kind `key` (a key of 0 or below is no kind) and closes.
+    void choose(int key);
 
     eng::WeakPtr<OtherLayer> profile_;
     std::vector<FootLayer::Kind> kinds_;

@@ -8,6 +8,7 @@
 #include "core/QVSM.h"
 #include "eng/Sprite.h"
 #include "hub/MainScene.h"
+#include "widgets/ListTable.h"
 
 eng::Ptr<FriendList> FriendList::create(FriendLayer* owner, const std::vector<eng::Ptr<QVOther>>& rows) {
     eng::Ptr<FriendList> list(new FriendList());
@@ -26,34 +27,28 @@ void FriendList::onEnter() {
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? 824 : 648;
-    if (auto table = QV::MakeTable(this, {640, height}, {0, 100})) {
-        table->setDelegate(this);
+    ListTable::Rows rows = ListTable::over(
+        rows_, {640, 140}, [](eng::TableViewCell* cell, const auto& row, int) { drawRow(cell, *row); },
+        [this](const auto& row, int) { openRow(*row); });
+    rows.pressedFrame = kFrame;
+    if (auto table = ListTable::create(std::move(rows), {640, height}, {0, 100})) {
         addChild(table.get());
         table->reloadData();
     }
 }
 
-eng::Ptr<eng::TableViewCell> FriendList::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = PlayerRow::cell(table);
-    if (idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return cell;
-    const QVOther& row = *rows_[static_cast<size_t>(idx)];
-    PlayerRow::addFrameAndIcon(cell.get(), kFrame, {320, 70}, QV::spriteMobI(row.mi), {95, 70});
-    if (auto name = QV::MakeLabel(row.n, 28, {175, 70}, {80, 80, 80}, 0)) cell->addChild(name.get());
-    return cell;
-}
-
-void FriendList::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { PlayerRow::highlight(cell, kFrame, true); }
-
-void FriendList::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    PlayerRow::highlight(cell, kFrame, false);
+void FriendList::drawRow(eng::TableViewCell* cell, const QVOther& row) {
+    PlayerRow::addFrameAndIcon(cell, kFrame, {320, 70}, QV::spriteMobI(row.mi), {95, 70});
+    if (auto name = QV::MakeLabel(row.n, 28, {175, 70}, {80, 80, 80}, 0))
+        cell->addChild(name.get());
 }
 
 // Opening a profile is no request: it is not refused while the hub is busy.
-void FriendList::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void FriendList::openRow(const QVOther& row) {
     FriendLayer* owner = owner_.get();
     MainScene* hub = owner ? owner->getHub() : nullptr;
-    if (!hub || idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
+    if (!hub)
+        return;
     QVSM::playEffect("SE009.caf");
-    OtherLayer::openOver(hub, rows_[static_cast<size_t>(idx)]->x, kProfileDepth);
+    OtherLayer::openOver(hub, row.x, kProfileDepth);
 }

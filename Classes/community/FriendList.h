@@ -5,11 +5,11 @@
 
 #include "core/QVOther.h"
 #include "eng/Scene.h"
-#include "eng/TableView.h"
+#include "eng/TableViewCell.h"
 
 class FriendLayer;
 
-class FriendList : public eng::Layer, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class FriendList : public eng::Layer {
   public:
     static constexpr const char* kFrame = "itm.050.png";
     static constexpr int kProfileDepth = 121;
@@ -23,15 +23,10 @@ class FriendList : public eng::Layer, public eng::TableViewDataSource, public en
     void onEnter() override;
     const char* kindName() const override { return "FriendList"; }
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(rows_.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
   private:
     FriendList() = default;
+    static void drawRow(eng::TableViewCell* cell, const QVOther& row);
+    void openRow(const QVOther& row);
 
     eng::WeakPtr<FriendLayer> owner_;
     std::vector<eng::Ptr<QVOther>> rows_;

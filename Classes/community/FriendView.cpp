@@ -10,6 +10,7 @@
 #include "core/QVSM.h"
 #include "eng/Sprite.h"
 #include "hub/MainScene.h"
+#include "widgets/ListTable.h"
 
 FriendView::FriendView() : claim_(std::make_shared<QVRequestClaim>()) {}
 
@@ -61,37 +62,26 @@ bool FriendView::compRequest(QVReply& reply) {
         if (auto text = QV::MakeLabel(kMsgEmpty, 32, QV::cp(0, 50), {80, 80, 80}, 1)) addChild(text.get(), 1);
         return true;
     }
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 700}, QV::cp(-250, -350));
-    if (!table) return true;
-    table->setDelegate(this);
-    table->setTouchPriority(-140);
-    addChild(table.get(), kContentDepth, kContentTag);
-    table->reloadData();
+    ListTable::Rows list = ListTable::over(
+        rows_, {500, 140}, [](eng::TableViewCell* cell, const auto& row, int) { drawRow(cell, *row); },
+        [this](const auto& row, int) { choose(row); });
+    list.pressedFrame = kFrame;
+    ListTable::fillPopup(this, std::move(list));
     return true;
 }
 
-eng::Ptr<eng::TableViewCell> FriendView::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = PlayerRow::cell(table);
-    if (idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return cell;
-    const QVOther& row = *rows_[static_cast<size_t>(idx)];
-    PlayerRow::addFrameAndIcon(cell.get(), kFrame, {250, 70}, QV::spriteMobI(row.mi), {75, 70});
-    if (auto name = QV::MakeLabel(row.n, 28, {150, 70}, {80, 80, 80}, 0)) cell->addChild(name.get());
-    return cell;
+void FriendView::drawRow(eng::TableViewCell* cell, const QVOther& row) {
+    PlayerRow::addFrameAndIcon(cell, kFrame, {250, 70}, QV::spriteMobI(row.mi), {75, 70});
+    if (auto name = QV::MakeLabel(row.n, 28, {150, 70}, {80, 80, 80}, 0))
+        cell->addChild(name.get());
 }
 
-void FriendView::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { PlayerRow::highlight(cell, kFrame, true); }
-
-void FriendView::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    PlayerRow::highlight(cell, kFrame, false);
-}
-
-void FriendView::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void FriendView::choose(const eng::Ptr<QVOther>& chosen) {
     FriendViewDelegate* to = receiver();
-    if (!to || closed_ || idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
+    if (!to || closed_)
+        return;
     QVSM::playEffect("SE008.caf");
     eng::Ptr<FriendView> keep(this);
-    eng::Ptr<QVOther> chosen = rows_[static_cast<size_t>(idx)];
     to->friendSelected(this, chosen.get());
 }
 

@@ -7,16 +7,13 @@
 #include "core/FriendViewDelegate.h"
 #include "core/PopupView.h"
 #include "core/QVOther.h"
-#include "eng/TableView.h"
+#include "eng/TableViewCell.h"
 
 class QVRequestClaim;
 class MainScene;
 class QVReply;
 
-class FriendView : public PopupView,
-                   public eng::TableViewDataSource,
-                   public eng::TableViewDelegate,
-                   public FriendViewDelegate {
+class FriendView : public PopupView, public FriendViewDelegate {
   public:
     static constexpr int kTouchPriority = -139;
     static constexpr const char* kFrame = "shp.091.png";
@@ -33,17 +30,12 @@ class FriendView : public PopupView,
     void onEnter() override;
     const char* kindName() const override { return "FriendView"; }
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(rows_.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {500, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
   private:
     FriendView();
     bool init() override;
     bool compRequest(QVReply& reply);
+    static void drawRow(eng::TableViewCell* cell, const QVOther& row);
+    void choose(const eng::Ptr<QVOther>& chosen);
     FriendViewDelegate* receiver() const;
 
     eng::WeakPtr<MainScene> hub_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "community/PlayerRow.h"
 #include "community/UserOnReply.h"
 #include "core/AlertView.h"
 #include "core/QV.h"
@@ -16,6 +15,7 @@
 #include "eng/Sprite.h"
 #include "hub/MainScene.h"
 #include "widgets/EventBadge.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -146,8 +146,13 @@ void MissionLayer::refreshLayer() {
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? 823 : 647;
-    if (auto table = QV::MakeTable(this, {640, height}, {0, 100})) {
-        table->setDelegate(this);
+    ListTable::Rows rows;
+    rows.count = [this] { return static_cast<int>(current().size()); };
+    rows.cellSize = {640, 150};
+    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+    rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
+    rows.press = [this](eng::TableViewCell* cell, bool pressed) { pressRow(cell, pressed); };
+    if (auto table = ListTable::create(std::move(rows), {640, height}, {0, 100})) {
         addChild(table.get(), 5, kTableTag);
         table->reloadData();
     }
@@ -179,10 +184,10 @@ QVMission* MissionLayer::missionAt(int idx) const {
     return list[static_cast<size_t>(idx)].get();
 }
 
-eng::Ptr<eng::TableViewCell> MissionLayer::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = PlayerRow::cell(table);
+void MissionLayer::buildRow(eng::TableViewCell* cell, int idx) const {
     const QVMission* m = missionAt(idx);
-    if (!m) return cell;
+    if (!m)
+        return;
     if (auto frame = eng::Sprite::createWithSpriteFrameName("itm.050.png")) {
         frame->setPosition(320, 75);
         cell->addChild(frame.get(), 0, 1);
@@ -218,25 +223,23 @@ eng::Ptr<eng::TableViewCell> MissionLayer::tableCellAtIndex(eng::TableView* tabl
             progress->setString("達成報酬受け取り済");
         }
         if (title) title->setColor(kReceivedTitle);
-        tintRow(cell.get(), kGrey);
+        tintRow(cell, kGrey);
     }
-    return cell;
 }
 
-void MissionLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
-    selected_ = missionAt(cell->getIdx());
-    if (selected_ && !selected_->isReceived()) tintRow(cell, kPressed);
+// A received mission's row stays grey while held.
+void MissionLayer::pressRow(eng::TableViewCell* cell, bool pressed) {
+    if (pressed)
+        selected_ = missionAt(cell->getIdx());
+    if (selected_ && !selected_->isReceived())
+        tintRow(cell, pressed ? kPressed : eng::colors::kWhite);
 }
 
-void MissionLayer::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (selected_ && !selected_->isReceived()) tintRow(cell, {255, 255, 255});
-}
-
-void MissionLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+void MissionLayer::tapRow(int idx) {
     MainScene* hub = getHub();
     if (!hub || hub->isBusy() || wait_) return;
     wait_ = true;
-    selected_ = missionAt(cell ? cell->getIdx() : -1);
+    selected_ = missionAt(idx);
     if (!selected_ || selected_->isReceived()) {
         wait_ = false;
         return;

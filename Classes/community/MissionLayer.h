@@ -6,12 +6,12 @@
 
 #include "community/QVMission.h"
 #include "core/QVRequest.h"
-#include "eng/TableView.h"
+#include "eng/TableViewCell.h"
 #include "hub/QVMainLayers.h"
 
 class QVReply;
 
-class MissionLayer : public QVMainLayers, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class MissionLayer : public QVMainLayers {
   public:
     enum Tab { kNormal = 0, kEvent = 1 };
     static constexpr int kEventTabTag = 11;
@@ -44,13 +44,6 @@ class MissionLayer : public QVMainLayers, public eng::TableViewDataSource, publi
     void onExit() override;
     const char* kindName() const override { return "MissionLayer"; }
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(current().size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 150}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
   private:
     MissionLayer() = default;
     bool init() override;
@@ -58,6 +51,9 @@ class MissionLayer : public QVMainLayers, public eng::TableViewDataSource, publi
     bool compRequest(QVReply& reply);
     void selectTab(int tab);
     QVMission* missionAt(int idx) const;
+    void buildRow(eng::TableViewCell* cell, int idx) const;
+    void pressRow(eng::TableViewCell* cell, bool pressed);
+    void tapRow(int idx);
     void releaseWaitLater();
     void dialog(const std::string& message);
 

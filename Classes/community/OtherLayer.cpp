@@ -25,9 +25,9 @@
 #include "eng/LayerColor.h"
 #include "eng/ScrollView.h"
 #include "community/OtherBlockLayer.h"
-#include "community/PlayerRow.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -530,23 +530,20 @@ void OtherLayer::setTransLog() {
     selectTab(Tab::Log);
     if (logList_->empty()) return;
     const float height = QVDM::sharedDM()->isTall ? 348 : 260;
-    if (auto table = QV::MakeTable(this, {640, height}, {0, 10})) {
-        table->setDelegate(this);
+    ListTable::Rows rows;
+    rows.count = [this] { return logList_ ? static_cast<int>(logList_->size()) : 0; };
+    rows.cellSize = kLogRow;
+    rows.build = [this](eng::TableViewCell* cell, int idx) { buildLogRow(cell, idx); };
+    if (auto table = ListTable::create(std::move(rows), {640, height}, {0, 10})) {
         table->setTouchPriority(kTouchPriority);
         addChild(table.get(), 30, kContentTag);
         table->reloadData();
     }
 }
 
-int OtherLayer::numberOfCellsInTableView(eng::TableView*) {
-    return logList_ ? static_cast<int>(logList_->size()) : 0;
-}
-
-eng::Size OtherLayer::tableCellSizeForIndex(eng::TableView*, int) { return kLogRow; }
-
-eng::Ptr<eng::TableViewCell> OtherLayer::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = PlayerRow::cell(table);
-    if (!logList_ || idx < 0 || static_cast<size_t>(idx) >= logList_->size()) return cell;
+void OtherLayer::buildLogRow(eng::TableViewCell* cell, int idx) const {
+    if (!logList_ || idx < 0 || static_cast<size_t>(idx) >= logList_->size())
+        return;
     const QVOther& row = *(*logList_)[static_cast<size_t>(idx)];
     placePicture(cell, "dun.020.png", {320, 75});
     if (auto icon = QV::spriteMobI(row.mi)) {
@@ -560,7 +557,6 @@ eng::Ptr<eng::TableViewCell> OtherLayer::tableCellAtIndex(eng::TableView* table,
     }
     if (auto time = QV::MakeLabelD(QV::toTimeString(row.t) + "前", 22, {600, 45}, kTimeText, 2))
         cell->addChild(time.get());
-    return cell;
 }
 
 void OtherLayer::setEquipList() {

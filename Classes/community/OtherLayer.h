@@ -13,13 +13,13 @@
 #include "core/QVMob.h"
 #include "eng/Scene.h"
 #include "eng/Sprite.h"
-#include "eng/TableView.h"
+#include "eng/TableViewCell.h"
 
 class QVRequestClaim;
 class MainScene;
 class QVReply;
 
-class OtherLayer : public eng::Layer, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class OtherLayer : public eng::Layer {
   public:
     static constexpr int kTouchPriority = -140;
     static constexpr int kButtonPriority = -143;
@@ -95,11 +95,6 @@ class OtherLayer : public eng::Layer, public eng::TableViewDataSource, public en
     bool onTouchBegan(eng::Touch& touch) override;
     const char* kindName() const override { return "OtherLayer"; }
 
-    int numberOfCellsInTableView(eng::TableView* table) override;
-    eng::Size tableCellSizeForIndex(eng::TableView* table, int idx) override;
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView*, eng::TableViewCell*) override {}
-
   private:
     OtherLayer();
     bool init() override;
@@ -108,6 +103,7 @@ class OtherLayer : public eng::Layer, public eng::TableViewDataSource, public en
     // The profile's player id as a form: "i=%d".
     std::string idField() const;
     bool compRequest(QVReply& reply);
+    void buildLogRow(eng::TableViewCell* cell, int idx) const;
     void setOther(const eng::JsonValue& oth);
     void setLogs(const eng::JsonValue& log, const eng::JsonValue& lst);
     // The per-beast entries at `index`; null when the reply had none there.

@@ -8,6 +8,7 @@
 #include "dungeon/DungCell.h"
 #include "dungeon/DungDetail.h"
 #include "hub/MainScene.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -65,8 +66,21 @@ void DungLayer::setDung(const eng::JsonValue& dun) {
     if (dungs_.empty()) return;
 
     const float height = QVDM::sharedDM()->isTall ? 930 : 754;
-    if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, height}, {0, 105})) {
-        table->setDelegate(this);
+    ListTable::Rows rows;
+    rows.count = [this] { return static_cast<int>(dungs_.size()); };
+    rows.cellSize = {DungCell::kWidth, DungCell::kHeight};
+    rows.tap = [this](int idx, eng::TableViewCell*) { openDetail(idx); };
+    rows.press = [](eng::TableViewCell* cell, bool pressed) {
+        if (auto* row = dynamic_cast<DungCell*>(cell))
+            row->setPressed(pressed);
+    };
+    // Rows differ in their parts: each is built afresh rather than taken from the free list.
+    rows.make = [this](int idx) -> eng::Ptr<eng::TableViewCell> {
+        if (idx < 0 || static_cast<size_t>(idx) >= dungs_.size())
+            return nullptr;
+        return DungCell::create(*dungs_[static_cast<size_t>(idx)]);
+    };
+    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 105})) {
         addChild(table.get(), 3, kTableTag);
         table->reloadData();
     }
@@ -79,25 +93,7 @@ void DungLayer::setDung(const eng::JsonValue& dun) {
     }
 }
 
-eng::Size DungLayer::tableCellSizeForIndex(eng::TableView*, int) { return {DungCell::kWidth, DungCell::kHeight}; }
-
-eng::Ptr<eng::TableViewCell> DungLayer::tableCellAtIndex(eng::TableView*, int idx) {
-    // Rows differ in their parts: each is built afresh rather than taken from the free list.
-    if (idx < 0 || static_cast<size_t>(idx) >= dungs_.size()) return nullptr;
-    eng::Ptr<DungCell> cell = DungCell::create(*dungs_[static_cast<size_t>(idx)]);
-    return cell;
-}
-
-void DungLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* row = dynamic_cast<DungCell*>(cell)) row->setPressed(true);
-}
-
-void DungLayer::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* row = dynamic_cast<DungCell*>(cell)) row->setPressed(false);
-}
-
-void DungLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void DungLayer::openDetail(int idx) {
     if (idx < 0 || static_cast<size_t>(idx) >= dungs_.size()) return;
     QVDung* dung = dungs_[static_cast<size_t>(idx)].get();
     MainScene* hub = getHub();

@@ -6,12 +6,11 @@
 
 #include "dungeon/QVDung.h"
 #include "eng/Json.h"
-#include "eng/TableView.h"
 #include "hub/QVMainLayers.h"
 
 class QVReply;
 
-class DungLayer : public QVMainLayers, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class DungLayer : public QVMainLayers {
   public:
     static constexpr int kTableTag = 3;
     static constexpr int kTutorialTag = 295;
@@ -21,13 +20,6 @@ class DungLayer : public QVMainLayers, public eng::TableViewDataSource, public e
     // Fills the list and the table from a "dun" array; a missing or empty array shows nothing.
     void setDung(const eng::JsonValue& dun);
     const std::vector<eng::Ptr<QVDung>>& dungs() const { return dungs_; }
-
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(dungs_.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override;
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
     void onEnter() override;
     void onExit() override;
@@ -39,6 +31,7 @@ class DungLayer : public QVMainLayers, public eng::TableViewDataSource, public e
     // The list request; false, and nothing sent, while the hub is busy.
     bool goList();
     bool compRequest(QVReply& reply);
+    void openDetail(int idx);
 
     std::vector<eng::Ptr<QVDung>> dungs_;
 };

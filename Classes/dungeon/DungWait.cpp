@@ -1,6 +1,5 @@
 #include "dungeon/DungWait.h"
 
-#include "core/ListCell.h"
 #include "core/PlacePicture.h"
 #include "core/AlertView.h"
 #include "core/QV.h"
@@ -21,6 +20,7 @@
 #include "hub/Navigator.h"
 #include "hub/MainScene.h"
 #include "eng/Weak.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -203,18 +203,19 @@ void DungWait::setDlog(const eng::JsonValue& dog) {
     addButton(panel, "dun.016.png", "dun.016.png", QV::cpT(-200, 190), PictureButton::bind(this, &DungWait::showSandT));
     placePicture(panel, "dun.019.png", QV::cpT(153, 22), 50);
     const float height = QVDM::sharedDM()->isTall ? 570 : 394;
-    if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, height}, {0, 100})) {
+    ListTable::Rows rows =
+        ListTable::over(log_, {640, 140}, [this](eng::TableViewCell* cell, const auto& line, int) {
+            buildLogRow(cell, *line);
+        });
+    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 100})) {
         panel->addChild(table.get(), 60);
         table->reloadData();
     }
 }
 
-eng::Ptr<eng::TableViewCell> DungWait::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = ListCell::take(table);
-    if (idx < 0 || static_cast<size_t>(idx) >= log_.size()) return cell;
-    const QVDlog& line = *log_[static_cast<size_t>(idx)];
+void DungWait::buildLogRow(eng::TableViewCell* cell, const QVDlog& line) const {
 
-    placePicture(cell.get(), "dun.020.png", {320, 70}, 0);
+    placePicture(cell, "dun.020.png", {320, 70}, 0);
     eng::Ptr<eng::Sprite> icon;
     switch (line.k) {
     case 0: icon = QV::spriteMyMobI(); break;
@@ -236,7 +237,6 @@ eng::Ptr<eng::TableViewCell> DungWait::tableCellAtIndex(eng::TableView* table, i
     }
     if (eng::Ptr<eng::LabelTTF> age = QV::MakeLabelD(QV::toTimeString(line.t) + "前", 22, {590, 40}, kAgeColor, 2))
         cell->addChild(age.get(), 6);
-    return cell;
 }
 
 void DungWait::refreshCounts() {

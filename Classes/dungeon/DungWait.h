@@ -17,16 +17,13 @@
 #include "dungeon/QVDlog.h"
 #include "eng/Json.h"
 #include "eng/LabelTTF.h"
-#include "eng/TableView.h"
+#include "eng/TableViewCell.h"
 #include "hub/QVAwayCountdown.h"
 #include "hub/QVMainLayers.h"
 
 class QVReply;
 
-class DungWait : public QVMainLayers,
-                 public QVAwayCountdown,
-                 public QVTutorialShortcut,
-                 public eng::TableViewDataSource {
+class DungWait : public QVMainLayers, public QVAwayCountdown, public QVTutorialShortcut {
   public:
     static constexpr int kLogPanelTag = 30;
     static constexpr int kSandPanelTag = 31;
@@ -92,11 +89,6 @@ class DungWait : public QVMainLayers,
     size_t logSize() const { return log_.size(); }
     eng::LabelTTF* countdownLabel() const { return countdownLabel_.get(); }
 
-    // --- the log table ---
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(log_.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "DungWait"; }
@@ -120,6 +112,7 @@ class DungWait : public QVMainLayers,
     void refreshCounts();
     void loadLogTexts(int set);
     void startTick();
+    void buildLogRow(eng::TableViewCell* cell, const QVDlog& line) const;
 
     DungCountdown countdown_;
     bool built_ = false;

@@ -22,6 +22,7 @@
 #include "raid/BossPopup.h"
 #include "raid/BossResult.h"
 #include "shared/RaidActions.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -201,8 +202,10 @@ void BossLayer::setRefresh() {
     removeChildByTag(kLogTableTag);
     if (!log_.empty()) {
         const eng::Size size(640, QVDM::sharedDM()->isTall ? 364.f : 276.f);
-        if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, size, {0, 100})) {
-            table->setDelegate(this);
+        ListTable::Rows rows = ListTable::over(
+            log_, {640, 150}, [](eng::TableViewCell* cell, const auto& row, int) { drawLogRow(cell, *row); },
+            [this](const auto& row, int) { openLogRow(*row); });
+        if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), size, {0, 100})) {
             addChild(table.get(), kLogTableTag, kLogTableTag);
             table->reloadData();
         }
@@ -216,11 +219,8 @@ void BossLayer::setRefresh() {
     scheduleOnce(kResultKey, [this](float) { goResult(); }, kResultDelay);
 }
 
-eng::Ptr<eng::TableViewCell> BossLayer::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = ListCell::take(table);
-    if (idx < 0 || static_cast<size_t>(idx) >= log_.size()) return cell;
-    const QVRank& row = *log_[static_cast<size_t>(idx)];
-    ListCell::addFrame(cell.get(), "bos.015.png", {320, 75});
+void BossLayer::drawLogRow(eng::TableViewCell* cell, const QVRank& row) {
+    ListCell::addFrame(cell, "bos.015.png", {320, 75});
     if (eng::Ptr<eng::Sprite> icon = QV::spriteMobI(row.mi)) {
         icon->setPosition({88, 75});
         cell->addChild(icon.get(), 0, 2);
@@ -232,14 +232,13 @@ eng::Ptr<eng::TableViewCell> BossLayer::tableCellAtIndex(eng::TableView* table, 
     }
     if (eng::Ptr<eng::LabelTTF> ago = QV::MakeLabelD(QV::toTimeString(row.seconds) + "前", 22, {600, 45}, kAgoColour, 2))
         cell->addChild(ago.get(), 0, 4);
-    return cell;
 }
 
-void BossLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
-    if (!idle() || idx < 0 || static_cast<size_t>(idx) >= log_.size()) return;
+void BossLayer::openLogRow(const QVRank& row) {
+    if (!idle())
+        return;
     Navigator::open(ScreenId::OtherLayer,
-                    OtherLayerArgs{.otherId = log_[static_cast<size_t>(idx)]->x, .searchId = {}, .ownProfile = false},
+                    OtherLayerArgs{.otherId = row.x, .searchId = {}, .ownProfile = false},
                     {.sound = "SE009.caf"});
 }
 

@@ -8,7 +8,7 @@
 #include "eng/Json.h"
 #include "eng/Scene.h"
 #include "eng/Sprite.h"
-#include "eng/TableView.h"
+#include "eng/TableViewCell.h"
 #include "raid/QVBoss.h"
 #include "raid/QVRank.h"
 #include "shared/RaidCoinCheck.h"
@@ -16,7 +16,7 @@
 class MainScene;
 class QVReply;
 
-class BossLayer : public eng::Layer, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class BossLayer : public eng::Layer {
   public:
     static constexpr int kLogTableTag = 20;
     static constexpr int kStaminaBarTag = 33;
@@ -69,11 +69,6 @@ class BossLayer : public eng::Layer, public eng::TableViewDataSource, public eng
     const QVBoss* boss() const { return boss_.get(); }
     const std::vector<eng::Ptr<QVRank>>& log() const { return log_; }
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(log_.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 150}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "BossLayer"; }
@@ -82,6 +77,8 @@ class BossLayer : public eng::Layer, public eng::TableViewDataSource, public eng
     BossLayer();
     bool compRequest(QVReply& reply);
     bool idle() const;
+    static void drawLogRow(eng::TableViewCell* cell, const QVRank& row);
+    void openLogRow(const QVRank& row);
     void build();
     // Posts a request about the boss through the standard frame.
     void post(const char* path);

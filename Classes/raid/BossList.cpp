@@ -17,6 +17,7 @@
 #include "raid/BossPopup.h"
 #include "shared/RaidActions.h"
 #include "widgets/EventBadge.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -90,20 +91,20 @@ void BossList::setList(const eng::JsonValue& lst) {
     bosses_.clear();
     for (size_t k = 0; k < lst.size(); ++k) bosses_.push_back(QVBoss::create(lst[k]));
     const eng::Size size(640, QVDM::sharedDM()->isTall ? 930.f : 754.f);
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, size, {0, 105});
-    if (!table) return;
-    table->setDelegate(this);
+    ListTable::Rows rows = ListTable::over(
+        bosses_, {640, 200}, [](eng::TableViewCell* cell, const auto& boss, int) { drawRow(cell, *boss); },
+        [this](const auto& boss, int) { openRanking(*boss); });
+    rows.pressedFrame = kRowFrame;
+    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), size, {0, 105});
+    if (!table)
+        return;
     removeChildByTag(kTableTag);
     addChild(table.get(), 3, kTableTag);
     table->reloadData();
 }
 
-eng::Ptr<eng::TableViewCell> BossList::tableCellAtIndex(eng::TableView*, int idx) {
-    // Rows are few and never reused: each is built afresh.
-    eng::Ptr<eng::TableViewCell> cell = ListCell::take(nullptr);
-    if (idx < 0 || static_cast<size_t>(idx) >= bosses_.size()) return cell;
-    const QVBoss& boss = *bosses_[static_cast<size_t>(idx)];
-    ListCell::addFrame(cell.get(), kRowFrame, {320, 100}, 1);
+void BossList::drawRow(eng::TableViewCell* cell, const QVBoss& boss) {
+    ListCell::addFrame(cell, kRowFrame, {320, 100}, 1);
     if (eng::Ptr<eng::Sprite> picture = listPicture(boss.i)) {
         picture->setPosition({95, 99});
         cell->addChild(picture.get(), 5);
@@ -112,12 +113,12 @@ eng::Ptr<eng::TableViewCell> BossList::tableCellAtIndex(eng::TableView*, int idx
         icon->setPosition({555, 84});
         cell->addChild(icon.get(), 10);
     }
-    addLabel(cell.get(), boss.n, 30, {200, 120}, kNameColour, 0);
-    addLabel(cell.get(), QV::formatCd("Lv.%d", boss.l), 28, {225, 160}, kLevelColour, 0);
-    addLabel(cell.get(), QV::formatCd("あと %dpt", boss.mp - boss.p), 25, {470, 65}, eng::colors::kWhite, 2);
-    addGauge(cell.get(), boss);
-    if (boss.ev == 1) addEventMark(cell.get());
-    return cell;
+    addLabel(cell, boss.n, 30, {200, 120}, kNameColour, 0);
+    addLabel(cell, QV::formatCd("Lv.%d", boss.l), 28, {225, 160}, kLevelColour, 0);
+    addLabel(cell, QV::formatCd("あと %dpt", boss.mp - boss.p), 25, {470, 65}, eng::colors::kWhite, 2);
+    addGauge(cell, boss);
+    if (boss.ev == 1)
+        addEventMark(cell);
 }
 
 void BossList::addGauge(eng::Node* cell, const QVBoss& boss) {
@@ -142,21 +143,11 @@ void BossList::addEventMark(eng::Node* cell) {
         cell->addChild(mark, 11);
 }
 
-void BossList::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
-    ListCell::highlight(cell, kRowFrame, true);
-}
-
-void BossList::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    ListCell::highlight(cell, kRowFrame, false);
-}
-
-void BossList::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
-    if (idx < 0 || static_cast<size_t>(idx) >= bosses_.size()) return;
+void BossList::openRanking(const QVBoss& boss) {
     MainScene* hub = getHub();
     // The ranking sends a request of its own: not while another one is out.
     if (!hub || hub->isBusy()) return;
     QVSM::playEffect("SE008.caf");
-    BossPopup::open(hub, BossPopup::kLastRanking, bosses_[static_cast<size_t>(idx)]->i, BossPopup::kDefaultPriority,
+    BossPopup::open(hub, BossPopup::kLastRanking, boss.i, BossPopup::kDefaultPriority,
                     MainScene::kDetailDepth);
 }

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "eng/Json.h"
-#include "eng/TableView.h"
+#include "eng/TableViewCell.h"
 #include "hub/QVMainLayers.h"
 #include "raid/QVBoss.h"
 
 class BossLayer;
 class QVReply;
 
-class BossList : public QVMainLayers, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class BossList : public QVMainLayers {
   public:
     static constexpr const char* kTitle = "乱闘討伐";
     static constexpr const char* kSheet = "bos/001.plist"; // the "bos." frames of every brawl screen
@@ -28,13 +28,6 @@ class BossList : public QVMainLayers, public eng::TableViewDataSource, public en
     const std::vector<eng::Ptr<QVBoss>>& bosses() const { return bosses_; }
     BossLayer* bossLayer() const;
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(bosses_.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 200}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "BossList"; }
@@ -43,6 +36,8 @@ class BossList : public QVMainLayers, public eng::TableViewDataSource, public en
     BossList() = default;
     bool init() override;
     bool compRequest(QVReply& reply);
+    static void drawRow(eng::TableViewCell* cell, const QVBoss& boss);
+    void openRanking(const QVBoss& boss);
     // The appearance gauge of a row: the share of points gathered, tinted by how far it has come.
     static void addGauge(eng::Node* cell, const QVBoss& boss);
     static void addEventMark(eng::Node* cell);

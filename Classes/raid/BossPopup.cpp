@@ -10,6 +10,7 @@
 #include "core/QVRequestClaim.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -127,20 +128,21 @@ void BossPopup::setData(const eng::JsonValue& lst) {
         }
     }
     if (rowCount() == 0) return;
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 700}, QV::cp(-250, -350));
-    if (!table) return;
-    table->setDelegate(this);
-    addChild(table.get(), kContentDepth, kContentTag);
-    table->setTouchPriority(touchPriority - 1);
-    table->reloadData();
+    ListTable::Rows rows;
+    rows.count = [this] { return static_cast<int>(rowCount()); };
+    rows.cellSize = {500, 160};
+    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+    rows.tap = [this](int idx, eng::TableViewCell*) { openProfile(idx); };
+    rows.pressedFrame = kRowFrame;
+    ListTable::fillPopup(this, std::move(rows));
 }
 
-eng::Ptr<eng::TableViewCell> BossPopup::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = ListCell::take(table);
-    if (idx < 0 || static_cast<size_t>(idx) >= rowCount()) return cell;
-    ListCell::addFrame(cell.get(), kRowFrame, {250, 80});
-    if (const Use* use = useOf(mode)) (this->*use->row)(cell.get(), idx);
-    return cell;
+void BossPopup::buildRow(eng::TableViewCell* cell, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= rowCount())
+        return;
+    ListCell::addFrame(cell, kRowFrame, {250, 80});
+    if (const Use* use = useOf(mode))
+        (this->*use->row)(cell, idx);
 }
 
 void BossPopup::makeCellItem(eng::TableViewCell* cell, int idx) {
@@ -185,14 +187,7 @@ void BossPopup::makeCellRank(eng::TableViewCell* cell, int idx) {
     }
 }
 
-void BossPopup::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { ListCell::highlight(cell, kRowFrame, true); }
-
-void BossPopup::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    ListCell::highlight(cell, kRowFrame, false);
-}
-
-void BossPopup::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void BossPopup::openProfile(int idx) {
     if (mode == kPrizes || idx < 0 || static_cast<size_t>(idx) >= ranks_.size()) return;
     MainScene* hub = hubScene.get();
     if (!hub) return;

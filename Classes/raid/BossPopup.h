@@ -9,7 +9,7 @@
 #include "core/PopupView.h"
 #include "core/QVItemD.h"
 #include "eng/Json.h"
-#include "eng/TableView.h"
+#include "eng/TableViewCell.h"
 #include "eng/Weak.h"
 #include "raid/QVRank.h"
 
@@ -17,7 +17,7 @@ class QVRequestClaim;
 class MainScene;
 class QVReply;
 
-class BossPopup : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class BossPopup : public PopupView {
   public:
     static constexpr int kPrizes = 0, kDamageRanking = 1, kCountRanking = 2, kLastRanking = 3;
     static constexpr int kDefaultPriority = -130;
@@ -31,13 +31,6 @@ class BossPopup : public PopupView, public eng::TableViewDataSource, public eng:
     // Rows from the reply array "lst", read as prizes in mode 0 and as ranking rows otherwise.
     void setData(const eng::JsonValue& lst);
     void onClose() override;
-
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(rowCount()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {500, 160}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
     void makeCellItem(eng::TableViewCell* cell, int idx);
     void makeCellRank(eng::TableViewCell* cell, int idx);
@@ -55,6 +48,9 @@ class BossPopup : public PopupView, public eng::TableViewDataSource, public eng:
     bool init() override;
     bool compRequest(QVReply& reply);
     size_t rowCount() const { return mode == kPrizes ? prizes_.size() : ranks_.size(); }
+    void buildRow(eng::TableViewCell* cell, int idx);
+    // A ranking row opens that player's profile above the popup.
+    void openProfile(int idx);
 
     std::vector<eng::Ptr<QVItemD>> prizes_;
     std::vector<eng::Ptr<QVRank>> ranks_;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVSM.h"
 #include "eng/CompositeActions.h"
@@ -11,7 +10,9 @@
 #include "hub/MainScene.h"
 #include "raid/EnemyMake.h"
 #include "raid/RaidRow.h"
+#include "hub/MainScene.h"
 #include "widgets/EventBadge.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -50,12 +51,11 @@ void ElistView::onEnter() {
 
 void ElistView::onView() {
     removeChildByTag(kTableTag);
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 700}, QV::cp(-250, -350));
-    if (!table) return;
-    table->setDelegate(this);
-    addChild(table.get(), PopupView::kContentDepth, kTableTag);
-    table->setTouchPriority(kPriority - 1);
-    table->reloadData();
+    ListTable::Rows rows = ListTable::over(
+        templates, {500, 140}, [](eng::TableViewCell* cell, const auto& t, int) { drawRow(cell, *t); },
+        [this](const auto& t, int) { openMake(t); });
+    rows.pressedFrame = RaidRow::kFrame;
+    ListTable::fillPopup(this, std::move(rows), kTableTag);
 }
 
 void ElistView::onClose() {
@@ -63,11 +63,8 @@ void ElistView::onClose() {
     PopupView::onClose();
 }
 
-eng::Ptr<eng::TableViewCell> ElistView::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = ListCell::take(table);
-    if (idx < 0 || static_cast<size_t>(idx) >= templates.size()) return cell;
-    const QVEMake& t = *templates[static_cast<size_t>(idx)];
-    RaidRow::addFrame(cell.get(), 1);
+void ElistView::drawRow(eng::TableViewCell* cell, const QVEMake& t) {
+    RaidRow::addFrame(cell, 1);
     if (eng::Ptr<eng::Sprite> icon = QV::spriteEnemyI(t.x)) {
         icon->setPosition({67, 70});
         cell->addChild(icon.get(), 2);
@@ -78,20 +75,13 @@ eng::Ptr<eng::TableViewCell> ElistView::tableCellAtIndex(eng::TableView* table, 
     if (t.ev == 1)
         if (eng::Ptr<eng::Sprite> badge = EventBadge::create("shp.090.png", {400, 105}))
             cell->addChild(badge, 11);
-    return cell;
 }
 
-void ElistView::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { RaidRow::press(cell, true); }
-
-void ElistView::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { RaidRow::press(cell, false); }
-
-void ElistView::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
-    if (idx < 0 || static_cast<size_t>(idx) >= templates.size()) return;
+void ElistView::openMake(const eng::Ptr<QVEMake>& t) {
     QVMainLayers* owner = ownerLayer.get();
     MainScene* hub = owner ? owner->getHub() : nullptr;
     if (!hub) return;
     QVSM::playEffect("SE009.caf");
-    if (eng::Ptr<EnemyMake> make = EnemyMake::create(hub, templates[static_cast<size_t>(idx)].get()))
+    if (eng::Ptr<EnemyMake> make = EnemyMake::create(hub, t.get()))
         hub->addChild(make.get(), MainScene::kDetailDepth);
 }

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "core/PopupView.h"
-#include "eng/TableView.h"
+#include "eng/TableViewCell.h"
 #include "raid/QVEMake.h"
 
 class MainScene;
 class QVMainLayers;
 
-class ElistView : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class ElistView : public PopupView {
   public:
     static constexpr int kDepth = 89; // on the hub overlay
     static constexpr int kTag = 89;
@@ -32,18 +32,13 @@ class ElistView : public PopupView, public eng::TableViewDataSource, public eng:
     void onView();
     void onClose() override;
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(templates.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {500, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
     void onEnter() override;
     const char* kindName() const override { return "ElistView"; }
 
   private:
     ElistView() = default;
     bool init() override;
+    static void drawRow(eng::TableViewCell* cell, const QVEMake& t);
+    void openMake(const eng::Ptr<QVEMake>& t);
     bool entered_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/ListCell.h"
 #include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -12,6 +11,7 @@
 #include "hub/MainScene.h"
 #include "raid/EnemyEntry.h"
 #include "raid/RaidRow.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -67,19 +67,15 @@ void EmusicView::setMusic(const eng::JsonValue& list) {
             addChild(label.get(), 1, kContentTag);
         return;
     }
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 700}, QV::cp(-250, -350));
-    if (!table) return;
-    table->setDelegate(this);
-    addChild(table.get(), 10, kContentTag);
-    table->setTouchPriority(kTablePriority);
-    table->reloadData();
+    ListTable::Rows rows = ListTable::over(
+        items_, {500, 140}, [](eng::TableViewCell* cell, const auto& item, int) { drawRow(cell, *item); },
+        [this](const auto& item, int) { askUse(*item); });
+    rows.pressedFrame = RaidRow::kFrame;
+    ListTable::fillPopup(this, std::move(rows));
 }
 
-eng::Ptr<eng::TableViewCell> EmusicView::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = ListCell::take(table);
-    if (idx < 0 || static_cast<size_t>(idx) >= items_.size()) return cell;
-    const QVItemD& item = *items_[static_cast<size_t>(idx)];
-    RaidRow::addFrame(cell.get(), 0);
+void EmusicView::drawRow(eng::TableViewCell* cell, const QVItemD& item) {
+    RaidRow::addFrame(cell, 0);
     if (eng::Ptr<eng::Sprite> icon = QV::spriteItem(2, item.i)) {
         icon->setPosition({60, 70});
         const eng::Size s = icon->getContentSize();
@@ -101,19 +97,14 @@ eng::Ptr<eng::TableViewCell> EmusicView::tableCellAtIndex(eng::TableView* table,
             }
         cell->addChild(icon.get(), 5);
     }
-    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(item.n, 32, {130, 80}, kGrey, 0)) cell->addChild(name.get());
-    return cell;
+    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(item.n, 32, {130, 80}, kGrey, 0))
+        cell->addChild(name.get());
 }
 
-void EmusicView::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { RaidRow::press(cell, true); }
-
-void EmusicView::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { RaidRow::press(cell, false); }
-
-void EmusicView::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void EmusicView::askUse(const QVItemD& item) {
     MainScene* hub = hub_.get();
-    if (!hub || idx < 0 || static_cast<size_t>(idx) >= items_.size()) return;
-    const QVItemD& item = *items_[static_cast<size_t>(idx)];
+    if (!hub)
+        return;
     QVSM::playEffect("SE009.caf");
     chosenId_ = item.i;
     eng::WeakPtr<EmusicView> weak(this);

@@ -9,16 +9,15 @@
 #include "core/QVItemD.h"
 #include "core/QVRequest.h"
 #include "eng/Json.h"
-#include "eng/TableView.h"
+#include "eng/TableViewCell.h"
 
 class MainScene;
 class QVReply;
 class QVRequestClaim;
 
-class EmusicView : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class EmusicView : public PopupView {
   public:
     static constexpr int kContentTag = PopupView::kContentTag; // the table or the empty label
-    static constexpr int kTablePriority = -131;
     static constexpr const char* kTitle = "討伐用アイテム";
     static constexpr const char* kMsgEmpty = "現在、使用できるアイテムは\nありません。";
     static constexpr const char* kMsgConfirm = "\n\n「%s」\nを使用しますか？";
@@ -36,13 +35,6 @@ class EmusicView : public PopupView, public eng::TableViewDataSource, public eng
     int chosenId() const { return chosenId_; }
     const std::vector<eng::Ptr<QVItemD>>& items() const { return items_; }
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(items_.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {500, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "EmusicView"; }
@@ -56,6 +48,9 @@ class EmusicView : public PopupView, public eng::TableViewDataSource, public eng
     static void applyUse(MainScene* hub, QVReply& reply);
     // After a use, worked or not: the list goes and the popup closes 0.2 s later.
     void endUse();
+    static void drawRow(eng::TableViewCell* cell, const QVItemD& item);
+    // Asks whether to use `item`.
+    void askUse(const QVItemD& item);
 
     eng::WeakPtr<MainScene> hub_;
     std::vector<eng::Ptr<QVItemD>> items_;

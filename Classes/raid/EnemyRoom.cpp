@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
 #include "raid/EnemyEntry.h"
 #include "raid/EnemyLayer.h"
 #include "hub/MainScene.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -42,9 +42,16 @@ void EnemyRoom::build() {
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? 824 : 648;
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, height}, {0, 100});
-    if (!table) return;
-    table->setDelegate(this);
+    ListTable::Rows rows = ListTable::over(
+        rooms_, {640, 140}, [](eng::TableViewCell* cell, const auto& room, int) { drawRow(cell, *room); },
+        [this](const auto& room, int) { openRoom(*room); });
+    rows.press = [this](eng::TableViewCell* cell, bool pressed) {
+        if (const QVRoom* room = roomAt(cell->getIdx()))
+            showFrame(cell, *room, pressed);
+    };
+    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 100});
+    if (!table)
+        return;
     addChild(table.get(), 0, kTableTag);
     table->reloadData();
 }
@@ -59,10 +66,7 @@ void EnemyRoom::showFrame(eng::TableViewCell* cell, const QVRoom& room, bool pre
     frame->setOpacity(tinted ? kLockOpacity : 255);
 }
 
-eng::Ptr<eng::TableViewCell> EnemyRoom::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = ListCell::take(table);
-    if (idx < 0 || static_cast<size_t>(idx) >= rooms_.size()) return cell;
-    const QVRoom& room = *rooms_[static_cast<size_t>(idx)];
+void EnemyRoom::drawRow(eng::TableViewCell* cell, const QVRoom& room) {
     const bool war = room.isGuildWar();
 
     eng::Ptr<eng::Sprite> frame =
@@ -70,7 +74,7 @@ eng::Ptr<eng::TableViewCell> EnemyRoom::tableCellAtIndex(eng::TableView* table, 
     if (frame) {
         frame->setPosition({320, 70});
         cell->addChild(frame.get(), 1, kFrameTag);
-        showFrame(cell.get(), room, false);
+        showFrame(cell, room, false);
     }
     if (eng::Ptr<eng::Sprite> icon = war ? QV::spriteMobI(room.ex) : QV::spriteEnemyI(room.ex)) {
         icon->setPosition({79, 71});
@@ -99,32 +103,22 @@ eng::Ptr<eng::TableViewCell> EnemyRoom::tableCellAtIndex(eng::TableView* table, 
             lock->setScale(0.8f);
             cell->addChild(lock.get(), 4);
         }
-    return cell;
 }
 
-const QVRoom* EnemyRoom::roomAt(const eng::TableViewCell* cell) const {
-    const int idx = cell ? cell->getIdx() : -1;
+const QVRoom* EnemyRoom::roomAt(int idx) const {
     if (idx < 0 || static_cast<size_t>(idx) >= rooms_.size()) return nullptr;
     return rooms_[static_cast<size_t>(idx)].get();
 }
 
-void EnemyRoom::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (const QVRoom* room = roomAt(cell)) showFrame(cell, *room, true);
-}
-
-void EnemyRoom::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (const QVRoom* room = roomAt(cell)) showFrame(cell, *room, false);
-}
-
-void EnemyRoom::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const QVRoom* room = roomAt(cell);
+void EnemyRoom::openRoom(const QVRoom& room) {
     EnemyLayer* owner = owner_.get();
     MainScene* hub = owner ? owner->getHub() : nullptr;
     // The room would ask the server at once: not while another request is out.
-    if (!room || !hub || hub->isBusy()) return;
+    if (!hub || hub->isBusy())
+        return;
     QVSM::playEffect("SE008.caf");
-    eng::Ptr<EnemyEntry> entry = EnemyEntry::create(room->x);
+    eng::Ptr<EnemyEntry> entry = EnemyEntry::create(room.x);
     if (!entry) return;
-    entry->setGuildWarMark(room->bx);
+    entry->setGuildWarMark(room.bx);
     hub->changeLayerL(entry.get());
 }

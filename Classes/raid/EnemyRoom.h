@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "eng/Scene.h"
-#include "eng/TableView.h"
+#include "eng/TableViewCell.h"
 #include "raid/QVRoom.h"
 
 class EnemyLayer;
 
-class EnemyRoom : public eng::Layer, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class EnemyRoom : public eng::Layer {
   public:
     static constexpr int kTableTag = 1;
     static constexpr int kFrameTag = 1; // a row's background
@@ -20,13 +20,6 @@ class EnemyRoom : public eng::Layer, public eng::TableViewDataSource, public eng
 
     const std::vector<eng::Ptr<QVRoom>>& rooms() const { return rooms_; }
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(rooms_.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
     void onEnter() override;
     const char* kindName() const override { return "EnemyRoom"; }
 
@@ -35,7 +28,9 @@ class EnemyRoom : public eng::Layer, public eng::TableViewDataSource, public eng
     void build();
     // The row background's look: pressed, or normal with a locked room's tint.
     static void showFrame(eng::TableViewCell* cell, const QVRoom& room, bool pressed);
-    const QVRoom* roomAt(const eng::TableViewCell* cell) const;
+    const QVRoom* roomAt(int idx) const;
+    static void drawRow(eng::TableViewCell* cell, const QVRoom& room);
+    void openRoom(const QVRoom& room);
 
     eng::WeakPtr<EnemyLayer> owner_;
     std::vector<eng::Ptr<QVRoom>> rooms_; // shared with the lobby: a swap may release its list

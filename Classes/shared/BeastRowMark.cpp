@@ -25,7 +25,7 @@ void BeastRowMark::set(eng::TableViewCell* cell, bool selected) {
 }
 
 void BeastRowMark::move(eng::TableView* table, int previous, eng::TableViewCell* cell) {
-    if (previous >= 0 && previous != cell->getIdx())
+    if (table && previous >= 0 && previous != cell->getIdx())
         if (eng::TableViewCell* old = table->cellAtIndex(previous))
             set(old, false);
     set(cell, true);

@@ -1,10 +1,10 @@
 #include "shared/MlistView.h"
 
-#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
 #include "eng/Sprite.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -72,29 +72,22 @@ void MlistView::onExit() {
 
 void MlistView::onView() {
     removeChildByTag(kTableTag);
-    eng::Ptr<eng::TableView> table = eng::TableView::create(this, kTableSize);
+    ListTable::Rows rows;
+    rows.count = [this] { return static_cast<int>(rows_.size()); };
+    rows.cellSize = kCellSize;
+    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+    rows.tap = [this](int idx, eng::TableViewCell* cell) { select(cell, idx); };
+    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), kTableSize, QV::cp(-250, -210));
     if (!table)
         return;
-    table->setDelegate(this);
-    table->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TopDown);
-    table->setPosition(QV::cp(-250, -210));
     addChild(table.get(), PopupView::kContentDepth, kTableTag);
     table->setTouchPriority(kTouchPriority - 1);
     table->reloadData();
 }
 
-int MlistView::numberOfCellsInTableView(eng::TableView*) {
-    return static_cast<int>(rows_.size());
-}
-
-eng::Size MlistView::tableCellSizeForIndex(eng::TableView*, int) {
-    return kCellSize;
-}
-
-eng::Ptr<eng::TableViewCell> MlistView::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = ListCell::take(table);
+void MlistView::buildRow(eng::TableViewCell* cell, int idx) const {
     if (idx < 0 || static_cast<size_t>(idx) >= rows_.size())
-        return cell;
+        return;
     const QVMob& mob = *rows_[static_cast<size_t>(idx)];
 
     if (eng::Ptr<eng::Sprite> frame = eng::Sprite::createWithSpriteFrameName("shp.091.png")) {
@@ -124,16 +117,14 @@ eng::Ptr<eng::TableViewCell> MlistView::tableCellAtIndex(eng::TableView* table, 
         if (eng::Node* frame = cell->getChildByTag(kFrameTag))
             frame->setColor(kBusyColour);
     } else if (idx == selected_) {
-        BeastRowMark::set(cell.get(), true);
+        BeastRowMark::set(cell, true);
     }
-    return cell;
 }
 
-void MlistView::tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) {
-    const int idx = cell->getIdx();
+void MlistView::select(eng::TableViewCell* cell, int idx) {
     if (idx < 0 || static_cast<size_t>(idx) >= rows_.size() || !isFree(*rows_[static_cast<size_t>(idx)]))
         return;
-    BeastRowMark::move(table, selected_, cell);
+    BeastRowMark::move(dynamic_cast<eng::TableView*>(getChildByTag(kTableTag)), selected_, cell);
     selected_ = idx;
     QVSM::playEffect("SE009.caf");
 }

@@ -11,8 +11,9 @@
 #include "eng/TableView.h"
 #include "shared/BeastRowMark.h"
 #include "shared/MlistViewDelegate.h"
+#include "eng/TableViewCell.h"
 
-class MlistView : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class MlistView : public PopupView {
   public:
     static constexpr int kDepth = 89; // on the hub overlay
     static constexpr int kTag = 89;
@@ -51,14 +52,11 @@ class MlistView : public PopupView, public eng::TableViewDataSource, public eng:
     void onExit() override;
     const char* kindName() const override { return "MlistView"; }
 
-    int numberOfCellsInTableView(eng::TableView* table) override;
-    eng::Size tableCellSizeForIndex(eng::TableView* table, int idx) override;
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-
   private:
     MlistView() = default;
     bool init() override;
+    void buildRow(eng::TableViewCell* cell, int idx) const;
+    void select(eng::TableViewCell* cell, int idx);
 
     std::vector<eng::Ptr<QVMob>> rows_;
     int selected_ = -1;

@@ -14,11 +14,11 @@
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
-#include "eng/SpriteFrameCache.h"
 #include "eng/Transition.h"
 #include "eng/Weak.h"
 #include "hub/MainScene.h"
 #include "widgets/BeastPedestal.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -149,10 +149,13 @@ void FormChangeLayer::showList() {
             p->addChild(label.get(), PopupView::kContentDepth, PopupView::kContentTag);
         return;
     }
-    eng::Ptr<eng::TableView> table = eng::TableView::create(this, kTableSize);
-    table->setDelegate(this);
-    table->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TopDown);
-    table->setPosition(QV::cp(-260, -300));
+    ListTable::Rows rows;
+    rows.count = [this] { return entryCount(); };
+    rows.cellSize = kCellSize;
+    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+    rows.tap = [this](int idx, eng::TableViewCell*) { choose(idx); };
+    rows.press = [this](eng::TableViewCell* cell, bool pressed) { pressRow(cell, pressed); };
+    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), kTableSize, QV::cp(-260, -300));
     table->setTouchPriority(-130);
     p->addChild(table.get(), PopupView::kContentDepth, PopupView::kContentTag);
     table->reloadData();
@@ -163,42 +166,19 @@ void FormChangeLayer::removeList() {
         p->removeChildByTag(PopupView::kContentTag);
 }
 
-int FormChangeLayer::numberOfCellsInTableView(eng::TableView*) {
-    return entryCount();
-}
-
-eng::Size FormChangeLayer::tableCellSizeForIndex(eng::TableView*, int) {
-    return kCellSize;
-}
-
-eng::Ptr<eng::TableViewCell> FormChangeLayer::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = ListCell::take(table);
+void FormChangeLayer::buildRow(eng::TableViewCell* cell, int idx) {
     if (idx < 0 || idx >= entryCount())
-        return cell;
-    if (eng::Ptr<eng::Sprite> frame = eng::Sprite::createWithSpriteFrameName(look_.cellFrame)) {
-        frame->setPosition(260, 70);
-        cell->addChild(frame.get(), 0, kCellFrameTag);
-    }
-    fillCell(cell.get(), idx);
-    return cell;
+        return;
+    ListCell::addFrame(cell, look_.cellFrame, {260, 70});
+    fillCell(cell, idx);
 }
 
-void FormChangeLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* frame = dynamic_cast<eng::Sprite*>(cell->getChildByTag(kCellFrameTag)))
-        if (eng::SpriteFrame* f = eng::SpriteFrameCache::getInstance().getSpriteFrame(look_.cellFramePressed))
-            frame->setSpriteFrame(f);
-    pressCell(cell, true);
+void FormChangeLayer::pressRow(eng::TableViewCell* cell, bool pressed) {
+    ListCell::highlight(cell, look_.cellFrame, pressed);
+    pressCell(cell, pressed);
 }
 
-void FormChangeLayer::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* frame = dynamic_cast<eng::Sprite*>(cell->getChildByTag(kCellFrameTag)))
-        if (eng::SpriteFrame* f = eng::SpriteFrameCache::getInstance().getSpriteFrame(look_.cellFrame))
-            frame->setSpriteFrame(f);
-    pressCell(cell, false);
-}
-
-void FormChangeLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell->getIdx();
+void FormChangeLayer::choose(int idx) {
     if (requestOut_ || finished_ || idx < 0 || idx >= entryCount())
         return;
     QVSM::playEffect("SE009.caf");

@@ -7,28 +7,26 @@
 #include <functional>
 #include <string>
 
+#include "core/ListCell.h"
 #include "core/PopupView.h"
 #include "core/PopupViewDelegate.h"
 #include "core/QVRequest.h"
 #include "eng/Json.h"
 #include "eng/Scene.h"
 #include "eng/Sprite.h"
-#include "eng/TableView.h"
+#include "eng/TableViewCell.h"
 #include "eng/Touch.h"
 
 class QVReply;
 
-class FormChangeLayer : public eng::Layer,
-                        public eng::TableViewDataSource,
-                        public eng::TableViewDelegate,
-                        public PopupViewDelegate {
+class FormChangeLayer : public eng::Layer, public PopupViewDelegate {
   public:
     static constexpr int kPopupTag = 120; // also its depth
     static constexpr int kDialogDepth = 290;
     static constexpr int kCongratulationTag = 290;
     static constexpr int kTutorialDepth = 295;
     static constexpr int kFloorDepth = 10;
-    static constexpr int kCellFrameTag = 1;
+    static constexpr int kCellFrameTag = ListCell::kFrameTag;
     static constexpr int kMusicId = 4;
     static constexpr const char* kMusic = "BG04.m4a";
     static constexpr float kListDelay = 1.0f;       // seconds from the beast's arrival to the list
@@ -48,8 +46,7 @@ class FormChangeLayer : public eng::Layer,
         const char* listPath;
         const char* listCode;
         const char* emptyText;
-        const char* cellFrame;
-        const char* cellFramePressed;
+        const char* cellFrame; // shown pressed ("x_o.png") while its row is held
         const char* usePath;
         const char* useCode;
         eng::Color3B silhouette;
@@ -77,13 +74,6 @@ class FormChangeLayer : public eng::Layer,
     bool isRequestOut() const { return requestOut_; }
     bool isFinished() const { return finished_; }
     int chosen() const { return chosen_; }
-
-    int numberOfCellsInTableView(eng::TableView* table) override;
-    eng::Size tableCellSizeForIndex(eng::TableView* table, int idx) override;
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
   protected:
     explicit FormChangeLayer(const Look& look) : look_(look) {}
@@ -119,6 +109,9 @@ class FormChangeLayer : public eng::Layer,
     QVRequest request(std::string path, std::string fields = {});
     bool compRequest(QVReply& reply);
     void removeList();
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void pressRow(eng::TableViewCell* cell, bool pressed);
+    void choose(int idx);
     // Runs `fn` on this layer `seconds` from now.
     void at(float seconds, std::function<void()> fn);
 

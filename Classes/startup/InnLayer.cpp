@@ -10,7 +10,6 @@
 #include "core/QVSM.h"
 #include "core/SpriteMenu.h"
 #include "core/TutorialLayer.h"
-#include "eng/SpriteFrameCache.h"
 #include "eng/UserDefault.h"
 #include "startup/HomeLayer.h"
 #include "hub/MainScene.h"
@@ -20,6 +19,7 @@ namespace {
 
 constexpr int kButtonPriority = -110;
 const eng::Size kCellSize{640, 150};
+constexpr const char* kRowFrame = "itm.050.png";
 constexpr float kTallTableHeight = 450;
 constexpr float kShortTableHeight = 274;
 constexpr eng::Color3B kRentColour{176, 176, 176};
@@ -258,25 +258,19 @@ void InnLayer::setList() {
     if (table_)
         table_->removeFromParent();
     const float height = QVDM::sharedDM()->isTall ? kTallTableHeight : kShortTableHeight;
-    table_ = eng::TableView::create(this, {kCellSize.width, height});
-    table_->setDelegate(this);
-    table_->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TopDown);
-    table_->setPosition(0, 340);
+    ListTable::Rows rows;
+    rows.count = [this] { return rows_; };
+    rows.cellSize = kCellSize;
+    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+    rows.tap = [this](int idx, eng::TableViewCell* cell) { tapRow(cell, idx); };
+    rows.press = [this](eng::TableViewCell* cell, bool pressed) { pressRow(cell, pressed); };
+    table_ = ListTable::create(std::move(rows), {kCellSize.width, height}, {0, 340});
     addChild(table_.get(), kTableDepth);
     table_->reloadData();
 }
 
-int InnLayer::numberOfCellsInTableView(eng::TableView*) {
-    return rows_;
-}
-
-eng::Size InnLayer::tableCellSizeForIndex(eng::TableView*, int) {
-    return kCellSize;
-}
-
-eng::Ptr<eng::TableViewCell> InnLayer::tableCellAtIndex(eng::TableView* table, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = ListCell::take(table);
-    eng::Ptr<eng::Sprite> frame = eng::Sprite::createWithSpriteFrameName("itm.050.png");
+void InnLayer::buildRow(eng::TableViewCell* cell, int idx) const {
+    eng::Ptr<eng::Sprite> frame = eng::Sprite::createWithSpriteFrameName(kRowFrame);
     if (frame) {
         frame->setPosition(320, 75);
         cell->addChild(frame.get(), 5, kFrameTag);
@@ -299,8 +293,8 @@ eng::Ptr<eng::TableViewCell> InnLayer::tableCellAtIndex(eng::TableView* table, i
             cell->addChild(name.get(), 20);
         }
         if (idx == selected_)
-            BeastRowMark::set(cell.get(), true);
-        return cell;
+            BeastRowMark::set(cell, true);
+        return;
     }
     if (kind == Row::ToRent) {
         if (eng::Ptr<eng::Sprite> icon = QV::spriteMobI(1)) {
@@ -312,37 +306,23 @@ eng::Ptr<eng::TableViewCell> InnLayer::tableCellAtIndex(eng::TableView* table, i
             cell->addChild(label.get(), 20);
         if (frame)
             frame->setColor(kRentColour);
-        return cell;
+        return;
     }
     if (auto label = QV::MakeLabel("未開放", 48, {320, 75}, eng::colors::kWhite, 1))
         cell->addChild(label.get(), 20);
     if (frame)
         frame->setColor(kClosedColour);
-    return cell;
 }
 
-void InnLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
+void InnLayer::pressRow(eng::TableViewCell* cell, bool pressed) const {
     if (rowKind(cell->getIdx()) != Row::ToRent)
         return;
-    if (auto* frame = dynamic_cast<eng::Sprite*>(cell->getChildByTag(kFrameTag)))
-        if (eng::SpriteFrame* f = eng::SpriteFrameCache::getInstance().getSpriteFrame("itm.050_o.png")) {
-            frame->setSpriteFrame(f);
-            frame->setColor(eng::colors::kWhite);
-        }
+    ListCell::highlight(cell, kRowFrame, pressed);
+    if (eng::Node* frame = cell->getChildByTag(kFrameTag))
+        frame->setColor(pressed ? eng::colors::kWhite : kRentColour);
 }
 
-void InnLayer::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (rowKind(cell->getIdx()) != Row::ToRent)
-        return;
-    if (auto* frame = dynamic_cast<eng::Sprite*>(cell->getChildByTag(kFrameTag)))
-        if (eng::SpriteFrame* f = eng::SpriteFrameCache::getInstance().getSpriteFrame("itm.050.png")) {
-            frame->setSpriteFrame(f);
-            frame->setColor(kRentColour);
-        }
-}
-
-void InnLayer::tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) {
-    const int row = cell->getIdx();
+void InnLayer::tapRow(eng::TableViewCell* cell, int row) {
     if (row == selected_ || row < 0 || row >= rows_)
         return;
     switch (rowKind(row)) {
@@ -357,7 +337,7 @@ void InnLayer::tableCellTouched(eng::TableView* table, eng::TableViewCell* cell)
         return;
     }
     case Row::Guest:
-        BeastRowMark::move(table, selected_, cell);
+        BeastRowMark::move(table_.get(), selected_, cell);
         selected_ = row;
         QVSM::playEffect("SE009.caf");
         return;

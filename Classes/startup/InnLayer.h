@@ -12,14 +12,11 @@
 #include "shared/MlistView.h"
 #include "shared/MlistViewDelegate.h"
 #include "hub/QVMainLayers.h"
+#include "widgets/ListTable.h"
 
 class QVReply;
 
-class InnLayer : public QVMainLayers,
-                 public eng::TableViewDataSource,
-                 public eng::TableViewDelegate,
-                 public ZptUpdateDelegate,
-                 public MlistViewDelegate {
+class InnLayer : public QVMainLayers, public ZptUpdateDelegate, public MlistViewDelegate {
   public:
     static constexpr const char* kTitle = "隠れ里の温泉宿";
     static constexpr const char* kEnteredKey = "InnEntered"; // the guide's inn talk was shown
@@ -75,13 +72,6 @@ class InnLayer : public QVMainLayers,
     void onExit() override;
     const char* kindName() const override { return "InnLayer"; }
 
-    int numberOfCellsInTableView(eng::TableView* table) override;
-    eng::Size tableCellSizeForIndex(eng::TableView* table, int idx) override;
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
   private:
     InnLayer() = default;
     bool init() override;
@@ -89,6 +79,10 @@ class InnLayer : public QVMainLayers,
     bool send(const char* path, std::string fields);
     bool compRequest(QVReply& reply);
     void dialog(const char* message);
+    void buildRow(eng::TableViewCell* cell, int idx) const;
+    // Only the room to rent shows a press: its frame lights up from its grey.
+    void pressRow(eng::TableViewCell* cell, bool pressed) const;
+    void tapRow(eng::TableViewCell* cell, int row);
 
     std::vector<eng::Ptr<QVMob>> guests_;
     int rows_ = 0;
@@ -96,6 +90,6 @@ class InnLayer : public QVMainLayers,
     std::vector<std::string> messages_;
     size_t messageAt_ = 0;
     eng::WeakPtr<MlistView> picker_;
-    eng::Ptr<eng::TableView> table_;
+    eng::Ptr<ListTable> table_;
     bool built_ = false;
 };

@@ -23,7 +23,6 @@ const FormChangeLayer::Look kLook{
     "TLIST_OK",
     "現在、変化できるアイテムを\n持っていません。",
     "sts.030.png",
-    "sts.030_o.png",
     "%s/mob/trans",
     "TRANS_OK",
     {255, 255, 255},

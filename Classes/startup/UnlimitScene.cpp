@@ -20,7 +20,6 @@ const FormChangeLayer::Look kLook{
     "ULIST_OK",
     "Lv上限開放できるアイテムを\n持っていません。",
     "shp.091.png",
-    "shp.091_o.png",
     "%s/mob/unlimit",
     "UNLIMIT_OK",
     {255, 240, 240},

@@ -1,6 +1,7 @@
 #include "widgets/ListTable.h"
 
 #include "core/ListCell.h"
+#include "core/QV.h"
 
 eng::Ptr<ListTable> ListTable::create(Rows rows, eng::Size viewSize, eng::Vec2 position) {
     eng::Ptr<ListTable> table = eng::makeRef<ListTable>();
@@ -14,6 +15,20 @@ eng::Ptr<ListTable> ListTable::create(Rows rows, eng::Size viewSize, eng::Vec2 p
     return table;
 }
 
+eng::Ptr<ListTable> ListTable::fillPopup(PopupView* popup, Rows rows, int tag) {
+    if (!popup)
+        return nullptr;
+    const float height = popup->popupHeight;
+    eng::Ptr<ListTable> table =
+        create(std::move(rows), {kPopupWidth, height}, QV::cp(-kPopupWidth / 2, -height / 2));
+    if (!table)
+        return nullptr;
+    table->setTouchPriority(popup->touchPriority - 1);
+    popup->addChild(table.get(), PopupView::kContentDepth, tag);
+    table->reloadData();
+    return table;
+}
+
 int ListTable::numberOfCellsInTableView(eng::TableView*) {
     const int n = rows_.count ? rows_.count() : 0;
     return n > 0 ? n : 0;
@@ -24,6 +39,9 @@ eng::Size ListTable::tableCellSizeForIndex(eng::TableView*, int idx) {
 }
 
 eng::Ptr<eng::TableViewCell> ListTable::tableCellAtIndex(eng::TableView*, int idx) {
+    if (rows_.make)
+        if (eng::Ptr<eng::TableViewCell> own = rows_.make(idx))
+            return own;
     eng::Ptr<eng::TableViewCell> cell = ListCell::take(this, rows_.identifier);
     if (rows_.build) rows_.build(cell.get(), idx);
     return cell;

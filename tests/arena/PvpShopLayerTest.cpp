@@ -11,6 +11,7 @@
 #include "eng/TableView.h"
 #include "eng/TableViewCell.h"
 #include "shared/ShopGoods.h"
+#include "support/RowTestKit.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST_F(PvpShopLayerTest, GoodsRows) {
     };
     for (const Case& c : {Case{0, 3}, Case{1, 7}, Case{2, 0}}) {
         SCOPED_TRACE(testing::Message() << "row " << c.row);
-        eng::Ptr<eng::TableViewCell> cell = shop->tableCellAtIndex(table, c.row);
+        eng::TableViewCell* cell = table->cellAtIndex(c.row);
         ASSERT_TRUE(cell);
         // Star i stands at (640 - 45 i, 115), so the first stars lit are the right-most.
         std::vector<eng::Sprite*> stars;
@@ -63,7 +64,7 @@ TEST_F(PvpShopLayerTest, GoodsRows) {
             EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b) << "star " << i;
         }
     }
-    shop->tableCellTouched(table, table->cellAtIndex(0));
+    ASSERT_TRUE(rowtest::tapRow(f.h, table, 0));
     f.h.stepFrames(1);
     bool opened = false;
     for (eng::Node* child : f.hub->getChildren()) opened = opened || dynamic_cast<ShopGoods*>(child);

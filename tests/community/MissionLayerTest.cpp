@@ -60,6 +60,32 @@ TEST_F(MissionLayerTest, AReceivedRowSendsNothing) {
     EXPECT_FALSE(screen->isWaiting());
 }
 
+// A held row is tinted and comes back white; a received one stays grey while held.
+TEST_F(MissionLayerTest, AHeldRowIsTintedUnlessItsRewardIsReceived) {
+    ASSERT_TRUE(answer("/Mission/get", kList));
+    const struct {
+        const char* title;
+        eng::Color3B held, released;
+    } cases[] = {
+        {"未達", {200, 200, 200}, {255, 255, 255}},
+        {"受取済", {150, 150, 150}, {150, 150, 150}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        eng::Node* title = h.findText(c.title);
+        ASSERT_TRUE(title);
+        eng::Node* frame = title->getParent()->getChildByTag(1);
+        ASSERT_TRUE(frame);
+        const eng::Vec2 at = eng::test::Harness::worldCenter(title);
+        h.touchDown(at);
+        EXPECT_EQ(frame->getColor(), c.held);
+        h.touchMove(at + eng::Vec2{0, 80}); // a drag is no tap: nothing is sent
+        h.touchUp(at + eng::Vec2{0, 80});
+        EXPECT_EQ(frame->getColor(), c.released);
+    }
+    EXPECT_FALSE(pending("/Mission/Check"));
+}
+
 TEST_F(MissionLayerTest, CompletionRepliesAndTheWaitFlag) {
     const struct {
         const char* body; // null: no body

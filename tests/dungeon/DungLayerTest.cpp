@@ -13,6 +13,7 @@
 #include "eng/UserDefault.h"
 #include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
+#include "support/RowTestKit.h"
 
 namespace {
 
@@ -46,12 +47,9 @@ class DungLayerTest : public ::testing::Test, protected hubtest::HubFixture {
     }
     // Taps row `idx` of the list's table.
     void tapRow(int idx) {
-        auto* table = dynamic_cast<eng::TableView*>(list->getChildByTag(DungLayer::kTableTag));
-        ASSERT_TRUE(table);
-        eng::TableViewCell* cell = table->cellAtIndex(idx);
-        ASSERT_TRUE(cell);
         h.advance(0.5f);
-        h.tap(cell->convertToWorldSpace({320, 70}));
+        ASSERT_TRUE(rowtest::tapRow(
+            h, dynamic_cast<eng::TableView*>(list->getChildByTag(DungLayer::kTableTag)), idx));
         h.stepFrames(2);
     }
     // Opens the detail of row `idx` and confirms the departure.
@@ -97,6 +95,24 @@ TEST_F(DungLayerTest, RowsThatRefuseATap) {
     tapRow(0);
     ASSERT_TRUE(detail());
     EXPECT_EQ(detail()->dung()->x, 4);
+}
+
+// A held row shows its pressed background; dragged away it is let go and sends nothing.
+TEST_F(DungLayerTest, AHeldRowShowsItsPressedBackground) {
+    openList(kList);
+    h.advance(0.5f);
+    auto* table = dynamic_cast<eng::TableView*>(list->getChildByTag(DungLayer::kTableTag));
+    ASSERT_TRUE(table && table->cellAtIndex(0));
+    eng::Node* back = table->cellAtIndex(0)->getChildByTag(DungCell::kBackgroundTag);
+    ASSERT_TRUE(back);
+    const eng::Vec2 at = table->cellAtIndex(0)->convertToWorldSpace({320, 70});
+    h.touchDown(at);
+    EXPECT_EQ(back->shownPicture(), "dun.001_o.png");
+    h.touchMove(at + eng::Vec2{0, 60});
+    h.touchUp(at + eng::Vec2{0, 60});
+    EXPECT_EQ(back->shownPicture(), "dun.001.png");
+    h.stepFrames(2);
+    EXPECT_FALSE(detail());
 }
 
 // The departure stores the chosen dungeon under the current beast's slot, flushed, and sends it.

@@ -11,6 +11,7 @@
 #include "eng/TableView.h"
 #include "support/TestArt.h"
 #include "support/WayOutTestKit.h"
+#include "support/RowTestKit.h"
 
 namespace {
 
@@ -38,11 +39,8 @@ class DungeonWayOutTest : public ::testing::TestWithParam<const char*>, public h
     void tapRow() {
         auto* list = dynamic_cast<DungLayer*>(hub->getLayer());
         ASSERT_TRUE(list);
-        auto* table = dynamic_cast<eng::TableView*>(list->getChildByTag(DungLayer::kTableTag));
-        ASSERT_TRUE(table);
-        eng::TableViewCell* cell = table->cellAtIndex(0);
-        ASSERT_TRUE(cell);
-        h.tap(cell->convertToWorldSpace({320, 70}));
+        ASSERT_TRUE(
+            rowtest::tapRow(h, dynamic_cast<eng::TableView*>(list->getChildByTag(DungLayer::kTableTag)), 0));
         h.advance(0.5f);
     }
     void openList() {

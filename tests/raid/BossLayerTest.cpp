@@ -215,11 +215,16 @@ TEST_F(BossLayerTest, ALogRowOpensThatPlayersProfileAndALaterEmptyLogKeepsTheRow
     ASSERT_EQ(table->numberOfCells(), 2);
     EXPECT_TRUE(holdsText(table->cellAtIndex(0), "たろう が 300 のダメージを与えました！"));
     EXPECT_TRUE(holdsText(table->cellAtIndex(0), QV::toTimeString(120) + "前"));
+    h.advance(0.5f); // the list has slid in
+    // The second row's top, above the hub's menu.
+    const eng::Vec2 second = table->cellAtIndex(1)->convertToWorldSpace({320, 140});
     hub->setBusy(true);
-    screen->tableCellTouched(table, table->cellAtIndex(1));
+    h.tap(second);
+    h.stepFrames(1);
     EXPECT_FALSE(childOf<OtherLayer>(hub));
     hub->setBusy(false);
-    screen->tableCellTouched(table, table->cellAtIndex(1));
+    h.tap(second);
+    h.stepFrames(1);
     ASSERT_TRUE(childOf<OtherLayer>(hub));
     EXPECT_EQ(childOf<OtherLayer>(hub)->otherId, 8);
 

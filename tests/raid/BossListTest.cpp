@@ -14,6 +14,7 @@
 #include "raid/BossPopup.h"
 #include "support/PostedForm.h"
 #include "support/ReplyTestKit.h"
+#include "support/RowTestKit.h"
 
 namespace {
 
@@ -128,10 +129,11 @@ TEST_F(BossListTest, ARowsPictureFallsBackAndOnlyAnEventBossIsMarked) {
 TEST_F(BossListTest, ARowOpensItsLastRankingButNotWhileTheHubIsBusy) {
     openList(R"("ret":"OK","lst":[{"i":4,"n":"氷竜"}])");
     hub->setBusy(true);
-    list->tableCellTouched(table(), row(0));
+    ASSERT_TRUE(rowtest::tapRow(h, table(), 0));
+    h.stepFrames(1);
     EXPECT_FALSE(childOf<BossPopup>(hub));
     hub->setBusy(false);
-    list->tableCellTouched(table(), row(0));
+    ASSERT_TRUE(rowtest::tapRow(h, table(), 0));
     h.stepFrames(1);
     BossPopup* popup = childOf<BossPopup>(hub);
     ASSERT_TRUE(popup);

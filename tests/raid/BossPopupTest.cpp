@@ -9,6 +9,7 @@
 #include "support/PostedForm.h"
 #include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
+#include "support/RowTestKit.h"
 
 namespace {
 
@@ -107,7 +108,8 @@ TEST_F(BossPopupTest, PrizeRowsCarryTheirPlaceBadgeByIndex) {
         EXPECT_EQ(pictureOf(row(k), 5), badges[k]);
         EXPECT_EQ(textOf(row(k), 4), "賞品" + std::to_string(k));
     }
-    popup->tableCellTouched(table(), row(0));
+    ASSERT_TRUE(rowtest::tapRow(h, table(), 0));
+    h.stepFrames(1);
     EXPECT_FALSE(childOf<OtherLayer>(hub));
 }
 
@@ -133,7 +135,8 @@ TEST_F(BossPopupTest, RankingRowsAndTheProfileAboveThePopup) {
         EXPECT_EQ(pictureOf(row(1), 4), "");
         EXPECT_EQ(textOf(row(1), 5), "2位");
         EXPECT_EQ(textOf(row(2), 5), "3位");
-        popup->tableCellTouched(table(), row(1));
+        ASSERT_TRUE(rowtest::tapRow(h, table(), 1));
+        h.stepFrames(1);
         OtherLayer* profile = childOf<OtherLayer>(hub);
         ASSERT_TRUE(profile);
         EXPECT_EQ(profile->otherId, 8);

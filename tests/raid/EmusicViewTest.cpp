@@ -9,6 +9,7 @@
 #include "support/ReplyTestKit.h"
 #include "raid/EnemyEntry.h"
 #include "support/PostedForm.h"
+#include "support/RowTestKit.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ class EmusicViewTest : public ::testing::Test, protected RaidFixture {
     }
     void tapRow(int idx) {
         auto* table = dynamic_cast<eng::TableView*>(view->getChildByTag(EmusicView::kContentTag));
-        ASSERT_TRUE(table);
-        h.tap(table->cellAtIndex(idx)->convertToWorldSpace({250, 70}));
+        ASSERT_TRUE(rowtest::tapRow(h, table, idx));
         h.stepFrames(2);
     }
     EmusicView* view = nullptr;

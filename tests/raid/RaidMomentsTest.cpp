@@ -15,6 +15,7 @@
 #include "raid/MobBoard.h"
 #include "shared/RaidCoinCheck.h"
 #include "support/MomentTestKit.h"
+#include "support/RowTestKit.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(RaidMomentsTest, TheScreensButtonsWaitForAFreeHub) {
              [this] {
                  auto* table = dynamic_cast<eng::TableView*>(brawls()->getChildByTag(BossList::kTableTag));
                  ASSERT_TRUE(table);
-                 brawls()->tableCellTouched(table, table->cellAtIndex(0));
+                 ASSERT_TRUE(rowtest::tapRow(h, table, 0));
                  h.stepFrames(1);
              },
          .path = "/boss/rank",

@@ -12,6 +12,7 @@
 #include "support/AnswerKind.h"
 #include "support/ScreenTestKit.h"
 #include "support/ReplyTestKit.h"
+#include "support/RowTestKit.h"
 
 namespace {
 
@@ -61,10 +62,7 @@ class FormChangeLayerTest : public ::testing::Test, protected beasttest::BeastFi
         return popup ? dynamic_cast<eng::TableView*>(popup->getChildByTag(PopupView::kContentTag)) : nullptr;
     }
     void tapRow(int row) {
-        ASSERT_NE(table(), nullptr);
-        eng::TableViewCell* cell = table()->cellAtIndex(row);
-        ASSERT_NE(cell, nullptr);
-        h.tap(eng::test::Harness::worldCenter(cell->getChildByTag(FormChangeLayer::kCellFrameTag)));
+        ASSERT_TRUE(rowtest::tapRow(h, table(), row));
         h.stepFrames(2);
     }
     // Taps the first row and answers every question with Yes.
@@ -92,6 +90,40 @@ class FormChangeLayerTest : public ::testing::Test, protected beasttest::BeastFi
 
     FormChangeLayer* layer = nullptr;
 };
+
+// A held row shows its frame pressed and, in the transformation list, lights the target beast.
+TEST_F(FormChangeLayerTest, AHeldRowShowsItsPress) {
+    struct Case {
+        const TwinCase& twin;
+        const char* frame;
+        const char* pressed;
+        bool target;
+    };
+    const Case cases[] = {{kTwins[0], "shp.091.png", "shp.091_o.png", false},
+                          {kTwins[1], "sts.030.png", "sts.030_o.png", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        open(c.twin.twin);
+        list(c.twin);
+        ASSERT_TRUE(table() && table()->cellAtIndex(0));
+        eng::TableViewCell* cell = table()->cellAtIndex(0);
+        eng::Node* frame = cell->getChildByTag(FormChangeLayer::kCellFrameTag);
+        ASSERT_TRUE(frame);
+        const eng::Vec2 at = eng::test::Harness::worldCenter(frame);
+        h.touchDown(at);
+        EXPECT_EQ(frame->shownPicture(), c.pressed);
+        if (c.target) {
+            EXPECT_EQ(cell->getChildByTag(2)->getColor(), (eng::Color3B{50, 50, 50}));
+        }
+        h.touchMove(at + eng::Vec2{0, 60}); // dragged off: no tap
+        h.touchUp(at + eng::Vec2{0, 60});
+        EXPECT_EQ(frame->shownPicture(), c.frame);
+        if (c.target) {
+            EXPECT_EQ(cell->getChildByTag(2)->getColor(), eng::colors::kBlack);
+        }
+        EXPECT_EQ(layer->chosen(), -1);
+    }
+}
 
 // Only held items are listed; none held shows the empty text and no table.
 TEST_F(FormChangeLayerTest, ListShowsOnlyHeldItems) {

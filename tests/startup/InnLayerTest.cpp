@@ -8,6 +8,7 @@
 #include "eng/UserDefault.h"
 #include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
+#include "support/RowTestKit.h"
 
 namespace {
 
@@ -56,9 +57,7 @@ class InnLayerTest : public ::testing::Test, protected beasttest::BeastFixture {
         h.advance(0.3f);
     }
     void tapRow(int row) {
-        eng::TableViewCell* cell = inn->table()->cellAtIndex(row);
-        ASSERT_NE(cell, nullptr);
-        h.tap(eng::test::Harness::worldCenter(cell->getChildByTag(InnLayer::kFrameTag)));
+        ASSERT_TRUE(rowtest::tapRow(h, inn->table(), row));
         h.stepFrames(2);
     }
     TutorialLayer* talk() const {
@@ -113,6 +112,36 @@ TEST_F(InnLayerTest, ClosedRowsDoNothingAndGuestRowsSelect) {
     tapRow(0);
     EXPECT_EQ(inn->selectedRow(), 0);
     EXPECT_EQ(beasttest::effects(h, "SE009.caf"), 1u);
+}
+
+// Only the room to rent lights up while held; it goes back to its grey when let go.
+TEST_F(InnLayerTest, OnlyTheRoomToRentShowsAPress) {
+    open(4);
+    rooms(3, 1);
+    struct Case {
+        int row;
+        const char* held;
+        eng::Color3B heldColour, releasedColour;
+    };
+    const Case cases[] = {
+        {0, "itm.050.png", {255, 255, 255}, {255, 255, 255}},   // a guest
+        {1, "itm.050_o.png", {255, 255, 255}, {176, 176, 176}}, // the room to rent
+        {2, "itm.050.png", {64, 64, 64}, {64, 64, 64}},         // closed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        eng::Node* frame = inn->table()->cellAtIndex(c.row)->getChildByTag(InnLayer::kFrameTag);
+        ASSERT_TRUE(frame);
+        const eng::Vec2 at = eng::test::Harness::worldCenter(frame);
+        h.touchDown(at);
+        EXPECT_EQ(frame->shownPicture(), c.held);
+        EXPECT_EQ(frame->getColor(), c.heldColour);
+        h.touchMove(at + eng::Vec2{0, 60}); // dragged off: no tap
+        h.touchUp(at + eng::Vec2{0, 60});
+        EXPECT_EQ(frame->shownPicture(), "itm.050.png");
+        EXPECT_EQ(frame->getColor(), c.releasedColour);
+    }
+    EXPECT_EQ(inn->selectedRow(), -1);
 }
 
 // The room of row r is slot r + 4; the party beast goes by its own slot.

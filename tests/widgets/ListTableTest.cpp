@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/ListCell.h"
+#include "core/PopupView.h"
+#include "core/QV.h"
 #include "eng/LabelTTF.h"
 #include "eng/Scene.h"
 #include "eng/testing/Harness.h"
@@ -84,6 +86,84 @@ TEST_F(ListTableTest, TheHeldRowShowsItsPressedFrameOrTheScreensOwnPress) {
     h.tap(at);
     EXPECT_EQ(presses, (std::vector<bool>{true, false}));
     EXPECT_FALSE(h.findPicture("row.001_o.png")) << "the screen's own press replaces the frame's";
+}
+
+// A screen with a cell class of its own makes each row; a row it cannot make is built as usual.
+TEST_F(ListTableTest, RowsOfTheScreensOwnCellKind) {
+    class OwnCell : public eng::TableViewCell {
+      public:
+        const char* kindName() const override { return "OwnCell"; }
+    };
+    std::vector<std::string> names = {"own", "built"};
+    ListTable::Rows rows = rowsOf(&names);
+    rows.make = [](int idx) -> eng::Ptr<eng::TableViewCell> {
+        if (idx != 0)
+            return nullptr;
+        eng::Ptr<eng::TableViewCell> cell = eng::initialized(new OwnCell());
+        eng::Ptr<eng::LabelTTF> name = eng::LabelTTF::create("made", "", 20);
+        name->setPosition({320, 50});
+        cell->addChild(name);
+        return cell;
+    };
+    std::vector<std::string> pressedKinds;
+    rows.press = [&pressedKinds](eng::TableViewCell* cell, bool pressed) {
+        if (pressed)
+            pressedKinds.push_back(cell->kindName());
+    };
+    eng::Ptr<ListTable> table = show(std::move(rows));
+    EXPECT_TRUE(h.hasText("made"));
+    EXPECT_FALSE(h.hasText("own"));
+    EXPECT_TRUE(h.hasText("built"));
+    EXPECT_TRUE(h.tapText("made"));
+    EXPECT_TRUE(h.tapText("built"));
+    EXPECT_EQ(tapped, (std::vector<int>{0, 1}));
+    EXPECT_EQ(pressedKinds, (std::vector<std::string>{"OwnCell", "TableViewCell"}));
+}
+
+// Rows over a screen's list: the entry is handed on, never one the list does not hold, and a tap
+// that changes the list still has its entry.
+TEST_F(ListTableTest, RowsOverAListHandOnOnlyItsEntries) {
+    std::vector<std::string> names = {"first", "second"};
+    std::vector<std::string> drawn, chosen;
+    ListTable::Rows rows = ListTable::over(
+        names, {640, 100},
+        [&drawn](eng::TableViewCell* cell, const std::string& name, int idx) {
+            drawn.push_back(name + "@" + std::to_string(idx));
+            eng::Ptr<eng::LabelTTF> label = eng::LabelTTF::create(name, "", 20);
+            label->setPosition({320, 50});
+            cell->addChild(label);
+        },
+        [&](const std::string& name, int) {
+            names.clear();
+            chosen.push_back(name);
+        });
+    eng::Ptr<ListTable> table = show(std::move(rows));
+    EXPECT_EQ(drawn, (std::vector<std::string>{"first@0", "second@1"}));
+    EXPECT_TRUE(table->tableCellAtIndex(table.get(), 5)) << "a row past the list is an empty one";
+    EXPECT_EQ(drawn.size(), 2u);
+    EXPECT_TRUE(h.tapText("second"));
+    EXPECT_EQ(chosen, (std::vector<std::string>{"second"}));
+    table->reloadData();
+    EXPECT_EQ(table->numberOfCells(), 0);
+}
+
+// A popup's list fills its body above the popup's own touch, at the popup's content place.
+TEST_F(ListTableTest, APopupsListFillsItsBody) {
+    eng::Ptr<PopupView> popup = PopupView::create();
+    popup->popupHeight = 600;
+    popup->touchPriority = -140;
+    scene->addChild(popup);
+    std::vector<std::string> names = {"row"};
+    eng::Ptr<ListTable> table = ListTable::fillPopup(popup.get(), rowsOf(&names), 7);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->getParent(), popup.get());
+    EXPECT_EQ(table->getTag(), 7);
+    EXPECT_EQ(table->getZOrder(), PopupView::kContentDepth);
+    EXPECT_EQ(table->getViewSize(), (eng::Size{500, 600}));
+    EXPECT_EQ(table->getPosition(), QV::cp(-250, -300));
+    EXPECT_EQ(table->getTouchPriority(), -141);
+    EXPECT_EQ(table->numberOfCells(), 1);
+    EXPECT_FALSE(ListTable::fillPopup(nullptr, rowsOf(&names)));
 }
 
 TEST_F(ListTableTest, WithoutFunctionsItShowsNothingAndTakesNoTap) {
