@@ -113,6 +113,124 @@ const ItemText kAbsorbTexts[] = {
     {kHerbDrop, "魔法陣に「雫の実」が吸収された…"},
 };
 
+const char* itemText(Item item) {
+    for (const ItemText& t : kItemTexts)
+        if (t.item == item)
+            return t.text;
+    return nullptr;
+}
+
+} // namespace
+
+// What the held item must be for a transition.
+enum class EscapeGame::Held : uint8_t { Any, This, ThisAfterEscape, SomeItem };
+// What follows a transition's own steps.
+enum class EscapeGame::Then : uint8_t { Nothing, Ending, Explosion, OpenBox };
+
+// A touch's transition: from the thing touched (its hit code, which already tells the view's
+// progress), the held item and, for some, one digit of a room's progress, to what it does. Its
+// steps run in this order: the sound, the held item used up, a found item into its slot, the text
+// (the found item's own when none is given), the progress added, the view, the redraw, then the
+// rest.
+struct EscapeGame::Transition {
+    int hit;
+    Held held = Held::Any;
+    Item item = {};
+    int room = 0, place = 0, digit = 0; // with a room: only while its digit at `place` is `digit`
+    const char* sound = nullptr;
+    bool useItem = false;
+    int slot = -1; // the found item's slot
+    Item found = {};
+    const char* text = nullptr;
+    int addRoom = 0, amount = 0;
+    int view = 0;
+    bool redraw = false;
+    Then then = Then::Nothing;
+};
+
+namespace {
+
+using Held = EscapeGame::Held;
+using Then = EscapeGame::Then;
+using Transition = EscapeGame::Transition;
+
+constexpr const char* kScratched = "傷は付いたがこれでは開きそうにない…";
+constexpr const char* kHoled = "ドアに大穴を開けた！";
+constexpr const char* kWhisper = "扉の向こうから\n囁くような声が聞こえる…";
+constexpr const char* kChanged = "討伐幻獣が変化しました！！";
+constexpr const char* kCatHint = "【猫の使い魔】\n「最近猫さんは合成魔法の勉強に\n力を入れているみたい。」";
+
+// An item found in a room: it goes to its slot and the room's progress moves on.
+constexpr Transition found(int hit, int slot, Item item, int room, int amount) {
+    return {.hit = hit, .sound = kGet, .slot = slot, .found = item, .addRoom = room, .amount = amount, .redraw = true};
+}
+// A step into a close-up.
+constexpr Transition goTo(int hit, int view) { return {.hit = hit, .sound = kTap, .view = view, .redraw = true}; }
+
+// The first row that matches runs.
+const Transition kTransitions[] = {
+    // Room 1: the door, then the hole in it.
+    {.hit = 101, .held = Held::This, .item = kKey, .sound = kTap, .text = "この鍵は合わないようだ…"},
+    {.hit = 101, .held = Held::This, .item = kAxe, .sound = "SE056.caf", .text = kScratched, .addRoom = 1, .amount = 1,
+     .redraw = true},
+    {.hit = 101, .held = Held::This, .item = kCorundum, .sound = "SE065.caf", .text = kHoled, .addRoom = 1, .amount = 2,
+     .redraw = true},
+    {.hit = 101, .sound = kTap, .text = "鍵がかかっていて開かない…！"},
+    {.hit = 102, .held = Held::ThisAfterEscape, .item = kAxe, .room = 1, .place = 10, .digit = 0, .sound = "SE056.caf",
+     .text = kWhisper, .addRoom = 1, .amount = 10},
+    {.hit = 102, .held = Held::ThisAfterEscape, .item = kAxe, .sound = "SE056.caf", .text = kWhisper},
+    {.hit = 102, .held = Held::This, .item = kCorundum, .sound = "SE065.caf", .text = kHoled, .addRoom = 1, .amount = 1,
+     .redraw = true},
+    {.hit = 102, .sound = kTap, .text = kScratched},
+    {.hit = 103, .sound = kTap, .addRoom = 1, .amount = 1, .then = Then::Ending},
+    // Room 2: the circle and the herb of the close-up.
+    goTo(201, 21),
+    found(202, 4, kCircle, 2, 1),
+    found(211, 1, kHerbHot, 2, 10),
+    // Room 3: the cupboard and its herb, the locked box and its axe.
+    {.hit = 301, .sound = kTap, .addRoom = 3, .amount = 1, .redraw = true},
+    goTo(302, 31),
+    goTo(303, 32),
+    found(311, 0, kHerbMoon, 3, 11),
+    {.hit = 321, .held = Held::This, .item = kKey, .sound = kSuccess, .useItem = true, .text = "箱が開いた！",
+     .addRoom = 3, .amount = 100, .redraw = true},
+    {.hit = 321, .sound = kTap, .text = "鍵のかかった箱がある…"},
+    found(322, 2, kAxe, 3, 100),
+    // Room 4: the sealed box, the pot, the herb behind the beast, the cat.
+    goTo(401, 41),
+    goTo(402, 41),
+    {.hit = 403, .held = Held::SomeItem, .useItem = true, .text = "ゴゴゴゴゴゴゴゴゴゴゴゴ", .then = Then::Explosion},
+    {.hit = 403, .sound = kTap, .text = "何かが煮られている大鍋。"},
+    found(404, 3, kHerbDrop, 4, 1),
+    {.hit = 411, .sound = kTap, .text = "ゴゴゴゴ…パカッ！", .then = Then::OpenBox},
+    {.hit = 412, .sound = kTap, .addRoom = 4, .amount = 10, .redraw = true},
+    found(413, 2, kKey, 4, 10),
+    // The curse turns the beast (its digit becomes 2) and counts in the room's first digit.
+    {.hit = 421, .held = Held::This, .item = kCurse, .room = 4, .place = 100, .digit = 0, .sound = kSuccess,
+     .useItem = true, .text = kChanged, .addRoom = 4, .amount = 201, .redraw = true},
+    {.hit = 421, .held = Held::This, .item = kCurse, .room = 4, .place = 100, .digit = 1, .sound = kSuccess,
+     .useItem = true, .text = kChanged, .addRoom = 4, .amount = 101, .redraw = true},
+    {.hit = 421, .held = Held::This, .item = kCurse, .sound = kSuccess, .useItem = true, .text = kChanged, .addRoom = 4,
+     .amount = 1, .redraw = true},
+    {.hit = 421, .room = 4, .place = 100, .digit = 0, .sound = kTap, .text = kCatHint, .addRoom = 4, .amount = 100},
+    {.hit = 421, .sound = kTap, .text = kCatHint},
+    {.hit = 422, .sound = kTap, .text = "右に寄ってくれた。", .addRoom = 4, .amount = 100, .redraw = true},
+};
+
+bool holds(const Transition& t, Item held, bool afterEscape) {
+    switch (t.held) {
+    case Held::Any:
+        return true;
+    case Held::This:
+        return held == t.item;
+    case Held::ThisAfterEscape:
+        return afterEscape && held == t.item;
+    case Held::SomeItem:
+        return held.kind >= 1 && held.id >= 1;
+    }
+    return false;
+}
+
 // The opening's messages, one per step from step 0.
 constexpr const char* kOpeningTexts[] = {
     "ぽんすけさんの幻獣は\nあずかったわ！！",
@@ -537,152 +655,47 @@ int EscapeGame::touchCheck(const eng::Touch& touch) const {
 }
 
 void EscapeGame::touchAction() {
-    const bool april = eng::UserDefault::getInstance().getIntegerForKey(kSettingKey, 0) == kSettingEscaped;
-    auto say = [this](const char* sound, const char* text) {
-        QVSM::playEffect(sound);
+    const bool afterEscape = eng::UserDefault::getInstance().getIntegerForKey(kSettingKey, 0) == kSettingEscaped;
+    for (const Transition& t : kTransitions)
+        if (t.hit == hit_ && holds(t, selectedItem_, afterEscape) && (t.room == 0 || digit(t.room, t.place) == t.digit)) {
+            run(t);
+            return;
+        }
+}
+
+void EscapeGame::run(const Transition& t) {
+    if (t.sound)
+        QVSM::playEffect(t.sound);
+    if (t.useItem)
+        itemUse();
+    if (t.slot >= 0)
+        itemView(t.slot, t.found.kind, t.found.id);
+    if (const char* text = t.text ? t.text : t.slot >= 0 ? itemText(t.found) : nullptr)
         textChange(text, 0);
-    };
-    switch (hit_) {
-    case 101:
-        if (selected(kKey.kind, kKey.id)) {
-            say(kTap, "この鍵は合わないようだ…");
-        } else if (selected(kAxe.kind, kAxe.id)) {
-            say("SE056.caf", "傷は付いたがこれでは開きそうにない…");
-            add(1, 1);
-            redraw();
-        } else if (selected(kCorundum.kind, kCorundum.id)) {
-            say("SE065.caf", "ドアに大穴を開けた！");
-            add(1, 2);
-            redraw();
-        } else {
-            say(kTap, "鍵がかかっていて開かない…！");
-        }
+    if (t.amount != 0)
+        add(t.addRoom, t.amount);
+    if (t.view != 0)
+        view_ = t.view;
+    if (t.redraw)
+        redraw();
+    switch (t.then) {
+    case Then::Nothing:
         break;
-    case 102:
-        if (april && selected(kAxe.kind, kAxe.id)) {
-            say("SE056.caf", "扉の向こうから\n囁くような声が聞こえる…");
-            if (digit(1, 10) == 0)
-                add(1, 10);
-        } else if (selected(kCorundum.kind, kCorundum.id)) {
-            say("SE065.caf", "ドアに大穴を開けた！");
-            add(1, 1);
-            redraw();
-        } else {
-            say(kTap, "傷は付いたがこれでは開きそうにない…");
-        }
-        break;
-    case 103:
-        QVSM::playEffect(kTap);
-        add(1, 1);
+    case Then::Ending:
         endingScene();
         break;
-    case 201:
-        QVSM::playEffect(kTap);
-        view_ = 21;
-        redraw();
+    case Then::Explosion:
+        QVSM::stopBackgroundMusic();
+        QVSM::playEffect("SE024.caf");
+        state_ = kExploded;
+        unschedule("time");
+        shake();
         break;
-    case 202:
-        take(4, kCircle, 2, 1);
-        break;
-    case 211:
-        take(1, kHerbHot, 2, 10);
-        break;
-    case 301:
-        QVSM::playEffect(kTap);
-        add(3, 1);
-        redraw();
-        break;
-    case 302:
-    case 303:
-        QVSM::playEffect(kTap);
-        view_ = hit_ == 302 ? 31 : 32;
-        redraw();
-        break;
-    case 311:
-        take(0, kHerbMoon, 3, 11);
-        break;
-    case 321:
-        if (selected(kKey.kind, kKey.id)) {
-            QVSM::playEffect(kSuccess);
-            itemUse();
-            textChange("箱が開いた！", 0);
-            add(3, 100);
-            redraw();
-        } else {
-            say(kTap, "鍵のかかった箱がある…");
-        }
-        break;
-    case 322:
-        take(2, kAxe, 3, 100);
-        break;
-    case 401:
-    case 402:
-        QVSM::playEffect(kTap);
-        view_ = 41;
-        redraw();
-        break;
-    case 403:
-        if (selectedItem_.kind >= 1 && selectedItem_.id >= 1) {
-            itemUse();
-            QVSM::stopBackgroundMusic();
-            textChange("ゴゴゴゴゴゴゴゴゴゴゴゴ", 0);
-            QVSM::playEffect("SE024.caf");
-            state_ = kExploded;
-            unschedule("time");
-            shake();
-        } else {
-            say(kTap, "何かが煮られている大鍋。");
-        }
-        break;
-    case 404:
-        take(3, kHerbDrop, 4, 1);
-        break;
-    case 411:
-        say(kTap, "ゴゴゴゴ…パカッ！");
+    case Then::OpenBox:
         openAnime();
         runAction(eng::Sequence::create({eng::DelayTime::create(2), eng::CallFunc::create([this] { getItem(); })}));
         break;
-    case 412:
-        QVSM::playEffect(kTap);
-        add(4, 10);
-        redraw();
-        break;
-    case 413:
-        take(2, kKey, 4, 10);
-        break;
-    case 421:
-        if (selected(kCurse.kind, kCurse.id)) {
-            QVSM::playEffect(kSuccess);
-            itemUse();
-            textChange("討伐幻獣が変化しました！！", 0);
-            const int cat = digit(4, 100);
-            add(4, cat == 0 ? 201 : cat == 1 ? 101 : 1);
-            redraw();
-        } else {
-            if (digit(4, 100) == 0)
-                add(4, 100);
-            say(kTap, "【猫の使い魔】\n「最近猫さんは合成魔法の勉強に\n力を入れているみたい。」");
-        }
-        break;
-    case 422:
-        say(kTap, "右に寄ってくれた。");
-        add(4, 100);
-        redraw();
-        break;
-    default:
-        break;
     }
-}
-
-// An item found: it goes to its slot with its own text, and the room moves on.
-void EscapeGame::take(int slotIndex, Item item, int room, int amount) {
-    QVSM::playEffect(kGet);
-    itemView(slotIndex, item.kind, item.id);
-    for (const ItemText& t : kItemTexts)
-        if (t.item == item)
-            textChange(t.text, 0);
-    add(room, amount);
-    redraw();
 }
 
 // The room rocks between fixed heights and comes to rest at the room's usual height of a
