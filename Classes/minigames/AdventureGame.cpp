@@ -426,6 +426,9 @@ void AdventureGame::pullFrame(AdventurePhysics::Frame& f) {
 
 bool AdventureGame::onNote(AdventurePhysics::Frame& f, const AdventurePhysics::Note& note) {
     using Event = AdventurePhysics::Event;
+    const bool ofObject = note.event == Event::BlockFell || note.event == Event::BlockLanded || note.event == Event::Touched;
+    if (ofObject && note.body >= scan_.size())
+        return true;
     switch (note.event) {
     case Event::Jumped:
         QVSM::playEffect(kJumpSound);
@@ -641,6 +644,11 @@ void AdventureGame::addMenuButton(eng::Node* menu, const char* picture, const ch
     menu->addChild(button.get());
 }
 
+void AdventureGame::addRestartAndExit(eng::Node* menu) {
+    addMenuButton(menu, "int/051.png", "RESTART", QV::cp(0, -80), &AdventureGame::_restart);
+    addMenuButton(menu, "int/050.png", "EXIT", QV::cp(0, -210), &AdventureGame::_exit);
+}
+
 void AdventureGame::showLetters(eng::Node* menu, const char* letters, const float* xs, int count, float y,
                                 eng::Color3B colour, int kind) {
     for (int k = 0; k < count; ++k) {
@@ -673,8 +681,7 @@ void AdventureGame::_startPause() {
     eng::Node* menu = addMenuLayer();
     showLetters(menu, "PAUSE", kPauseX, 5, 250, {140, 140, 140}, kTurnUp);
     addMenuButton(menu, "int/051.png", "RESUME", QV::cp(0, 50), &AdventureGame::_resume);
-    addMenuButton(menu, "int/051.png", "RESTART", QV::cp(0, -80), &AdventureGame::_restart);
-    addMenuButton(menu, "int/050.png", "EXIT", QV::cp(0, -210), &AdventureGame::_exit);
+    addRestartAndExit(menu);
 }
 
 void AdventureGame::_startFailure() {
@@ -684,8 +691,7 @@ void AdventureGame::_startFailure() {
     showLetters(menu, "FAILURE", kFailX, 7, 250, {42, 122, 151}, kSlideIn);
     if (lives_ > 0)
         addMenuButton(menu, "int/051.png", "CONTINUE", QV::cp(0, 50), &AdventureGame::_continue);
-    addMenuButton(menu, "int/051.png", "RESTART", QV::cp(0, -80), &AdventureGame::_restart);
-    addMenuButton(menu, "int/050.png", "EXIT", QV::cp(0, -210), &AdventureGame::_exit);
+    addRestartAndExit(menu);
 }
 
 void AdventureGame::_startClear() {

@@ -143,6 +143,8 @@ class AdventureGame : public eng::Layer, private AdventurePhysics::Reactor {
     eng::Node* addMenuLayer();
     void addMenuButton(eng::Node* menu, const char* picture, const char* text, eng::Vec2 at,
                        void (AdventureGame::*action)(eng::Node*));
+    // The pause's and the failure screen's last two buttons.
+    void addRestartAndExit(eng::Node* menu);
     void showLetters(eng::Node* menu, const char* letters, const float* xs, int count, float y,
                      eng::Color3B colour, int kind);
     // Takes the new stage's container in place of the old one's and puts the hero on its start.
