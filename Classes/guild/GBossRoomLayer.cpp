@@ -78,7 +78,9 @@ eng::Ptr<eng::Sprite> at(eng::Ptr<eng::Sprite> sprite, eng::Vec2 point) {
 }
 
 // Where the boss's floor turns; the boss stands 150 above it.
-eng::Vec2 floorPlace() { return QV::cpTR(0, 60); }
+eng::Vec2 floorPlace() {
+    return QV::cpTR(0, 60);
+}
 
 } // namespace
 
@@ -224,7 +226,8 @@ void GBossRoomLayer::setDisp() {
     } kPanels[] = {{kStageTag, &GBossRoomLayer::buildStage},
                    {kPlateTag, &GBossRoomLayer::buildPlate},
                    {kGaugeTag, &GBossRoomLayer::buildGauge}};
-    for (const auto& panel : kPanels) replacePanel(panel.tag, depth, !getChildByTag(panel.tag), panel.build);
+    for (const auto& panel : kPanels)
+        replacePanel(panel.tag, depth, !getChildByTag(panel.tag), panel.build);
 
     // Four slots, and the icons of the first four participants: the room has no place for more.
     const bool slotsNew = !getChildByTag(kSlotTag);
@@ -232,16 +235,19 @@ void GBossRoomLayer::setDisp() {
         removeChildByTag(kSlotTag + i);
         addElement(buildSlot(i, slotsNew).get(), kSlotTag + i, depth);
     }
-    for (int j = 0; j < kSlots; ++j) removeChildByTag(kIconTag + j);
+    for (int j = 0; j < kSlots; ++j)
+        removeChildByTag(kIconTag + j);
     for (size_t j = 0; j < acts.size() && j < static_cast<size_t>(kSlots); ++j)
         addElement(buildIcon(j, slotsNew).get(), kIconTag + static_cast<int>(j), depth);
 
     replacePanel(kActionTag, depth, !getChildByTag(kActionTag), &GBossRoomLayer::buildAction);
 
     removeClock();
-    if (countdown > 0) setTitmer();
+    if (countdown > 0)
+        setTitmer();
     if (attacked) {
-        if (countBeforeAttack / 4 < count / 4) goResult();
+        if (countBeforeAttack / 4 < count / 4)
+            goResult();
         attacked = false;
     }
 }
@@ -294,7 +300,8 @@ eng::Ptr<eng::Node> GBossRoomLayer::buildStage(bool isNew) {
                 stage->addChild(bar.get(), front ? 2 : 1);
             }
         if (auto number = QV::MakeLabel(QV::toS(stageOf(count)), 40, {60, 60}, kWhite, 1)) stage->addChild(number.get(), 3);
-        if (isNew) GBossTopLayer::enter(stage.get(), {kSlide, 0}, kSlideDelay);
+        if (isNew)
+            GBossTopLayer::enter(stage.get(), {kSlide, 0}, kSlideDelay);
     }
     return stage;
 }
@@ -336,7 +343,8 @@ eng::Ptr<eng::Node> GBossRoomLayer::buildGauge(bool isNew) {
             gauge->addChild(phase.get(), 2);
         }
         if (auto cover = at(eng::Sprite::create("gldb/222.png"), centre)) gauge->addChild(cover.get(), 3);
-        if (isNew) GBossTopLayer::enter(gauge.get(), {kSlide, 0}, kSlideDelay);
+        if (isNew)
+            GBossTopLayer::enter(gauge.get(), {kSlide, 0}, kSlideDelay);
     }
     return gauge;
 }
@@ -347,7 +355,8 @@ eng::Ptr<eng::Node> GBossRoomLayer::buildSlot(int i, bool isNew) {
     const eng::Vec2 place = QV::cpB(150.0f * static_cast<float>(i) - 229, -60);
     if (slot) {
         slot->setPosition(place);
-        if (isNew) GBossTopLayer::enter(slot.get(), {kSlide, 0}, kSlideDelay);
+        if (isNew)
+            GBossTopLayer::enter(slot.get(), {kSlide, 0}, kSlideDelay);
     }
     return slot;
 }
@@ -355,7 +364,8 @@ eng::Ptr<eng::Node> GBossRoomLayer::buildSlot(int i, bool isNew) {
 eng::Ptr<eng::Node> GBossRoomLayer::buildIcon(size_t j, bool isNew) {
     const eng::Vec2 place = QV::cpB(150.0f * static_cast<float>(j) - 229, -54);
     eng::Ptr<eng::Sprite> icon = at(QV::spriteMobI(acts[j]->mobId), place);
-    if (isNew) GBossTopLayer::enter(icon.get(), {kSlide, 0}, kSlideDelay);
+    if (isNew)
+        GBossTopLayer::enter(icon.get(), {kSlide, 0}, kSlideDelay);
     return icon;
 }
 
@@ -364,13 +374,15 @@ eng::Ptr<eng::Node> GBossRoomLayer::buildAction(bool isNew) {
     const ActionChoice choice = actionFor(entryState, cdFlag);
     if (choice.startsClock) countdown = kClockStart;
     const ButtonLook look = lookOf(choice.action);
-    if (!look.normal) return nullptr;
+    if (!look.normal)
+        return nullptr;
     auto call = eng::weakCall(this, look.callback);
-    eng::Ptr<SpriteMenu> button =
-        SpriteMenu::create(look.normal, look.pressed, [call](eng::Node*) { call(); }, kButtonPriority);
+    eng::Ptr<SpriteMenu> button = SpriteMenu::create(
+        look.normal, look.pressed, [call](eng::Node*) { call(); }, kButtonPriority);
     if (button) {
         button->setPosition(QV::cpB(0, -260));
-        if (isNew) GBossTopLayer::enter(button.get(), {kSlide, 0}, kSlideDelay);
+        if (isNew)
+            GBossTopLayer::enter(button.get(), {kSlide, 0}, kSlideDelay);
     }
     return button;
 }

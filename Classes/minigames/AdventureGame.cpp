@@ -91,7 +91,9 @@ void AdventureGame::CharMe::start() {
     jump = kStanding;
 }
 
-void AdventureGame::CharMe::reset() { AdventurePhysics::settle(speed, jump); }
+void AdventureGame::CharMe::reset() {
+    AdventurePhysics::settle(speed, jump);
+}
 
 void AdventureGame::CharMe::die() {
     reset();
@@ -139,7 +141,9 @@ bool AdventureGame::init() {
 
 std::string AdventureGame::_getStageFilePath(int stage) { return QV::formatCd("png/adv/stage%d", stage); }
 
-eng::Rect AdventureGame::_makeRect(eng::Vec2 centre, eng::Size size) { return AdventurePhysics::box(centre, size); }
+eng::Rect AdventureGame::_makeRect(eng::Vec2 centre, eng::Size size) {
+    return AdventurePhysics::box(centre, size);
+}
 
 eng::Ptr<AdventureGame::ObjectManager> AdventureGame::_createObjects(int stage) {
     std::optional<std::string> text = eng::FileUtils::getInstance().readText(_getStageFilePath(stage));
@@ -426,7 +430,8 @@ void AdventureGame::pullFrame(AdventurePhysics::Frame& f) {
 
 bool AdventureGame::onNote(AdventurePhysics::Frame& f, const AdventurePhysics::Note& note) {
     using Event = AdventurePhysics::Event;
-    const bool ofObject = note.event == Event::BlockFell || note.event == Event::BlockLanded || note.event == Event::Touched;
+    const bool ofObject =
+        note.event == Event::BlockFell || note.event == Event::BlockLanded || note.event == Event::Touched;
     if (ofObject && note.body >= scan_.size())
         return true;
     switch (note.event) {
@@ -464,9 +469,9 @@ AdventureGame::Reaction AdventureGame::reactionFor(int kind) {
         int kind;
         Reaction react;
     } kReactions[] = {
-        {Object::kDeadly, &AdventureGame::touchDeadly},   {Object::kFalling, &AdventureGame::touchDeadly},
-        {Object::kSwitch, &AdventureGame::touchSwitch},   {Object::kTrigger, &AdventureGame::touchTrigger},
-        {Object::kGoal, &AdventureGame::touchGoal},       {Object::kEndingTrigger, &AdventureGame::touchEnding},
+        {Object::kDeadly, &AdventureGame::touchDeadly}, {Object::kFalling, &AdventureGame::touchDeadly},
+        {Object::kSwitch, &AdventureGame::touchSwitch}, {Object::kTrigger, &AdventureGame::touchTrigger},
+        {Object::kGoal, &AdventureGame::touchGoal},     {Object::kEndingTrigger, &AdventureGame::touchEnding},
         {Object::kFake, &AdventureGame::touchFake},
     };
     for (const auto& r : kReactions)

@@ -129,7 +129,8 @@ void AdventurePhysics::step(Frame& f, Reactor* reactor) {
     }
 
     const float w = f.hero.size.width, h = f.hero.size.height;
-    const eng::Vec2 probes[kProbes] = {{p.x, p.y - h / 2}, {p.x, p.y + h / 2}, {p.x - w / 2, p.y}, {p.x + w / 2, p.y}};
+    const eng::Vec2 probes[kProbes] = {
+        {p.x, p.y - h / 2}, {p.x, p.y + h / 2}, {p.x - w / 2, p.y}, {p.x + w / 2, p.y}};
     size_t solid[kProbes] = {kNone, kNone, kNone, kNone};
     // By index: a reaction may append bodies, which moves the list.
     for (size_t i = 0; i < f.bodies.size(); ++i) {

@@ -52,9 +52,9 @@ class AdventurePhysics {
         int kind = kInertKind; // the object's type now
         eng::Vec2 at;          // centre
         eng::Size size;
-        bool falling = false;  // a falling block on its way down
-        bool listed = true;    // false once it has left the stage's list
-        bool scanned = true;   // false: joined the stage during this frame, a floor for falling blocks only
+        bool falling = false; // a falling block on its way down
+        bool listed = true;   // false once it has left the stage's list
+        bool scanned = true;  // false: joined the stage during this frame, a floor for falling blocks only
     };
     enum class Event { Jumped, BlockFell, BlockLanded, Touched, HeadBumped };
     struct Note {

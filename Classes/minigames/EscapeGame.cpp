@@ -162,24 +162,58 @@ constexpr const char* kCatHint = "【猫の使い魔】\n「最近猫さんは�
 
 // An item found in a room: it goes to its slot and the room's progress moves on.
 constexpr Transition found(int hit, int slot, Item item, int room, int amount) {
-    return {.hit = hit, .sound = kGet, .slot = slot, .found = item, .addRoom = room, .amount = amount, .redraw = true};
+    return {.hit = hit,
+            .sound = kGet,
+            .slot = slot,
+            .found = item,
+            .addRoom = room,
+            .amount = amount,
+            .redraw = true};
 }
 // A step into a close-up.
-constexpr Transition goTo(int hit, int view) { return {.hit = hit, .sound = kTap, .view = view, .redraw = true}; }
+constexpr Transition goTo(int hit, int view) {
+    return {.hit = hit, .sound = kTap, .view = view, .redraw = true};
+}
 
 // The first row that matches runs.
 const Transition kTransitions[] = {
     // Room 1: the door, then the hole in it.
     {.hit = 101, .held = Held::This, .item = kKey, .sound = kTap, .text = "この鍵は合わないようだ…"},
-    {.hit = 101, .held = Held::This, .item = kAxe, .sound = "SE056.caf", .text = kScratched, .addRoom = 1, .amount = 1,
+    {.hit = 101,
+     .held = Held::This,
+     .item = kAxe,
+     .sound = "SE056.caf",
+     .text = kScratched,
+     .addRoom = 1,
+     .amount = 1,
      .redraw = true},
-    {.hit = 101, .held = Held::This, .item = kCorundum, .sound = "SE065.caf", .text = kHoled, .addRoom = 1, .amount = 2,
+    {.hit = 101,
+     .held = Held::This,
+     .item = kCorundum,
+     .sound = "SE065.caf",
+     .text = kHoled,
+     .addRoom = 1,
+     .amount = 2,
      .redraw = true},
     {.hit = 101, .sound = kTap, .text = "鍵がかかっていて開かない…！"},
-    {.hit = 102, .held = Held::ThisAfterEscape, .item = kAxe, .room = 1, .place = 10, .digit = 0, .sound = "SE056.caf",
-     .text = kWhisper, .addRoom = 1, .amount = 10},
+    {.hit = 102,
+     .held = Held::ThisAfterEscape,
+     .item = kAxe,
+     .room = 1,
+     .place = 10,
+     .digit = 0,
+     .sound = "SE056.caf",
+     .text = kWhisper,
+     .addRoom = 1,
+     .amount = 10},
     {.hit = 102, .held = Held::ThisAfterEscape, .item = kAxe, .sound = "SE056.caf", .text = kWhisper},
-    {.hit = 102, .held = Held::This, .item = kCorundum, .sound = "SE065.caf", .text = kHoled, .addRoom = 1, .amount = 1,
+    {.hit = 102,
+     .held = Held::This,
+     .item = kCorundum,
+     .sound = "SE065.caf",
+     .text = kHoled,
+     .addRoom = 1,
+     .amount = 1,
      .redraw = true},
     {.hit = 102, .sound = kTap, .text = kScratched},
     {.hit = 103, .sound = kTap, .addRoom = 1, .amount = 1, .then = Then::Ending},
@@ -192,27 +226,72 @@ const Transition kTransitions[] = {
     goTo(302, 31),
     goTo(303, 32),
     found(311, 0, kHerbMoon, 3, 11),
-    {.hit = 321, .held = Held::This, .item = kKey, .sound = kSuccess, .useItem = true, .text = "箱が開いた！",
-     .addRoom = 3, .amount = 100, .redraw = true},
+    {.hit = 321,
+     .held = Held::This,
+     .item = kKey,
+     .sound = kSuccess,
+     .useItem = true,
+     .text = "箱が開いた！",
+     .addRoom = 3,
+     .amount = 100,
+     .redraw = true},
     {.hit = 321, .sound = kTap, .text = "鍵のかかった箱がある…"},
     found(322, 2, kAxe, 3, 100),
     // Room 4: the sealed box, the pot, the herb behind the beast, the cat.
     goTo(401, 41),
     goTo(402, 41),
-    {.hit = 403, .held = Held::SomeItem, .useItem = true, .text = "ゴゴゴゴゴゴゴゴゴゴゴゴ", .then = Then::Explosion},
+    {.hit = 403,
+     .held = Held::SomeItem,
+     .useItem = true,
+     .text = "ゴゴゴゴゴゴゴゴゴゴゴゴ",
+     .then = Then::Explosion},
     {.hit = 403, .sound = kTap, .text = "何かが煮られている大鍋。"},
     found(404, 3, kHerbDrop, 4, 1),
     {.hit = 411, .sound = kTap, .text = "ゴゴゴゴ…パカッ！", .then = Then::OpenBox},
     {.hit = 412, .sound = kTap, .addRoom = 4, .amount = 10, .redraw = true},
     found(413, 2, kKey, 4, 10),
     // The curse turns the beast (its digit becomes 2) and counts in the room's first digit.
-    {.hit = 421, .held = Held::This, .item = kCurse, .room = 4, .place = 100, .digit = 0, .sound = kSuccess,
-     .useItem = true, .text = kChanged, .addRoom = 4, .amount = 201, .redraw = true},
-    {.hit = 421, .held = Held::This, .item = kCurse, .room = 4, .place = 100, .digit = 1, .sound = kSuccess,
-     .useItem = true, .text = kChanged, .addRoom = 4, .amount = 101, .redraw = true},
-    {.hit = 421, .held = Held::This, .item = kCurse, .sound = kSuccess, .useItem = true, .text = kChanged, .addRoom = 4,
-     .amount = 1, .redraw = true},
-    {.hit = 421, .room = 4, .place = 100, .digit = 0, .sound = kTap, .text = kCatHint, .addRoom = 4, .amount = 100},
+    {.hit = 421,
+     .held = Held::This,
+     .item = kCurse,
+     .room = 4,
+     .place = 100,
+     .digit = 0,
+     .sound = kSuccess,
+     .useItem = true,
+     .text = kChanged,
+     .addRoom = 4,
+     .amount = 201,
+     .redraw = true},
+    {.hit = 421,
+     .held = Held::This,
+     .item = kCurse,
+     .room = 4,
+     .place = 100,
+     .digit = 1,
+     .sound = kSuccess,
+     .useItem = true,
+     .text = kChanged,
+     .addRoom = 4,
+     .amount = 101,
+     .redraw = true},
+    {.hit = 421,
+     .held = Held::This,
+     .item = kCurse,
+     .sound = kSuccess,
+     .useItem = true,
+     .text = kChanged,
+     .addRoom = 4,
+     .amount = 1,
+     .redraw = true},
+    {.hit = 421,
+     .room = 4,
+     .place = 100,
+     .digit = 0,
+     .sound = kTap,
+     .text = kCatHint,
+     .addRoom = 4,
+     .amount = 100},
     {.hit = 421, .sound = kTap, .text = kCatHint},
     {.hit = 422, .sound = kTap, .text = "右に寄ってくれた。", .addRoom = 4, .amount = 100, .redraw = true},
 };
@@ -655,9 +734,11 @@ int EscapeGame::touchCheck(const eng::Touch& touch) const {
 }
 
 void EscapeGame::touchAction() {
-    const bool afterEscape = eng::UserDefault::getInstance().getIntegerForKey(kSettingKey, 0) == kSettingEscaped;
+    const bool afterEscape =
+        eng::UserDefault::getInstance().getIntegerForKey(kSettingKey, 0) == kSettingEscaped;
     for (const Transition& t : kTransitions)
-        if (t.hit == hit_ && holds(t, selectedItem_, afterEscape) && (t.room == 0 || digit(t.room, t.place) == t.digit)) {
+        if (t.hit == hit_ && holds(t, selectedItem_, afterEscape) &&
+            (t.room == 0 || digit(t.room, t.place) == t.digit)) {
             run(t);
             return;
         }

@@ -282,25 +282,60 @@ namespace {
 
 // One step of a picture's part in the presentation, on its timeline from the presentation's start.
 struct Beat {
-    enum Kind : uint8_t { Wait, FadeIn, FadeOut, FadeTo, MoveBy, MoveTo, Scale, ScaleXY, RotateBy, Blacken, Remove };
+    enum Kind : uint8_t {
+        Wait,
+        FadeIn,
+        FadeOut,
+        FadeTo,
+        MoveBy,
+        MoveTo,
+        Scale,
+        ScaleXY,
+        RotateBy,
+        Blacken,
+        Remove
+    };
     Kind kind;
     float seconds = 0;
-    eng::Vec2 v = {}; // MoveBy: the offset; MoveTo: the QV::cp point; Scale(XY), FadeTo, RotateBy: in x (and y)
+    // MoveBy: the offset; MoveTo: the QV::cp point; Scale(XY), FadeTo, RotateBy: in x (and y).
+    eng::Vec2 v = {};
     eng::EaseKind ease = eng::EaseKind::Linear; // Linear: not eased
-    bool with = false; // runs together with the step before it
+    bool with = false;                          // runs together with the step before it
 };
 
-constexpr Beat hold(float s) { return {Beat::Wait, s}; }
-constexpr Beat fadeIn(float s) { return {Beat::FadeIn, s}; }
-constexpr Beat fadeOut(float s) { return {Beat::FadeOut, s}; }
-constexpr Beat fadeTo(float s, float opacity) { return {Beat::FadeTo, s, {opacity, 0}}; }
-constexpr Beat moveBy(float s, float x, float y) { return {Beat::MoveBy, s, {x, y}}; }
-constexpr Beat moveTo(float s, float x, float y) { return {Beat::MoveTo, s, {x, y}}; }
-constexpr Beat scale(float s, float to) { return {Beat::Scale, s, {to, 0}}; }
-constexpr Beat scaleXY(float s, float x, float y) { return {Beat::ScaleXY, s, {x, y}}; }
-constexpr Beat rotateBy(float s, float degrees) { return {Beat::RotateBy, s, {degrees, 0}}; }
-constexpr Beat blacken(float s) { return {Beat::Blacken, s}; }
-constexpr Beat removed() { return {Beat::Remove}; }
+constexpr Beat hold(float s) {
+    return {Beat::Wait, s};
+}
+constexpr Beat fadeIn(float s) {
+    return {Beat::FadeIn, s};
+}
+constexpr Beat fadeOut(float s) {
+    return {Beat::FadeOut, s};
+}
+constexpr Beat fadeTo(float s, float opacity) {
+    return {Beat::FadeTo, s, {opacity, 0}};
+}
+constexpr Beat moveBy(float s, float x, float y) {
+    return {Beat::MoveBy, s, {x, y}};
+}
+constexpr Beat moveTo(float s, float x, float y) {
+    return {Beat::MoveTo, s, {x, y}};
+}
+constexpr Beat scale(float s, float to) {
+    return {Beat::Scale, s, {to, 0}};
+}
+constexpr Beat scaleXY(float s, float x, float y) {
+    return {Beat::ScaleXY, s, {x, y}};
+}
+constexpr Beat rotateBy(float s, float degrees) {
+    return {Beat::RotateBy, s, {degrees, 0}};
+}
+constexpr Beat blacken(float s) {
+    return {Beat::Blacken, s};
+}
+constexpr Beat removed() {
+    return {Beat::Remove};
+}
 constexpr Beat with(Beat b) {
     b.with = true;
     return b;
@@ -315,13 +350,18 @@ using eng::EaseKind;
 constexpr struct {
     float at;
     const char* file;
-} kSounds[] = {{0, "SE042.caf"}, {2.0f, "SE028.caf"}, {2.9f, "SE029.caf"}, {4.3f, "SE030.caf"}, {5.3f, "SE031.caf"}};
+} kSounds[] = {
+    {0, "SE042.caf"}, {2.0f, "SE028.caf"}, {2.9f, "SE029.caf"}, {4.3f, "SE030.caf"}, {5.3f, "SE031.caf"}};
 
 // The floating beast leaves, comes in again from the left and turns black in the window.
-constexpr Beat kBeast[] = {moveBy(0.2f, 0, 100), with(fadeOut(0.2f)), hold(0.5f), moveTo(0.1f, -320, 80),
-                           fadeIn(0.3f), with(moveBy(0.3f, 150, 0)), hold(0.7f),
-                           eased(EaseKind::BackIn, moveBy(0.2f, 170, 0)), with(blacken(0.2f)), hold(0.9f),
-                           fadeOut(0.1f)};
+constexpr Beat kBeast[] = {
+    moveBy(0.2f, 0, 100), with(fadeOut(0.2f)),
+    hold(0.5f),           moveTo(0.1f, -320, 80),
+    fadeIn(0.3f),         with(moveBy(0.3f, 150, 0)),
+    hold(0.7f),           eased(EaseKind::BackIn, moveBy(0.2f, 170, 0)),
+    with(blacken(0.2f)),  hold(0.9f),
+    fadeOut(0.1f),
+};
 // The floor's rings shrink away and come back when the new form arrives.
 constexpr Beat kRingsAway[] = {scale(0.1f, 0)};
 constexpr Beat kOuterRingBack[] = {hold(4.7f), eased(EaseKind::BounceOut, scale(0.3f, 1))};
@@ -338,11 +378,16 @@ constexpr Beat kWindow[] = {hold(0.6f),
                             hold(0.9f),
                             eased(EaseKind::BackIn, scaleXY(0.5f, 1, 7))};
 // The white flashes behind the black screen.
-constexpr Beat kWhite[] = {hold(2.0f), fadeIn(0.1f), fadeOut(0.2f), hold(0.25f), fadeIn(0.35f),
-                           hold(2.4f), fadeOut(0.2f), removed()};
+constexpr Beat kWhite[] = {hold(2.0f),    fadeIn(0.1f), fadeOut(0.2f), hold(0.25f),
+                           fadeIn(0.35f), hold(2.4f),   fadeOut(0.2f), removed()};
 // The item and its ring come from the right, the beast's ring from the left, and they rush in.
-constexpr Beat kItem[] = {hold(0.8f), fadeIn(0.3f), with(moveBy(0.3f, -150, 0)), hold(0.7f),
-                          eased(EaseKind::BackIn, moveBy(0.2f, -170, 0)), with(fadeOut(0.2f)), removed()};
+constexpr Beat kItem[] = {hold(0.8f),
+                          fadeIn(0.3f),
+                          with(moveBy(0.3f, -150, 0)),
+                          hold(0.7f),
+                          eased(EaseKind::BackIn, moveBy(0.2f, -170, 0)),
+                          with(fadeOut(0.2f)),
+                          removed()};
 constexpr Beat kItemRing[] = {hold(0.8f),
                               fadeIn(0.3f),
                               with(moveBy(0.3f, -150, 0)),
@@ -353,8 +398,14 @@ constexpr Beat kItemRing[] = {hold(0.8f),
                               with(rotateBy(0.2f, 180)),
                               with(fadeOut(0.2f)),
                               removed()};
-constexpr Beat kBeastRing[] = {hold(0.8f), fadeIn(0.3f), with(moveBy(0.3f, 150, 0)), hold(0.7f),
-                               eased(EaseKind::BackIn, moveBy(0.2f, 170, 0)), hold(0.9f), fadeOut(0.1f), removed()};
+constexpr Beat kBeastRing[] = {hold(0.8f),
+                               fadeIn(0.3f),
+                               with(moveBy(0.3f, 150, 0)),
+                               hold(0.7f),
+                               eased(EaseKind::BackIn, moveBy(0.2f, 170, 0)),
+                               hold(0.9f),
+                               fadeOut(0.1f),
+                               removed()};
 // The silhouette of the new form comes down from above; the new form and its glow appear.
 constexpr Beat kSilhouette[] = {hold(3.9f),
                                 scaleXY(0.4f, 1, 1),
@@ -370,17 +421,38 @@ constexpr Beat kGlow[] = {hold(5.7f), fadeTo(0.2f, 170)};
 eng::Ptr<eng::FiniteTimeAction> actionOf(const Beat& b) {
     eng::Ptr<eng::ActionInterval> step;
     switch (b.kind) {
-    case Beat::Wait: step = eng::DelayTime::create(b.seconds); break;
-    case Beat::FadeIn: step = eng::FadeIn::create(b.seconds); break;
-    case Beat::FadeOut: step = eng::FadeOut::create(b.seconds); break;
-    case Beat::FadeTo: step = eng::FadeTo::create(b.seconds, static_cast<uint8_t>(b.v.x)); break;
-    case Beat::MoveBy: step = eng::MoveBy::create(b.seconds, b.v); break;
-    case Beat::MoveTo: step = eng::MoveTo::create(b.seconds, QV::cp(b.v.x, b.v.y)); break;
-    case Beat::Scale: step = eng::ScaleTo::create(b.seconds, b.v.x); break;
-    case Beat::ScaleXY: step = eng::ScaleTo::create(b.seconds, b.v.x, b.v.y); break;
-    case Beat::RotateBy: step = eng::RotateBy::create(b.seconds, b.v.x); break;
-    case Beat::Blacken: step = eng::TintTo::create(b.seconds, eng::colors::kBlack); break;
-    case Beat::Remove: return eng::RemoveSelf::create();
+    case Beat::Wait:
+        step = eng::DelayTime::create(b.seconds);
+        break;
+    case Beat::FadeIn:
+        step = eng::FadeIn::create(b.seconds);
+        break;
+    case Beat::FadeOut:
+        step = eng::FadeOut::create(b.seconds);
+        break;
+    case Beat::FadeTo:
+        step = eng::FadeTo::create(b.seconds, static_cast<uint8_t>(b.v.x));
+        break;
+    case Beat::MoveBy:
+        step = eng::MoveBy::create(b.seconds, b.v);
+        break;
+    case Beat::MoveTo:
+        step = eng::MoveTo::create(b.seconds, QV::cp(b.v.x, b.v.y));
+        break;
+    case Beat::Scale:
+        step = eng::ScaleTo::create(b.seconds, b.v.x);
+        break;
+    case Beat::ScaleXY:
+        step = eng::ScaleTo::create(b.seconds, b.v.x, b.v.y);
+        break;
+    case Beat::RotateBy:
+        step = eng::RotateBy::create(b.seconds, b.v.x);
+        break;
+    case Beat::Blacken:
+        step = eng::TintTo::create(b.seconds, eng::colors::kBlack);
+        break;
+    case Beat::Remove:
+        return eng::RemoveSelf::create();
     }
     if (b.ease == EaseKind::Linear)
         return step;
@@ -388,7 +460,8 @@ eng::Ptr<eng::FiniteTimeAction> actionOf(const Beat& b) {
 }
 
 // The beats as one action, `last` after them; the steps joined by `with` run as one spawn.
-template <size_t N> eng::Ptr<eng::Action> timeline(const Beat (&beats)[N], eng::Ptr<eng::FiniteTimeAction> last = {}) {
+template <size_t N>
+eng::Ptr<eng::Action> timeline(const Beat (&beats)[N], eng::Ptr<eng::FiniteTimeAction> last = {}) {
     Actions steps, together;
     auto close = [&] {
         if (together.size() == 1)
@@ -515,11 +588,12 @@ void FormChangeLayer::goStart() {
             glow->setColor(QV::getRareColor(std::min(mob->r, kRareColours)));
             glow->setOpacity(0);
             eng::Sprite* g = glow.get();
-            glow->runAction(timeline(kGlow, eng::CallFunc::create([g] {
-                                         g->runAction(eng::RepeatForever::create(eng::Sequence::create(
-                                             {eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.8f, 1.15f)),
-                                              eased(eng::EaseKind::BackOut, eng::ScaleTo::create(1.0f, 1))})));
-                                     })));
+            glow->runAction(
+                timeline(kGlow, eng::CallFunc::create([g] {
+                             g->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                                 {eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.8f, 1.15f)),
+                                  eased(eng::EaseKind::BackOut, eng::ScaleTo::create(1.0f, 1))})));
+                         })));
             addChild(glow.get(), 109);
         }
     }

@@ -145,16 +145,20 @@ TEST_F(GBossRoomLayerTest, StagePhaseAndBarAreClamped) {
 TEST_F(GBossRoomLayerTest, ARefreshRedrawsThePanelsInPlace) {
     openRoom();
     ASSERT_TRUE(answer("/guild/check", checkOk(1, 1, 0, 500, 1000, R"([{"mob_id":30}])")));
-    const int entering[] = {Room::kStageTag, Room::kGaugeTag, Room::kSlotTag, Room::kIconTag, Room::kActionTag};
+    const int entering[] = {Room::kStageTag, Room::kGaugeTag, Room::kSlotTag, Room::kIconTag,
+                            Room::kActionTag};
     for (int tag : entering) {
         ASSERT_TRUE(room->getChildByTag(tag)) << tag;
         EXPECT_EQ(room->getChildByTag(tag)->getOpacity(), 0) << tag << " fades in";
     }
-    EXPECT_GT(room->getChildByTag(Room::kPlateTag)->getPositionX(), QV::cpT(320, 390).x) << "the plate slides in";
+    EXPECT_GT(room->getChildByTag(Room::kPlateTag)->getPositionX(), QV::cpT(320, 390).x)
+        << "the plate slides in";
     h.advance(1);
-    const int panels[] = {Room::kStageTag, Room::kPlateTag, Room::kGaugeTag, Room::kSlotTag, Room::kIconTag, Room::kActionTag};
+    const int panels[] = {Room::kStageTag, Room::kPlateTag, Room::kGaugeTag,
+                          Room::kSlotTag,  Room::kIconTag,  Room::kActionTag};
     std::vector<eng::Vec2> settled;
-    for (int tag : panels) settled.push_back(room->getChildByTag(tag)->getPosition());
+    for (int tag : panels)
+        settled.push_back(room->getChildByTag(tag)->getPosition());
 
     room->goCheck();
     ASSERT_TRUE(answer("/guild/check", checkOk(1, 1, 5, 400, 1000, R"([{"mob_id":30}])")));

@@ -175,12 +175,17 @@ TEST_F(FormChangeLayerTest, ThePresentationKeepsItsTimeline) {
     list(c);
     useFirst(c.twin);
     h.audio().clear();
-    ASSERT_TRUE(answer(c.usePath, reply(c.useCode, "\"mob\":" + beast(1, ",\"u\":10,\"i\":42") +
-                                                       ",\"mpr\":{\"n\":\"newform\"},\"item\":{\"t\":3,\"i\":501,\"c\":0}")));
+    ASSERT_TRUE(
+        answer(c.usePath,
+               reply(c.useCode, "\"mob\":" + beast(1, ",\"u\":10,\"i\":42") +
+                                    ",\"mpr\":{\"n\":\"newform\"},\"item\":{\"t\":3,\"i\":501,\"c\":0}")));
     const struct {
         const char* sound;
         float at;
-    } expected[] = {{"se/SE042.ogg", 1.0f}, {"se/SE028.ogg", 3.0f}, {"se/SE029.ogg", 3.9f}, {"se/SE030.ogg", 5.3f},
+    } expected[] = {{"se/SE042.ogg", 1.0f},
+                    {"se/SE028.ogg", 3.0f},
+                    {"se/SE029.ogg", 3.9f},
+                    {"se/SE030.ogg", 5.3f},
                     {"se/SE031.ogg", 6.3f}};
     h.stepFrames(1);
     h.audio().clear(); // the popup's closing
@@ -199,7 +204,8 @@ TEST_F(FormChangeLayerTest, ThePresentationKeepsItsTimeline) {
     EXPECT_TRUE(layer->isFinished());
     eng::Node* form = nullptr;
     for (eng::Node* n : layer->getChildren())
-        if (n->getZOrder() == 110) form = n;
+        if (n->getZOrder() == 110)
+            form = n;
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->getOpacity(), 255) << "the new form is shown";
 }
