@@ -125,24 +125,23 @@ const char* itemText(Item item) {
 // What the held item must be for a transition.
 enum class EscapeGame::Held : uint8_t { Any, This, ThisAfterEscape, SomeItem };
 // What follows a transition's own steps.
-enum class EscapeGame::Then : uint8_t { Nothing, Ending, Explosion, OpenBox };
+enum class EscapeGame::Then : uint8_t { Nothing, Ending, Explosion, OpenBox, TurnBeast };
 
 // A touch's transition: from the thing touched (its hit code, which already tells the view's
-// progress), the held item and, for some, one digit of a room's progress, to what it does. Its
-// steps run in this order: the sound, the held item used up, a found item into its slot, the text
-// (the found item's own when none is given), the progress added, the view, the redraw, then the
-// rest.
+// progress) and the held item to what it does. Its steps run in this order: the sound, the held
+// item used up, a found item into its slot, the text (the found item's own when none is given),
+// the progress added, the view, the redraw, then the rest.
 struct EscapeGame::Transition {
     int hit;
     Held held = Held::Any;
     Item item = {};
-    int room = 0, place = 0, digit = 0; // with a room: only while its digit at `place` is `digit`
     const char* sound = nullptr;
     bool useItem = false;
     int slot = -1; // the found item's slot
     Item found = {};
     const char* text = nullptr;
     int addRoom = 0, amount = 0;
+    bool once = false; // the amount (a place: 10 or 100) is added only while that digit is 0
     int view = 0;
     bool redraw = false;
     Then then = Then::Nothing;
@@ -157,143 +156,80 @@ using Transition = EscapeGame::Transition;
 constexpr const char* kScratched = "傷は付いたがこれでは開きそうにない…";
 constexpr const char* kHoled = "ドアに大穴を開けた！";
 constexpr const char* kWhisper = "扉の向こうから\n囁くような声が聞こえる…";
-constexpr const char* kChanged = "討伐幻獣が変化しました！！";
 constexpr const char* kCatHint = "【猫の使い魔】\n「最近猫さんは合成魔法の勉強に\n力を入れているみたい。」";
 
-// An item found in a room: it goes to its slot and the room's progress moves on.
-constexpr Transition found(int hit, int slot, Item item, int room, int amount) {
-    return {.hit = hit,
-            .sound = kGet,
-            .slot = slot,
-            .found = item,
-            .addRoom = room,
-            .amount = amount,
-            .redraw = true};
+constexpr Transition say(int hit, const char* sound, const char* text) {
+    return {.hit = hit, .sound = sound, .text = text};
 }
 // A step into a close-up.
 constexpr Transition goTo(int hit, int view) {
     return {.hit = hit, .sound = kTap, .view = view, .redraw = true};
 }
+// An item found in a room: it goes to its slot and the room's progress moves on.
+constexpr Transition found(int hit, int slot, Item item, int room, int amount) {
+    return {.hit = hit, .sound = kGet, .slot = slot, .found = item, .addRoom = room, .amount = amount, .redraw = true};
+}
+// The room's progress moves on and the view is drawn again.
+constexpr Transition moves(int room, int amount, Transition t) {
+    t.addRoom = room;
+    t.amount = amount;
+    t.redraw = true;
+    return t;
+}
+// The room's digit at `place` is set once, and nothing is drawn again.
+constexpr Transition once(int room, int place, Transition t) {
+    t.addRoom = room;
+    t.amount = place;
+    t.once = true;
+    return t;
+}
+constexpr Transition holding(Item item, Transition t) {
+    t.held = Held::This;
+    t.item = item;
+    return t;
+}
+constexpr Transition afterEscape(Item item, Transition t) {
+    t.held = Held::ThisAfterEscape;
+    t.item = item;
+    return t;
+}
 
 // The first row that matches runs.
 const Transition kTransitions[] = {
     // Room 1: the door, then the hole in it.
-    {.hit = 101, .held = Held::This, .item = kKey, .sound = kTap, .text = "この鍵は合わないようだ…"},
-    {.hit = 101,
-     .held = Held::This,
-     .item = kAxe,
-     .sound = "SE056.caf",
-     .text = kScratched,
-     .addRoom = 1,
-     .amount = 1,
-     .redraw = true},
-    {.hit = 101,
-     .held = Held::This,
-     .item = kCorundum,
-     .sound = "SE065.caf",
-     .text = kHoled,
-     .addRoom = 1,
-     .amount = 2,
-     .redraw = true},
-    {.hit = 101, .sound = kTap, .text = "鍵がかかっていて開かない…！"},
-    {.hit = 102,
-     .held = Held::ThisAfterEscape,
-     .item = kAxe,
-     .room = 1,
-     .place = 10,
-     .digit = 0,
-     .sound = "SE056.caf",
-     .text = kWhisper,
-     .addRoom = 1,
-     .amount = 10},
-    {.hit = 102, .held = Held::ThisAfterEscape, .item = kAxe, .sound = "SE056.caf", .text = kWhisper},
-    {.hit = 102,
-     .held = Held::This,
-     .item = kCorundum,
-     .sound = "SE065.caf",
-     .text = kHoled,
-     .addRoom = 1,
-     .amount = 1,
-     .redraw = true},
-    {.hit = 102, .sound = kTap, .text = kScratched},
+    holding(kKey, say(101, kTap, "この鍵は合わないようだ…")),
+    holding(kAxe, moves(1, 1, say(101, "SE056.caf", kScratched))),
+    holding(kCorundum, moves(1, 2, say(101, "SE065.caf", kHoled))),
+    say(101, kTap, "鍵がかかっていて開かない…！"),
+    afterEscape(kAxe, once(1, 10, say(102, "SE056.caf", kWhisper))),
+    holding(kCorundum, moves(1, 1, say(102, "SE065.caf", kHoled))),
+    say(102, kTap, kScratched),
     {.hit = 103, .sound = kTap, .addRoom = 1, .amount = 1, .then = Then::Ending},
     // Room 2: the circle and the herb of the close-up.
     goTo(201, 21),
     found(202, 4, kCircle, 2, 1),
     found(211, 1, kHerbHot, 2, 10),
     // Room 3: the cupboard and its herb, the locked box and its axe.
-    {.hit = 301, .sound = kTap, .addRoom = 3, .amount = 1, .redraw = true},
+    moves(3, 1, {.hit = 301, .sound = kTap}),
     goTo(302, 31),
     goTo(303, 32),
     found(311, 0, kHerbMoon, 3, 11),
-    {.hit = 321,
-     .held = Held::This,
-     .item = kKey,
-     .sound = kSuccess,
-     .useItem = true,
-     .text = "箱が開いた！",
-     .addRoom = 3,
-     .amount = 100,
-     .redraw = true},
-    {.hit = 321, .sound = kTap, .text = "鍵のかかった箱がある…"},
+    holding(kKey, moves(3, 100, {.hit = 321, .sound = kSuccess, .useItem = true, .text = "箱が開いた！"})),
+    say(321, kTap, "鍵のかかった箱がある…"),
     found(322, 2, kAxe, 3, 100),
     // Room 4: the sealed box, the pot, the herb behind the beast, the cat.
     goTo(401, 41),
     goTo(402, 41),
-    {.hit = 403,
-     .held = Held::SomeItem,
-     .useItem = true,
-     .text = "ゴゴゴゴゴゴゴゴゴゴゴゴ",
-     .then = Then::Explosion},
-    {.hit = 403, .sound = kTap, .text = "何かが煮られている大鍋。"},
+    {.hit = 403, .held = Held::SomeItem, .useItem = true, .text = "ゴゴゴゴゴゴゴゴゴゴゴゴ", .then = Then::Explosion},
+    say(403, kTap, "何かが煮られている大鍋。"),
     found(404, 3, kHerbDrop, 4, 1),
     {.hit = 411, .sound = kTap, .text = "ゴゴゴゴ…パカッ！", .then = Then::OpenBox},
-    {.hit = 412, .sound = kTap, .addRoom = 4, .amount = 10, .redraw = true},
+    moves(4, 10, {.hit = 412, .sound = kTap}),
     found(413, 2, kKey, 4, 10),
-    // The curse turns the beast (its digit becomes 2) and counts in the room's first digit.
-    {.hit = 421,
-     .held = Held::This,
-     .item = kCurse,
-     .room = 4,
-     .place = 100,
-     .digit = 0,
-     .sound = kSuccess,
-     .useItem = true,
-     .text = kChanged,
-     .addRoom = 4,
-     .amount = 201,
-     .redraw = true},
-    {.hit = 421,
-     .held = Held::This,
-     .item = kCurse,
-     .room = 4,
-     .place = 100,
-     .digit = 1,
-     .sound = kSuccess,
-     .useItem = true,
-     .text = kChanged,
-     .addRoom = 4,
-     .amount = 101,
-     .redraw = true},
-    {.hit = 421,
-     .held = Held::This,
-     .item = kCurse,
-     .sound = kSuccess,
-     .useItem = true,
-     .text = kChanged,
-     .addRoom = 4,
-     .amount = 1,
-     .redraw = true},
-    {.hit = 421,
-     .room = 4,
-     .place = 100,
-     .digit = 0,
-     .sound = kTap,
-     .text = kCatHint,
-     .addRoom = 4,
-     .amount = 100},
-    {.hit = 421, .sound = kTap, .text = kCatHint},
-    {.hit = 422, .sound = kTap, .text = "右に寄ってくれた。", .addRoom = 4, .amount = 100, .redraw = true},
+    holding(kCurse,
+            {.hit = 421, .sound = kSuccess, .useItem = true, .text = "討伐幻獣が変化しました！！", .then = Then::TurnBeast}),
+    once(4, 100, say(421, kTap, kCatHint)),
+    moves(4, 100, say(422, kTap, "右に寄ってくれた。")),
 };
 
 bool holds(const Transition& t, Item held, bool afterEscape) {
@@ -737,8 +673,7 @@ void EscapeGame::touchAction() {
     const bool afterEscape =
         eng::UserDefault::getInstance().getIntegerForKey(kSettingKey, 0) == kSettingEscaped;
     for (const Transition& t : kTransitions)
-        if (t.hit == hit_ && holds(t, selectedItem_, afterEscape) &&
-            (t.room == 0 || digit(t.room, t.place) == t.digit)) {
+        if (t.hit == hit_ && holds(t, selectedItem_, afterEscape)) {
             run(t);
             return;
         }
@@ -753,7 +688,7 @@ void EscapeGame::run(const Transition& t) {
         itemView(t.slot, t.found.kind, t.found.id);
     if (const char* text = t.text ? t.text : t.slot >= 0 ? itemText(t.found) : nullptr)
         textChange(text, 0);
-    if (t.amount != 0)
+    if (t.amount != 0 && (!t.once || digit(t.addRoom, t.amount) == 0))
         add(t.addRoom, t.amount);
     if (t.view != 0)
         view_ = t.view;
@@ -772,6 +707,13 @@ void EscapeGame::run(const Transition& t) {
         unschedule("time");
         shake();
         break;
+    case Then::TurnBeast: {
+        // The beast's digit becomes 2, and the room's first digit counts the change.
+        const int cat = digit(4, 100);
+        add(4, cat == 0 ? 201 : cat == 1 ? 101 : 1);
+        redraw();
+        break;
+    }
     case Then::OpenBox:
         openAnime();
         runAction(eng::Sequence::create({eng::DelayTime::create(2), eng::CallFunc::create([this] { getItem(); })}));

@@ -81,8 +81,7 @@ class EscapeGame : public eng::Layer {
     void roomChangeB(eng::Node*);
     // The code of the first hit rectangle of the current view holding the touch, or 0.
     int touchCheck(const eng::Touch& touch) const;
-    // Carries out the last hit code: the first transition for it, the held item and the rooms'
-    // progress.
+    // Carries out the last hit code: the first transition for it and the held item.
     void touchAction();
     enum class Held : uint8_t;
     enum class Then : uint8_t;
