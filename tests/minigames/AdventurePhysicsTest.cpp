@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,305 +38,92 @@ float decayed(float v) {
     return std::max(v - std::sqrt(std::fabs(v)) / 2, P::kFallCap);
 }
 
+// What a frame should leave.
+struct Out {
+    eng::Vec2 at;
+    float speed;
+    int jump, jumpInput;
+    bool facesLeft;
+    std::vector<P::Note> notes;
+};
+Out out(float x, float y, float speed, int jump, int jumpInput = 0, bool facesLeft = false,
+        std::vector<P::Note> notes = {}) {
+    return {{x, y}, speed, jump, jumpInput, facesLeft, std::move(notes)};
+}
+std::vector<P::Note> said(std::vector<P::Note> notes) { return notes; }
+std::vector<P::Body> nothing() { return {}; }
+std::vector<P::Body> only(std::vector<P::Body> bodies) { return bodies; }
+P::Body falling(P::Body b) {
+    b.falling = true;
+    return b;
+}
+P::Body unlisted(P::Body b) {
+    b.listed = false;
+    return b;
+}
+P::Body unscanned(P::Body b) {
+    b.scanned = false;
+    return b;
+}
+
 struct Case {
     const char* name;
     P::Hero in;
     int move, jumpInput;
     std::vector<P::Body> bodies;
-    eng::Vec2 at;
-    float speed;
-    int jump, jumpAfter;
-    bool facesLeft;
-    std::vector<P::Note> notes;
+    Out out;
 };
+
+constexpr int kNone = P::kNoMove, kHeld = P::kJumpHeld, kStand = P::kStanding;
 
 const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
-        {"stands on the floor", hero(48, 168), 0, 0, floorAnd(), {48, 168}, 0, P::kStanding, 0, false, {}},
-        {"nothing below: starts to fall",
-         hero(48, 168),
-         0,
-         0,
-         {},
-         {48, 168},
-         -0.1f,
-         P::kStanding,
-         0,
-         false,
-         {}},
-        {"falls",
-         hero(48, 300, -0.1f, P::kFalling),
-         0,
-         0,
-         {},
-         {48, 299.9f},
-         decayed(-0.1f),
-         P::kFalling,
-         0,
-         false,
-         {}},
-        {"falls no faster than the cap",
-         hero(48, 300, -14, P::kFalling),
-         0,
-         0,
-         {},
-         {48, 286},
-         -14,
-         P::kFalling,
-         0,
-         false,
-         {}},
-        {"lands on a block",
-         hero(48, 172, -8, P::kFalling),
-         0,
-         0,
-         floorAnd(),
-         {48, 168},
-         0,
-         P::kFalling,
-         0,
-         false,
-         {}},
-        {"a jump lands as standing",
-         hero(48, 172, -8, P::kRising),
-         0,
-         0,
-         floorAnd(),
-         {48, 168},
-         0,
-         P::kStanding,
-         0,
-         false,
-         {}},
-        {"jumps from standing",
-         hero(48, 168),
-         0,
-         P::kJumpHeld,
-         floorAnd(),
-         {48, 178},
-         decayed(10),
-         P::kBoosting,
-         P::kJumpHeld,
-         false,
-         {{E::Jumped}}},
-        {"the held button boosts",
-         hero(48, 200, 8, P::kBoosting),
-         0,
-         P::kJumpHeld,
-         {},
-         {48, 211},
-         decayed(11),
-         P::kBoosting,
-         P::kJumpHeld,
-         false,
-         {}},
-        {"the boost ends at its cap",
-         hero(48, 200, 15, P::kBoosting),
-         0,
-         P::kJumpHeld,
-         {},
-         {48, 218},
-         decayed(18),
-         P::kRising,
-         0,
-         false,
-         {}},
-        {"a slow fall can still jump",
-         hero(48, 300, -3, P::kFalling),
-         0,
-         P::kJumpHeld,
-         {},
-         {48, 310},
-         decayed(10),
-         P::kBoosting,
-         P::kJumpHeld,
-         false,
-         {{E::Jumped}}},
-        {"a fast fall cannot",
-         hero(48, 300, -5, P::kFalling),
-         0,
-         P::kJumpHeld,
-         {},
-         {48, 295},
-         decayed(-5),
-         P::kFalling,
-         P::kJumpHeld,
-         false,
-         {}},
-        {"the head hits a block",
-         hero(48, 190, 10, P::kBoosting),
-         0,
-         P::kJumpHeld,
-         {tile(P::kSolidKind, 1, 3)},
-         {48, 200},
-         -0.1f,
-         P::kRising,
-         0,
-         false,
-         {{E::HeadBumped}}},
-        {"a wall on the right",
-         hero(100, 168),
-         P::kRight,
-         0,
-         floorAnd({tile(P::kSolidKind, 3, 1)}),
-         {88, 168},
-         0,
-         P::kStanding,
-         0,
-         false,
-         {}},
-        {"a wall on the left",
-         hero(140, 168),
-         P::kLeft,
-         0,
-         floorAnd({tile(P::kSolidKind, 3, 1)}),
-         {136, 168},
-         0,
-         P::kStanding,
-         0,
-         true,
-         {}},
-        {"the screen's left edge",
-         hero(10, 168),
-         P::kLeft,
-         0,
-         floorAnd(),
-         {8, 168},
-         0,
-         P::kStanding,
-         0,
-         true,
-         {}},
-        {"the screen's right edge",
-         hero(630, 300, 0, P::kStanding, true),
-         P::kRight,
-         0,
-         {},
-         {632, 300},
-         -0.1f,
-         P::kStanding,
-         0,
-         false,
-         {}},
-        {"a decoy block is walked through",
-         hero(100, 168),
-         P::kRight,
-         0,
-         floorAnd({tile(kDecoy, 3, 1)}),
-         {104.5f, 168},
-         0,
-         P::kStanding,
-         0,
-         false,
-         {{E::Touched, 6}}},
-        {"a switch is a contact",
-         hero(48, 168),
-         0,
-         0,
-         floorAnd({tile(kSwitch, 1, 1)}),
-         {48, 168},
-         0,
-         P::kStanding,
-         0,
-         false,
-         {{E::Touched, 6}}},
-        {"an inert body is none",
-         hero(48, 168),
-         0,
-         0,
-         floorAnd({tile(P::kInertKind, 1, 1)}),
-         {48, 168},
-         0,
-         P::kStanding,
-         0,
-         false,
-         {}},
-        {"a body that has left the list is none",
-         hero(48, 168),
-         0,
-         0,
-         {[] {
-              P::Body b = tile(P::kSolidKind, 1, 0);
-              b.listed = false;
-              return b;
-          }(),
-          [] {
-              P::Body b = tile(kDeadly, 1, 1);
-              b.listed = false;
-              return b;
-          }()},
-         {48, 168},
-         -0.1f,
-         P::kStanding,
-         0,
-         false,
-         {}},
-        {"the dying hero drifts past everything",
-         hero(48, 168, 10, P::kDying, true),
-         0,
-         0,
-         floorAnd({tile(kDeadly, 1, 1)}),
-         {45.75f, 178},
-         decayed(10),
-         P::kDying,
-         0,
-         true,
-         {}},
-        {"a falling block falls, and kills below",
-         hero(48, 168),
-         0,
-         0,
-         floorAnd({[] {
-             P::Body b = tile(P::kFallingKind, 1, 2);
-             b.falling = true;
-             return b;
-         }()}),
-         {48, 168},
-         0,
-         P::kStanding,
-         0,
-         false,
-         {{E::BlockFell, 6}, {E::Touched, 6}}},
-        {"a falling block lands on a solid",
-         hero(300, 168),
-         0,
-         0,
-         floorAnd({[] {
-             P::Body b = tile(P::kFallingKind, 2, 1);
-             b.falling = true;
-             return b;
-         }()}),
-         {300, 168},
-         -0.1f,
-         P::kStanding,
-         0,
-         false,
-         {{E::BlockLanded, 6}}},
-        {"a block that joined in this frame: a floor for blocks, not for the hero",
-         hero(48, 168),
-         0,
-         0,
-         {[] {
-              P::Body b = tile(P::kFallingKind, 5, 2);
-              b.falling = true;
-              return b;
-          }(),
-          [] {
-              P::Body b = tile(P::kSolidKind, 5, 1);
-              b.scanned = false;
-              return b;
-          }(),
-          [] {
-              P::Body b = tile(P::kSolidKind, 1, 0);
-              b.scanned = false;
-              return b;
-          }()},
-         {48, 168},
-         -0.1f,
-         P::kStanding,
-         0,
-         false,
-         {{E::BlockLanded, 0}}},
+        {"stands on the floor", hero(48, 168), kNone, 0, floorAnd(), out(48, 168, 0, kStand)},
+        {"nothing below: starts to fall", hero(48, 168), kNone, 0, nothing(), out(48, 168, -0.1f, kStand)},
+        {"falls", hero(48, 300, -0.1f, P::kFalling), kNone, 0, nothing(),
+         out(48, 299.9f, decayed(-0.1f), P::kFalling)},
+        {"falls no faster than the cap", hero(48, 300, -14, P::kFalling), kNone, 0, nothing(),
+         out(48, 286, -14, P::kFalling)},
+        {"lands on a block", hero(48, 172, -8, P::kFalling), kNone, 0, floorAnd(), out(48, 168, 0, P::kFalling)},
+        {"a jump lands as standing", hero(48, 172, -8, P::kRising), kNone, 0, floorAnd(), out(48, 168, 0, kStand)},
+        {"jumps from standing", hero(48, 168), kNone, kHeld, floorAnd(),
+         out(48, 178, decayed(10), P::kBoosting, kHeld, false, said({{E::Jumped}}))},
+        {"the held button boosts", hero(48, 200, 8, P::kBoosting), kNone, kHeld, nothing(),
+         out(48, 211, decayed(11), P::kBoosting, kHeld)},
+        {"the boost ends at its cap", hero(48, 200, 15, P::kBoosting), kNone, kHeld, nothing(),
+         out(48, 218, decayed(18), P::kRising)},
+        {"a slow fall can still jump", hero(48, 300, -3, P::kFalling), kNone, kHeld, nothing(),
+         out(48, 310, decayed(10), P::kBoosting, kHeld, false, said({{E::Jumped}}))},
+        {"a fast fall cannot", hero(48, 300, -5, P::kFalling), kNone, kHeld, nothing(),
+         out(48, 295, decayed(-5), P::kFalling, kHeld)},
+        {"the head hits a block", hero(48, 190, 10, P::kBoosting), kNone, kHeld, only({tile(P::kSolidKind, 1, 3)}),
+         out(48, 200, -0.1f, P::kRising, 0, false, said({{E::HeadBumped}}))},
+        {"a wall on the right", hero(100, 168), P::kRight, 0, floorAnd({tile(P::kSolidKind, 3, 1)}),
+         out(88, 168, 0, kStand)},
+        {"a wall on the left", hero(140, 168), P::kLeft, 0, floorAnd({tile(P::kSolidKind, 3, 1)}),
+         out(136, 168, 0, kStand, 0, true)},
+        {"the screen's left edge", hero(10, 168), P::kLeft, 0, floorAnd(), out(8, 168, 0, kStand, 0, true)},
+        {"the screen's right edge", hero(630, 300, 0, kStand, true), P::kRight, 0, nothing(),
+         out(632, 300, -0.1f, kStand)},
+        {"a decoy block is walked through", hero(100, 168), P::kRight, 0, floorAnd({tile(kDecoy, 3, 1)}),
+         out(104.5f, 168, 0, kStand, 0, false, said({{E::Touched, 6}}))},
+        {"a switch is a contact", hero(48, 168), kNone, 0, floorAnd({tile(kSwitch, 1, 1)}),
+         out(48, 168, 0, kStand, 0, false, said({{E::Touched, 6}}))},
+        {"an inert body is none", hero(48, 168), kNone, 0, floorAnd({tile(P::kInertKind, 1, 1)}),
+         out(48, 168, 0, kStand)},
+        {"a body that has left the list is none", hero(48, 168), kNone, 0,
+         only({unlisted(tile(P::kSolidKind, 1, 0)), unlisted(tile(kDeadly, 1, 1))}), out(48, 168, -0.1f, kStand)},
+        {"the dying hero drifts past everything", hero(48, 168, 10, P::kDying, true), kNone, 0,
+         floorAnd({tile(kDeadly, 1, 1)}), out(45.75f, 178, decayed(10), P::kDying, 0, true)},
+        {"a falling block falls, and kills below", hero(48, 168), kNone, 0,
+         floorAnd({falling(tile(P::kFallingKind, 1, 2))}),
+         out(48, 168, 0, kStand, 0, false, said({{E::BlockFell, 6}, {E::Touched, 6}}))},
+        {"a falling block lands on a solid", hero(300, 168), kNone, 0, floorAnd({falling(tile(P::kFallingKind, 2, 1))}),
+         out(300, 168, -0.1f, kStand, 0, false, said({{E::BlockLanded, 6}}))},
+        {"a block that joined in this frame: a floor for blocks, not for the hero", hero(48, 168), kNone, 0,
+         only({falling(tile(P::kFallingKind, 5, 2)), unscanned(tile(P::kSolidKind, 5, 1)),
+               unscanned(tile(P::kSolidKind, 1, 0))}),
+         out(48, 168, -0.1f, kStand, 0, false, said({{E::BlockLanded, 0}}))},
     };
     return all;
 }
@@ -349,16 +137,16 @@ TEST(AdventurePhysicsTest, OneFrame) {
         f.jumpInput = c.jumpInput;
         f.bodies = c.bodies;
         P::step(f);
-        EXPECT_NEAR(f.hero.at.x, c.at.x, 1e-4f);
-        EXPECT_NEAR(f.hero.at.y, c.at.y, 1e-4f);
-        EXPECT_NEAR(f.hero.speed, c.speed, 1e-5f);
-        EXPECT_EQ(f.hero.jump, c.jump);
-        EXPECT_EQ(f.jumpInput, c.jumpAfter);
-        EXPECT_EQ(f.hero.facesLeft, c.facesLeft);
-        ASSERT_EQ(f.notes.size(), c.notes.size());
-        for (size_t k = 0; k < c.notes.size(); ++k) {
-            EXPECT_EQ(f.notes[k].event, c.notes[k].event) << k;
-            EXPECT_EQ(f.notes[k].body, c.notes[k].body) << k;
+        EXPECT_NEAR(f.hero.at.x, c.out.at.x, 1e-4f);
+        EXPECT_NEAR(f.hero.at.y, c.out.at.y, 1e-4f);
+        EXPECT_NEAR(f.hero.speed, c.out.speed, 1e-5f);
+        EXPECT_EQ(f.hero.jump, c.out.jump);
+        EXPECT_EQ(f.jumpInput, c.out.jumpInput);
+        EXPECT_EQ(f.hero.facesLeft, c.out.facesLeft);
+        ASSERT_EQ(f.notes.size(), c.out.notes.size());
+        for (size_t k = 0; k < c.out.notes.size(); ++k) {
+            EXPECT_EQ(f.notes[k].event, c.out.notes[k].event) << k;
+            EXPECT_EQ(f.notes[k].body, c.out.notes[k].body) << k;
         }
     }
 }
@@ -366,18 +154,14 @@ TEST(AdventurePhysicsTest, OneFrame) {
 TEST(AdventurePhysicsTest, AFallingBlockMovesSevenAFrameUntilItLands) {
     P::Frame f;
     f.hero = hero(600, 168);
-    f.bodies = floorAnd({[] {
-        P::Body b = tile(P::kFallingKind, 2, 3);
-        b.falling = true;
-        return b;
-    }()});
+    f.bodies = floorAnd({falling(tile(P::kFallingKind, 2, 3))});
     int frames = 0;
     while (f.bodies[6].falling && frames < 100) {
         P::step(f);
         ++frames;
     }
-    // From a bottom edge at 216 down to the floor's top at 152: 63 points to go, nine moves of 7
-    // leave it 1 above the floor, where its 2-point foot strip meets the floor.
+    // From a bottom edge at 216 to the floor's top at 152: nine moves of 7 bring it to 153, where
+    // the 2-point strip from 1 below its edge meets the floor, and the tenth frame lands it.
     EXPECT_EQ(frames, 10);
     EXPECT_FLOAT_EQ(f.bodies[6].at.y - 16, 153);
 }
@@ -466,9 +250,7 @@ TEST(AdventurePhysicsTest, AReactionChangesTheRestOfItsFrame) {
         Reactions r;
         r.on = 6;
         r.react = [](P::Frame& fr) {
-            P::Body spike = tile(kDeadly, 1, 1);
-            spike.scanned = false;
-            fr.bodies.push_back(spike);
+            fr.bodies.push_back(unscanned(tile(kDeadly, 1, 1)));
             return true;
         };
         P::step(f, &r);
