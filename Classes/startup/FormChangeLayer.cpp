@@ -486,8 +486,17 @@ eng::Ptr<eng::Action> timeline(const Beat (&beats)[N], eng::Ptr<eng::FiniteTimeA
 } // namespace
 
 void FormChangeLayer::goStart() {
-    const QVMob* mob = QVDM::sharedDM()->mob.get();
     const int item = chosen_ >= 0 && chosen_ < entryCount() ? entryItem(chosen_) : 0;
+    startSounds();
+    sendBeastAway();
+    addWindow();
+    addFlashes();
+    addRushIn(item);
+    if (const QVMob* mob = QVDM::sharedDM()->mob.get())
+        addNewForm(*mob);
+}
+
+void FormChangeLayer::startSounds() {
     for (const auto& sound : kSounds) {
         const char* file = sound.file;
         if (sound.at == 0)
@@ -496,7 +505,9 @@ void FormChangeLayer::goStart() {
             at(sound.at, [file] { QVSM::playEffect(file); });
     }
     at(kPresentation, [this] { setFinish(); });
+}
 
+void FormChangeLayer::sendBeastAway() {
     if (beast_) {
         beast_->stopAllActions();
         beast_->runAction(timeline(kBeast));
@@ -511,7 +522,9 @@ void FormChangeLayer::goStart() {
         if (innerRing_)
             innerRing_->runAction(timeline(kInnerRingBack));
     }
+}
 
+void FormChangeLayer::addWindow() {
     eng::Ptr<eng::Sprite> stencil = eng::Sprite::create("sys/004.png");
     eng::Ptr<eng::ClippingNode> window = eng::ClippingNode::create(stencil.get());
     window->setInverted(true);
@@ -530,12 +543,16 @@ void FormChangeLayer::goStart() {
                                             w->removeFromParent();
                                     })));
     }
+}
 
+void FormChangeLayer::addFlashes() {
     eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 255});
     white->setOpacity(0);
     white->runAction(timeline(kWhite));
     addChild(white.get(), 50);
+}
 
+void FormChangeLayer::addRushIn(int item) {
     auto enter = [this](eng::Ptr<eng::Node> node, float fromX, int depth, eng::Ptr<eng::Action> motion) {
         if (!node)
             return;
@@ -557,8 +574,10 @@ void FormChangeLayer::goStart() {
         left->runAction(turning(17, -360));
     }
     enter(left, -320, 10, timeline(kBeastRing));
+}
 
-    if (eng::Ptr<eng::Sprite> shape = mob ? QV::spriteMob(mob->i) : nullptr) {
+void FormChangeLayer::addNewForm(const QVMob& mob) {
+    if (eng::Ptr<eng::Sprite> shape = QV::spriteMob(mob.i)) {
         const eng::Size size = shape->getContentSize();
         eng::Ptr<eng::ClippingNode> silhouette = eng::ClippingNode::create(shape.get());
         silhouette->setAlphaThreshold(0.05f);
@@ -573,29 +592,26 @@ void FormChangeLayer::goStart() {
         silhouette->runAction(timeline(kSilhouette));
         addChild(silhouette.get(), 90);
     }
-
-    // The new form itself, with the glow of its rebirths.
-    if (eng::Ptr<eng::Sprite> shown = mob ? QV::spriteMob(mob->i) : nullptr) {
+    if (eng::Ptr<eng::Sprite> shown = QV::spriteMob(mob.i)) {
         shown->setPosition(QV::cp(0, -20));
         shown->setOpacity(0);
         shown->runAction(timeline(kNewForm));
         addChild(shown.get(), 110);
     }
-    if (mob && mob->r >= 1) {
-        if (eng::Ptr<eng::Sprite> glow = QV::spriteMob(mob->i)) {
-            glow->setPosition(QV::cp(0, -20));
-            glow->setBlendMode(eng::BlendMode::Additive);
-            glow->setColor(QV::getRareColor(std::min(mob->r, kRareColours)));
-            glow->setOpacity(0);
-            eng::Sprite* g = glow.get();
-            glow->runAction(
-                timeline(kGlow, eng::CallFunc::create([g] {
-                             g->runAction(eng::RepeatForever::create(eng::Sequence::create(
-                                 {eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.8f, 1.15f)),
-                                  eased(eng::EaseKind::BackOut, eng::ScaleTo::create(1.0f, 1))})));
-                         })));
-            addChild(glow.get(), 109);
-        }
+    if (mob.r < 1)
+        return;
+    if (eng::Ptr<eng::Sprite> glow = QV::spriteMob(mob.i)) {
+        glow->setPosition(QV::cp(0, -20));
+        glow->setBlendMode(eng::BlendMode::Additive);
+        glow->setColor(QV::getRareColor(std::min(mob.r, kRareColours)));
+        glow->setOpacity(0);
+        eng::Sprite* g = glow.get();
+        glow->runAction(timeline(kGlow, eng::CallFunc::create([g] {
+                                     g->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                                         {eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.8f, 1.15f)),
+                                          eased(eng::EaseKind::BackOut, eng::ScaleTo::create(1.0f, 1))})));
+                                 })));
+        addChild(glow.get(), 109);
     }
 }
 
