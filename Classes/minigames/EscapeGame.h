@@ -83,6 +83,7 @@ class EscapeGame : public eng::Layer {
     int touchCheck(const eng::Touch& touch) const;
     // Carries out the last hit code: the first transition for it and the held item.
     void touchAction();
+    // A row of the touches' transition table and its parts, defined with the table.
     enum class Held : uint8_t;
     enum class Then : uint8_t;
     struct Transition;
