@@ -78,6 +78,11 @@ eng::Ptr<eng::Sprite> at(eng::Ptr<eng::Sprite> sprite, eng::Vec2 point) {
     return sprite;
 }
 
+// Where the boss's floor turns; the boss stands 150 above it.
+eng::Vec2 floorPlace() {
+    return QV::cpTR(0, 60);
+}
+
 } // namespace
 
 GBossRoomLayer::ActionChoice GBossRoomLayer::actionFor(int state, bool cd) {
@@ -205,13 +210,50 @@ void GBossRoomLayer::addElement(eng::Node* node, int tag, int& depth) {
     ++depth;
 }
 
+void GBossRoomLayer::replacePanel(int tag, int& depth, bool isNew, Builder build) {
+    removeChildByTag(tag);
+    addElement((this->*build)(isNew).get(), tag, depth);
+}
+
 void GBossRoomLayer::setDisp() {
     int depth = kFirstDepth;
+    // The floor and the boss are built afresh, scaling in each time; the other panels play their
+    // entrance only when they are new to the room.
+    replacePanel(kFloorTag, depth, false, &GBossRoomLayer::buildFloor);
+    replacePanel(kBossTag, depth, false, &GBossRoomLayer::buildBoss);
+    static constexpr struct {
+        int tag;
+        Builder build;
+    } kPanels[] = {{kStageTag, &GBossRoomLayer::buildStage},
+                   {kPlateTag, &GBossRoomLayer::buildPlate},
+                   {kGaugeTag, &GBossRoomLayer::buildGauge}};
+    for (const auto& panel : kPanels)
+        replacePanel(panel.tag, depth, !getChildByTag(panel.tag), panel.build);
 
-    // The floor and the boss are built afresh, scaling in each time.
-    removeChildByTag(kFloorTag);
-    removeChildByTag(kBossTag);
-    const eng::Vec2 floorAt = QV::cpTR(0, 60);
+    // Four slots, and the icons of the first four participants: the room has no place for more.
+    const bool slotsNew = !getChildByTag(kSlotTag);
+    for (int i = 0; i < kSlots; ++i) {
+        removeChildByTag(kSlotTag + i);
+        addElement(buildSlot(i, slotsNew).get(), kSlotTag + i, depth);
+    }
+    for (int j = 0; j < kSlots; ++j)
+        removeChildByTag(kIconTag + j);
+    for (size_t j = 0; j < acts.size() && j < static_cast<size_t>(kSlots); ++j)
+        addElement(buildIcon(j, slotsNew).get(), kIconTag + static_cast<int>(j), depth);
+
+    replacePanel(kActionTag, depth, !getChildByTag(kActionTag), &GBossRoomLayer::buildAction);
+
+    removeClock();
+    if (countdown > 0)
+        setTitmer();
+    if (attacked) {
+        if (countBeforeAttack / 4 < count / 4)
+            goResult();
+        attacked = false;
+    }
+}
+
+eng::Ptr<eng::Node> GBossRoomLayer::buildFloor(bool) {
     eng::Ptr<eng::Node> floor = BeastPedestal::create({.back = QV::getMobTypeColor(bossType_),
                                                        .front = kOuterCircle,
                                                        .frontOpacity = 140,
@@ -220,18 +262,21 @@ void GBossRoomLayer::setDisp() {
                                                        .backTag = eng::kInvalidTag,
                                                        .frontDepth = 0,
                                                        .frontTag = eng::kInvalidTag});
-    floor->setPosition(floorAt);
-    addElement(floor.get(), kFloorTag, depth);
-    eng::Ptr<eng::Sprite> boss = at(QV::spriteEnemy(bossId_), floorAt + eng::Vec2(0, 150));
+    floor->setPosition(floorPlace());
+    return floor;
+}
+
+eng::Ptr<eng::Node> GBossRoomLayer::buildBoss(bool) {
+    eng::Ptr<eng::Sprite> boss = at(QV::spriteEnemy(bossId_), floorPlace() + eng::Vec2(0, 150));
     if (boss) {
         boss->setScale(0);
         boss->runAction(eng::EaseAction::create(eng::EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1)).get());
     }
-    addElement(boss.get(), kBossTag, depth);
+    return boss;
+}
 
-    // The stage panel: the stamina bar over its full length, and the stage number.
-    const bool stageNew = !getChildByTag(kStageTag);
-    removeChildByTag(kStageTag);
+// The stage panel: the stamina bar over its full length, and the stage number.
+eng::Ptr<eng::Node> GBossRoomLayer::buildStage(bool isNew) {
     eng::Ptr<eng::Sprite> stage = at(eng::Sprite::create("gldb/230.png"), QV::cp(-320, 10));
     if (stage) {
         stage->setAnchorPoint({0, 0.5f});
@@ -245,26 +290,27 @@ void GBossRoomLayer::setDisp() {
                 stage->addChild(bar.get(), front ? 2 : 1);
             }
         if (auto number = QV::MakeLabel(QV::toS(stageOf(count)), 40, {60, 60}, kWhite, 1)) stage->addChild(number.get(), 3);
-        if (stageNew) GBossTopLayer::enter(stage.get(), {kSlide, 0}, kSlideDelay);
+        if (isNew)
+            GBossTopLayer::enter(stage.get(), {kSlide, 0}, kSlideDelay);
     }
-    addElement(stage.get(), kStageTag, depth);
+    return stage;
+}
 
-    const bool plateNew = !getChildByTag(kPlateTag);
-    removeChildByTag(kPlateTag);
+eng::Ptr<eng::Node> GBossRoomLayer::buildPlate(bool isNew) {
     eng::Ptr<eng::Sprite> plate = at(eng::Sprite::create("gldb/200.png"), QV::cpT(320, 390));
     if (plate) {
         plate->setAnchorPoint({1, 0.5f});
         if (auto name = QV::MakeLabel(bossName_, 30, {430, 46}, kGrey, 2)) plate->addChild(name.get());
-        if (plateNew) {
+        if (isNew) {
             plate->setPosition(QV::cpT(520, 390));
             plate->runAction(eng::MoveBy::create(0.1f, {-200, 0}).get());
         }
     }
-    addElement(plate.get(), kPlateTag, depth);
+    return plate;
+}
 
-    // The phase gauge: a quarter of the ring goes with each count of the stage.
-    const bool gaugeNew = !getChildByTag(kGaugeTag);
-    removeChildByTag(kGaugeTag);
+// The phase gauge: a quarter of the ring goes with each count of the stage.
+eng::Ptr<eng::Node> GBossRoomLayer::buildGauge(bool isNew) {
     eng::Ptr<eng::Sprite> gauge = at(eng::Sprite::create("gldb/220.png"), QV::cp(210, 330));
     if (gauge) {
         gauge->setCascadeOpacityEnabled(true);
@@ -276,7 +322,7 @@ void GBossRoomLayer::setDisp() {
             ring->setBarChangeRate({0, 0});
             ring->setPercentage(static_cast<float>(100 - 25 * phaseOf(count)));
             ring->setPosition(centre);
-            if (gaugeNew) {
+            if (isNew) {
                 ring->setOpacity(0);
                 ring->runAction(eng::Sequence::create({eng::DelayTime::create(kSlideDelay), eng::FadeIn::create(0.2f)}).get());
             }
@@ -287,53 +333,48 @@ void GBossRoomLayer::setDisp() {
             gauge->addChild(phase.get(), 2);
         }
         if (auto cover = at(eng::Sprite::create("gldb/222.png"), centre)) gauge->addChild(cover.get(), 3);
-        if (gaugeNew) GBossTopLayer::enter(gauge.get(), {kSlide, 0}, kSlideDelay);
+        if (isNew)
+            GBossTopLayer::enter(gauge.get(), {kSlide, 0}, kSlideDelay);
     }
-    addElement(gauge.get(), kGaugeTag, depth);
+    return gauge;
+}
 
-    // Four slots, and the icons of the first four participants: the room has no place for more.
-    const bool slotsNew = !getChildByTag(kSlotTag);
-    for (int i = 0; i < kSlots; ++i) {
-        removeChildByTag(kSlotTag + i);
-        const std::string file = QV::formatCd("gldb/24%d.png", i);
-        eng::Ptr<SpriteMenuD> slot = SpriteMenuD::create(file, file, this, kButtonPriority);
-        const eng::Vec2 place = QV::cpB(150.0f * static_cast<float>(i) - 229, -60);
-        if (slot) {
-            slot->setPosition(place);
-            if (slotsNew) GBossTopLayer::enter(slot.get(), {kSlide, 0}, kSlideDelay);
-        }
-        addElement(slot.get(), kSlotTag + i, depth);
+eng::Ptr<eng::Node> GBossRoomLayer::buildSlot(int i, bool isNew) {
+    const std::string file = QV::formatCd("gldb/24%d.png", i);
+    eng::Ptr<SpriteMenuD> slot = SpriteMenuD::create(file, file, this, kButtonPriority);
+    const eng::Vec2 place = QV::cpB(150.0f * static_cast<float>(i) - 229, -60);
+    if (slot) {
+        slot->setPosition(place);
+        if (isNew)
+            GBossTopLayer::enter(slot.get(), {kSlide, 0}, kSlideDelay);
     }
-    for (int j = 0; j < kSlots; ++j) removeChildByTag(kIconTag + j);
-    for (size_t j = 0; j < acts.size() && j < static_cast<size_t>(kSlots); ++j) {
-        const eng::Vec2 place = QV::cpB(150.0f * static_cast<float>(j) - 229, -54);
-        eng::Ptr<eng::Sprite> icon = at(QV::spriteMobI(acts[j]->mobId), place);
-        if (slotsNew) GBossTopLayer::enter(icon.get(), {kSlide, 0}, kSlideDelay);
-        addElement(icon.get(), kIconTag + static_cast<int>(j), depth);
-    }
+    return slot;
+}
 
-    const bool actionNew = !getChildByTag(kActionTag);
-    removeChildByTag(kActionTag);
+eng::Ptr<eng::Node> GBossRoomLayer::buildIcon(size_t j, bool isNew) {
+    const eng::Vec2 place = QV::cpB(150.0f * static_cast<float>(j) - 229, -54);
+    eng::Ptr<eng::Sprite> icon = at(QV::spriteMobI(acts[j]->mobId), place);
+    if (isNew)
+        GBossTopLayer::enter(icon.get(), {kSlide, 0}, kSlideDelay);
+    return icon;
+}
+
+// The one action button of the entry state; choosing it may start the countdown.
+eng::Ptr<eng::Node> GBossRoomLayer::buildAction(bool isNew) {
     const ActionChoice choice = actionFor(entryState, cdFlag);
     if (choice.startsClock) countdown = kClockStart;
     const ButtonLook look = lookOf(choice.action);
-    if (look.normal) {
-        auto call = eng::weakCall(this, look.callback);
-        if (eng::Ptr<SpriteMenu> button =
-                SpriteMenu::create(look.normal, look.pressed, [call](eng::Node*) { call(); }, kButtonPriority)) {
-            const eng::Vec2 place = QV::cpB(0, -260);
-            button->setPosition(place);
-            if (actionNew) GBossTopLayer::enter(button.get(), {kSlide, 0}, kSlideDelay);
-            addChild(button.get(), depth, kActionTag);
-        }
+    if (!look.normal)
+        return nullptr;
+    auto call = eng::weakCall(this, look.callback);
+    eng::Ptr<SpriteMenu> button = SpriteMenu::create(
+        look.normal, look.pressed, [call](eng::Node*) { call(); }, kButtonPriority);
+    if (button) {
+        button->setPosition(QV::cpB(0, -260));
+        if (isNew)
+            GBossTopLayer::enter(button.get(), {kSlide, 0}, kSlideDelay);
     }
-
-    removeClock();
-    if (countdown > 0) setTitmer();
-    if (attacked) {
-        if (countBeforeAttack / 4 < count / 4) goResult();
-        attacked = false;
-    }
+    return button;
 }
 
 void GBossRoomLayer::removeClock() {

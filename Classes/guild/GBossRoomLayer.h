@@ -116,6 +116,19 @@ class GBossRoomLayer : public eng::Layer, public SpriteMenuDelegate {
     void post(QVRequest request);
     bool compRequest(QVReply& reply);
     void addElement(eng::Node* node, int tag, int& depth);
+    // One builder per panel of the room; `isNew`: the panel is not in the room yet, and plays its
+    // entrance.
+    using Builder = eng::Ptr<eng::Node> (GBossRoomLayer::*)(bool isNew);
+    // The panel with `tag` replaced by a fresh one at the next depth.
+    void replacePanel(int tag, int& depth, bool isNew, Builder build);
+    eng::Ptr<eng::Node> buildFloor(bool isNew);
+    eng::Ptr<eng::Node> buildBoss(bool isNew);
+    eng::Ptr<eng::Node> buildStage(bool isNew);
+    eng::Ptr<eng::Node> buildPlate(bool isNew);
+    eng::Ptr<eng::Node> buildGauge(bool isNew);
+    eng::Ptr<eng::Node> buildSlot(int slot, bool isNew);
+    eng::Ptr<eng::Node> buildIcon(size_t act, bool isNew);
+    eng::Ptr<eng::Node> buildAction(bool isNew);
 
     eng::WeakPtr<GBossTopLayer> top_;
     eng::WeakPtr<MainScene> hub_;

@@ -1,7 +1,6 @@
 #include "minigames/AdventureGame.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -46,15 +45,6 @@ constexpr int kCurtainDepth = 100;
 constexpr int kButtonText = 30;
 constexpr eng::Size kMenuButtonSize{400, 80}; // the menu buttons' hit size when their picture is missing
 constexpr int kLetterSize = 60;
-
-constexpr float kJumpStart = 10;
-constexpr float kJumpBoost = 3;
-constexpr float kJumpCap = 17;
-constexpr float kFallCap = -14;
-constexpr float kLedgeJump = -4; // a fall this slow can still turn into a jump
-constexpr float kStartFalling = -0.1f;
-constexpr float kDyingDrift = 2.25f;
-constexpr int kWalkFrames = 12;
 
 constexpr float kSlideSeconds = 1;
 constexpr float kSlideSettle = 0.3f;
@@ -102,9 +92,7 @@ void AdventureGame::CharMe::start() {
 }
 
 void AdventureGame::CharMe::reset() {
-    speed = 0;
-    if (jump == kBoosting || jump == kRising)
-        jump = kStanding;
+    AdventurePhysics::settle(speed, jump);
 }
 
 void AdventureGame::CharMe::die() {
@@ -154,7 +142,7 @@ bool AdventureGame::init() {
 std::string AdventureGame::_getStageFilePath(int stage) { return QV::formatCd("png/adv/stage%d", stage); }
 
 eng::Rect AdventureGame::_makeRect(eng::Vec2 centre, eng::Size size) {
-    return eng::Rect(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
+    return AdventurePhysics::box(centre, size);
 }
 
 eng::Ptr<AdventureGame::ObjectManager> AdventureGame::_createObjects(int stage) {
@@ -379,161 +367,156 @@ void AdventureGame::frameStep() {
     if (state_ == kEnding)
         _ending();
 
-    eng::Vec2 p = hero->getPosition();
-    const float w = me_.size.width, h = me_.size.height;
-    if (move_ == kLeft) {
-        p.x -= kWalkStep;
-        hero->setFlipX(true);
-        p.x = std::max(p.x, w / 2);
-    } else if (move_ == kRight) {
-        p.x += kWalkStep;
-        hero->setFlipX(false);
-        p.x = std::min(p.x, kWidth - w / 2);
-    }
-    if (move_ != kNoMove) {
-        const int before = me_.walk;
-        me_.walk = (me_.walk + 1) % kWalkFrames;
-        if ((before < kWalkFrames / 2) != (me_.walk < kWalkFrames / 2))
-            hero->setTexture(me_.walk < kWalkFrames / 2 ? kHeroPicture : kHeroStepPicture);
-    }
+    loadFrame(*hero);
+    AdventurePhysics::step(frame_, this);
+    pushHero(frame_);
+    if (frame_.walkPictureChanged)
+        hero->setTexture(me_.walk < AdventurePhysics::kWalkFrames / 2 ? kHeroPicture : kHeroStepPicture);
+    // The goal ends the frame where the slide to the next stage takes the hero from.
+    if (!frame_.stopped)
+        hero->setPosition(frame_.hero.at);
+    scan_.clear();
+}
 
-    float& v = me_.speed;
-    int& s = me_.jump;
-    bool moving = v != 0;
-    if (jumpInput_ == kJumpHeld && (s == CharMe::kStanding || (s == CharMe::kFalling && v > kLedgeJump))) {
-        QVSM::playEffect(kJumpSound);
-        s = CharMe::kBoosting;
-        v = kJumpStart;
-        moving = true;
-    } else if (jumpInput_ == kJumpHeld && s == CharMe::kBoosting) {
-        v += kJumpBoost;
-        if (v >= kJumpCap) {
-            jumpInput_ = 0;
-            s = CharMe::kRising;
-        }
-        moving = true;
-    }
-    if (moving) {
-        if (s != CharMe::kBoosting && s != CharMe::kRising && s != CharMe::kDying)
-            s = CharMe::kFalling;
-        p.y += v;
-        v -= std::sqrt(std::fabs(v)) / 2;
-        v = std::max(v, kFallCap);
-    }
+void AdventureGame::loadFrame(const eng::Sprite& hero) {
+    AdventurePhysics::Frame& f = frame_;
+    f.hero = {hero.getPosition(), me_.size, me_.speed, me_.jump, me_.walk, hero.isFlipX()};
+    f.move = move_;
+    f.jumpInput = jumpInput_;
+    // A copy of the list: reactions add and remove objects while it is walked.
+    scan_.clear();
+    if (manager_)
+        scan_.assign(manager_->objects().begin(), manager_->objects().end());
+    f.bodies.clear();
+    for (const eng::Ptr<Object>& o : scan_)
+        f.bodies.push_back({o->type, o->place(), o->size, o->next > 0, true, true});
+}
 
-    if (s == CharMe::kDying) {
-        p.x += hero->isFlipX() ? -kDyingDrift : kDyingDrift;
-        hero->setPosition(p);
+void AdventureGame::pushHero(const AdventurePhysics::Frame& f) {
+    me_.speed = f.hero.speed;
+    me_.jump = f.hero.jump;
+    me_.walk = f.hero.walk;
+    if (eng::Sprite* hero = me_.sprite.get())
+        hero->setFlipX(f.hero.facesLeft);
+    move_ = f.move;
+    jumpInput_ = f.jumpInput;
+}
+
+void AdventureGame::pullFrame(AdventurePhysics::Frame& f) {
+    f.hero.speed = me_.speed;
+    f.hero.jump = me_.jump;
+    if (eng::Sprite* hero = me_.sprite.get())
+        f.hero.facesLeft = hero->isFlipX();
+    f.move = move_;
+    f.jumpInput = jumpInput_;
+    size_t stillListed = 0;
+    for (size_t k = 0; k < scan_.size(); ++k) {
+        const Object& o = *scan_[k];
+        AdventurePhysics::Body& b = f.bodies[k];
+        b.kind = o.type;
+        b.at = o.place();
+        b.falling = o.next > 0;
+        b.listed = o.listed && manager_ && o.manager == manager_.get();
+        stillListed += b.listed;
+    }
+    // The objects placed during this scan follow the scanned ones that are still listed.
+    f.bodies.resize(scan_.size());
+    if (!manager_)
         return;
-    }
+    const std::vector<eng::Ptr<Object>>& live = manager_->objects();
+    for (size_t k = std::min(stillListed, live.size()); k < live.size(); ++k)
+        f.bodies.push_back({live[k]->type, live[k]->place(), live[k]->size, live[k]->next > 0, true, false});
+}
 
-    // Contacts, over a copy of the list: actions add and remove objects while it is walked.
-    const eng::Rect me = me_.rect();
-    const eng::Vec2 probes[4] = {{p.x, p.y - h / 2}, {p.x, p.y + h / 2}, {p.x - w / 2, p.y}, {p.x + w / 2, p.y}};
-    Object* solid[4] = {nullptr, nullptr, nullptr, nullptr}; // below, above, left, right
-    eng::Ptr<ObjectManager> manager = manager_;
-    if (manager) {
-        scan_.assign(manager->objects().begin(), manager->objects().end());
-        for (const eng::Ptr<Object>& o : scan_) {
-            if (!o->listed || o->manager != manager.get())
-                continue;
-            switch (o->type) {
-            case Object::kSolid: {
-                const eng::Rect r = o->rect();
-                for (int k = 0; k < 4; ++k)
-                    if (!solid[k] && r.contains(probes[k]))
-                        solid[k] = o.get();
-                break;
-            }
-            case Object::kFalling:
-                if (o->next > 0) {
-                    const eng::Rect r = o->rect();
-                    const eng::Rect foot(r.midX() - (r.size.width - 4) / 2, r.minY() - 1, r.size.width - 4, 2);
-                    bool landed = false;
-                    for (const eng::Ptr<Object>& other : manager->objects())
-                        if (other->type == Object::kSolid && other->rect().intersects(foot)) {
-                            landed = true;
-                            break;
-                        }
-                    if (landed) {
-                        o->next = 0;
-                        QVSM::playEffect(kBumpSound);
-                        if (eng::Node* c = manager->container())
-                            c->runAction(eng::JumpBy::create(0.3f, eng::Vec2(0, 0), -5, 2));
-                    } else {
-                        o->moveDown(kFallStep);
-                    }
-                }
-                [[fallthrough]];
-            case Object::kDeadly:
-                if (o->rect().intersects(me)) {
-                    o->type = Object::kInert;
-                    QVSM::playEffect(kDeathSound);
-                    _die();
-                }
-                break;
-            case Object::kSwitch:
-                if (!o->targets.empty() && o->rect().intersects(me))
-                    o->swithOn();
-                break;
-            case Object::kTrigger:
-                if (o->rect().intersects(me)) {
-                    o->type = Object::kInert;
-                    o->action();
-                }
-                break;
-            case Object::kGoal:
-                if (o->rect().intersects(me)) {
-                    o->type = Object::kInert;
-                    _next();
-                    return;
-                }
-                break;
-            case Object::kEndingTrigger:
-                if (o->rect().intersects(me)) {
-                    o->type = Object::kInert;
-                    endingStep_ = endingCount_ = 0;
-                    state_ = kEnding;
-                }
-                break;
-            case Object::kFake:
-                if (o->rect().intersects(me)) {
-                    o->type = Object::kDecoy;
-                    if (eng::Sprite* pic = o->picture.get())
-                        pic->setOpacity(150);
-                }
-                break;
-            default:
-                break;
-            }
-        }
-        scan_.clear();
+bool AdventureGame::onNote(AdventurePhysics::Frame& f, const AdventurePhysics::Note& note) {
+    using Event = AdventurePhysics::Event;
+    const bool ofObject =
+        note.event == Event::BlockFell || note.event == Event::BlockLanded || note.event == Event::Touched;
+    if (ofObject && note.body >= scan_.size())
+        return true;
+    switch (note.event) {
+    case Event::Jumped:
+        QVSM::playEffect(kJumpSound);
+        return true;
+    case Event::HeadBumped:
+        QVSM::playEffect(kBumpSound);
+        return true;
+    case Event::BlockFell:
+        scan_[note.body]->moveDown(AdventurePhysics::kFallStep);
+        return true;
+    case Event::BlockLanded:
+        scan_[note.body]->next = 0;
+        QVSM::playEffect(kBumpSound);
+        if (eng::Node* c = manager_ ? manager_->container() : nullptr)
+            c->runAction(eng::JumpBy::create(0.3f, eng::Vec2(0, 0), -5, 2));
+        return true;
+    case Event::Touched:
+        break;
     }
+    Object& o = *scan_[note.body];
+    const Reaction react = reactionFor(o.type);
+    if (!react)
+        return true;
+    pushHero(f);
+    if (!(this->*react)(o))
+        return false;
+    pullFrame(f);
+    return true;
+}
 
-    Object* below = solid[0];
-    Object* above = solid[1];
-    if (!below && v == 0) {
-        v = kStartFalling;
-    } else {
-        if (below && v < 0) {
-            p.y = below->rect().maxY() + h / 2;
-            me_.reset();
-        }
-        if (above && v > 0) {
-            if (s == CharMe::kBoosting) {
-                jumpInput_ = 0;
-                s = CharMe::kRising;
-            }
-            QVSM::playEffect(kBumpSound);
-            p.y = above->rect().minY() - h / 2;
-            v = kStartFalling;
-        }
-    }
-    if (solid[2])
-        p.x = solid[2]->rect().maxX() + w / 2;
-    if (solid[3])
-        p.x = solid[3]->rect().minX() - w / 2;
-    hero->setPosition(p);
+AdventureGame::Reaction AdventureGame::reactionFor(int kind) {
+    static constexpr struct {
+        int kind;
+        Reaction react;
+    } kReactions[] = {
+        {Object::kDeadly, &AdventureGame::touchDeadly}, {Object::kFalling, &AdventureGame::touchDeadly},
+        {Object::kSwitch, &AdventureGame::touchSwitch}, {Object::kTrigger, &AdventureGame::touchTrigger},
+        {Object::kGoal, &AdventureGame::touchGoal},     {Object::kEndingTrigger, &AdventureGame::touchEnding},
+        {Object::kFake, &AdventureGame::touchFake},
+    };
+    for (const auto& r : kReactions)
+        if (r.kind == kind)
+            return r.react;
+    return nullptr;
+}
+
+bool AdventureGame::touchDeadly(Object& o) {
+    o.type = Object::kInert;
+    QVSM::playEffect(kDeathSound);
+    _die();
+    return true;
+}
+
+bool AdventureGame::touchSwitch(Object& o) {
+    if (!o.targets.empty())
+        o.swithOn();
+    return true;
+}
+
+bool AdventureGame::touchTrigger(Object& o) {
+    o.type = Object::kInert;
+    o.action();
+    return true;
+}
+
+bool AdventureGame::touchGoal(Object& o) {
+    o.type = Object::kInert;
+    _next();
+    return false;
+}
+
+bool AdventureGame::touchEnding(Object& o) {
+    o.type = Object::kInert;
+    endingStep_ = endingCount_ = 0;
+    state_ = kEnding;
+    return true;
+}
+
+bool AdventureGame::touchFake(Object& o) {
+    o.type = Object::kDecoy;
+    if (eng::Sprite* pic = o.picture.get())
+        pic->setOpacity(150);
+    return true;
 }
 
 void AdventureGame::_die() {
@@ -666,6 +649,11 @@ void AdventureGame::addMenuButton(eng::Node* menu, const char* picture, const ch
     menu->addChild(button.get());
 }
 
+void AdventureGame::addRestartAndExit(eng::Node* menu) {
+    addMenuButton(menu, "int/051.png", "RESTART", QV::cp(0, -80), &AdventureGame::_restart);
+    addMenuButton(menu, "int/050.png", "EXIT", QV::cp(0, -210), &AdventureGame::_exit);
+}
+
 void AdventureGame::showLetters(eng::Node* menu, const char* letters, const float* xs, int count, float y,
                                 eng::Color3B colour, int kind) {
     for (int k = 0; k < count; ++k) {
@@ -698,8 +686,7 @@ void AdventureGame::_startPause() {
     eng::Node* menu = addMenuLayer();
     showLetters(menu, "PAUSE", kPauseX, 5, 250, {140, 140, 140}, kTurnUp);
     addMenuButton(menu, "int/051.png", "RESUME", QV::cp(0, 50), &AdventureGame::_resume);
-    addMenuButton(menu, "int/051.png", "RESTART", QV::cp(0, -80), &AdventureGame::_restart);
-    addMenuButton(menu, "int/050.png", "EXIT", QV::cp(0, -210), &AdventureGame::_exit);
+    addRestartAndExit(menu);
 }
 
 void AdventureGame::_startFailure() {
@@ -709,8 +696,7 @@ void AdventureGame::_startFailure() {
     showLetters(menu, "FAILURE", kFailX, 7, 250, {42, 122, 151}, kSlideIn);
     if (lives_ > 0)
         addMenuButton(menu, "int/051.png", "CONTINUE", QV::cp(0, 50), &AdventureGame::_continue);
-    addMenuButton(menu, "int/051.png", "RESTART", QV::cp(0, -80), &AdventureGame::_restart);
-    addMenuButton(menu, "int/050.png", "EXIT", QV::cp(0, -210), &AdventureGame::_exit);
+    addRestartAndExit(menu);
 }
 
 void AdventureGame::_startClear() {

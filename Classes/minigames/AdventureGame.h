@@ -8,8 +8,9 @@
 
 #include "eng/Scene.h"
 #include "eng/Sprite.h"
+#include "minigames/AdventurePhysics.h"
 
-class AdventureGame : public eng::Layer {
+class AdventureGame : public eng::Layer, private AdventurePhysics::Reactor {
   public:
     class Object;
     class ObjectManager;
@@ -17,11 +18,11 @@ class AdventureGame : public eng::Layer {
     // The hero: hit box, walk counter, vertical speed, jump state and the sprite it moves (a
     // child of the world node).
     struct CharMe {
-        static constexpr int kStanding = 0;
-        static constexpr int kBoosting = 3; // rising with the jump button held
-        static constexpr int kRising = 4;   // after the release or the boost cap
-        static constexpr int kFalling = 5;  // without having jumped; like standing once landed
-        static constexpr int kDying = 7;
+        static constexpr int kStanding = AdventurePhysics::kStanding;
+        static constexpr int kBoosting = AdventurePhysics::kBoosting;
+        static constexpr int kRising = AdventurePhysics::kRising;
+        static constexpr int kFalling = AdventurePhysics::kFalling;
+        static constexpr int kDying = AdventurePhysics::kDying;
 
         // A new start: size 16 x 32, counter, speed and jump state 0.
         void start();
@@ -48,13 +49,11 @@ class AdventureGame : public eng::Layer {
     static constexpr int kEnding = 5;
     static constexpr int kCleared = 6;
     // Horizontal input.
-    static constexpr int kNoMove = 0;
-    static constexpr int kLeft = 1;
-    static constexpr int kRight = 2;
-    static constexpr int kJumpHeld = 3;
+    static constexpr int kNoMove = AdventurePhysics::kNoMove;
+    static constexpr int kLeft = AdventurePhysics::kLeft;
+    static constexpr int kRight = AdventurePhysics::kRight;
+    static constexpr int kJumpHeld = AdventurePhysics::kJumpHeld;
     static constexpr int kLives = 5;
-    static constexpr float kWalkStep = 4.5f;   // design points a frame
-    static constexpr float kFallStep = 7;      // a falling block, design points a frame
     static constexpr float kControlStrip = 120; // the strip at the bottom that opens the pause
     static constexpr int kMenuTag = 10;
     static constexpr int kLifeTagBase = 20;
@@ -118,8 +117,25 @@ class AdventureGame : public eng::Layer {
     void _ending();
     void _checkMove();
 
-    // One frame of movement and contacts.
+    // One frame: the physics step on a copy of the hero and the stage, each contact answered by
+    // its object's kind as the scan reaches it.
     void frameStep();
+    // A contact's answer; false ends the frame (the goal).
+    using Reaction = bool (AdventureGame::*)(Object&);
+    static Reaction reactionFor(int kind);
+    bool touchDeadly(Object& o);
+    bool touchSwitch(Object& o);
+    bool touchTrigger(Object& o);
+    bool touchGoal(Object& o);
+    bool touchEnding(Object& o);
+    bool touchFake(Object& o);
+    bool onNote(AdventurePhysics::Frame& frame, const AdventurePhysics::Note& note) override;
+    // The frame from the hero, its sprite and the stage's objects (into scan_).
+    void loadFrame(const eng::Sprite& hero);
+    // Around a reaction: the frame's hero and inputs to the game, then what the reaction changed
+    // back into the frame, with the objects that joined the stage as unscanned bodies.
+    void pushHero(const AdventurePhysics::Frame& frame);
+    void pullFrame(AdventurePhysics::Frame& frame);
     // Leaves for the hub: the menu's EXIT, and a stage that cannot be built.
     void leave();
     void releaseJump(); // the jump button let go
@@ -127,6 +143,8 @@ class AdventureGame : public eng::Layer {
     eng::Node* addMenuLayer();
     void addMenuButton(eng::Node* menu, const char* picture, const char* text, eng::Vec2 at,
                        void (AdventureGame::*action)(eng::Node*));
+    // The pause's and the failure screen's last two buttons.
+    void addRestartAndExit(eng::Node* menu);
     void showLetters(eng::Node* menu, const char* letters, const float* xs, int count, float y,
                      eng::Color3B colour, int kind);
     // Takes the new stage's container in place of the old one's and puts the hero on its start.
@@ -145,4 +163,5 @@ class AdventureGame : public eng::Layer {
     int jumpInput_ = 0;
     eng::Ptr<ObjectManager> manager_;
     std::vector<eng::Ptr<Object>> scan_; // reused each frame: the list may change during a scan
+    AdventurePhysics::Frame frame_;      // reused each frame; body k is scan_[k]
 };

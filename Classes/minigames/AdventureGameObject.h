@@ -12,13 +12,13 @@
 class AdventureGame::Object : public eng::Ref {
   public:
     // Types; any other value has no behaviour, and 0 is inert.
-    static constexpr int kInert = 0;
+    static constexpr int kInert = AdventurePhysics::kInertKind;
     static constexpr int kDecoy = 1;
-    static constexpr int kSolid = 2;
+    static constexpr int kSolid = AdventurePhysics::kSolidKind;
     static constexpr int kDeadly = 3;
     static constexpr int kPicture = 4;
     static constexpr int kSwitch = 5;
-    static constexpr int kFalling = 6;
+    static constexpr int kFalling = AdventurePhysics::kFallingKind;
     static constexpr int kScenery = 7;
     static constexpr int kTrigger = 8;
     static constexpr int kGoal = 9;

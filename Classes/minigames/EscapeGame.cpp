@@ -113,6 +113,139 @@ const ItemText kAbsorbTexts[] = {
     {kHerbDrop, "魔法陣に「雫の実」が吸収された…"},
 };
 
+const char* itemText(Item item) {
+    for (const ItemText& t : kItemTexts)
+        if (t.item == item)
+            return t.text;
+    return nullptr;
+}
+
+} // namespace
+
+// What the held item must be for a transition.
+enum class EscapeGame::Held : uint8_t { Any, This, ThisAfterEscape, SomeItem };
+// What follows a transition's own steps.
+enum class EscapeGame::Then : uint8_t { Nothing, Ending, Explosion, OpenBox, TurnBeast };
+
+// A touch's transition: from the thing touched (its hit code, which already tells the view's
+// progress) and the held item to what it does. Its steps run in this order: the sound, the held
+// item used up, a found item into its slot, the text (the found item's own when none is given),
+// the progress added, the view, the redraw, then the rest.
+struct EscapeGame::Transition {
+    int hit;
+    Held held = Held::Any;
+    Item item = {};
+    const char* sound = nullptr;
+    bool useItem = false;
+    int slot = -1; // the found item's slot
+    Item found = {};
+    const char* text = nullptr;
+    int addRoom = 0, amount = 0;
+    bool once = false; // the amount (a place: 10 or 100) is added only while that digit is 0
+    int view = 0;
+    bool redraw = false;
+    Then then = Then::Nothing;
+};
+
+namespace {
+
+using Held = EscapeGame::Held;
+using Then = EscapeGame::Then;
+using Transition = EscapeGame::Transition;
+
+constexpr const char* kScratched = "傷は付いたがこれでは開きそうにない…";
+constexpr const char* kHoled = "ドアに大穴を開けた！";
+constexpr const char* kWhisper = "扉の向こうから\n囁くような声が聞こえる…";
+constexpr const char* kCatHint = "【猫の使い魔】\n「最近猫さんは合成魔法の勉強に\n力を入れているみたい。」";
+
+constexpr Transition say(int hit, const char* sound, const char* text) {
+    return {.hit = hit, .sound = sound, .text = text};
+}
+// A step into a close-up.
+constexpr Transition goTo(int hit, int view) {
+    return {.hit = hit, .sound = kTap, .view = view, .redraw = true};
+}
+// An item found in a room: it goes to its slot and the room's progress moves on.
+constexpr Transition found(int hit, int slot, Item item, int room, int amount) {
+    return {.hit = hit, .sound = kGet, .slot = slot, .found = item, .addRoom = room, .amount = amount, .redraw = true};
+}
+// The room's progress moves on and the view is drawn again.
+constexpr Transition moves(int room, int amount, Transition t) {
+    t.addRoom = room;
+    t.amount = amount;
+    t.redraw = true;
+    return t;
+}
+// The room's digit at `place` is set once, and nothing is drawn again.
+constexpr Transition once(int room, int place, Transition t) {
+    t.addRoom = room;
+    t.amount = place;
+    t.once = true;
+    return t;
+}
+constexpr Transition holding(Item item, Transition t) {
+    t.held = Held::This;
+    t.item = item;
+    return t;
+}
+constexpr Transition afterEscape(Item item, Transition t) {
+    t.held = Held::ThisAfterEscape;
+    t.item = item;
+    return t;
+}
+
+// The first row that matches runs.
+const Transition kTransitions[] = {
+    // Room 1: the door, then the hole in it.
+    holding(kKey, say(101, kTap, "この鍵は合わないようだ…")),
+    holding(kAxe, moves(1, 1, say(101, "SE056.caf", kScratched))),
+    holding(kCorundum, moves(1, 2, say(101, "SE065.caf", kHoled))),
+    say(101, kTap, "鍵がかかっていて開かない…！"),
+    afterEscape(kAxe, once(1, 10, say(102, "SE056.caf", kWhisper))),
+    holding(kCorundum, moves(1, 1, say(102, "SE065.caf", kHoled))),
+    say(102, kTap, kScratched),
+    {.hit = 103, .sound = kTap, .addRoom = 1, .amount = 1, .then = Then::Ending},
+    // Room 2: the circle and the herb of the close-up.
+    goTo(201, 21),
+    found(202, 4, kCircle, 2, 1),
+    found(211, 1, kHerbHot, 2, 10),
+    // Room 3: the cupboard and its herb, the locked box and its axe.
+    moves(3, 1, {.hit = 301, .sound = kTap}),
+    goTo(302, 31),
+    goTo(303, 32),
+    found(311, 0, kHerbMoon, 3, 11),
+    holding(kKey, moves(3, 100, {.hit = 321, .sound = kSuccess, .useItem = true, .text = "箱が開いた！"})),
+    say(321, kTap, "鍵のかかった箱がある…"),
+    found(322, 2, kAxe, 3, 100),
+    // Room 4: the sealed box, the pot, the herb behind the beast, the cat.
+    goTo(401, 41),
+    goTo(402, 41),
+    {.hit = 403, .held = Held::SomeItem, .useItem = true, .text = "ゴゴゴゴゴゴゴゴゴゴゴゴ", .then = Then::Explosion},
+    say(403, kTap, "何かが煮られている大鍋。"),
+    found(404, 3, kHerbDrop, 4, 1),
+    {.hit = 411, .sound = kTap, .text = "ゴゴゴゴ…パカッ！", .then = Then::OpenBox},
+    moves(4, 10, {.hit = 412, .sound = kTap}),
+    found(413, 2, kKey, 4, 10),
+    holding(kCurse,
+            {.hit = 421, .sound = kSuccess, .useItem = true, .text = "討伐幻獣が変化しました！！", .then = Then::TurnBeast}),
+    once(4, 100, say(421, kTap, kCatHint)),
+    moves(4, 100, say(422, kTap, "右に寄ってくれた。")),
+};
+
+bool holds(const Transition& t, Item held, bool afterEscape) {
+    switch (t.held) {
+    case Held::Any:
+        return true;
+    case Held::This:
+        return held == t.item;
+    case Held::ThisAfterEscape:
+        return afterEscape && held == t.item;
+    case Held::SomeItem:
+        return held.kind >= 1 && held.id >= 1;
+    }
+    return false;
+}
+
 // The opening's messages, one per step from step 0.
 constexpr const char* kOpeningTexts[] = {
     "ぽんすけさんの幻獣は\nあずかったわ！！",
@@ -537,152 +670,55 @@ int EscapeGame::touchCheck(const eng::Touch& touch) const {
 }
 
 void EscapeGame::touchAction() {
-    const bool april = eng::UserDefault::getInstance().getIntegerForKey(kSettingKey, 0) == kSettingEscaped;
-    auto say = [this](const char* sound, const char* text) {
-        QVSM::playEffect(sound);
+    const bool afterEscape =
+        eng::UserDefault::getInstance().getIntegerForKey(kSettingKey, 0) == kSettingEscaped;
+    for (const Transition& t : kTransitions)
+        if (t.hit == hit_ && holds(t, selectedItem_, afterEscape)) {
+            run(t);
+            return;
+        }
+}
+
+void EscapeGame::run(const Transition& t) {
+    if (t.sound)
+        QVSM::playEffect(t.sound);
+    if (t.useItem)
+        itemUse();
+    if (t.slot >= 0)
+        itemView(t.slot, t.found.kind, t.found.id);
+    if (const char* text = t.text ? t.text : t.slot >= 0 ? itemText(t.found) : nullptr)
         textChange(text, 0);
-    };
-    switch (hit_) {
-    case 101:
-        if (selected(kKey.kind, kKey.id)) {
-            say(kTap, "この鍵は合わないようだ…");
-        } else if (selected(kAxe.kind, kAxe.id)) {
-            say("SE056.caf", "傷は付いたがこれでは開きそうにない…");
-            add(1, 1);
-            redraw();
-        } else if (selected(kCorundum.kind, kCorundum.id)) {
-            say("SE065.caf", "ドアに大穴を開けた！");
-            add(1, 2);
-            redraw();
-        } else {
-            say(kTap, "鍵がかかっていて開かない…！");
-        }
+    if (t.amount != 0 && (!t.once || digit(t.addRoom, t.amount) == 0))
+        add(t.addRoom, t.amount);
+    if (t.view != 0)
+        view_ = t.view;
+    if (t.redraw)
+        redraw();
+    switch (t.then) {
+    case Then::Nothing:
         break;
-    case 102:
-        if (april && selected(kAxe.kind, kAxe.id)) {
-            say("SE056.caf", "扉の向こうから\n囁くような声が聞こえる…");
-            if (digit(1, 10) == 0)
-                add(1, 10);
-        } else if (selected(kCorundum.kind, kCorundum.id)) {
-            say("SE065.caf", "ドアに大穴を開けた！");
-            add(1, 1);
-            redraw();
-        } else {
-            say(kTap, "傷は付いたがこれでは開きそうにない…");
-        }
-        break;
-    case 103:
-        QVSM::playEffect(kTap);
-        add(1, 1);
+    case Then::Ending:
         endingScene();
         break;
-    case 201:
-        QVSM::playEffect(kTap);
-        view_ = 21;
+    case Then::Explosion:
+        QVSM::stopBackgroundMusic();
+        QVSM::playEffect("SE024.caf");
+        state_ = kExploded;
+        unschedule("time");
+        shake();
+        break;
+    case Then::TurnBeast: {
+        // The beast's digit becomes 2, and the room's first digit counts the change.
+        const int cat = digit(4, 100);
+        add(4, cat == 0 ? 201 : cat == 1 ? 101 : 1);
         redraw();
         break;
-    case 202:
-        take(4, kCircle, 2, 1);
-        break;
-    case 211:
-        take(1, kHerbHot, 2, 10);
-        break;
-    case 301:
-        QVSM::playEffect(kTap);
-        add(3, 1);
-        redraw();
-        break;
-    case 302:
-    case 303:
-        QVSM::playEffect(kTap);
-        view_ = hit_ == 302 ? 31 : 32;
-        redraw();
-        break;
-    case 311:
-        take(0, kHerbMoon, 3, 11);
-        break;
-    case 321:
-        if (selected(kKey.kind, kKey.id)) {
-            QVSM::playEffect(kSuccess);
-            itemUse();
-            textChange("箱が開いた！", 0);
-            add(3, 100);
-            redraw();
-        } else {
-            say(kTap, "鍵のかかった箱がある…");
-        }
-        break;
-    case 322:
-        take(2, kAxe, 3, 100);
-        break;
-    case 401:
-    case 402:
-        QVSM::playEffect(kTap);
-        view_ = 41;
-        redraw();
-        break;
-    case 403:
-        if (selectedItem_.kind >= 1 && selectedItem_.id >= 1) {
-            itemUse();
-            QVSM::stopBackgroundMusic();
-            textChange("ゴゴゴゴゴゴゴゴゴゴゴゴ", 0);
-            QVSM::playEffect("SE024.caf");
-            state_ = kExploded;
-            unschedule("time");
-            shake();
-        } else {
-            say(kTap, "何かが煮られている大鍋。");
-        }
-        break;
-    case 404:
-        take(3, kHerbDrop, 4, 1);
-        break;
-    case 411:
-        say(kTap, "ゴゴゴゴ…パカッ！");
+    }
+    case Then::OpenBox:
         openAnime();
         runAction(eng::Sequence::create({eng::DelayTime::create(2), eng::CallFunc::create([this] { getItem(); })}));
         break;
-    case 412:
-        QVSM::playEffect(kTap);
-        add(4, 10);
-        redraw();
-        break;
-    case 413:
-        take(2, kKey, 4, 10);
-        break;
-    case 421:
-        if (selected(kCurse.kind, kCurse.id)) {
-            QVSM::playEffect(kSuccess);
-            itemUse();
-            textChange("討伐幻獣が変化しました！！", 0);
-            const int cat = digit(4, 100);
-            add(4, cat == 0 ? 201 : cat == 1 ? 101 : 1);
-            redraw();
-        } else {
-            if (digit(4, 100) == 0)
-                add(4, 100);
-            say(kTap, "【猫の使い魔】\n「最近猫さんは合成魔法の勉強に\n力を入れているみたい。」");
-        }
-        break;
-    case 422:
-        say(kTap, "右に寄ってくれた。");
-        add(4, 100);
-        redraw();
-        break;
-    default:
-        break;
     }
-}
-
-// An item found: it goes to its slot with its own text, and the room moves on.
-void EscapeGame::take(int slotIndex, Item item, int room, int amount) {
-    QVSM::playEffect(kGet);
-    itemView(slotIndex, item.kind, item.id);
-    for (const ItemText& t : kItemTexts)
-        if (t.item == item)
-            textChange(t.text, 0);
-    add(room, amount);
-    redraw();
 }
 
 // The room rocks between fixed heights and comes to rest at the room's usual height of a

@@ -5,6 +5,7 @@
 // the items exist only in the game, and the only thing kept is the setting "QV_AUTH_APRILFOOL".
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "eng/Scene.h"
@@ -79,8 +80,12 @@ class EscapeGame : public eng::Layer {
     void roomChangeB(eng::Node*);
     // The code of the first hit rectangle of the current view holding the touch, or 0.
     int touchCheck(const eng::Touch& touch) const;
-    // Carries out the last hit code.
+    // Carries out the last hit code: the first transition for it and the held item.
     void touchAction();
+    // A row of the touches' transition table and its parts, defined with the table.
+    enum class Held : uint8_t;
+    enum class Then : uint8_t;
+    struct Transition;
     // Stores an item in a slot (slot -1: nothing stored) and redraws the inventory.
     void itemView(int slot, int kind, int id);
     void itemSelect(eng::Node* button);
@@ -132,7 +137,7 @@ class EscapeGame : public eng::Layer {
     float bottomHeight() const;
     float fadeInIfSettingUp(eng::Node* node);
     bool selected(int kind, int id) const { return selectedItem_ == Item{kind, id}; }
-    void take(int slot, Item item, int room, int amount);
+    void run(const Transition& t);
     void setSetting(int value);
     void shake();
 

@@ -251,110 +251,306 @@ bool FormChangeLayer::tapPopupButton() {
 
 // --- presentation ---
 
-void FormChangeLayer::goStart() {
-    const QVMob* mob = QVDM::sharedDM()->mob.get();
-    const int item = chosen_ >= 0 && chosen_ < entryCount() ? entryItem(chosen_) : 0;
-    QVSM::playEffect("SE042.caf");
-    at(2.0f, [] { QVSM::playEffect("SE028.caf"); });
-    at(2.9f, [] { QVSM::playEffect("SE029.caf"); });
-    at(4.3f, [] { QVSM::playEffect("SE030.caf"); });
-    at(5.3f, [] { QVSM::playEffect("SE031.caf"); });
-    at(kPresentation, [this] { setFinish(); });
+namespace {
 
-    // The floating beast leaves, comes in again from the left and turns black in the window.
+// One step of a picture's part in the presentation, on its timeline from the presentation's start.
+struct Beat {
+    enum Kind : uint8_t {
+        Wait,
+        FadeIn,
+        FadeOut,
+        FadeTo,
+        MoveBy,
+        MoveTo,
+        Scale,
+        ScaleXY,
+        RotateBy,
+        Blacken,
+        Remove
+    };
+    Kind kind;
+    float seconds = 0;
+    // MoveBy: the offset; MoveTo: the QV::cp point; Scale(XY), FadeTo, RotateBy: in x (and y).
+    eng::Vec2 v = {};
+    eng::EaseKind ease = eng::EaseKind::Linear; // Linear: not eased
+    bool with = false;                          // runs together with the step before it
+};
+
+constexpr Beat hold(float s) {
+    return {Beat::Wait, s};
+}
+constexpr Beat fadeIn(float s) {
+    return {Beat::FadeIn, s};
+}
+constexpr Beat fadeOut(float s) {
+    return {Beat::FadeOut, s};
+}
+constexpr Beat fadeTo(float s, float opacity) {
+    return {Beat::FadeTo, s, {opacity, 0}};
+}
+constexpr Beat moveBy(float s, float x, float y) {
+    return {Beat::MoveBy, s, {x, y}};
+}
+constexpr Beat moveTo(float s, float x, float y) {
+    return {Beat::MoveTo, s, {x, y}};
+}
+constexpr Beat scale(float s, float to) {
+    return {Beat::Scale, s, {to, 0}};
+}
+constexpr Beat scaleXY(float s, float x, float y) {
+    return {Beat::ScaleXY, s, {x, y}};
+}
+constexpr Beat rotateBy(float s, float degrees) {
+    return {Beat::RotateBy, s, {degrees, 0}};
+}
+constexpr Beat blacken(float s) {
+    return {Beat::Blacken, s};
+}
+constexpr Beat removed() {
+    return {Beat::Remove};
+}
+constexpr Beat with(Beat b) {
+    b.with = true;
+    return b;
+}
+constexpr Beat eased(eng::EaseKind kind, Beat b) {
+    b.ease = kind;
+    return b;
+}
+using eng::EaseKind;
+
+// The sounds, from the presentation's start.
+constexpr struct {
+    float at;
+    const char* file;
+} kSounds[] = {
+    {0, "SE042.caf"}, {2.0f, "SE028.caf"}, {2.9f, "SE029.caf"}, {4.3f, "SE030.caf"}, {5.3f, "SE031.caf"}};
+
+// The floating beast leaves, comes in again from the left and turns black in the window.
+constexpr Beat kBeast[] = {
+    moveBy(0.2f, 0, 100), with(fadeOut(0.2f)),
+    hold(0.5f),           moveTo(0.1f, -320, 80),
+    fadeIn(0.3f),         with(moveBy(0.3f, 150, 0)),
+    hold(0.7f),           eased(EaseKind::BackIn, moveBy(0.2f, 170, 0)),
+    with(blacken(0.2f)),  hold(0.9f),
+    fadeOut(0.1f),
+};
+// The floor's rings shrink away and come back when the new form arrives.
+constexpr Beat kRingsAway[] = {scale(0.1f, 0)};
+constexpr Beat kOuterRingBack[] = {hold(4.7f), eased(EaseKind::BounceOut, scale(0.3f, 1))};
+constexpr Beat kInnerRingBack[] = {hold(4.7f), eased(EaseKind::BackOut, scale(0.3f, 1))};
+// The black screen, and its window opening, closing to a slit, flickering and opening wide.
+constexpr Beat kBlack[] = {hold(0.3f), fadeIn(0.3f)};
+constexpr Beat kWindow[] = {hold(0.6f),
+                            eased(EaseKind::BackInOut, scaleXY(0.3f, 1.8f, 1.8f)),
+                            hold(2.0f),
+                            eased(EaseKind::BackIn, scaleXY(0.2f, 1.8f, 0)),
+                            eased(EaseKind::BounceInOut, scaleXY(0.4f, 0, 7)),
+                            eased(EaseKind::BounceInOut, scaleXY(0.5f, 0.4f, 7)),
+                            eased(EaseKind::BackIn, scaleXY(0.4f, 0, 7)),
+                            hold(0.9f),
+                            eased(EaseKind::BackIn, scaleXY(0.5f, 1, 7))};
+// The white flashes behind the black screen.
+constexpr Beat kWhite[] = {hold(2.0f),    fadeIn(0.1f), fadeOut(0.2f), hold(0.25f),
+                           fadeIn(0.35f), hold(2.4f),   fadeOut(0.2f), removed()};
+// The item and its ring come from the right, the beast's ring from the left, and they rush in.
+constexpr Beat kItem[] = {hold(0.8f),
+                          fadeIn(0.3f),
+                          with(moveBy(0.3f, -150, 0)),
+                          hold(0.7f),
+                          eased(EaseKind::BackIn, moveBy(0.2f, -170, 0)),
+                          with(fadeOut(0.2f)),
+                          removed()};
+constexpr Beat kItemRing[] = {hold(0.8f),
+                              fadeIn(0.3f),
+                              with(moveBy(0.3f, -150, 0)),
+                              hold(0.7f),
+                              eased(EaseKind::BackIn, moveBy(0.2f, -170, 0)),
+                              hold(0.7f),
+                              scale(0.2f, 2),
+                              with(rotateBy(0.2f, 180)),
+                              with(fadeOut(0.2f)),
+                              removed()};
+constexpr Beat kBeastRing[] = {hold(0.8f),
+                               fadeIn(0.3f),
+                               with(moveBy(0.3f, 150, 0)),
+                               hold(0.7f),
+                               eased(EaseKind::BackIn, moveBy(0.2f, 170, 0)),
+                               hold(0.9f),
+                               fadeOut(0.1f),
+                               removed()};
+// The silhouette of the new form comes down from above; the new form and its glow appear.
+constexpr Beat kSilhouette[] = {hold(3.9f),
+                                scaleXY(0.4f, 1, 1),
+                                with(fadeIn(0.4f)),
+                                with(moveBy(0.4f, 0, -50)),
+                                eased(EaseKind::BackOut, moveTo(0.6f, 0, -20)),
+                                hold(0.9f),
+                                fadeOut(0.2f),
+                                removed()};
+constexpr Beat kNewForm[] = {hold(5.7f), fadeIn(0.3f)};
+constexpr Beat kGlow[] = {hold(5.7f), fadeTo(0.2f, 170)};
+
+eng::Ptr<eng::FiniteTimeAction> actionOf(const Beat& b) {
+    eng::Ptr<eng::ActionInterval> step;
+    switch (b.kind) {
+    case Beat::Wait:
+        step = eng::DelayTime::create(b.seconds);
+        break;
+    case Beat::FadeIn:
+        step = eng::FadeIn::create(b.seconds);
+        break;
+    case Beat::FadeOut:
+        step = eng::FadeOut::create(b.seconds);
+        break;
+    case Beat::FadeTo:
+        step = eng::FadeTo::create(b.seconds, static_cast<uint8_t>(b.v.x));
+        break;
+    case Beat::MoveBy:
+        step = eng::MoveBy::create(b.seconds, b.v);
+        break;
+    case Beat::MoveTo:
+        step = eng::MoveTo::create(b.seconds, QV::cp(b.v.x, b.v.y));
+        break;
+    case Beat::Scale:
+        step = eng::ScaleTo::create(b.seconds, b.v.x);
+        break;
+    case Beat::ScaleXY:
+        step = eng::ScaleTo::create(b.seconds, b.v.x, b.v.y);
+        break;
+    case Beat::RotateBy:
+        step = eng::RotateBy::create(b.seconds, b.v.x);
+        break;
+    case Beat::Blacken:
+        step = eng::TintTo::create(b.seconds, eng::colors::kBlack);
+        break;
+    case Beat::Remove:
+        return eng::RemoveSelf::create();
+    }
+    if (b.ease == EaseKind::Linear)
+        return step;
+    return eng::EaseAction::create(b.ease, std::move(step));
+}
+
+// The beats as one action, `last` after them; the steps joined by `with` run as one spawn.
+template <size_t N>
+eng::Ptr<eng::Action> timeline(const Beat (&beats)[N], eng::Ptr<eng::FiniteTimeAction> last = {}) {
+    Actions steps, together;
+    auto close = [&] {
+        if (together.size() == 1)
+            steps.push_back(together[0]);
+        else if (!together.empty())
+            steps.push_back(eng::Spawn::create(std::move(together)));
+        together.clear();
+    };
+    for (const Beat& b : beats) {
+        if (!b.with)
+            close();
+        together.push_back(actionOf(b));
+    }
+    close();
+    if (last)
+        steps.push_back(std::move(last));
+    if (steps.size() == 1)
+        return steps[0];
+    return sequence(std::move(steps));
+}
+
+} // namespace
+
+void FormChangeLayer::goStart() {
+    const int item = chosen_ >= 0 && chosen_ < entryCount() ? entryItem(chosen_) : 0;
+    startSounds();
+    sendBeastAway();
+    addWindow();
+    addFlashes();
+    addRushIn(item);
+    if (const QVMob* mob = QVDM::sharedDM()->mob.get())
+        addNewForm(*mob);
+}
+
+void FormChangeLayer::startSounds() {
+    for (const auto& sound : kSounds) {
+        const char* file = sound.file;
+        if (sound.at == 0)
+            QVSM::playEffect(file);
+        else
+            at(sound.at, [file] { QVSM::playEffect(file); });
+    }
+    at(kPresentation, [this] { setFinish(); });
+}
+
+void FormChangeLayer::sendBeastAway() {
     if (beast_) {
         beast_->stopAllActions();
-        beast_->runAction(sequence(
-            {eng::Spawn::create({eng::MoveBy::create(0.2f, {0, 100}), eng::FadeOut::create(0.2f)}), delay(0.5f),
-             eng::MoveTo::create(0.1f, QV::cp(-320, 80)),
-             eng::Spawn::create({eng::FadeIn::create(0.3f), eng::MoveBy::create(0.3f, {150, 0})}), delay(0.7f),
-             eng::Spawn::create({eased(eng::EaseKind::BackIn, eng::MoveBy::create(0.2f, {170, 0})),
-                                 eng::TintTo::create(0.2f, eng::colors::kBlack)}),
-             delay(0.9f), eng::FadeOut::create(0.1f)}));
+        beast_->runAction(timeline(kBeast));
     }
     if (floor_) {
         reorderChild(floor_.get(), 90);
         for (eng::Sprite* r : {outerRing_.get(), innerRing_.get()})
             if (r)
-                r->runAction(eng::ScaleTo::create(0.1f, 0));
+                r->runAction(timeline(kRingsAway));
         if (outerRing_)
-            outerRing_->runAction(
-                sequence({delay(4.7f), eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1))}));
+            outerRing_->runAction(timeline(kOuterRingBack));
         if (innerRing_)
-            innerRing_->runAction(
-                sequence({delay(4.7f), eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1))}));
+            innerRing_->runAction(timeline(kInnerRingBack));
     }
+}
 
-    // The black screen with its window.
+void FormChangeLayer::addWindow() {
     eng::Ptr<eng::Sprite> stencil = eng::Sprite::create("sys/004.png");
     eng::Ptr<eng::ClippingNode> window = eng::ClippingNode::create(stencil.get());
     window->setInverted(true);
     window->setAlphaThreshold(0);
     eng::Ptr<eng::LayerColor> black = eng::LayerColor::create({0, 0, 0, 255});
     black->setOpacity(0);
-    black->runAction(sequence({delay(0.3f), eng::FadeIn::create(0.3f)}));
+    black->runAction(timeline(kBlack));
     window->addChild(black.get(), 0);
     addChild(window.get(), 80);
     if (stencil) {
         eng::WeakPtr<eng::ClippingNode> weakWindow(window.get());
         stencil->setPosition(QV::cp(0, 80));
         stencil->setScale(1, 0);
-        const auto scale = [](eng::EaseKind kind, float seconds, float sx, float sy) {
-            return eased(kind, eng::ScaleTo::create(seconds, sx, sy));
-        };
-        stencil->runAction(sequence({delay(0.6f), scale(eng::EaseKind::BackInOut, 0.3f, 1.8f, 1.8f), delay(2.0f),
-                                     scale(eng::EaseKind::BackIn, 0.2f, 1.8f, 0),
-                                     scale(eng::EaseKind::BounceInOut, 0.4f, 0, 7),
-                                     scale(eng::EaseKind::BounceInOut, 0.5f, 0.4f, 7),
-                                     scale(eng::EaseKind::BackIn, 0.4f, 0, 7), delay(0.9f),
-                                     scale(eng::EaseKind::BackIn, 0.5f, 1, 7), eng::CallFunc::create([weakWindow] {
-                                         if (eng::ClippingNode* w = weakWindow.get())
-                                             w->removeFromParent();
-                                     })}));
+        stencil->runAction(timeline(kWindow, eng::CallFunc::create([weakWindow] {
+                                        if (eng::ClippingNode* w = weakWindow.get())
+                                            w->removeFromParent();
+                                    })));
     }
+}
 
-    // The white flashes behind the black screen.
+void FormChangeLayer::addFlashes() {
     eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 255});
     white->setOpacity(0);
-    white->runAction(sequence({delay(2.0f), eng::FadeIn::create(0.1f), eng::FadeOut::create(0.2f), delay(0.25f),
-                               eng::FadeIn::create(0.35f), delay(2.4f), eng::FadeOut::create(0.2f),
-                               eng::RemoveSelf::create()}));
+    white->runAction(timeline(kWhite));
     addChild(white.get(), 50);
+}
 
-    // The item and its ring from the right, the beast's ring from the left.
-    auto pair = [this](eng::Ptr<eng::Node> node, float fromX, int depth, float inward, Actions tail) {
+void FormChangeLayer::addRushIn(int item) {
+    auto enter = [this](eng::Ptr<eng::Node> node, float fromX, int depth, eng::Ptr<eng::Action> motion) {
         if (!node)
             return;
         node->setPosition(QV::cp(fromX, 80));
         node->setOpacity(0);
-        Actions steps{delay(0.8f), eng::Spawn::create({eng::FadeIn::create(0.3f), eng::MoveBy::create(0.3f, {inward * 150, 0})}),
-                      delay(0.7f)};
-        for (auto& step : tail)
-            steps.push_back(step);
-        node->runAction(sequence(std::move(steps)));
+        node->runAction(std::move(motion));
         addChild(node.get(), depth);
     };
-    const auto rush = [](float inward) { return eased(eng::EaseKind::BackIn, eng::MoveBy::create(0.2f, {inward * 170, 0})); };
-    pair(QV::spriteItem(3, item), 320, 40, -1,
-         {eng::Spawn::create({rush(-1), eng::FadeOut::create(0.2f)}), eng::RemoveSelf::create()});
+    enter(QV::spriteItem(3, item), 320, 40, timeline(kItem));
     eng::Ptr<eng::Sprite> right = ring("sys/020.png", look_.outerRing);
     if (right) {
         right->setScale(kRingScale);
         right->runAction(turning(17, 360));
     }
-    pair(right, 320, 30, -1,
-         {rush(-1), delay(0.7f),
-          eng::Spawn::create({eng::ScaleTo::create(0.2f, 2), eng::RotateBy::create(0.2f, 180), eng::FadeOut::create(0.2f)}),
-          eng::RemoveSelf::create()});
+    enter(right, 320, 30, timeline(kItemRing));
     eng::Ptr<eng::Sprite> left = ring("sys/021.png", look_.innerRing);
     if (left) {
         left->setScale(kRingScale);
         left->runAction(turning(17, -360));
     }
-    pair(left, -320, 10, 1, {rush(1), delay(0.9f), eng::FadeOut::create(0.1f), eng::RemoveSelf::create()});
+    enter(left, -320, 10, timeline(kBeastRing));
+}
 
-    // The silhouette of the new form comes down from above.
-    if (eng::Ptr<eng::Sprite> shape = mob ? QV::spriteMob(mob->i) : nullptr) {
+void FormChangeLayer::addNewForm(const QVMob& mob) {
+    if (eng::Ptr<eng::Sprite> shape = QV::spriteMob(mob.i)) {
         const eng::Size size = shape->getContentSize();
         eng::Ptr<eng::ClippingNode> silhouette = eng::ClippingNode::create(shape.get());
         silhouette->setAlphaThreshold(0.05f);
@@ -366,35 +562,29 @@ void FormChangeLayer::goStart() {
         silhouette->setPosition(QV::cp(0, 350));
         silhouette->setScale(0, 1);
         silhouette->setOpacity(0);
-        silhouette->runAction(sequence(
-            {delay(3.9f),
-             eng::Spawn::create({eng::ScaleTo::create(0.4f, 1, 1), eng::FadeIn::create(0.4f), eng::MoveBy::create(0.4f, {0, -50})}),
-             eased(eng::EaseKind::BackOut, eng::MoveTo::create(0.6f, QV::cp(0, -20))), delay(0.9f),
-             eng::FadeOut::create(0.2f), eng::RemoveSelf::create()}));
+        silhouette->runAction(timeline(kSilhouette));
         addChild(silhouette.get(), 90);
     }
-
-    // The new form itself, with the glow of its rebirths.
-    if (eng::Ptr<eng::Sprite> shown = mob ? QV::spriteMob(mob->i) : nullptr) {
+    if (eng::Ptr<eng::Sprite> shown = QV::spriteMob(mob.i)) {
         shown->setPosition(QV::cp(0, -20));
         shown->setOpacity(0);
-        shown->runAction(sequence({delay(5.7f), eng::FadeIn::create(0.3f)}));
+        shown->runAction(timeline(kNewForm));
         addChild(shown.get(), 110);
     }
-    if (mob && mob->r >= 1) {
-        if (eng::Ptr<eng::Sprite> glow = QV::spriteMob(mob->i)) {
-            glow->setPosition(QV::cp(0, -20));
-            glow->setBlendMode(eng::BlendMode::Additive);
-            glow->setColor(QV::getRareColor(std::min(mob->r, kRareColours)));
-            glow->setOpacity(0);
-            eng::Sprite* g = glow.get();
-            glow->runAction(sequence({delay(5.7f), eng::FadeTo::create(0.2f, 170), eng::CallFunc::create([g] {
-                                          g->runAction(eng::RepeatForever::create(eng::Sequence::create(
-                                              {eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.8f, 1.15f)),
-                                               eased(eng::EaseKind::BackOut, eng::ScaleTo::create(1.0f, 1))})));
-                                      })}));
-            addChild(glow.get(), 109);
-        }
+    if (mob.r < 1)
+        return;
+    if (eng::Ptr<eng::Sprite> glow = QV::spriteMob(mob.i)) {
+        glow->setPosition(QV::cp(0, -20));
+        glow->setBlendMode(eng::BlendMode::Additive);
+        glow->setColor(QV::getRareColor(std::min(mob.r, kRareColours)));
+        glow->setOpacity(0);
+        eng::Sprite* g = glow.get();
+        glow->runAction(timeline(kGlow, eng::CallFunc::create([g] {
+                                     g->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                                         {eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.8f, 1.15f)),
+                                          eased(eng::EaseKind::BackOut, eng::ScaleTo::create(1.0f, 1))})));
+                                 })));
+        addChild(glow.get(), 109);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "eng/TableViewCell.h"
 #include "eng/Touch.h"
 
+class QVMob;
 class QVReply;
 
 class FormChangeLayer : public eng::Layer, public PopupViewDelegate {
@@ -114,6 +115,13 @@ class FormChangeLayer : public eng::Layer, public PopupViewDelegate {
     void choose(int idx);
     // Runs `fn` on this layer `seconds` from now.
     void at(float seconds, std::function<void()> fn);
+    // The presentation's parts, started together by goStart; their times are tables.
+    void startSounds();
+    void sendBeastAway(); // and the floor's rings
+    void addWindow();     // the black screen and its window
+    void addFlashes();
+    void addRushIn(int item); // the item and the two rings
+    void addNewForm(const QVMob& mob);
 
     const Look& look_;
     bool requestOut_ = false;

@@ -140,6 +140,39 @@ TEST_F(GBossRoomLayerTest, StagePhaseAndBarAreClamped) {
     EXPECT_EQ(room->maxStamina, 200);
 }
 
+// Each answer builds the room's panels afresh: the floor and the boss scale in every time, the
+// other panels slide in only when they are new to the room and are otherwise drawn in place.
+TEST_F(GBossRoomLayerTest, ARefreshRedrawsThePanelsInPlace) {
+    openRoom();
+    ASSERT_TRUE(answer("/guild/check", checkOk(1, 1, 0, 500, 1000, R"([{"mob_id":30}])")));
+    const int entering[] = {Room::kStageTag, Room::kGaugeTag, Room::kSlotTag, Room::kIconTag,
+                            Room::kActionTag};
+    for (int tag : entering) {
+        ASSERT_TRUE(room->getChildByTag(tag)) << tag;
+        EXPECT_EQ(room->getChildByTag(tag)->getOpacity(), 0) << tag << " fades in";
+    }
+    EXPECT_GT(room->getChildByTag(Room::kPlateTag)->getPositionX(), QV::cpT(320, 390).x)
+        << "the plate slides in";
+    h.advance(1);
+    const int panels[] = {Room::kStageTag, Room::kPlateTag, Room::kGaugeTag,
+                          Room::kSlotTag,  Room::kIconTag,  Room::kActionTag};
+    std::vector<eng::Vec2> settled;
+    for (int tag : panels)
+        settled.push_back(room->getChildByTag(tag)->getPosition());
+
+    room->goCheck();
+    ASSERT_TRUE(answer("/guild/check", checkOk(1, 1, 5, 400, 1000, R"([{"mob_id":30}])")));
+    for (size_t k = 0; k < std::size(panels); ++k) {
+        eng::Node* now = room->getChildByTag(panels[k]);
+        ASSERT_TRUE(now) << panels[k];
+        EXPECT_EQ(now->getOpacity(), 255) << panels[k];
+        EXPECT_FLOAT_EQ(now->getPositionX(), settled[k].x) << panels[k];
+        EXPECT_FLOAT_EQ(now->getPositionY(), settled[k].y) << panels[k];
+    }
+    EXPECT_LT(room->getChildByTag(Room::kBossTag)->getScale(), 0.5f) << "the boss scales in again";
+    EXPECT_TRUE(h.hasText("2")) << "the new stage number";
+}
+
 TEST_F(GBossRoomLayerTest, TheClockAsksAgainTenSecondsAfterEachAnswer) {
     openRoom();
     ASSERT_TRUE(answer("/guild/check", checkOk(1, 0)));

@@ -250,6 +250,36 @@ TEST_F(EscapeGameTest, WithoutAnEarlierEscapeTheAxeOnlyScratches) {
     EXPECT_EQ(game->state(), EscapeGame::kEscaped);
 }
 
+// The locked things answer by what is held: the door and the box say they are locked, the key
+// does not fit the door, and none of it moves the rooms on.
+TEST_F(EscapeGameTest, LockedThingsAnswerByWhatIsHeld) {
+    ASSERT_TRUE(start());
+    tapRoom(321, 392);
+    EXPECT_EQ(game->message(), "鍵がかかっていて開かない…！");
+    tapButton(kLeftButton); // room 4
+    tapRoom(61, 269);       // close-up 41
+    tapRoom(321, 283);      // the sealed box
+    EXPECT_EQ(game->message(), "ゴゴゴゴ…パカッ！");
+    h.advance(2.5f);
+    tapRoom(322, 246); // false bottom
+    tapRoom(390, 217); // the key
+    EXPECT_EQ(game->slot(2), (Item{3, 901}));
+    tapButton(kBackButton);
+    tapButton(kLeftButton); // room 3
+    tapRoom(399, 240);      // close-up 32
+    tapRoom(443, 348);      // the box, nothing held
+    EXPECT_EQ(game->message(), "鍵のかかった箱がある…");
+    EXPECT_EQ(game->progress(3), 0);
+    tapSlot(2);
+    tapButton(kBackButton);
+    tapButton(kRightButton);
+    tapButton(kRightButton); // room 1
+    tapRoom(321, 392);
+    EXPECT_EQ(game->message(), "この鍵は合わないようだ…");
+    EXPECT_EQ(game->progress(1), 0);
+    EXPECT_EQ(game->selectedItem(), (Item{3, 901})) << "the key stays held";
+}
+
 TEST_F(EscapeGameTest, ThePotExplodesWithAnyItemAndOnlyTalksWithout) {
     ASSERT_TRUE(start());
     tapButton(kLeftButton); // room 4

@@ -199,6 +199,49 @@ TEST_F(FormChangeLayerTest, UseRunsThePresentationAndEndsInTheHubWithTheNewForm)
     }
 }
 
+// The presentation's sounds keep their times from the use reply (a second of wait, then six
+// seconds), and the new form is shown fully once it ends.
+TEST_F(FormChangeLayerTest, ThePresentationKeepsItsTimeline) {
+    const TwinCase& c = kTwins[1];
+    open(c.twin);
+    list(c);
+    useFirst(c.twin);
+    h.audio().clear();
+    ASSERT_TRUE(
+        answer(c.usePath,
+               reply(c.useCode, "\"mob\":" + beast(1, ",\"u\":10,\"i\":42") +
+                                    ",\"mpr\":{\"n\":\"newform\"},\"item\":{\"t\":3,\"i\":501,\"c\":0}")));
+    const struct {
+        const char* sound;
+        float at;
+    } expected[] = {{"se/SE042.ogg", 1.0f},
+                    {"se/SE028.ogg", 3.0f},
+                    {"se/SE029.ogg", 3.9f},
+                    {"se/SE030.ogg", 5.3f},
+                    {"se/SE031.ogg", 6.3f}};
+    h.stepFrames(1);
+    h.audio().clear(); // the popup's closing
+    std::vector<std::pair<std::string, float>> heard;
+    for (int frame = 2; frame <= 60 * 7 && !layer->isFinished(); ++frame) {
+        h.stepFrames(1);
+        for (const std::string& file : h.audio().files("playEffect"))
+            heard.emplace_back(file, static_cast<float>(frame) / 60);
+        h.audio().clear();
+    }
+    ASSERT_EQ(heard.size(), std::size(expected));
+    for (size_t k = 0; k < heard.size(); ++k) {
+        EXPECT_EQ(heard[k].first, expected[k].sound);
+        EXPECT_NEAR(heard[k].second, expected[k].at, 1.5f / 60) << expected[k].sound;
+    }
+    EXPECT_TRUE(layer->isFinished());
+    eng::Node* form = nullptr;
+    for (eng::Node* n : layer->getChildren())
+        if (n->getZOrder() == 110)
+            form = n;
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->getOpacity(), 255) << "the new form is shown";
+}
+
 // Closing the popup while a request is out would let the reply spend the item unseen.
 TEST_F(FormChangeLayerTest, PopupCannotCloseWhileARequestIsOut) {
     for (const TwinCase& c : kTwins) {
