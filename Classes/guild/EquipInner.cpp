@@ -1,11 +1,13 @@
 #include "guild/EquipInner.h"
 
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
 #include "guild/GuildEquip.h"
 #include "guild/GuildPlateCell.h"
 #include "guild/QVGuildLayers.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ QVItemE* EquipInner::pieceAt(int idx) const {
     return held && idx >= 0 ? held->at(static_cast<size_t>(idx)) : nullptr;
 }
 
-int EquipInner::numberOfCellsInTableView(eng::TableView*) {
+int EquipInner::rowCount() const {
     const eng::Ptr<QVItemEArray>& held = QVDM::sharedDM()->itemE;
     return held ? static_cast<int>(held->size()) : 0;
 }
@@ -51,8 +53,12 @@ void EquipInner::setEquip() {
     QVDM* dm = QVDM::sharedDM();
     if (dm->itemE && dm->itemE->size() > 0) {
         dm->sortItemE();
-        if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 700}, QV::cp(-250, -350))) {
-            table->setDelegate(this);
+        ListTable::Rows rows{.count = [this] { return rowCount(); },
+                             .cellSize = {500, 140},
+                             .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
+                             .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
+                             .pressedFrame = "shp.091.png"};
+        if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 700}, QV::cp(-250, -350))) {
             table->setTouchPriority(-131);
             addChild(table.get(), kContentDepth, kContentTag);
             table->reloadData();
@@ -62,10 +68,10 @@ void EquipInner::setEquip() {
     if (auto line = QV::MakeLabel(kMsgNone, 32, QV::cp(0, 50), QVGuildLayers::kGrey, 1)) addChild(line.get(), 1, kContentTag);
 }
 
-eng::Ptr<eng::TableViewCell> EquipInner::tableCellAtIndex(eng::TableView*, int idx) {
+void EquipInner::buildRow(eng::TableViewCell* cell, int idx) {
     QVItemE* piece = pieceAt(idx);
-    if (!piece) return nullptr;
-    eng::Ptr<GuildPlateCell> cell = GuildPlateCell::create("shp.091.png", {250, 70});
+    if (!piece) return;
+    ListCell::addFrame(cell, "shp.091.png", {250, 70});
     if (piece->s > 0)
         if (auto worn = QVGuildLayers::picture("ite.002.png")) {
             worn->setAnchorPoint({1, 0.5f});
@@ -97,14 +103,10 @@ eng::Ptr<eng::TableViewCell> EquipInner::tableCellAtIndex(eng::TableView*, int i
             favourite->setPosition({30, 105});
             cell->addChild(favourite.get(), 0);
         }
-    return cell;
 }
 
-void EquipInner::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { GuildPlateCell::press(cell, true); }
-void EquipInner::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { GuildPlateCell::press(cell, false); }
-
-void EquipInner::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    QVItemE* piece = pieceAt(cell ? cell->getIdx() : -1);
+void EquipInner::tapRow(int idx) {
+    QVItemE* piece = pieceAt(idx);
     if (!piece) return;
     chosenPiece = eng::Ptr<QVItemE>(piece);
     QVSM::playEffect("SE009.caf");

@@ -1,5 +1,6 @@
 #include "guild/GuildDung.h"
 
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -12,6 +13,7 @@
 #include "guild/GuildPlateCell.h"
 #include "guild/QVGuild.h"
 #include "hub/MainScene.h"
+#include "widgets/ListTable.h"
 
 eng::Ptr<GuildDung> GuildDung::create() {
     eng::Ptr<GuildDung> layer(new GuildDung());
@@ -45,17 +47,21 @@ void GuildDung::setDung(const eng::JsonValue& lst) {
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? 774 : 598;
-    if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, height}, {0, 260})) {
-        table->setDelegate(this);
-        addChild(table.get(), 3);
+    ListTable::Rows rows{.count = [this] { return static_cast<int>(dungeonList.size()); },
+                         .cellSize = {640, 140},
+                         .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
+                         .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
+                         .pressedFrame = "dun.002.png"};
+    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 260})) {
+        addChild(table, 3);
         table->reloadData();
     }
 }
 
-eng::Ptr<eng::TableViewCell> GuildDung::tableCellAtIndex(eng::TableView*, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= dungeonList.size()) return nullptr;
+void GuildDung::buildRow(eng::TableViewCell* cell, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= dungeonList.size()) return;
     const QVGdung& row = *dungeonList[static_cast<size_t>(idx)];
-    eng::Ptr<GuildPlateCell> cell = GuildPlateCell::create("dun.002.png", {320, 70});
+    ListCell::addFrame(cell, "dun.002.png", {320, 70});
     eng::Ptr<eng::Sprite> picture = eng::Sprite::create(QV::formatCd("dun/%d.png", row.x));
     if (!picture) picture = eng::Sprite::create("dun/0.png");
     if (picture) {
@@ -81,14 +87,9 @@ eng::Ptr<eng::TableViewCell> GuildDung::tableCellAtIndex(eng::TableView*, int id
                              .get());
         cell->addChild(gleam.get(), 10);
     }
-    return cell;
 }
 
-void GuildDung::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { GuildPlateCell::press(cell, true); }
-void GuildDung::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { GuildPlateCell::press(cell, false); }
-
-void GuildDung::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void GuildDung::tapRow(int idx) {
     if (idx < 0 || static_cast<size_t>(idx) >= dungeonList.size()) return;
     QVSM::playEffect("SE008.caf");
     chosenDungeon = dungeonList[static_cast<size_t>(idx)];

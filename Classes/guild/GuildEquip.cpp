@@ -1,5 +1,6 @@
 #include "guild/GuildEquip.h"
 
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -9,6 +10,7 @@
 #include "guild/GuildPlateCell.h"
 #include "guild/QVGuild.h"
 #include "hub/MainScene.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -70,18 +72,22 @@ void GuildEquip::setEquip(const eng::JsonValue& lst) {
     }
     if (!storedTable) {
         const float height = QVDM::sharedDM()->isTall ? 620 : 444;
-        storedTable = QV::MakeTable(this, {640, height}, {0, 260});
+        ListTable::Rows rows{.count = [this] { return static_cast<int>(storedList.size()); },
+                             .cellSize = {640, 150},
+                             .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
+                             .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
+                             .pressedFrame = "itm.050.png"};
+        storedTable = ListTable::create(std::move(rows), {640, height}, {0, 260});
         if (!storedTable) return;
-        storedTable->setDelegate(this);
-        addChild(storedTable.get(), 3);
+        addChild(storedTable, 3);
     }
     storedTable->reloadData();
 }
 
-eng::Ptr<eng::TableViewCell> GuildEquip::tableCellAtIndex(eng::TableView*, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= storedList.size()) return nullptr;
+void GuildEquip::buildRow(eng::TableViewCell* cell, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= storedList.size()) return;
     const QVItemD& piece = *storedList[static_cast<size_t>(idx)];
-    eng::Ptr<GuildPlateCell> cell = GuildPlateCell::create("itm.050.png", {320, 75});
+    ListCell::addFrame(cell, "itm.050.png", {320, 75});
     if (auto icon = QV::spriteItem(&piece)) {
         icon->setPosition({90, 75});
         if (piece.el > 0)
@@ -104,14 +110,9 @@ eng::Ptr<eng::TableViewCell> GuildEquip::tableCellAtIndex(eng::TableView*, int i
                 cell->addChild(badge.get(), 6);
             }
     if (auto note = QV::MakeLabel(piece.f, 26, {615, 120}, kNoteColour, 2)) cell->addChild(note.get(), 6);
-    return cell;
 }
 
-void GuildEquip::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { GuildPlateCell::press(cell, true); }
-void GuildEquip::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { GuildPlateCell::press(cell, false); }
-
-void GuildEquip::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void GuildEquip::tapRow(int idx) {
     MainScene* h = hub();
     if (!h || idx < 0 || static_cast<size_t>(idx) >= storedList.size()) return;
     QVSM::playEffect("SE008.caf");

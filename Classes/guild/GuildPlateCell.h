@@ -1,29 +1,11 @@
-// A table row on a plate that shows its pressed picture while touched: the rows of the armoury,
-// the master shop, the trade shop and the guild dungeons. The row's own parts go on top.
+// The rarity stars of the guild's table rows (the armoury, the master shop, the trade shop).
 #pragma once
-#include <string>
+#include "eng/Node.h"
 
-#include "eng/Sprite.h"
-#include "eng/TableView.h"
-#include "eng/TableViewCell.h"
-
-class GuildPlateCell : public eng::TableViewCell {
+class GuildPlateCell {
   public:
-    static constexpr int kPlateTag = 1;
-
-    // `plate` is a sheet frame ("itm.050.png"); its pressed frame has "_o" before ".png".
-    static eng::Ptr<GuildPlateCell> create(std::string_view plate, eng::Vec2 at);
-    void setPressed(bool pressed);
-    // For a table delegate's highlight and unhighlight.
-    static void press(eng::TableViewCell* cell, bool pressed);
+    GuildPlateCell() = delete;
     // Seven rarity stars "itm/004.png" on `parent`, star k (1 to 7) at (x1 - 45 (k - 1), y), lit
     // with the rarity's colour up to `rarity`.
     static void addStars(eng::Node* parent, int rarity, float x1, float y, int depth);
-
-    const char* kindName() const override { return "GuildPlateCell"; }
-
-  private:
-    GuildPlateCell() = default;
-    std::string normal_, pressed_;
-    eng::Ptr<eng::Sprite> plate_;
 };
