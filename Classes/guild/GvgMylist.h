@@ -18,7 +18,6 @@ class GvgMylist : public GvgBaseList {
     bool compRequest(QVReply& reply);
     int warState() const { return warState_; }
 
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
 
     void onEnter() override;
     const char* kindName() const override { return "GvgMylist"; }
@@ -26,6 +25,8 @@ class GvgMylist : public GvgBaseList {
   private:
     GvgMylist() = default;
     void openBase(const QVGvgData& base) override;
+    const char* backgroundOf(const QVGvgData& base) const override;
+    void buildRow(eng::TableViewCell* cell, const QVGvgData& base) override;
 
     int warState_ = 0;
 };

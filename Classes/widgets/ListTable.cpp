@@ -1,7 +1,6 @@
 #include "widgets/ListTable.h"
 
 #include "core/ListCell.h"
-#include "eng/Sprite.h"
 
 eng::Ptr<ListTable> ListTable::create(Rows rows, eng::Size viewSize, eng::Vec2 position) {
     eng::Ptr<ListTable> table = eng::makeRef<ListTable>();
@@ -49,11 +48,4 @@ void ListTable::showPressed(eng::TableViewCell* cell, bool pressed) {
     } else if (!rows_.pressedFrame.empty()) {
         ListCell::highlight(cell, rows_.pressedFrame, pressed);
     }
-}
-
-void ListTable::showFrame(eng::Node* row, std::string_view picture) {
-    auto* shown = row ? dynamic_cast<eng::Sprite*>(row->getChildByTag(ListCell::kFrameTag)) : nullptr;
-    if (!shown) return;
-    if (picture.find('/') != std::string_view::npos) shown->setTexture(picture);
-    else shown->setSpriteFrame(picture);
 }

@@ -5,7 +5,6 @@
 #pragma once
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "eng/TableView.h"
 
@@ -32,10 +31,6 @@ class ListTable : public eng::TableView, public eng::TableViewDataSource, public
     // New rows; reload to show them.
     void setRows(Rows rows) { rows_ = std::move(rows); }
     const Rows& rows() const { return rows_; }
-
-    // The row's frame (ListCell::kFrameTag) shows `picture`, a sheet frame or, when the name holds a
-    // '/', a picture file: the press of rows whose pressed or released look is not the "_o" pair.
-    static void showFrame(eng::Node* row, std::string_view picture);
 
     int numberOfCellsInTableView(eng::TableView*) override;
     eng::Size tableCellSizeForIndex(eng::TableView*, int idx) override;
