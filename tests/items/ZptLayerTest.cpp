@@ -187,8 +187,9 @@ TEST_F(ZptLayerTest, TheHistoryShowsTheHelpRowFirst) {
     EXPECT_NE(r->body.find("&d=ios"), std::string::npos);
     ASSERT_TRUE(answer("/zpt/p_log", okBody(R"("ret":"PLOG_OK","lst":[{"t":"2026/12/01","l":"1,000Zpt"}])")));
     h.advance(0.5f);
-    EXPECT_EQ(log->numberOfCellsInTableView(nullptr), 2);
+    EXPECT_TRUE(h.hasText(ZptLog::kHelpText));
     EXPECT_TRUE(h.hasText("2026/12/01"));
+    EXPECT_TRUE(h.hasText("1,000Zpt"));
     ASSERT_TRUE(h.tapText("反映されない場合"));
     h.advance(1);
     EXPECT_FALSE(log->isRunning());
