@@ -23,7 +23,6 @@ class EquipInner : public PopupView {
     // The deposit confirmation's yes: deposits the chosen piece and closes.
     void goEquipOut();
 
-
     void onEnter() override;
     void onClose() override;
     const char* kindName() const override { return "EquipInner"; }

@@ -27,7 +27,6 @@ class GBossShopLayer : public QVGuildLayers {
     bool isLocked(size_t idx) const;
     void goTitle();
 
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "GBossShopLayer"; }

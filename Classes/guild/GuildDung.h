@@ -24,7 +24,6 @@ class GuildDung : public QVGuildLayers {
     void setDung(const eng::JsonValue& lst);
     void setGo();
 
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "GuildDung"; }

@@ -35,7 +35,6 @@ class GuildEditTAG : public PopupView {
     static std::optional<std::string> tagText(const std::array<int, 3>& slots, int key);
     void setTagList();
 
-
     void onEnter() override;
     void onExit() override;
     void onClose() override;

@@ -34,7 +34,6 @@ class GuildEquip : public QVGuildLayers {
     bool goEquipOUT(QVItemD* piece);
     bool goEquipIN(QVItemE* piece);
 
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "GuildEquip"; }

@@ -24,7 +24,6 @@ class GuildInfo : public QVGuildLayers {
     // The kind icon's picture.
     static const char* iconFor(int tp);
 
-
     void onEnter() override;
     const char* kindName() const override { return "GuildInfo"; }
 

@@ -51,7 +51,6 @@ class GuildLayer : public QVMainLayers {
     // The hub, so that sub-screens and their popups reach it through this screen.
     eng::Node* getParent() const override;
 
-
     void onEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;

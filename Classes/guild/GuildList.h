@@ -14,7 +14,6 @@ class GuildList : public eng::Layer {
 
     eng::WeakPtr<GuildPickup> pickup;
 
-
     void onEnter() override;
     const char* kindName() const override { return "GuildList"; }
 

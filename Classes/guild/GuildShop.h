@@ -26,7 +26,6 @@ class GuildShop : public QVGuildLayers {
     void setShop(const eng::JsonValue& lst);
     void goBuy();
 
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "GuildShop"; }

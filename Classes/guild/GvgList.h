@@ -24,7 +24,6 @@ class GvgList : public GvgBaseList {
     void setList(QVReply& reply);
     bool compRequest(QVReply& reply);
 
-
     void onEnter() override;
     const char* kindName() const override { return "GvgList"; }
 

@@ -18,7 +18,6 @@ class GvgMylist : public GvgBaseList {
     bool compRequest(QVReply& reply);
     int warState() const { return warState_; }
 
-
     void onEnter() override;
     const char* kindName() const override { return "GvgMylist"; }
 

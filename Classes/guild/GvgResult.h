@@ -54,7 +54,6 @@ class GvgResult : public PopupView {
     const Score& score() const { return score_; }
     const std::vector<eng::Ptr<QVResult>>& ranking() const { return ranking_; }
 
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "GvgResult"; }

@@ -44,7 +44,6 @@ class PboxLayer : public QVMainLayers,
     const std::vector<eng::Ptr<QVPresent>>& presents() const { return presents_; }
     int selectedRow() const { return selected_; }
 
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "PboxLayer"; }

@@ -34,7 +34,6 @@ class MarketDisp : public QVMainLayers {
     QVItemD* item() const { return item_.get(); }
     const std::vector<eng::Ptr<QVDisp>>& offers() const { return offers_; }
 
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "MarketDisp"; }

@@ -22,7 +22,6 @@ class MarketMylist : public QVMainLayers {
     void setList();
     const std::vector<eng::Ptr<QVMylist>>& listings() const { return listings_; }
 
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "MarketMylist"; }

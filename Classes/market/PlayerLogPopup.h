@@ -14,7 +14,6 @@ class PlayerLogPopup : public PopupView {
     void goLog();
     void onClose() override;
 
-
     void onEnter() override;
 
   protected:
