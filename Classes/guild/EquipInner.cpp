@@ -3,20 +3,12 @@
 #include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
+#include "core/QVItemE.h"
 #include "core/QVSM.h"
 #include "guild/GuildEquip.h"
 #include "guild/GuildPlateCell.h"
 #include "guild/QVGuildLayers.h"
 #include "widgets/ListTable.h"
-
-namespace {
-
-std::string skillBadge(int et, int id) {
-    if (id == 0 || (et != 1 && et != 2)) return {};
-    return QV::formatCd(et == 1 ? "skb/a.%d.png" : "skb/d.%d.png", id);
-}
-
-} // namespace
 
 eng::Ptr<EquipInner> EquipInner::create(GuildEquip* armoury) {
     eng::Ptr<EquipInner> popup(new EquipInner());
@@ -93,7 +85,7 @@ void EquipInner::buildRow(eng::TableViewCell* cell, int idx) {
     if (auto name = QV::MakeLabel(piece->n, 32, {120, 80}, QVGuildLayers::kGrey, 0)) cell->addChild(name.get(), 6);
     const std::pair<int, float> skills[] = {{piece->ma, 265}, {piece->a, 415}};
     for (const auto& [id, x] : skills)
-        if (const std::string name = skillBadge(piece->et, id); !name.empty())
+        if (const std::string name = QVItemE::skillBadge(piece->et, id); !name.empty())
             if (auto badge = QVGuildLayers::picture(name)) {
                 badge->setPosition({x, 35});
                 cell->addChild(badge.get(), 6);

@@ -4,6 +4,7 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
+#include "core/QVItemE.h"
 #include "core/QVSM.h"
 #include "guild/EquipDetail.h"
 #include "guild/EquipInner.h"
@@ -15,13 +16,6 @@
 namespace {
 
 constexpr eng::Color3B kNoteColour{42, 122, 151};
-
-// "skb/a.%d.png" (attack) or "skb/d.%d.png" (defence) of a skill id; none for an id of 0 or
-// another type.
-std::string skillBadge(int et, int id) {
-    if (id == 0 || (et != 1 && et != 2)) return {};
-    return QV::formatCd(et == 1 ? "skb/a.%d.png" : "skb/d.%d.png", id);
-}
 
 } // namespace
 
@@ -104,7 +98,7 @@ void GuildEquip::buildRow(eng::TableViewCell* cell, int idx) {
     if (auto name = QV::MakeLabel(piece.n, 32, {180, 85}, kGrey, 0)) cell->addChild(name.get(), 6);
     const std::pair<int, float> skills[] = {{piece.a1, 385}, {piece.a2, 535}};
     for (const auto& [id, x] : skills)
-        if (const std::string name = skillBadge(piece.et, id); !name.empty())
+        if (const std::string name = QVItemE::skillBadge(piece.et, id); !name.empty())
             if (auto badge = picture(name)) {
                 badge->setPosition({x, 35});
                 cell->addChild(badge.get(), 6);

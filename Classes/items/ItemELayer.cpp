@@ -3,6 +3,7 @@
 #include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
+#include "core/QVItemE.h"
 #include "eng/FileUtils.h"
 #include "eng/SpriteFrameCache.h"
 #include "items/ItemLayer.h"
@@ -15,12 +16,10 @@ constexpr const char* kRow = "itm.050.png";
 constexpr const char* kRowWorn = "itm.050_oo.png";
 constexpr const char* kRowPressed = "itm.050_o.png";
 
-// A skill badge "skb/a.N.png" (attack) or "skb/d.N.png" (defence); none for another type or
-// a missing picture.
+// A skill badge; none for another type or a missing picture.
 eng::Ptr<eng::Sprite> badge(int et, int skill) {
-    if (skill == 0 || (et != QVItemE::kAttack && et != QVItemE::kDefence)) return nullptr;
-    const char* format = et == QVItemE::kAttack ? "skb/a.%d.png" : "skb/d.%d.png";
-    return eng::Sprite::create(QV::formatCd(format, skill));
+    const std::string name = QVItemE::skillBadge(et, skill);
+    return name.empty() ? nullptr : eng::Sprite::create(name);
 }
 
 // One equipment row: its wearer, level, name, abilities and favourite mark.

@@ -5,6 +5,7 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
+#include "core/QVItemE.h"
 #include "core/QVSM.h"
 #include "core/ScreenId.h"
 #include "core/SpriteMenu_v3.h"
@@ -41,12 +42,6 @@ eng::Ptr<eng::Sprite> framedIcon(int id, int plateLevel, bool showPlate, float l
         ShopArt::put(frame.get(), QV::MakeLabel(QV::formatCd("+%d", plateLevel), labelSize, {100, 10}, kWhite, 1), 4);
     }
     return frame;
-}
-
-std::string badge(int type, int ability) {
-    if (type == 1) return QV::formatCd("skb/a.%d.png", ability);
-    if (type == 2) return QV::formatCd("skb/d.%d.png", ability);
-    return {};
 }
 
 } // namespace
@@ -192,8 +187,7 @@ void ShopEquip::buildRow(eng::TableViewCell* cell, int idx) {
         float x;
     } badges[] = {{piece->ma, 385}, {piece->a, 535}};
     for (const auto& b : badges) {
-        if (b.ability == 0) continue;
-        const std::string name = badge(piece->et, b.ability);
+        const std::string name = QVItemE::skillBadge(piece->et, b.ability);
         if (!name.empty()) ShopArt::add(cell, eng::Sprite::create(name), {b.x, 30}, 5);
     }
 }
