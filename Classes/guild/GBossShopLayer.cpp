@@ -65,11 +65,9 @@ void GBossShopLayer::setShop(const eng::JsonValue& lst) {
         if (auto label = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), kGrey, 1)) addChild(label.get(), 1);
         return;
     }
-    ListTable::Rows rows{.count = [this] { return static_cast<int>(goods.size()); },
-                         .cellSize = {640, 140},
-                         .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
-                         .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                         .pressedFrame = "itm.050.png"};
+    ListTable::Rows rows =
+        ListTable::over(this, &goods, {640, 140}, &GBossShopLayer::buildRow, &GBossShopLayer::tapRow);
+    rows.pressedFrame = "itm.050.png";
     table_ = ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 774.0f : 598.0f}, {0, 260});
     if (!table_) return;
     addChild(table_, 3);

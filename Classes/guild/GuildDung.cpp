@@ -47,11 +47,9 @@ void GuildDung::setDung(const eng::JsonValue& lst) {
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? 774 : 598;
-    ListTable::Rows rows{.count = [this] { return static_cast<int>(dungeonList.size()); },
-                         .cellSize = {640, 140},
-                         .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
-                         .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                         .pressedFrame = "dun.002.png"};
+    ListTable::Rows rows =
+        ListTable::over(this, &dungeonList, {640, 140}, &GuildDung::buildRow, &GuildDung::tapRow);
+    rows.pressedFrame = "dun.002.png";
     if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 260})) {
         addChild(table, 3);
         table->reloadData();

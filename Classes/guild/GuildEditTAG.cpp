@@ -84,11 +84,9 @@ void GuildEditTAG::setTagList() {
             tagList.push_back(std::move(tag));
         }
     if (tagList.empty()) return;
-    ListTable::Rows rows{.count = [this] { return static_cast<int>(tagList.size()); },
-                         .cellSize = {510, 100},
-                         .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
-                         .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                         .pressedFrame = "gld.012.png"};
+    ListTable::Rows rows =
+        ListTable::over(this, &tagList, {510, 100}, &GuildEditTAG::buildRow, &GuildEditTAG::tapRow);
+    rows.pressedFrame = "gld.012.png";
     if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {510, 700}, QV::cp(-255, -350))) {
         table->setTouchPriority(kTablePriority);
         addChild(table, kContentDepth, kContentTag);

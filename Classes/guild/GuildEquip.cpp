@@ -66,11 +66,9 @@ void GuildEquip::setEquip(const eng::JsonValue& lst) {
     }
     if (!storedTable) {
         const float height = QVDM::sharedDM()->isTall ? 620 : 444;
-        ListTable::Rows rows{.count = [this] { return static_cast<int>(storedList.size()); },
-                             .cellSize = {640, 150},
-                             .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
-                             .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                             .pressedFrame = "itm.050.png"};
+        ListTable::Rows rows =
+            ListTable::over(this, &storedList, {640, 150}, &GuildEquip::buildRow, &GuildEquip::tapRow);
+        rows.pressedFrame = "itm.050.png";
         storedTable = ListTable::create(std::move(rows), {640, height}, {0, 260});
         if (!storedTable) return;
         addChild(storedTable, 3);

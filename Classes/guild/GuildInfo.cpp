@@ -63,9 +63,7 @@ void GuildInfo::setInfo(const eng::JsonValue& lst) {
             addChild(label.get(), 10, kEmptyTag);
         return;
     }
-    ListTable::Rows rows{.count = [this] { return static_cast<int>(list_.size()); },
-                         .cellSize = {640, 150},
-                         .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); }};
+    ListTable::Rows rows = ListTable::over(this, &list_, {640, 150}, &GuildInfo::buildRow);
     if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, 774}, {0, 260})) {
         addChild(table, 1, kTableTag);
         table->reloadData();

@@ -63,11 +63,9 @@ void GuildLayer::build() {
         back->setPosition({320, 180});
         addChild(back.get(), kStripBackgroundDepth);
     }
-    ListTable::Rows cells{.count = [this] { return static_cast<int>(menuList.size()); },
-                          .cellSize = {kCellSize, kCellSize},
-                          .build = [this](eng::TableViewCell* cell, int idx) { buildCell(cell, idx); },
-                          .tap = [this](int idx, eng::TableViewCell*) { tapCell(idx); },
-                          .pressedFrame = kCellPicture};
+    ListTable::Rows cells =
+        ListTable::over(this, &menuList, {kCellSize, kCellSize}, &GuildLayer::buildCell, &GuildLayer::tapCell);
+    cells.pressedFrame = kCellPicture;
     strip_ = ListTable::create(std::move(cells), {640, kCellSize}, {0, 100});
     if (strip_) {
         strip_->setDirection(eng::ScrollView::Direction::Horizontal);

@@ -23,10 +23,8 @@ void GuildList::onEnter() {
         if (auto label = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), QVGuildLayers::kGrey, 1)) addChild(label.get(), 1);
         return;
     }
-    ListTable::Rows rows{.count = [this] { return static_cast<int>(list_.size()); },
-                         .cellSize = {640, 140},
-                         .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
-                         .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); }};
+    ListTable::Rows rows =
+        ListTable::over(this, &list_, {640, 140}, &GuildList::buildRow, &GuildList::tapRow);
     if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, 824}, {0, 100})) {
         addChild(table, 1);
         table->reloadData();

@@ -54,11 +54,9 @@ void GuildMemberList::onEnter() {
         if (auto label = QV::MakeLabel(kMsgEmpty, 34, QV::cp(0, 100), QVGuildLayers::kGrey, 1)) addChild(label.get(), 1);
         return;
     }
-    ListTable::Rows rows{.count = [this] { return static_cast<int>(rows_.size()); },
-                         .cellSize = {640, 140},
-                         .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
-                         .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                         .pressedFrame = "gld.018.png"};
+    ListTable::Rows rows =
+        ListTable::over(this, &rows_, {640, 140}, &GuildMemberList::buildRow, &GuildMemberList::tapRow);
+    rows.pressedFrame = "gld.018.png";
     if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, 664}, {0, 260})) {
         addChild(table, 1);
         table->reloadData();

@@ -45,11 +45,9 @@ void GuildShop::setShop(const eng::JsonValue& lst) {
     for (size_t k = 0; k < lst.size(); ++k)
         if (eng::Ptr<QVGshop> row = QVGshop::create(lst[k])) upgradeList.push_back(row);
     const float height = QVDM::sharedDM()->isTall ? 774 : 598;
-    ListTable::Rows rows{.count = [this] { return static_cast<int>(upgradeList.size()); },
-                         .cellSize = {640, 140},
-                         .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
-                         .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                         .pressedFrame = "itm.050.png"};
+    ListTable::Rows rows =
+        ListTable::over(this, &upgradeList, {640, 140}, &GuildShop::buildRow, &GuildShop::tapRow);
+    rows.pressedFrame = "itm.050.png";
     if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 260})) {
         addChild(table, 3, kContentTag);
         table->reloadData();

@@ -27,11 +27,9 @@ void GuildTlist::onEnter() {
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? 664 : 488;
-    ListTable::Rows rows{.count = [this] { return static_cast<int>(goodsList.size()); },
-                         .cellSize = {640, 150},
-                         .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
-                         .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                         .pressedFrame = "itm.050.png"};
+    ListTable::Rows rows =
+        ListTable::over(this, &goodsList, {640, 150}, &GuildTlist::buildRow, &GuildTlist::tapRow);
+    rows.pressedFrame = "itm.050.png";
     if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 260})) {
         addChild(table, 3);
         table->reloadData();

@@ -171,11 +171,9 @@ void GvgResult::setRanking() {
         GvgCommon::place(this, QV::MakeLabel(kMsgNoRanking, 28, {0, 0}, GvgCommon::kGrey, 1), QV::cp(0, 50), 1, kTableTag);
         return;
     }
-    ListTable::Rows rows{.count = [this] { return static_cast<int>(ranking_.size()); },
-                         .cellSize = {kRowWidth, kRowHeight},
-                         .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
-                         .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                         .pressedFrame = "shp.091.png"};
+    ListTable::Rows rows =
+        ListTable::over(this, &ranking_, {kRowWidth, kRowHeight}, &GvgResult::buildRow, &GvgResult::tapRow);
+    rows.pressedFrame = "shp.091.png";
     eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {static_cast<float>(kRowWidth), 700}, QV::cp(-250, -350));
     if (!table) return;
     table->setTouchPriority(-131);

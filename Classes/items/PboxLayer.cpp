@@ -90,11 +90,9 @@ void PboxLayer::setPresent(const eng::JsonValue& array) {
         if (all) all->setEnable(true);
         if (!table) {
             const float height = QVDM::sharedDM()->isTall ? 780 : 604;
-            ListTable::Rows rows{.count = [this] { return static_cast<int>(presents_.size()); },
-                                 .cellSize = {kRowWidth, kRowHeight},
-                                 .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
-                                 .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                                 .pressedFrame = "itm.050.png"};
+            ListTable::Rows rows =
+                ListTable::over(this, &presents_, {kRowWidth, kRowHeight}, &PboxLayer::buildRow, &PboxLayer::tapRow);
+            rows.pressedFrame = "itm.050.png";
             if (eng::Ptr<ListTable> t = ListTable::create(std::move(rows), {640, height}, {0, 105})) {
                 addChild(t, 3, kTableTag);
                 table = t.get();

@@ -123,11 +123,9 @@ void ShopTrade::setGoods(const eng::JsonValue& lst) {
     for (size_t k = 0; k < lst.size(); ++k)
         if (eng::Ptr<QVItemD> row = QVItemD::create(lst[k])) goods.push_back(row);
     if (eng::Node* old = getChildByTag(kTableTag)) old->removeFromParent();
-    ListTable::Rows rows{.count = [this] { return static_cast<int>(goods.size()); },
-                         .cellSize = {640, 150},
-                         .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
-                         .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                         .pressedFrame = "itm.050.png"};
+    ListTable::Rows rows =
+        ListTable::over(this, &goods, {640, 150}, &ShopTrade::buildRow, &ShopTrade::tapRow);
+    rows.pressedFrame = "itm.050.png";
     eng::Ptr<ListTable> table =
         ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 780.0f : 604.0f}, {0, 105});
     if (!table) return;

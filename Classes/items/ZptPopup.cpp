@@ -61,11 +61,8 @@ void ZptPopup::setList(const eng::JsonValue& lst) {
     for (size_t k = 0; k < lst.size(); ++k)
         if (eng::Ptr<QVPurch> pack = QVPurch::create(lst[k])) list.push_back(pack);
     if (list.empty() || getChildByTag(kTableTag)) return;
-    ListTable::Rows rows{.count = [this] { return static_cast<int>(list.size()); },
-                         .cellSize = {500, 140},
-                         .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
-                         .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                         .pressedFrame = "shp.052.png"};
+    ListTable::Rows rows = ListTable::over(this, &list, {500, 140}, &ZptPopup::buildRow, &ZptPopup::tapRow);
+    rows.pressedFrame = "shp.052.png";
     if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 600}, QV::cp(-250, -300))) {
         table->setTouchPriority(-131);
         addChild(table, 10, kTableTag);

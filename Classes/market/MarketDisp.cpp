@@ -101,11 +101,9 @@ void MarketDisp::setDisp(const eng::JsonValue& array) {
         if (eng::Ptr<QVDisp> d = QVDisp::create(array[k])) offers_.push_back(d);
     if (offers_.empty()) return;
     const float height = QVDM::sharedDM()->isTall ? 590 : 414;
-    ListTable::Rows rows{.count = [this] { return static_cast<int>(offers_.size()); },
-                         .cellSize = {kRowWidth, kRowHeight},
-                         .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
-                         .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                         .pressedFrame = rowFrame()};
+    ListTable::Rows rows =
+        ListTable::over(this, &offers_, {kRowWidth, kRowHeight}, &MarketDisp::buildRow, &MarketDisp::tapRow);
+    rows.pressedFrame = rowFrame();
     eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 100});
     if (!table) return;
     addChild(table, 3, kTableTag);

@@ -62,11 +62,9 @@ void MarketMylist::setList() {
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? 930 : 754;
-    ListTable::Rows rows{.count = [this] { return static_cast<int>(listings_.size()); },
-                         .cellSize = {640, 150},
-                         .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
-                         .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                         .pressedFrame = "shp.043.png"};
+    ListTable::Rows rows =
+        ListTable::over(this, &listings_, {640, 150}, &MarketMylist::buildRow, &MarketMylist::tapRow);
+    rows.pressedFrame = "shp.043.png";
     if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 105})) {
         addChild(table, 3, kTableTag);
         table->reloadData();

@@ -28,6 +28,19 @@ class ListTable : public eng::TableView, public eng::TableViewDataSource, public
     // A vertical table, row 0 at the top, placed at `position`.
     static eng::Ptr<ListTable> create(Rows rows, eng::Size viewSize, eng::Vec2 position = {});
 
+    // Rows for a screen that keeps its records in `list`, a member of its own with size(): one row
+    // a record, drawn by the screen's `build` and handed to its `tap` (no tap when null).
+    template <class Screen, class List>
+    static Rows over(Screen* screen, const List* list, eng::Size cellSize,
+                     void (Screen::*build)(eng::TableViewCell*, int), void (Screen::*tap)(int) = nullptr) {
+        Rows rows;
+        rows.count = [list] { return static_cast<int>(list->size()); };
+        rows.cellSize = cellSize;
+        rows.build = [screen, build](eng::TableViewCell* cell, int idx) { (screen->*build)(cell, idx); };
+        if (tap) rows.tap = [screen, tap](int idx, eng::TableViewCell*) { (screen->*tap)(idx); };
+        return rows;
+    }
+
     // New rows; reload to show them.
     void setRows(Rows rows) { rows_ = std::move(rows); }
     const Rows& rows() const { return rows_; }
