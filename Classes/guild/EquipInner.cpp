@@ -6,7 +6,6 @@
 #include "core/QVItemE.h"
 #include "core/QVSM.h"
 #include "guild/GuildEquip.h"
-#include "guild/GuildPlateCell.h"
 #include "guild/QVGuildLayers.h"
 #include "widgets/ListTable.h"
 

@@ -6,7 +6,6 @@
 #include "core/QVSM.h"
 #include "guild/GuildBossGoods.h"
 #include "guild/GuildLayer.h"
-#include "guild/GuildPlateCell.h"
 #include "hub/MainScene.h"
 #include "widgets/ListTable.h"
 

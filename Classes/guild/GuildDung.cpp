@@ -10,7 +10,6 @@
 #include "eng/Ease.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
-#include "guild/GuildPlateCell.h"
 #include "guild/QVGuild.h"
 #include "hub/MainScene.h"
 #include "widgets/ListTable.h"

@@ -8,7 +8,6 @@
 #include "core/QVSM.h"
 #include "guild/EquipDetail.h"
 #include "guild/EquipInner.h"
-#include "guild/GuildPlateCell.h"
 #include "guild/QVGuild.h"
 #include "hub/MainScene.h"
 #include "widgets/ListTable.h"
