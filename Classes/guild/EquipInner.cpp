@@ -44,11 +44,12 @@ void EquipInner::setEquip() {
     QVDM* dm = QVDM::sharedDM();
     if (dm->itemE && dm->itemE->size() > 0) {
         dm->sortItemE();
-        ListTable::Rows rows{.count = [this] { return rowCount(); },
-                             .cellSize = {500, 140},
-                             .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
-                             .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                             .pressedFrame = "shp.091.png"};
+        ListTable::Rows rows;
+        rows.count = [this] { return rowCount(); };
+        rows.cellSize = {500, 140};
+        rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+        rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
+        rows.pressedFrame = "shp.091.png";
         if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 700}, QV::cp(-250, -350))) {
             table->setTouchPriority(-131);
             addChild(table.get(), kContentDepth, kContentTag);

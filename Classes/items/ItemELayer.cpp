@@ -97,18 +97,17 @@ void ItemELayer::show() {
     }
     removeChildByTag(kEmptyTag);
     const float height = QVDM::sharedDM()->isTall ? 823 : 647;
-    ListTable::Rows rows{.count = [this] { return list_ ? static_cast<int>(list_->size()) : 0; },
-                         .cellSize = {kRowWidth, kRowHeight},
-                         .build =
-                             [this](eng::TableViewCell* cell, int idx) {
-                                 if (const QVItemE* piece = pieceAt(idx)) buildRow(cell, *piece);
-                             },
-                         .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                         .press =
-                             [this](eng::TableViewCell* cell, bool pressed) {
-                                 if (const QVItemE* piece = pieceAt(cell->getIdx()))
-                                     ListCell::showFrame(cell, pressed ? kRowPressed : piece->s != 0 ? kRowWorn : kRow);
-                             }};
+    ListTable::Rows rows;
+    rows.count = [this] { return list_ ? static_cast<int>(list_->size()) : 0; };
+    rows.cellSize = {kRowWidth, kRowHeight};
+    rows.build = [this](eng::TableViewCell* cell, int idx) {
+        if (const QVItemE* piece = pieceAt(idx)) buildRow(cell, *piece);
+    };
+    rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
+    rows.press = [this](eng::TableViewCell* cell, bool pressed) {
+        if (const QVItemE* piece = pieceAt(cell->getIdx()))
+            ListCell::showFrame(cell, pressed ? kRowPressed : piece->s != 0 ? kRowWorn : kRow);
+    };
     eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 100});
     if (!table) return;
     addChild(table, 1, kGridTag);

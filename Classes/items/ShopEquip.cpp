@@ -94,14 +94,15 @@ void ShopEquip::setTab(const char* tab, const char* heading, void (ShopEquip::*g
 void ShopEquip::makeTable(float tallHeight, float height) {
     for (int tag : {kTableTag, kEmptyTag})
         if (eng::Node* old = getChildByTag(tag)) old->removeFromParent();
-    ListTable::Rows rows{.count = [this] { return rowCount(); },
-                         .cellSize = {640, 140},
-                         .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
-                         .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                         // The pressed row shows the worn piece's frame.
-                         .press = [](eng::TableViewCell* cell, bool pressed) {
-                             ListCell::showFrame(cell, pressed ? "itm.050_oo.png" : "itm.050.png");
-                         }};
+    ListTable::Rows rows;
+    rows.count = [this] { return rowCount(); };
+    rows.cellSize = {640, 140};
+    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+    rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
+    // The pressed row shows the worn piece's frame.
+    rows.press = [](eng::TableViewCell* cell, bool pressed) {
+        ListCell::showFrame(cell, pressed ? "itm.050_oo.png" : "itm.050.png");
+    };
     eng::Ptr<ListTable> table =
         ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? tallHeight : height}, {0, 100});
     if (!table) return;

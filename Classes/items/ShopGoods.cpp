@@ -205,13 +205,13 @@ void ShopGoods::setDisp(const eng::JsonValue& trd) {
     for (size_t k = 0; k < trd.size(); ++k)
         if (eng::Ptr<QVItemD> line = QVItemD::create(trd[k])) costList.push_back(line);
     if (!costList.empty() && panel) {
-        ListTable::Rows rows{.count = [this] { return static_cast<int>(costList.size()); },
-                             .cellSize = {600, 110},
-                             .build =
-                                 [this](eng::TableViewCell* cell, int idx) {
-                                     if (idx >= 0 && static_cast<size_t>(idx) < costList.size())
-                                         buildCostRow(cell, *costList[static_cast<size_t>(idx)]);
-                                 }};
+        ListTable::Rows rows;
+        rows.count = [this] { return static_cast<int>(costList.size()); };
+        rows.cellSize = {600, 110};
+        rows.build = [this](eng::TableViewCell* cell, int idx) {
+            if (idx >= 0 && static_cast<size_t>(idx) < costList.size())
+                buildCostRow(cell, *costList[static_cast<size_t>(idx)]);
+        };
         costTable = ListTable::create(std::move(rows), {600, 300}, {-300, -150});
         if (costTable) {
             costTable->setVerticalFillOrder(eng::TableView::VerticalFillOrder::BottomUp);

@@ -42,15 +42,15 @@ eng::Ptr<ShopList> ShopList::open(MainScene* hub, ShopListDelegate* delegate, en
 void ShopList::onEnter() {
     PopupView::onEnter();
     if (!QVShopList::current() || getChildByTag(kTableTag)) return;
-    ListTable::Rows rows{.count =
-                             [] {
-                                 QVShopList* list = QVShopList::current();
-                                 return list ? static_cast<int>(list->shops.size()) : 0;
-                             },
-                         .cellSize = {500, 140},
-                         .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
-                         .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                         .pressedFrame = "shp.091.png"};
+    ListTable::Rows rows;
+    rows.count = [] {
+        QVShopList* list = QVShopList::current();
+        return list ? static_cast<int>(list->shops.size()) : 0;
+    };
+    rows.cellSize = {500, 140};
+    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+    rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
+    rows.pressedFrame = "shp.091.png";
     if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 700}, QV::cp(-250, -350))) {
         table->setTouchPriority(kTablePriority);
         addChild(table, 10, kTableTag);

@@ -89,15 +89,15 @@ void ZptLayer::setList(const eng::JsonValue& lst) {
         return;
     }
     if (!table_) {
-        ListTable::Rows rows{.count = [this] { return static_cast<int>(list.size()); },
-                             .cellSize = {640, 150},
-                             .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
-                             .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                             .press =
-                                 [this](eng::TableViewCell* cell, bool pressed) {
-                                     if (QVZptItem* item = itemAt(cell->getIdx()))
-                                         ListCell::highlight(cell, backFrame(*item), pressed);
-                                 }};
+        ListTable::Rows rows;
+        rows.count = [this] { return static_cast<int>(list.size()); };
+        rows.cellSize = {640, 150};
+        rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+        rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
+        rows.press = [this](eng::TableViewCell* cell, bool pressed) {
+            if (QVZptItem* item = itemAt(cell->getIdx()))
+                ListCell::highlight(cell, backFrame(*item), pressed);
+        };
         table_ = ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 795.0f : 619.0f}, {0, 105});
         if (!table_) return;
         addChild(table_, 3, kTableTag);

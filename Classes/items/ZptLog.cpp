@@ -59,11 +59,12 @@ void ZptLog::setList(const eng::JsonValue& lst) {
         if (eng::Ptr<QVLog> entry = QVLog::createHistory(lst[k])) list.push_back(entry);
     if (eng::Node* old = getChildByTag(kTableTag)) old->removeFromParent();
     // Made also for an empty history: the help row stays.
-    ListTable::Rows rows{.count = [this] { return static_cast<int>(list.size()) + 1; },
-                         .cellSize = {500, 140},
-                         .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
-                         .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                         .pressedFrame = "shp.091.png"};
+    ListTable::Rows rows;
+    rows.count = [this] { return static_cast<int>(list.size()) + 1; };
+    rows.cellSize = {500, 140};
+    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+    rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
+    rows.pressedFrame = "shp.091.png";
     if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 600}, QV::cp(-250, -300))) {
         table->setTouchPriority(-131);
         addChild(table, 10, kTableTag);

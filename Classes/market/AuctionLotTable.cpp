@@ -28,14 +28,14 @@ void AuctionLotTable::onEnter() {
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? layout_.tallHeight : layout_.shortHeight;
-    ListTable::Rows rows{.count = [this] { return lots_ ? static_cast<int>(lots_->size()) : 0; },
-                         .cellSize = {640, 150},
-                         .build =
-                             [this](eng::TableViewCell* cell, int idx) {
-                                 if (const QVAuctItem* l = lot(idx)) AuctionRow::build(cell, *l, layout_.rowKind, layout_.endedText);
-                             },
-                         .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                         .pressedFrame = AuctionRow::kFrame};
+    ListTable::Rows rows;
+    rows.count = [this] { return lots_ ? static_cast<int>(lots_->size()) : 0; };
+    rows.cellSize = {640, 150};
+    rows.build = [this](eng::TableViewCell* cell, int idx) {
+        if (const QVAuctItem* l = lot(idx)) AuctionRow::build(cell, *l, layout_.rowKind, layout_.endedText);
+    };
+    rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
+    rows.pressedFrame = AuctionRow::kFrame;
     if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, layout_.y})) {
         addChild(table, 1);
         table->reloadData();

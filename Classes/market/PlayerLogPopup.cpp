@@ -30,11 +30,12 @@ void PlayerLogPopup::onEnter() {
 void PlayerLogPopup::goLog() {
     removeChildByTag(kContentTag);
     if (rows() > 0) {
-        ListTable::Rows rows{.count = [this] { return this->rows(); },
-                             .cellSize = {500, 140},
-                             .build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); },
-                             .tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); },
-                             .pressedFrame = "shp.091.png"};
+        ListTable::Rows rows;
+        rows.count = [this] { return this->rows(); };
+        rows.cellSize = {500, 140};
+        rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+        rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
+        rows.pressedFrame = "shp.091.png";
         if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 700}, QV::cp(-250, -350))) {
             table->setTouchPriority(touchPriority - 1);
             addChild(table, kContentDepth, kContentTag);

@@ -11,18 +11,18 @@
 class ListTable : public eng::TableView, public eng::TableViewDataSource, public eng::TableViewDelegate {
   public:
     struct Rows {
-        std::function<int()> count{};                         // empty: no rows
-        eng::Size cellSize{};                                 // every row's size...
-        std::function<eng::Size(int idx)> sizeAt{};           // ...unless this is set
+        std::function<int()> count;                           // empty: no rows
+        eng::Size cellSize;                                   // every row's size...
+        std::function<eng::Size(int idx)> sizeAt;            // ...unless this is set
         // Fills row `idx` into `cell`, a parked cell of `identifier` emptied, or a new one.
-        std::function<void(eng::TableViewCell* cell, int idx)> build{};
-        std::function<void(int idx, eng::TableViewCell* cell)> tap{}; // empty: rows take no tap
+        std::function<void(eng::TableViewCell* cell, int idx)> build;
+        std::function<void(int idx, eng::TableViewCell* cell)> tap; // empty: rows take no tap
         // While a row is held its frame (ListCell::kFrameTag) shows this picture's pressed form...
-        std::string pressedFrame{};
+        std::string pressedFrame;
         // ...or the screen draws the press itself.
-        std::function<void(eng::TableViewCell* cell, bool pressed)> press{};
-        std::function<void()> scrolled{};
-        std::string identifier{};
+        std::function<void(eng::TableViewCell* cell, bool pressed)> press;
+        std::function<void()> scrolled;
+        std::string identifier;
     };
 
     // A vertical table, row 0 at the top, placed at `position`.
