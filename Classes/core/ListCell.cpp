@@ -19,11 +19,16 @@ eng::Ptr<eng::Sprite> ListCell::addFrame(eng::Node* cell, std::string_view frame
     return placePicture(cell, frame, at, depth, kFrameTag);
 }
 
-void ListCell::highlight(eng::Node* cell, std::string_view frame, bool pressed) {
+void ListCell::showFrame(eng::Node* cell, std::string_view picture) {
     auto* shown = cell ? dynamic_cast<eng::Sprite*>(cell->getChildByTag(kFrameTag)) : nullptr;
     if (!shown) return;
+    if (picture.find('/') != std::string_view::npos) shown->setTexture(picture);
+    else shown->setSpriteFrame(picture);
+}
+
+void ListCell::highlight(eng::Node* cell, std::string_view frame, bool pressed) {
     std::string name(frame);
     const size_t dot = name.rfind('.');
     if (pressed && dot != std::string::npos && dot > 0) name.insert(dot, "_o");
-    shown->setSpriteFrame(name);
+    showFrame(cell, name);
 }

@@ -1,5 +1,5 @@
 // The rows of the game's tables: a parked cell is reused with its old content cleared, and a row
-// frame shows its pressed picture ("x.png" -> "x_o.png") while the row is held.
+// frame shows its pressed picture ("x.png" -> "x_o.png", a sheet frame or a file) while the row is held.
 #pragma once
 #include <string_view>
 
@@ -17,6 +17,8 @@ class ListCell {
     static eng::Ptr<eng::TableViewCell> take(eng::TableView* table, std::string_view identifier = {});
     // The sheet picture `frame` at `at` on `cell`, tagged kFrameTag; null when it is missing.
     static eng::Ptr<eng::Sprite> addFrame(eng::Node* cell, std::string_view frame, eng::Vec2 at, int depth = 0);
+    // The cell's frame shows `picture`: a sheet frame, or a picture file when the name holds a '/'.
+    static void showFrame(eng::Node* cell, std::string_view picture);
     // Shows `frame` on the cell's frame, or its pressed picture while `pressed`.
     static void highlight(eng::Node* cell, std::string_view frame, bool pressed);
 };

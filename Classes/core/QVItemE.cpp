@@ -28,3 +28,8 @@ int QVItemE::wearerOf(int s, int et) {
     int64_t w = (int64_t{s} - et) / 2 + 1;
     return static_cast<int>(w);
 }
+
+std::string QVItemE::skillBadge(int et, int skill) {
+    if (skill <= 0 || (et != kAttack && et != kDefence)) return {};
+    return (et == kAttack ? "skb/a." : "skb/d.") + std::to_string(skill) + ".png";
+}

@@ -18,6 +18,9 @@ public:
     static int wearerOf(int s, int et);
     int wearerTx() const { return wearerOf(s, et); }
     bool isWorn() const { return s != 0; }
+    // The badge picture of ability `skill` on a piece of type `et`: "skb/a.N.png" (attack) or
+    // "skb/d.N.png" (defence); empty for another type or a skill of 0 or less.
+    static std::string skillBadge(int et, int skill);
 
     std::string n; // name
     int x = 0;     // serial; identifies the piece in changes; 0 is no piece

@@ -13,7 +13,6 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "guild/GuildEquip.h"
-#include "guild/GuildPlateCell.h"
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
 #include "widgets/SlidingName.h"

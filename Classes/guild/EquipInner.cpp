@@ -1,20 +1,13 @@
 #include "guild/EquipInner.h"
 
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
+#include "core/QVItemE.h"
 #include "core/QVSM.h"
 #include "guild/GuildEquip.h"
-#include "guild/GuildPlateCell.h"
 #include "guild/QVGuildLayers.h"
-
-namespace {
-
-std::string skillBadge(int et, int id) {
-    if (id == 0 || (et != 1 && et != 2)) return {};
-    return QV::formatCd(et == 1 ? "skb/a.%d.png" : "skb/d.%d.png", id);
-}
-
-} // namespace
+#include "widgets/ListTable.h"
 
 eng::Ptr<EquipInner> EquipInner::create(GuildEquip* armoury) {
     eng::Ptr<EquipInner> popup(new EquipInner());
@@ -42,7 +35,7 @@ QVItemE* EquipInner::pieceAt(int idx) const {
     return held && idx >= 0 ? held->at(static_cast<size_t>(idx)) : nullptr;
 }
 
-int EquipInner::numberOfCellsInTableView(eng::TableView*) {
+int EquipInner::rowCount() const {
     const eng::Ptr<QVItemEArray>& held = QVDM::sharedDM()->itemE;
     return held ? static_cast<int>(held->size()) : 0;
 }
@@ -51,8 +44,13 @@ void EquipInner::setEquip() {
     QVDM* dm = QVDM::sharedDM();
     if (dm->itemE && dm->itemE->size() > 0) {
         dm->sortItemE();
-        if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 700}, QV::cp(-250, -350))) {
-            table->setDelegate(this);
+        ListTable::Rows rows;
+        rows.count = [this] { return rowCount(); };
+        rows.cellSize = {500, 140};
+        rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+        rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
+        rows.pressedFrame = "shp.091.png";
+        if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 700}, QV::cp(-250, -350))) {
             table->setTouchPriority(-131);
             addChild(table.get(), kContentDepth, kContentTag);
             table->reloadData();
@@ -62,10 +60,10 @@ void EquipInner::setEquip() {
     if (auto line = QV::MakeLabel(kMsgNone, 32, QV::cp(0, 50), QVGuildLayers::kGrey, 1)) addChild(line.get(), 1, kContentTag);
 }
 
-eng::Ptr<eng::TableViewCell> EquipInner::tableCellAtIndex(eng::TableView*, int idx) {
+void EquipInner::buildRow(eng::TableViewCell* cell, int idx) {
     QVItemE* piece = pieceAt(idx);
-    if (!piece) return nullptr;
-    eng::Ptr<GuildPlateCell> cell = GuildPlateCell::create("shp.091.png", {250, 70});
+    if (!piece) return;
+    ListCell::addFrame(cell, "shp.091.png", {250, 70});
     if (piece->s > 0)
         if (auto worn = QVGuildLayers::picture("ite.002.png")) {
             worn->setAnchorPoint({1, 0.5f});
@@ -87,7 +85,7 @@ eng::Ptr<eng::TableViewCell> EquipInner::tableCellAtIndex(eng::TableView*, int i
     if (auto name = QV::MakeLabel(piece->n, 32, {120, 80}, QVGuildLayers::kGrey, 0)) cell->addChild(name.get(), 6);
     const std::pair<int, float> skills[] = {{piece->ma, 265}, {piece->a, 415}};
     for (const auto& [id, x] : skills)
-        if (const std::string name = skillBadge(piece->et, id); !name.empty())
+        if (const std::string name = QVItemE::skillBadge(piece->et, id); !name.empty())
             if (auto badge = QVGuildLayers::picture(name)) {
                 badge->setPosition({x, 35});
                 cell->addChild(badge.get(), 6);
@@ -97,14 +95,10 @@ eng::Ptr<eng::TableViewCell> EquipInner::tableCellAtIndex(eng::TableView*, int i
             favourite->setPosition({30, 105});
             cell->addChild(favourite.get(), 0);
         }
-    return cell;
 }
 
-void EquipInner::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { GuildPlateCell::press(cell, true); }
-void EquipInner::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { GuildPlateCell::press(cell, false); }
-
-void EquipInner::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    QVItemE* piece = pieceAt(cell ? cell->getIdx() : -1);
+void EquipInner::tapRow(int idx) {
+    QVItemE* piece = pieceAt(idx);
     if (!piece) return;
     chosenPiece = eng::Ptr<QVItemE>(piece);
     QVSM::playEffect("SE009.caf");

@@ -7,7 +7,7 @@
 
 class GuildEquip;
 
-class EquipInner : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class EquipInner : public PopupView {
   public:
     static constexpr const char* kMsgNone = "装備アイテムを\n持っていません。";
     static constexpr const char* kMsgWorn = "\n\n装備中のアイテムは\n預け入れできません。";
@@ -23,18 +23,14 @@ class EquipInner : public PopupView, public eng::TableViewDataSource, public eng
     // The deposit confirmation's yes: deposits the chosen piece and closes.
     void goEquipOut();
 
-    int numberOfCellsInTableView(eng::TableView*) override;
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {500, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
     void onEnter() override;
     void onClose() override;
     const char* kindName() const override { return "EquipInner"; }
 
   private:
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void tapRow(int idx);
+    int rowCount() const;
     EquipInner() = default;
     bool init() override;
     QVItemE* pieceAt(int idx) const;

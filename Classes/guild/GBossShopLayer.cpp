@@ -1,12 +1,13 @@
 #include "guild/GBossShopLayer.h"
 
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
 #include "guild/GuildBossGoods.h"
 #include "guild/GuildLayer.h"
-#include "guild/GuildPlateCell.h"
 #include "hub/MainScene.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -63,21 +64,23 @@ void GBossShopLayer::setShop(const eng::JsonValue& lst) {
         if (auto label = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), kGrey, 1)) addChild(label.get(), 1);
         return;
     }
-    table_ = QV::MakeTable(this, {640, QVDM::sharedDM()->isTall ? 774.0f : 598.0f}, {0, 260});
+    ListTable::Rows rows =
+        ListTable::over(this, &goods, {640, 140}, &GBossShopLayer::buildRow, &GBossShopLayer::tapRow);
+    rows.pressedFrame = "itm.050.png";
+    table_ = ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 774.0f : 598.0f}, {0, 260});
     if (!table_) return;
-    table_->setDelegate(this);
-    addChild(table_.get(), 3);
+    addChild(table_, 3);
     table_->reloadData();
 }
 
 bool GBossShopLayer::isLocked(size_t idx) const { return idx < unlockPoints.size() && raidPoints < unlockPoints[idx]; }
 
-eng::Ptr<eng::TableViewCell> GBossShopLayer::tableCellAtIndex(eng::TableView*, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= goods.size()) return nullptr;
+void GBossShopLayer::buildRow(eng::TableViewCell* cell, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= goods.size()) return;
     const size_t k = static_cast<size_t>(idx);
     const QVItemD& good = *goods[k];
     const bool locked = isLocked(k);
-    eng::Ptr<GuildPlateCell> cell = GuildPlateCell::create("itm.050.png", {320, 75});
+    ListCell::addFrame(cell, "itm.050.png", {320, 75});
     if (auto icon = QV::spriteItem(good.t, good.i)) {
         icon->setPosition({90, 75});
         cell->addChild(icon.get(), 1);
@@ -91,15 +94,10 @@ eng::Ptr<eng::TableViewCell> GBossShopLayer::tableCellAtIndex(eng::TableView*, i
     if (locked)
         if (auto lock = QV::MakeLabelD(QV::formatCs(kLockFormat, QV::toMoney(unlockPoints[k])), 26, {600, 30}, kLockGrey, 2))
             cell->addChild(lock.get(), 5);
-    return cell;
 }
 
-void GBossShopLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { GuildPlateCell::press(cell, true); }
-void GBossShopLayer::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { GuildPlateCell::press(cell, false); }
-
 // Opening the popup is not refused while the hub is busy; the popup's own requests are.
-void GBossShopLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void GBossShopLayer::tapRow(int idx) {
     MainScene* h = hub();
     if (!h || idx < 0 || static_cast<size_t>(idx) >= goods.size() || isLocked(static_cast<size_t>(idx))) return;
     QVSM::playEffect("SE008.caf");

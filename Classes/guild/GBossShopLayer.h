@@ -9,7 +9,7 @@
 
 class QVReply;
 
-class GBossShopLayer : public QVGuildLayers, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class GBossShopLayer : public QVGuildLayers {
   public:
     static constexpr int kGoodsTag = 10; // the goods popup on the hub
     static constexpr const char* kMsgEmpty = "トレードできるアイテムは\n現在ありません。";
@@ -27,18 +27,13 @@ class GBossShopLayer : public QVGuildLayers, public eng::TableViewDataSource, pu
     bool isLocked(size_t idx) const;
     void goTitle();
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(goods.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "GBossShopLayer"; }
 
   private:
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void tapRow(int idx);
     GBossShopLayer() = default;
     bool compRequest(QVReply& reply);
     bool asked_ = false;

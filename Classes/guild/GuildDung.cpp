@@ -1,5 +1,6 @@
 #include "guild/GuildDung.h"
 
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -9,10 +10,10 @@
 #include "eng/Ease.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
-#include "guild/GuildPlateCell.h"
 #include "guild/QVGuild.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
+#include "widgets/ListTable.h"
 
 eng::Ptr<GuildDung> GuildDung::create() {
     eng::Ptr<GuildDung> layer(new GuildDung());
@@ -46,17 +47,19 @@ void GuildDung::setDung(const eng::JsonValue& lst) {
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? 774 : 598;
-    if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, height}, {0, 260})) {
-        table->setDelegate(this);
-        addChild(table.get(), 3);
+    ListTable::Rows rows =
+        ListTable::over(this, &dungeonList, {640, 140}, &GuildDung::buildRow, &GuildDung::tapRow);
+    rows.pressedFrame = "dun.002.png";
+    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 260})) {
+        addChild(table, 3);
         table->reloadData();
     }
 }
 
-eng::Ptr<eng::TableViewCell> GuildDung::tableCellAtIndex(eng::TableView*, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= dungeonList.size()) return nullptr;
+void GuildDung::buildRow(eng::TableViewCell* cell, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= dungeonList.size()) return;
     const QVGdung& row = *dungeonList[static_cast<size_t>(idx)];
-    eng::Ptr<GuildPlateCell> cell = GuildPlateCell::create("dun.002.png", {320, 70});
+    ListCell::addFrame(cell, "dun.002.png", {320, 70});
     eng::Ptr<eng::Sprite> picture = eng::Sprite::create(QV::formatCd("dun/%d.png", row.x));
     if (!picture) picture = eng::Sprite::create("dun/0.png");
     if (picture) {
@@ -82,14 +85,9 @@ eng::Ptr<eng::TableViewCell> GuildDung::tableCellAtIndex(eng::TableView*, int id
                              .get());
         cell->addChild(gleam.get(), 10);
     }
-    return cell;
 }
 
-void GuildDung::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { GuildPlateCell::press(cell, true); }
-void GuildDung::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { GuildPlateCell::press(cell, false); }
-
-void GuildDung::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void GuildDung::tapRow(int idx) {
     if (idx < 0 || static_cast<size_t>(idx) >= dungeonList.size()) return;
     QVSM::playEffect("SE008.caf");
     chosenDungeon = dungeonList[static_cast<size_t>(idx)];

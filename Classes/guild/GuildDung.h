@@ -10,7 +10,7 @@
 
 class QVReply;
 
-class GuildDung : public QVGuildLayers, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class GuildDung : public QVGuildLayers {
   public:
     static constexpr const char* kMsgEmpty = "開放中のギルドダンジョンは\n現在ありません。";
     static constexpr const char* kMsgAsk = "\n「%s」\nに出発しますか？\n\n▼ 開放主 ▼\n";
@@ -24,18 +24,13 @@ class GuildDung : public QVGuildLayers, public eng::TableViewDataSource, public 
     void setDung(const eng::JsonValue& lst);
     void setGo();
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(dungeonList.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "GuildDung"; }
 
   private:
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void tapRow(int idx);
     GuildDung() = default;
     bool compRequest(QVReply& reply);
     bool entered_ = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/ListCell.h"
+#include "core/PlacePicture.h"
 #include "core/QV.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
@@ -10,10 +12,10 @@
 #include "guild/GuildLayer.h"
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
-constexpr int kPlateTag = 1;
 constexpr int kMarkTag = 4;
 
 // The key is written as a text; an integer entry is taken as it is. Anything else is 0.
@@ -24,48 +26,6 @@ int keyOf(const eng::PlistValue& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), key);
     return error == std::errc() && end == text.data() + text.size() ? key : 0;
 }
-
-// A tag row; a reused row takes the new picture and text and its mark again by the rule.
-class GuildTagCell : public eng::TableViewCell {
-  public:
-    static eng::Ptr<GuildTagCell> create() {
-        eng::Ptr<GuildTagCell> cell(new GuildTagCell());
-        cell->plate_ = QVGuildLayers::picture("gld.012.png");
-        if (cell->plate_) {
-            cell->plate_->setPosition({255, 50});
-            cell->addChild(cell->plate_.get(), 0, kPlateTag);
-        }
-        cell->text_ = QV::MakeLabel("", 22, {145, 33}, QVGuildLayers::kGrey, 0);
-        if (cell->text_) {
-            cell->text_->setDimensions({365, 80});
-            cell->addChild(cell->text_.get(), 5, 3);
-        }
-        return cell;
-    }
-    void set(const GuildEditTAG::Tag& tag, bool chosen) {
-        if (text_) text_->setString(tag.value);
-        removeChildByTag(2);
-        removeChildByTag(kMarkTag);
-        if (auto picture = QVGuildLayers::picture(QV::formatCd("gld.0%d.png", tag.key + 32))) {
-            picture->setPosition({70, 50});
-            addChild(picture.get(), 2, 2);
-        }
-        if (chosen)
-            if (auto mark = QVGuildLayers::picture("gld.013.png")) {
-                mark->setPosition({255, 50});
-                addChild(mark.get(), 4, kMarkTag);
-            }
-    }
-    void setPressed(bool pressed) {
-        if (plate_) plate_->setSpriteFrame(pressed ? "gld.012_o.png" : "gld.012.png");
-    }
-    const char* kindName() const override { return "GuildTagCell"; }
-
-  private:
-    GuildTagCell() = default;
-    eng::Ptr<eng::Sprite> plate_;
-    eng::Ptr<eng::LabelTTF> text_;
-};
 
 } // namespace
 
@@ -124,39 +84,33 @@ void GuildEditTAG::setTagList() {
             tagList.push_back(std::move(tag));
         }
     if (tagList.empty()) return;
-    if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, {510, 700}, QV::cp(-255, -350))) {
-        table->setDelegate(this);
+    ListTable::Rows rows =
+        ListTable::over(this, &tagList, {510, 100}, &GuildEditTAG::buildRow, &GuildEditTAG::tapRow);
+    rows.pressedFrame = "gld.012.png";
+    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {510, 700}, QV::cp(-255, -350))) {
         table->setTouchPriority(kTablePriority);
-        addChild(table.get(), kContentDepth, kContentTag);
+        addChild(table, kContentDepth, kContentTag);
         table->reloadData();
     }
 }
 
-eng::Ptr<eng::TableViewCell> GuildEditTAG::tableCellAtIndex(eng::TableView* table, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= tagList.size()) return nullptr;
-    eng::Ptr<GuildTagCell> cell;
-    if (eng::Ptr<eng::TableViewCell> parked = table->dequeueCell())
-        cell = eng::Ptr<GuildTagCell>(dynamic_cast<GuildTagCell*>(parked.get()));
-    if (!cell) cell = GuildTagCell::create();
+void GuildEditTAG::buildRow(eng::TableViewCell* cell, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= tagList.size()) return;
     const Tag& tag = tagList[static_cast<size_t>(idx)];
     GuildLayer* screen = guildScreen.get();
     const bool chosen = screen && screen->guild &&
                         std::find(screen->guild->t.begin(), screen->guild->t.end(), tag.key) != screen->guild->t.end();
-    cell->set(tag, chosen);
-    return cell;
+    ListCell::addFrame(cell, "gld.012.png", {255, 50});
+    if (auto text = QV::MakeLabel(tag.value, 22, {145, 33}, QVGuildLayers::kGrey, 0)) {
+        text->setDimensions({365, 80});
+        cell->addChild(text, 5);
+    }
+    placePicture(cell, QV::formatCd("gld.0%d.png", tag.key + 32), {70, 50}, 2);
+    if (chosen) placePicture(cell, "gld.013.png", {255, 50}, 4, kMarkTag);
 }
 
-void GuildEditTAG::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* c = dynamic_cast<GuildTagCell*>(cell)) c->setPressed(true);
-}
-
-void GuildEditTAG::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* c = dynamic_cast<GuildTagCell*>(cell)) c->setPressed(false);
-}
-
-void GuildEditTAG::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+void GuildEditTAG::tapRow(int idx) {
     GuildLayer* screen = guildScreen.get();
-    const int idx = cell ? cell->getIdx() : -1;
     if (QVGuildLayers::isBusy(hubScene.get()) || !screen || !screen->guild || idx < 0 ||
         static_cast<size_t>(idx) >= tagList.size())
         return;

@@ -13,7 +13,7 @@ class GuildLayer;
 class MainScene;
 class QVReply;
 
-class GuildEditTAG : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class GuildEditTAG : public PopupView {
   public:
     static constexpr const char* kTagFile = "plist/gtag.plist";
     static constexpr int kTablePriority = -131;
@@ -35,19 +35,14 @@ class GuildEditTAG : public PopupView, public eng::TableViewDataSource, public e
     static std::optional<std::string> tagText(const std::array<int, 3>& slots, int key);
     void setTagList();
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(tagList.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {510, 100}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
     void onEnter() override;
     void onExit() override;
     void onClose() override;
     const char* kindName() const override { return "GuildEditTAG"; }
 
   private:
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void tapRow(int idx);
     GuildEditTAG() = default;
     bool init() override;
     bool compRequest(QVReply& reply);

@@ -1,25 +1,20 @@
 #include "guild/GuildEquip.h"
 
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
+#include "core/QVItemE.h"
 #include "core/QVSM.h"
 #include "guild/EquipDetail.h"
 #include "guild/EquipInner.h"
-#include "guild/GuildPlateCell.h"
 #include "guild/QVGuild.h"
 #include "hub/MainScene.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
 constexpr eng::Color3B kNoteColour{42, 122, 151};
-
-// "skb/a.%d.png" (attack) or "skb/d.%d.png" (defence) of a skill id; none for an id of 0 or
-// another type.
-std::string skillBadge(int et, int id) {
-    if (id == 0 || (et != 1 && et != 2)) return {};
-    return QV::formatCd(et == 1 ? "skb/a.%d.png" : "skb/d.%d.png", id);
-}
 
 } // namespace
 
@@ -70,18 +65,20 @@ void GuildEquip::setEquip(const eng::JsonValue& lst) {
     }
     if (!storedTable) {
         const float height = QVDM::sharedDM()->isTall ? 620 : 444;
-        storedTable = QV::MakeTable(this, {640, height}, {0, 260});
+        ListTable::Rows rows =
+            ListTable::over(this, &storedList, {640, 150}, &GuildEquip::buildRow, &GuildEquip::tapRow);
+        rows.pressedFrame = "itm.050.png";
+        storedTable = ListTable::create(std::move(rows), {640, height}, {0, 260});
         if (!storedTable) return;
-        storedTable->setDelegate(this);
-        addChild(storedTable.get(), 3);
+        addChild(storedTable, 3);
     }
     storedTable->reloadData();
 }
 
-eng::Ptr<eng::TableViewCell> GuildEquip::tableCellAtIndex(eng::TableView*, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= storedList.size()) return nullptr;
+void GuildEquip::buildRow(eng::TableViewCell* cell, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= storedList.size()) return;
     const QVItemD& piece = *storedList[static_cast<size_t>(idx)];
-    eng::Ptr<GuildPlateCell> cell = GuildPlateCell::create("itm.050.png", {320, 75});
+    ListCell::addFrame(cell, "itm.050.png", {320, 75});
     if (auto icon = QV::spriteItem(&piece)) {
         icon->setPosition({90, 75});
         if (piece.el > 0)
@@ -98,20 +95,15 @@ eng::Ptr<eng::TableViewCell> GuildEquip::tableCellAtIndex(eng::TableView*, int i
     if (auto name = QV::MakeLabel(piece.n, 32, {180, 85}, kGrey, 0)) cell->addChild(name.get(), 6);
     const std::pair<int, float> skills[] = {{piece.a1, 385}, {piece.a2, 535}};
     for (const auto& [id, x] : skills)
-        if (const std::string name = skillBadge(piece.et, id); !name.empty())
+        if (const std::string name = QVItemE::skillBadge(piece.et, id); !name.empty())
             if (auto badge = picture(name)) {
                 badge->setPosition({x, 35});
                 cell->addChild(badge.get(), 6);
             }
     if (auto note = QV::MakeLabel(piece.f, 26, {615, 120}, kNoteColour, 2)) cell->addChild(note.get(), 6);
-    return cell;
 }
 
-void GuildEquip::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { GuildPlateCell::press(cell, true); }
-void GuildEquip::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { GuildPlateCell::press(cell, false); }
-
-void GuildEquip::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void GuildEquip::tapRow(int idx) {
     MainScene* h = hub();
     if (!h || idx < 0 || static_cast<size_t>(idx) >= storedList.size()) return;
     QVSM::playEffect("SE008.caf");

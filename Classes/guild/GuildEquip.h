@@ -11,7 +11,7 @@
 
 class QVReply;
 
-class GuildEquip : public QVGuildLayers, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class GuildEquip : public QVGuildLayers {
   public:
     static constexpr int kEmptyTag = 32;
     static constexpr int kCountTag = 33;
@@ -34,18 +34,13 @@ class GuildEquip : public QVGuildLayers, public eng::TableViewDataSource, public
     bool goEquipOUT(QVItemD* piece);
     bool goEquipIN(QVItemE* piece);
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(storedList.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 150}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "GuildEquip"; }
 
   private:
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void tapRow(int idx);
     GuildEquip() = default;
     bool compRequest(QVReply& reply);
     bool post(const char* path, int id);

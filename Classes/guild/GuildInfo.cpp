@@ -5,46 +5,7 @@
 #include "core/QVHttp.h"
 #include "guild/GuildLayer.h"
 #include "hub/MainScene.h"
-
-namespace {
-
-// A news row; reused rows take the new text, age and icon.
-class GuildInfoCell : public eng::TableViewCell {
-  public:
-    static eng::Ptr<GuildInfoCell> create() {
-        eng::Ptr<GuildInfoCell> cell(new GuildInfoCell());
-        if (eng::Ptr<eng::Sprite> plate = QVGuildLayers::picture("gld.005.png")) {
-            plate->setPosition({320, 75});
-            cell->addChild(plate.get());
-        }
-        cell->text_ = QV::MakeLabel("", 22, {190, 60}, QVGuildLayers::kGrey, 0);
-        if (cell->text_) {
-            cell->text_->setDimensions({410, 100});
-            cell->addChild(cell->text_.get(), 2);
-        }
-        cell->age_ = QV::MakeLabel("", 22, {600, 45}, {140, 140, 140}, 2);
-        if (cell->age_) cell->addChild(cell->age_.get(), 2);
-        return cell;
-    }
-    void set(const QVGuildInfo& info) {
-        if (text_) text_->setString(info.i);
-        if (age_) age_->setString(QV::formatCs("%s前", QV::toTimeString(info.t)));
-        if (icon_) icon_->removeFromParent();
-        icon_ = QVGuildLayers::picture(GuildInfo::iconFor(info.tp));
-        if (icon_) {
-            icon_->setPosition({90, 80});
-            addChild(icon_.get(), 1);
-        }
-    }
-    const char* kindName() const override { return "GuildInfoCell"; }
-
-  private:
-    GuildInfoCell() = default;
-    eng::Ptr<eng::LabelTTF> text_, age_;
-    eng::Ptr<eng::Sprite> icon_;
-};
-
-} // namespace
+#include "widgets/ListTable.h"
 
 eng::Ptr<GuildInfo> GuildInfo::create() {
     eng::Ptr<GuildInfo> layer(new GuildInfo());
@@ -102,19 +63,28 @@ void GuildInfo::setInfo(const eng::JsonValue& lst) {
             addChild(label.get(), 10, kEmptyTag);
         return;
     }
-    if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, 774}, {0, 260})) {
-        table->setDelegate(this);
-        addChild(table.get(), 1, kTableTag);
+    ListTable::Rows rows = ListTable::over(this, &list_, {640, 150}, &GuildInfo::buildRow);
+    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, 774}, {0, 260})) {
+        addChild(table, 1, kTableTag);
         table->reloadData();
     }
 }
 
-eng::Ptr<eng::TableViewCell> GuildInfo::tableCellAtIndex(eng::TableView* table, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= list_.size()) return nullptr;
-    eng::Ptr<GuildInfoCell> cell;
-    if (eng::Ptr<eng::TableViewCell> parked = table->dequeueCell())
-        cell = eng::Ptr<GuildInfoCell>(dynamic_cast<GuildInfoCell*>(parked.get()));
-    if (!cell) cell = GuildInfoCell::create();
-    cell->set(*list_[static_cast<size_t>(idx)]);
-    return cell;
+void GuildInfo::buildRow(eng::TableViewCell* cell, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= list_.size()) return;
+    const QVGuildInfo& info = *list_[static_cast<size_t>(idx)];
+    if (eng::Ptr<eng::Sprite> plate = QVGuildLayers::picture("gld.005.png")) {
+        plate->setPosition({320, 75});
+        cell->addChild(plate);
+    }
+    if (eng::Ptr<eng::LabelTTF> text = QV::MakeLabel(info.i, 22, {190, 60}, QVGuildLayers::kGrey, 0)) {
+        text->setDimensions({410, 100});
+        cell->addChild(text, 2);
+    }
+    if (eng::Ptr<eng::LabelTTF> age = QV::MakeLabel(QV::formatCs("%s前", QV::toTimeString(info.t)), 22, {600, 45}, {140, 140, 140}, 2))
+        cell->addChild(age, 2);
+    if (eng::Ptr<eng::Sprite> icon = QVGuildLayers::picture(iconFor(info.tp))) {
+        icon->setPosition({90, 80});
+        cell->addChild(icon, 1);
+    }
 }

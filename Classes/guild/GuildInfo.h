@@ -10,7 +10,7 @@
 
 class QVReply;
 
-class GuildInfo : public QVGuildLayers, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class GuildInfo : public QVGuildLayers {
   public:
     static constexpr int kTableTag = 10;
     static constexpr int kEmptyTag = 11;
@@ -24,17 +24,13 @@ class GuildInfo : public QVGuildLayers, public eng::TableViewDataSource, public 
     // The kind icon's picture.
     static const char* iconFor(int tp);
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(list_.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 150}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView*, eng::TableViewCell*) override {}
-
     void onEnter() override;
     const char* kindName() const override { return "GuildInfo"; }
 
   private:
     GuildInfo() = default;
     bool compRequest(QVReply& reply);
+    void buildRow(eng::TableViewCell* cell, int idx);
 
     std::vector<eng::Ptr<QVGuildInfo>> list_;
 };

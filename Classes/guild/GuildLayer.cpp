@@ -1,5 +1,6 @@
 #include "guild/GuildLayer.h"
 
+#include "core/ListCell.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
 #include "core/QV.h"
@@ -19,52 +20,14 @@
 #include "guild/GvgTop.h"
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
 constexpr eng::Color3B kGreyTint{166, 166, 166};
 constexpr int kPublicRaidOn = 2;
 constexpr float kBandHeight = 260; // the strip's band: touches there reach nothing below
-
-// One cell of the strip: the tinted picture, its label and, for the raid entry, the badge.
-class GuildMenuCell : public eng::TableViewCell {
-  public:
-    static eng::Ptr<GuildMenuCell> create() {
-        eng::Ptr<GuildMenuCell> cell(new GuildMenuCell());
-        cell->picture_ = eng::Sprite::create("gld/111.png");
-        if (cell->picture_) {
-            cell->picture_->setPosition({100, 90});
-            cell->addChild(cell->picture_.get());
-        }
-        cell->label_ = QV::MakeLabel("", 26, {100, 90}, {255, 255, 255}, 1);
-        if (cell->label_) cell->addChild(cell->label_.get(), 1);
-        return cell;
-    }
-    void setEntry(const QVGuildMenu& entry) {
-        entry_ = &entry;
-        if (label_) label_->setString(entry.label);
-        if (!picture_) return;
-        picture_->removeAllChildren();
-        picture_->setColor(QVGuildMenu::getColor(entry.group));
-        if (entry.eventFlag == 0) picture_->setColor(kGreyTint);
-        if (entry.eventFlag == 1)
-            if (eng::Ptr<eng::Sprite> badge = eng::Sprite::createWithSpriteFrameName("shp.090.png")) {
-                badge->setPosition({50, 90});
-                badge->setScale(0.8f);
-                picture_->addChild(badge.get());
-            }
-    }
-    void setPressed(bool pressed) {
-        if (picture_) picture_->setTexture(pressed ? "gld/111_o.png" : "gld/111.png");
-    }
-    const char* kindName() const override { return "GuildMenuCell"; }
-
-  private:
-    GuildMenuCell() = default;
-    const QVGuildMenu* entry_ = nullptr;
-    eng::Ptr<eng::Sprite> picture_;
-    eng::Ptr<eng::LabelTTF> label_;
-};
+constexpr const char* kCellPicture = "gld/111.png";
 
 } // namespace
 
@@ -100,13 +63,14 @@ void GuildLayer::build() {
         back->setPosition({320, 180});
         addChild(back.get(), kStripBackgroundDepth);
     }
-    strip_ = eng::TableView::create(this, {640, kCellSize});
+    ListTable::Rows cells =
+        ListTable::over(this, &menuList, {kCellSize, kCellSize}, &GuildLayer::buildCell, &GuildLayer::tapCell);
+    cells.pressedFrame = kCellPicture;
+    strip_ = ListTable::create(std::move(cells), {640, kCellSize}, {0, 100});
     if (strip_) {
         strip_->setDirection(eng::ScrollView::Direction::Horizontal);
-        strip_->setPosition({0, 100});
-        strip_->setDelegate(this);
         strip_->setTouchPriority(kStripPriority);
-        addChild(strip_.get(), kStripTag, kStripTag);
+        addChild(strip_, kStripTag, kStripTag);
         strip_->reloadData();
     }
     if (menuId == QVGuildMenu::kWar) {
@@ -145,29 +109,29 @@ void GuildLayer::setGuild(const eng::JsonValue& obj) {
     if (strip_) strip_->reloadData();
 }
 
-eng::Ptr<eng::TableViewCell> GuildLayer::tableCellAtIndex(eng::TableView* table, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= menuList.size()) return nullptr;
-    eng::Ptr<GuildMenuCell> cell;
-    if (eng::Ptr<eng::TableViewCell> parked = table->dequeueCell()) cell = eng::Ptr<GuildMenuCell>(dynamic_cast<GuildMenuCell*>(parked.get()));
-    if (!cell) cell = GuildMenuCell::create();
-    cell->setEntry(*menuList[static_cast<size_t>(idx)]);
-    return cell;
+// The tinted picture (the cell's frame), its label and, for the raid entry, the badge.
+void GuildLayer::buildCell(eng::TableViewCell* cell, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= menuList.size()) return;
+    const QVGuildMenu& entry = *menuList[static_cast<size_t>(idx)];
+    if (eng::Ptr<eng::Sprite> picture = eng::Sprite::create(kCellPicture)) {
+        picture->setPosition({100, 90});
+        picture->setColor(entry.eventFlag == 0 ? kGreyTint : QVGuildMenu::getColor(entry.group));
+        if (entry.eventFlag == 1)
+            if (eng::Ptr<eng::Sprite> badge = eng::Sprite::createWithSpriteFrameName("shp.090.png")) {
+                badge->setPosition({50, 90});
+                badge->setScale(0.8f);
+                picture->addChild(badge);
+            }
+        cell->addChild(picture, 0, ListCell::kFrameTag);
+    }
+    if (auto label = QV::MakeLabel(entry.label, 26, {100, 90}, {255, 255, 255}, 1)) cell->addChild(label, 1);
 }
 
-void GuildLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* c = dynamic_cast<GuildMenuCell*>(cell)) c->setPressed(true);
-}
-
-void GuildLayer::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* c = dynamic_cast<GuildMenuCell*>(cell)) c->setPressed(false);
-}
-
-void GuildLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+void GuildLayer::tapCell(int idx) {
     if (multiTouch) {
         multiTouch = false;
         return;
     }
-    const int idx = cell ? cell->getIdx() : -1;
     if (idx < 0 || static_cast<size_t>(idx) >= menuList.size()) return;
     const QVGuildMenu& entry = *menuList[static_cast<size_t>(idx)];
     if (QVGuildLayers::isBusy(getHub()) || entry.eventFlag == 0 || entry.menuId == menuId) return;

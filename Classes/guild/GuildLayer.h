@@ -13,7 +13,7 @@
 
 class QVGuildLayers;
 
-class GuildLayer : public QVMainLayers, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class GuildLayer : public QVMainLayers {
   public:
     static constexpr const char* kSheet = "gldx/100.plist";
     static constexpr const char* kPublicRaidKey = "QV_AUTH_GUILD_EMY";
@@ -51,13 +51,6 @@ class GuildLayer : public QVMainLayers, public eng::TableViewDataSource, public 
     // The hub, so that sub-screens and their popups reach it through this screen.
     eng::Node* getParent() const override;
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(menuList.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {kCellSize, kCellSize}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
     void onEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;
@@ -66,6 +59,8 @@ class GuildLayer : public QVMainLayers, public eng::TableViewDataSource, public 
   private:
     bool init() override;
     void build();
+    void buildCell(eng::TableViewCell* cell, int idx);
+    void tapCell(int idx);
 
     bool built_ = false;
     eng::Ptr<eng::TableView> strip_;

@@ -4,7 +4,7 @@
 #include "eng/TableView.h"
 #include "guild/GuildPickup.h"
 
-class GuildList : public eng::Layer, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class GuildList : public eng::Layer {
   public:
     static constexpr const char* kMsgEmpty = "現在、該当するギルドは\nありません。";
     static constexpr int kTagHolderTag = 20;
@@ -14,16 +14,13 @@ class GuildList : public eng::Layer, public eng::TableViewDataSource, public eng
 
     eng::WeakPtr<GuildPickup> pickup;
 
-    int numberOfCellsInTableView(eng::TableView*) override;
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-
     void onEnter() override;
     const char* kindName() const override { return "GuildList"; }
 
   private:
     GuildList() = default;
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void tapRow(int idx);
     // The rows it shows, held so that a list replaced by the search screen cannot free them here.
     GuildPickup::List list_;
     bool built_ = false;

@@ -6,8 +6,6 @@
 #include "guild/GuildMember.h"
 
 class GuildMemberList : public eng::Layer,
-                        public eng::TableViewDataSource,
-                        public eng::TableViewDelegate,
                         public SpriteMenuDelegate {
   public:
     static constexpr int kBadgeTagBase = 100;
@@ -26,12 +24,6 @@ class GuildMemberList : public eng::Layer,
     // The power badge's picture.
     static const char* badgeFor(int power);
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(rows_.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void menuSelected(SpriteMenuD* button, int tag) override;
 
     void onEnter() override;
@@ -39,6 +31,8 @@ class GuildMemberList : public eng::Layer,
 
   private:
     GuildMemberList() = default;
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void tapRow(int idx);
     GuildMember::List rows_;
     bool built_ = false;
 };

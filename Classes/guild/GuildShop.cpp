@@ -1,12 +1,13 @@
 #include "guild/GuildShop.h"
 
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
-#include "guild/GuildPlateCell.h"
 #include "guild/QVGuild.h"
 #include "hub/MainScene.h"
+#include "widgets/ListTable.h"
 
 eng::Ptr<GuildShop> GuildShop::create() {
     eng::Ptr<GuildShop> layer(new GuildShop());
@@ -43,17 +44,19 @@ void GuildShop::setShop(const eng::JsonValue& lst) {
     for (size_t k = 0; k < lst.size(); ++k)
         if (eng::Ptr<QVGshop> row = QVGshop::create(lst[k])) upgradeList.push_back(row);
     const float height = QVDM::sharedDM()->isTall ? 774 : 598;
-    if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, height}, {0, 260})) {
-        table->setDelegate(this);
-        addChild(table.get(), 3, kContentTag);
+    ListTable::Rows rows =
+        ListTable::over(this, &upgradeList, {640, 140}, &GuildShop::buildRow, &GuildShop::tapRow);
+    rows.pressedFrame = "itm.050.png";
+    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 260})) {
+        addChild(table, 3, kContentTag);
         table->reloadData();
     }
 }
 
-eng::Ptr<eng::TableViewCell> GuildShop::tableCellAtIndex(eng::TableView*, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= upgradeList.size()) return nullptr;
+void GuildShop::buildRow(eng::TableViewCell* cell, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= upgradeList.size()) return;
     const QVGshop& row = *upgradeList[static_cast<size_t>(idx)];
-    eng::Ptr<GuildPlateCell> cell = GuildPlateCell::create("itm.050.png", {320, 75});
+    ListCell::addFrame(cell, "itm.050.png", {320, 75});
     if (row.t == QVGshop::kTradeUnlock) {
         if (auto icon = QV::spriteItem(row.gt, row.gi)) {
             icon->setPosition({90, 75});
@@ -81,14 +84,9 @@ eng::Ptr<eng::TableViewCell> GuildShop::tableCellAtIndex(eng::TableView*, int id
         if (auto label = QV::MakeLabel(title, 34, {170, 75}, kGrey, 0)) cell->addChild(label.get(), 6);
     if (auto price = QV::MakeLabel(QV::formatCs("費用 %sqv", QV::toMoney(row.m)), 26, {600, 30}, {140, 140, 140}, 2))
         cell->addChild(price.get(), 6);
-    return cell;
 }
 
-void GuildShop::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { GuildPlateCell::press(cell, true); }
-void GuildShop::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { GuildPlateCell::press(cell, false); }
-
-void GuildShop::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void GuildShop::tapRow(int idx) {
     if (idx < 0 || static_cast<size_t>(idx) >= upgradeList.size()) return;
     chosenUpgrade = upgradeList[static_cast<size_t>(idx)];
     QVSM::playEffect("SE008.caf");

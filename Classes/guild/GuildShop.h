@@ -9,7 +9,7 @@
 
 class QVReply;
 
-class GuildShop : public QVGuildLayers, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class GuildShop : public QVGuildLayers {
   public:
     static constexpr int kContentTag = 3;
     static constexpr const char* kMsgEmpty = "購入できるギルドアイテムは\n現在ありません。";
@@ -26,18 +26,13 @@ class GuildShop : public QVGuildLayers, public eng::TableViewDataSource, public 
     void setShop(const eng::JsonValue& lst);
     void goBuy();
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(upgradeList.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "GuildShop"; }
 
   private:
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void tapRow(int idx);
     GuildShop() = default;
     bool compRequest(QVReply& reply);
     bool entered_ = false;

@@ -1,13 +1,14 @@
 #include "guild/GuildTlist.h"
 
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
 #include "core/RarityStars.h"
 #include "guild/GuildGoods.h"
-#include "guild/GuildPlateCell.h"
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
+#include "widgets/ListTable.h"
 
 eng::Ptr<GuildTlist> GuildTlist::create(MainScene* hub, const std::optional<GuildTrade::List>& list) {
     eng::Ptr<GuildTlist> page(new GuildTlist());
@@ -26,17 +27,19 @@ void GuildTlist::onEnter() {
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? 664 : 488;
-    if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, height}, {0, 260})) {
-        table->setDelegate(this);
-        addChild(table.get(), 3);
+    ListTable::Rows rows =
+        ListTable::over(this, &goodsList, {640, 150}, &GuildTlist::buildRow, &GuildTlist::tapRow);
+    rows.pressedFrame = "itm.050.png";
+    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 260})) {
+        addChild(table, 3);
         table->reloadData();
     }
 }
 
-eng::Ptr<eng::TableViewCell> GuildTlist::tableCellAtIndex(eng::TableView*, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= goodsList.size()) return nullptr;
+void GuildTlist::buildRow(eng::TableViewCell* cell, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= goodsList.size()) return;
     const QVItemD& goods = *goodsList[static_cast<size_t>(idx)];
-    eng::Ptr<GuildPlateCell> cell = GuildPlateCell::create("itm.050.png", {320, 75});
+    ListCell::addFrame(cell, "itm.050.png", {320, 75});
     if (auto icon = QV::spriteItem(&goods)) {
         icon->setPosition({90, 75});
         cell->addChild(icon.get(), 5);
@@ -48,15 +51,10 @@ eng::Ptr<eng::TableViewCell> GuildTlist::tableCellAtIndex(eng::TableView*, int i
     if (auto name = QV::MakeLabel(goods.n, 34, {165, 70}, QVGuildLayers::kGrey, 0)) cell->addChild(name.get(), 7);
     if (auto cost = QV::MakeLabel(QV::formatCs("費用 %sqv", QV::toMoney(goods.m)), 26, {610, 30}, QVGuildLayers::kGrey, 2))
         cell->addChild(cost.get(), 7);
-    RarityStars::add(cell.get(), goods.r, {595, 115}, 8, false);
-    return cell;
+    RarityStars::add(cell, goods.r, {595, 115}, 8, false);
 }
 
-void GuildTlist::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { GuildPlateCell::press(cell, true); }
-void GuildTlist::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { GuildPlateCell::press(cell, false); }
-
-void GuildTlist::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void GuildTlist::tapRow(int idx) {
     MainScene* h = hubScene.get();
     if (!h || idx < 0 || static_cast<size_t>(idx) >= goodsList.size()) return;
     QVSM::playEffect("SE008.caf");

@@ -5,7 +5,7 @@
 
 class MainScene;
 
-class GuildTlist : public eng::Layer, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class GuildTlist : public eng::Layer {
   public:
     static constexpr const char* kMsgEmpty = "トレードできるアイテムは\n現在ありません。";
 
@@ -13,13 +13,6 @@ class GuildTlist : public eng::Layer, public eng::TableViewDataSource, public en
     static eng::Ptr<GuildTlist> create(MainScene* hub, const std::optional<GuildTrade::List>& list);
 
     eng::WeakPtr<MainScene> hubScene;
-
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(goodsList.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 150}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
     void onEnter() override;
     const char* kindName() const override { return "GuildTlist"; }
@@ -29,5 +22,7 @@ class GuildTlist : public eng::Layer, public eng::TableViewDataSource, public en
 
   private:
     GuildTlist() = default;
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void tapRow(int idx);
     bool built_ = false;
 };

@@ -1,22 +1,17 @@
 #include "guild/GvgBaseCell.h"
 
+#include <string>
+
+#include "core/ListCell.h"
 #include "eng/CompositeActions.h"
 #include "eng/IntervalActions.h"
 #include "guild/GvgCommon.h"
 
-eng::Ptr<GvgBaseCell> GvgBaseCell::create(std::string background, int step) {
-    eng::Ptr<GvgBaseCell> cell(new GvgBaseCell());
-    cell->background_ = std::move(background);
-    cell->back_ = eng::Sprite::create(cell->background_ + ".png");
-    fadeIn(GvgCommon::place(cell.get(), cell->back_, {320, 70}, 0, kBackgroundTag));
+void GvgBaseCell::build(eng::Node* cell, std::string_view background, int step) {
+    fadeIn(GvgCommon::place(cell, eng::Sprite::create(background), {320, 70}, 0, ListCell::kFrameTag));
     eng::Ptr<eng::Sprite> base = eng::Sprite::create("gvg/11" + std::to_string(step) + ".png");
     if (base) base->setScale(0.5f);
-    dropIn(GvgCommon::place(cell.get(), base, {89, 120}, 5));
-    return cell;
-}
-
-void GvgBaseCell::setPressed(bool pressed) {
-    if (back_) back_->setTexture(background_ + (pressed ? "_o.png" : ".png"));
+    dropIn(GvgCommon::place(cell, base, {89, 120}, 5));
 }
 
 void GvgBaseCell::fadeIn(eng::Node* node) { GvgCommon::fadeIn(node, 0.05f, 0.1f); }

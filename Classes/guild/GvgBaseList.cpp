@@ -1,5 +1,6 @@
 #include "guild/GvgBaseList.h"
 
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
@@ -8,6 +9,7 @@
 #include "guild/GvgCommon.h"
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -42,9 +44,20 @@ void GvgBaseList::showBases(const eng::JsonValue& array, const char* emptyText) 
                            0.05f);
         return;
     }
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, QVDM::sharedDM()->isTall ? 790.0f : 614.0f}, {0, 105});
+    ListTable::Rows rows;
+    rows.count = [this] { return static_cast<int>(bases_.size()); };
+    rows.cellSize = {GvgBaseCell::kWidth, GvgBaseCell::kHeight};
+    rows.build = [this](eng::TableViewCell* cell, int idx) {
+        if (const QVGvgData* base = baseAt(idx)) buildRow(cell, *base);
+    };
+    rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
+    rows.press = [this](eng::TableViewCell* cell, bool pressed) {
+        if (const QVGvgData* base = baseAt(cell->getIdx()))
+            ListCell::highlight(cell, backgroundOf(*base), pressed);
+    };
+    eng::Ptr<ListTable> table =
+        ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 790.0f : 614.0f}, {0, 105});
     if (!table) return;
-    table->setDelegate(this);
     addChild(table, kTableDepth);
     table->reloadData();
 }
@@ -53,19 +66,9 @@ QVGvgData* GvgBaseList::baseAt(int idx) const {
     return idx >= 0 && static_cast<size_t>(idx) < bases_.size() ? bases_[static_cast<size_t>(idx)].get() : nullptr;
 }
 
-eng::Size GvgBaseList::tableCellSizeForIndex(eng::TableView*, int) { return {GvgBaseCell::kWidth, GvgBaseCell::kHeight}; }
-
-void GvgBaseList::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* c = dynamic_cast<GvgBaseCell*>(cell)) c->setPressed(true);
-}
-
-void GvgBaseList::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* c = dynamic_cast<GvgBaseCell*>(cell)) c->setPressed(false);
-}
-
-void GvgBaseList::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+void GvgBaseList::tapRow(int idx) {
     QVSM::playEffect("SE008.caf");
-    QVGvgData* base = baseAt(cell ? cell->getIdx() : -1);
+    QVGvgData* base = baseAt(idx);
     if (QVGuildLayers::isBusy(getHub()) || !base) return;
     openBase(*base);
 }

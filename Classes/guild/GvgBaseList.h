@@ -9,17 +9,10 @@
 #include "guild/QVGvgData.h"
 #include "hub/QVMainLayers.h"
 
-class GvgBaseList : public QVMainLayers, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class GvgBaseList : public QVMainLayers {
   public:
     virtual void goBack() = 0;
     const std::vector<eng::Ptr<QVGvgData>>& bases() const { return bases_; }
-
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(bases_.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override;
-    // "SE008.caf" also while the hub is busy; the base opens only when it is not.
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
     void onEnter() override;
     void onExit() override;
@@ -32,9 +25,14 @@ class GvgBaseList : public QVMainLayers, public eng::TableViewDataSource, public
     void showBases(const eng::JsonValue& array, const char* emptyText);
     // The base of a row tapped while the hub is free.
     virtual void openBase(const QVGvgData& base) = 0;
+    // The row's background picture (its frame) and what the list draws on it.
+    virtual const char* backgroundOf(const QVGvgData& base) const = 0;
+    virtual void buildRow(eng::TableViewCell* cell, const QVGvgData& base) = 0;
     // The base of row `idx`, or null.
     QVGvgData* baseAt(int idx) const;
 
   private:
+    // "SE008.caf" also while the hub is busy; the base opens only when it is not.
+    void tapRow(int idx);
     std::vector<eng::Ptr<QVGvgData>> bases_;
 };

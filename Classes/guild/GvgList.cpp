@@ -57,27 +57,25 @@ void GvgList::setList(QVReply& reply) {
     showBases(reply["base"], kMsgNoBases);
 }
 
-eng::Ptr<eng::TableViewCell> GvgList::tableCellAtIndex(eng::TableView*, int idx) {
-    const QVGvgData* row = baseAt(idx);
-    if (!row) return nullptr;
-    const QVGvgData& base = *row;
-    eng::Ptr<GvgBaseCell> cell = GvgBaseCell::create("gvg/123", base.step());
+const char* GvgList::backgroundOf(const QVGvgData&) const { return "gvg/123.png"; }
+
+void GvgList::buildRow(eng::TableViewCell* cell, const QVGvgData& base) {
+    GvgBaseCell::build(cell, backgroundOf(base), base.step());
     GvgBaseCell::fadeIn(GvgCommon::place(
-        cell.get(), QV::MakeLabel(QV::formatCs("「%s」の陣", base.gn), static_cast<float>(ownerFontSize(base.gn)), {0, 0}, GvgCommon::kRed, 0),
+        cell, QV::MakeLabel(QV::formatCs("「%s」の陣", base.gn), static_cast<float>(ownerFontSize(base.gn)), {0, 0}, GvgCommon::kRed, 0),
         {145, 80}, 5));
-    if (base.mi > 0) GvgBaseCell::dropIn(GvgCommon::place(cell.get(), QV::spriteMobI(base.mi), {550, 120}, 5));
+    if (base.mi > 0) GvgBaseCell::dropIn(GvgCommon::place(cell, QV::spriteMobI(base.mi), {550, 120}, 5));
     if (base.dc != 0) {
-        eng::Sprite* mark = GvgCommon::place(cell.get(), eng::Sprite::create("gvg/142.png"), {89, 70}, 5);
+        eng::Sprite* mark = GvgCommon::place(cell, eng::Sprite::create("gvg/142.png"), {89, 70}, 5);
         GvgBaseCell::fadeIn(mark);
         bob(mark);
     }
     if (base.dp > 0) {
-        eng::Sprite* banner = GvgCommon::place(cell.get(), eng::Sprite::create("gvg/126.png"), {350, 35}, 6);
+        eng::Sprite* banner = GvgCommon::place(cell, eng::Sprite::create("gvg/126.png"), {350, 35}, 6);
         GvgCommon::place(banner, QV::MakeLabel(QV::formatCd("防衛能力%d％低下中！", GvgCommon::clampPercent(base.dp)), 20, {0, 0}, GvgCommon::kWhite, 0),
                          {55, 18}, 1);
         GvgBaseCell::fadeIn(banner);
     }
-    return cell;
 }
 
 void GvgList::openBase(const QVGvgData& base) { GvgDetail::open(getHub(), base.bx, area); }

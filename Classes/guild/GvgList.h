@@ -24,12 +24,12 @@ class GvgList : public GvgBaseList {
     void setList(QVReply& reply);
     bool compRequest(QVReply& reply);
 
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-
     void onEnter() override;
     const char* kindName() const override { return "GvgList"; }
 
   private:
     GvgList() = default;
     void openBase(const QVGvgData& base) override;
+    const char* backgroundOf(const QVGvgData& base) const override;
+    void buildRow(eng::TableViewCell* cell, const QVGvgData& base) override;
 };

@@ -57,21 +57,18 @@ void GvgMylist::setMylist(QVReply& reply) {
     showBases(reply["base"], kMsgNoBases);
 }
 
-eng::Ptr<eng::TableViewCell> GvgMylist::tableCellAtIndex(eng::TableView*, int idx) {
-    const QVGvgData* row = baseAt(idx);
-    if (!row) return nullptr;
-    const QVGvgData& base = *row;
+const char* GvgMylist::backgroundOf(const QVGvgData& base) const { return base.def != 0 ? "gvg/122.png" : "gvg/121.png"; }
+
+void GvgMylist::buildRow(eng::TableViewCell* cell, const QVGvgData& base) {
     const bool begun = base.def != 0;
-    eng::Ptr<GvgBaseCell> cell = GvgBaseCell::create(begun ? "gvg/122" : "gvg/121", base.step());
-    GvgBaseCell::fadeIn(GvgCommon::place(cell.get(),
+    GvgBaseCell::build(cell, backgroundOf(base), base.step());
+    GvgBaseCell::fadeIn(GvgCommon::place(cell,
                                          QV::MakeLabel(std::string(GvgCommon::areaName(base.a)) + "エリアの陣", 30, {0, 0},
                                                        begun ? GvgCommon::kRed : kBlue, 0),
                                          {145, 80}, 5));
     const std::string time = begun ? QV::toTimeString(base.st, false) : "残り" + QV::toTimeString(base.st, true);
-    GvgBaseCell::fadeIn(GvgCommon::place(cell.get(), QV::MakeLabelD(time, 26, {0, 0}, GvgCommon::kGrey, 2), {600, 45}, 5));
-    EventBadge::pulse(GvgCommon::place(cell.get(), eng::Sprite::create(begun ? "gvg/125.png" : "gvg/124.png"),
-                                       {520, 105}, 6));
-    return cell;
+    GvgBaseCell::fadeIn(GvgCommon::place(cell, QV::MakeLabelD(time, 26, {0, 0}, GvgCommon::kGrey, 2), {600, 45}, 5));
+    EventBadge::pulse(GvgCommon::place(cell, eng::Sprite::create(begun ? "gvg/125.png" : "gvg/124.png"), {520, 105}, 6));
 }
 
 void GvgMylist::openBase(const QVGvgData& base) {

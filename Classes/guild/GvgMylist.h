@@ -18,14 +18,14 @@ class GvgMylist : public GvgBaseList {
     bool compRequest(QVReply& reply);
     int warState() const { return warState_; }
 
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-
     void onEnter() override;
     const char* kindName() const override { return "GvgMylist"; }
 
   private:
     GvgMylist() = default;
     void openBase(const QVGvgData& base) override;
+    const char* backgroundOf(const QVGvgData& base) const override;
+    void buildRow(eng::TableViewCell* cell, const QVGvgData& base) override;
 
     int warState_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "core/AlertView.h"
 #include "core/GetitemView.h"
 #include "core/OtherLayerArgs.h"
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -15,6 +16,7 @@
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -169,9 +171,11 @@ void GvgResult::setRanking() {
         GvgCommon::place(this, QV::MakeLabel(kMsgNoRanking, 28, {0, 0}, GvgCommon::kGrey, 1), QV::cp(0, 50), 1, kTableTag);
         return;
     }
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {static_cast<float>(kRowWidth), 700}, QV::cp(-250, -350));
+    ListTable::Rows rows =
+        ListTable::over(this, &ranking_, {kRowWidth, kRowHeight}, &GvgResult::buildRow, &GvgResult::tapRow);
+    rows.pressedFrame = "shp.091.png";
+    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {static_cast<float>(kRowWidth), 700}, QV::cp(-250, -350));
     if (!table) return;
-    table->setDelegate(this);
     table->setTouchPriority(-131);
     addChild(table, 10, kTableTag);
     table->reloadData();
@@ -217,28 +221,17 @@ void GvgResult::onClose() {
     PopupView::onClose();
 }
 
-eng::Ptr<eng::TableViewCell> GvgResult::tableCellAtIndex(eng::TableView*, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= ranking_.size()) return nullptr;
+void GvgResult::buildRow(eng::TableViewCell* cell, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= ranking_.size()) return;
     const QVResult& row = *ranking_[static_cast<size_t>(idx)];
-    eng::Ptr<eng::TableViewCell> cell = eng::TableViewCell::create();
-    GvgCommon::place(cell.get(), eng::Sprite::createWithSpriteFrameName("shp.091.png"), {250, 70}, 1, 1);
-    GvgCommon::place(cell.get(), QV::spriteMobI(row.mi), {67, 70}, 2, 2);
-    GvgCommon::place(cell.get(), QV::MakeLabel(QV::formatCs("「%s」", row.gn), 29, {0, 0}, GvgCommon::kGrey, 0), {130, 70}, 4, 4);
-    GvgCommon::place(cell.get(), QV::MakeLabel(QV::toS(row.p) + "pt", 32, {0, 0}, kBlue, 2), {480, 30}, 5, 5);
-    GvgCommon::place(cell.get(), QV::MakeLabel(QV::toS(row.r) + "位", 44, {0, 0}, kRankGrey, 2), {490, 115}, 5, 5);
-    return cell;
+    ListCell::addFrame(cell, "shp.091.png", {250, 70}, 1);
+    GvgCommon::place(cell, QV::spriteMobI(row.mi), {67, 70}, 2, 2);
+    GvgCommon::place(cell, QV::MakeLabel(QV::formatCs("「%s」", row.gn), 29, {0, 0}, GvgCommon::kGrey, 0), {130, 70}, 4, 4);
+    GvgCommon::place(cell, QV::MakeLabel(QV::toS(row.p) + "pt", 32, {0, 0}, kBlue, 2), {480, 30}, 5, 5);
+    GvgCommon::place(cell, QV::MakeLabel(QV::toS(row.r) + "位", 44, {0, 0}, kRankGrey, 2), {490, 115}, 5, 5);
 }
 
-void GvgResult::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* back = cell ? dynamic_cast<eng::Sprite*>(cell->getChildByTag(1)) : nullptr) back->setSpriteFrame("shp.091_o.png");
-}
-
-void GvgResult::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (auto* back = cell ? dynamic_cast<eng::Sprite*>(cell->getChildByTag(1)) : nullptr) back->setSpriteFrame("shp.091.png");
-}
-
-void GvgResult::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void GvgResult::tapRow(int idx) {
     MainScene* h = hub();
     if (!h || idx < 0 || static_cast<size_t>(idx) >= ranking_.size()) return;
     QVSM::playEffect("SE009.caf");

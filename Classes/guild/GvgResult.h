@@ -14,7 +14,7 @@ class MainScene;
 class QVReply;
 class QVRequestClaim;
 
-class GvgResult : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class GvgResult : public PopupView {
   public:
     static constexpr const char* kTitleScore = "対抗戦 獲得スコア";
     static constexpr const char* kTitleRanking = "対抗戦ランキング";
@@ -54,13 +54,6 @@ class GvgResult : public PopupView, public eng::TableViewDataSource, public eng:
     const Score& score() const { return score_; }
     const std::vector<eng::Ptr<QVResult>>& ranking() const { return ranking_; }
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(ranking_.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {kRowWidth, kRowHeight}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "GvgResult"; }
@@ -74,6 +67,8 @@ class GvgResult : public PopupView, public eng::TableViewDataSource, public eng:
     void endRequest();
     void clearViews();
     void addToggle(const char* normal, const char* pressed);
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void tapRow(int idx);
 
     std::vector<eng::Ptr<QVResult>> ranking_;
     Score score_;

@@ -4,9 +4,10 @@
 #include "eng/TableView.h"
 #include "items/ItemChild.h"
 
+class QVItemE;
 class QVItemEArray;
 
-class ItemELayer : public ItemChild, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class ItemELayer : public ItemChild {
   public:
     static constexpr float kRowWidth = 640;
     static constexpr float kRowHeight = 150;
@@ -15,19 +16,14 @@ class ItemELayer : public ItemChild, public eng::TableViewDataSource, public eng
 
     void setRefresh() override;
 
-    int numberOfCellsInTableView(eng::TableView*) override;
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {kRowWidth, kRowHeight}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
     void onEnter() override;
     const char* kindName() const override { return "ItemELayer"; }
 
   private:
     ItemELayer() = default;
     void show();
+    QVItemE* pieceAt(int idx) const;
+    void tapRow(int idx);
 
     eng::Ptr<QVItemEArray> list_; // the data manager's, read again at every refresh
     bool built_ = false;

@@ -2,6 +2,7 @@
 
 #include "core/AlertView.h"
 #include "core/GetitemView.h"
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -13,17 +14,11 @@
 #include "eng/Weak.h"
 #include "hub/Navigator.h"
 #include "hub/MainScene.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
 constexpr eng::Color3B kGrey{80, 80, 80};
-constexpr int kBackgroundTag = 1;
-
-void setRowPressed(eng::TableViewCell* cell, bool pressed) {
-    if (auto* bg = dynamic_cast<eng::Sprite*>(cell ? cell->getChildByTag(kBackgroundTag) : nullptr))
-        bg->setSpriteFrame(pressed ? "itm.050_o.png" : "itm.050.png");
-}
-
 } // namespace
 
 eng::Ptr<PboxLayer> PboxLayer::create() {
@@ -95,9 +90,11 @@ void PboxLayer::setPresent(const eng::JsonValue& array) {
         if (all) all->setEnable(true);
         if (!table) {
             const float height = QVDM::sharedDM()->isTall ? 780 : 604;
-            if (eng::Ptr<eng::TableView> t = QV::MakeTable(this, {640, height}, {0, 105})) {
-                t->setDelegate(this);
-                addChild(t.get(), 3, kTableTag);
+            ListTable::Rows rows =
+                ListTable::over(this, &presents_, {kRowWidth, kRowHeight}, &PboxLayer::buildRow, &PboxLayer::tapRow);
+            rows.pressedFrame = "itm.050.png";
+            if (eng::Ptr<ListTable> t = ListTable::create(std::move(rows), {640, height}, {0, 105})) {
+                addChild(t, 3, kTableTag);
                 table = t.get();
             }
         }
@@ -112,15 +109,10 @@ void PboxLayer::setPresent(const eng::JsonValue& array) {
     if (table) table->reloadData();
 }
 
-eng::Ptr<eng::TableViewCell> PboxLayer::tableCellAtIndex(eng::TableView*, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= presents_.size()) return nullptr;
+void PboxLayer::buildRow(eng::TableViewCell* cell, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= presents_.size()) return;
     const QVPresent& p = *presents_[static_cast<size_t>(idx)];
-    eng::Ptr<eng::TableViewCell> cell = eng::TableViewCell::create();
-    if (!cell) return nullptr;
-    if (eng::Ptr<eng::Sprite> bg = eng::Sprite::createWithSpriteFrameName("itm.050.png")) {
-        bg->setPosition({320, 70});
-        cell->addChild(bg.get(), 0, kBackgroundTag);
-    }
+    ListCell::addFrame(cell, "itm.050.png", {320, 70});
     if (eng::Ptr<eng::Sprite> icon = QV::spriteItem(p.t, p.i)) {
         icon->setPosition({85, 70});
         cell->addChild(icon.get(), 6);
@@ -145,14 +137,9 @@ eng::Ptr<eng::TableViewCell> PboxLayer::tableCellAtIndex(eng::TableView*, int id
         cell->addChild(recv.get(), 20);
         recv->innerPosition(this);
     }
-    return cell;
 }
 
-void PboxLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { setRowPressed(cell, true); }
-void PboxLayer::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { setRowPressed(cell, false); }
-
-void PboxLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void PboxLayer::tapRow(int idx) {
     if (idx < 0 || static_cast<size_t>(idx) >= presents_.size()) return;
     const QVPresent& p = *presents_[static_cast<size_t>(idx)];
     if (!p.fromPlayer()) return;

@@ -15,8 +15,6 @@ class QVReply;
 class SpriteMenuAtlas;
 
 class PboxLayer : public QVMainLayers,
-                  public eng::TableViewDataSource,
-                  public eng::TableViewDelegate,
                   public SpriteMenuDelegate {
   public:
     static constexpr int kTableTag = 3;
@@ -46,18 +44,13 @@ class PboxLayer : public QVMainLayers,
     const std::vector<eng::Ptr<QVPresent>>& presents() const { return presents_; }
     int selectedRow() const { return selected_; }
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(presents_.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {kRowWidth, kRowHeight}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "PboxLayer"; }
 
   private:
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void tapRow(int idx);
     PboxLayer() = default;
     bool init() override;
     void post(const char* path, std::string fields);

@@ -1,9 +1,11 @@
 #include "items/ShopEquip.h"
 
 #include "core/OtherLayerArgs.h"
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
+#include "core/QVItemE.h"
 #include "core/QVSM.h"
 #include "core/ScreenId.h"
 #include "core/SpriteMenu_v3.h"
@@ -12,6 +14,7 @@
 #include "hub/Navigator.h"
 #include "shared/ShopArt.h"
 #include "items/ShopEnhan.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -39,12 +42,6 @@ eng::Ptr<eng::Sprite> framedIcon(int id, int plateLevel, bool showPlate, float l
         ShopArt::put(frame.get(), QV::MakeLabel(QV::formatCd("+%d", plateLevel), labelSize, {100, 10}, kWhite, 1), 4);
     }
     return frame;
-}
-
-std::string badge(int type, int ability) {
-    if (type == 1) return QV::formatCd("skb/a.%d.png", ability);
-    if (type == 2) return QV::formatCd("skb/d.%d.png", ability);
-    return {};
 }
 
 } // namespace
@@ -97,10 +94,19 @@ void ShopEquip::setTab(const char* tab, const char* heading, void (ShopEquip::*g
 void ShopEquip::makeTable(float tallHeight, float height) {
     for (int tag : {kTableTag, kEmptyTag})
         if (eng::Node* old = getChildByTag(tag)) old->removeFromParent();
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, QVDM::sharedDM()->isTall ? tallHeight : height}, {0, 100});
+    ListTable::Rows rows;
+    rows.count = [this] { return rowCount(); };
+    rows.cellSize = {640, 140};
+    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+    rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
+    // The pressed row shows the worn piece's frame.
+    rows.press = [](eng::TableViewCell* cell, bool pressed) {
+        ListCell::showFrame(cell, pressed ? "itm.050_oo.png" : "itm.050.png");
+    };
+    eng::Ptr<ListTable> table =
+        ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? tallHeight : height}, {0, 100});
     if (!table) return;
-    table->setDelegate(this);
-    addChild(table.get(), 10, kTableTag);
+    addChild(table, 10, kTableTag);
 }
 
 void ShopEquip::changeListEquip() {
@@ -147,56 +153,49 @@ void ShopEquip::setLog(const eng::JsonValue& lst) {
     if (auto* table = dynamic_cast<eng::TableView*>(getChildByTag(kTableTag))) table->reloadData();
 }
 
-int ShopEquip::numberOfCellsInTableView(eng::TableView*) {
+int ShopEquip::rowCount() const {
     if (listMode == kModeLog) return static_cast<int>(logList.size());
     const eng::Ptr<QVItemEArray>& list = QVDM::sharedDM()->itemE;
     return list ? static_cast<int>(list->size()) : 0;
 }
 
-eng::Ptr<eng::TableViewCell> ShopEquip::tableCellAtIndex(eng::TableView*, int idx) {
-    eng::Ptr<eng::TableViewCell> cell = eng::TableViewCell::create();
-    ShopArt::add(cell.get(), ShopArt::picture("itm.050.png"), {320, 70}, 0, ShopArt::kBackTag);
+void ShopEquip::buildRow(eng::TableViewCell* cell, int idx) {
+    ListCell::addFrame(cell, "itm.050.png", {320, 70});
     if (listMode == kModeLog) {
-        if (idx < 0 || static_cast<size_t>(idx) >= logList.size()) return cell;
+        if (idx < 0 || static_cast<size_t>(idx) >= logList.size()) return;
         const QVLog& log = *logList[static_cast<size_t>(idx)];
         const int shown = log.succeeded() ? log.l + 1 : log.l;
-        ShopArt::add(cell.get(), framedIcon(log.i, shown, true, 28, 1), {90, 70}, 5);
-        ShopArt::put(cell.get(), QV::MakeLabel(log.n, 28, {180, 105}, kBlue, 0), 1);
-        ShopArt::put(cell.get(),
+        ShopArt::add(cell, framedIcon(log.i, shown, true, 28, 1), {90, 70}, 5);
+        ShopArt::put(cell, QV::MakeLabel(log.n, 28, {180, 105}, kBlue, 0), 1);
+        ShopArt::put(cell,
                      log.succeeded() ? QV::MakeLabel("強化に成功しました！！", 30, {180, 70}, kGrey, 0)
                                      : QV::MakeLabel("強化に失敗しました...", 30, {180, 70}, kLightGrey, 0),
                      1);
-        ShopArt::put(cell.get(), QV::MakeLabel(QV::toTimeString(log.t) + "前", 26, {595, 25}, kLightGrey, 2), 1);
-        return cell;
+        ShopArt::put(cell, QV::MakeLabel(QV::toTimeString(log.t) + "前", 26, {595, 25}, kLightGrey, 2), 1);
+        return;
     }
     const QVItemE* piece = pieceAt(idx);
-    if (!piece) return cell;
+    if (!piece) return;
     if (piece->s > 0)
         if (eng::Ptr<eng::Sprite> worn = ShopArt::picture("ite.002.png")) {
             worn->setAnchorPoint({1, 0.5f});
-            ShopArt::add(cell.get(), worn, {622, 110}, 5);
+            ShopArt::add(cell, worn, {622, 110}, 5);
         }
-    ShopArt::add(cell.get(), framedIcon(piece->i, piece->l, piece->l > 0, 20, 0.8f), {90, 70}, 5);
-    ShopArt::put(cell.get(), QV::MakeLabel(piece->n, 32, {180, 80}, kGrey, 0), 1);
+    ShopArt::add(cell, framedIcon(piece->i, piece->l, piece->l > 0, 20, 0.8f), {90, 70}, 5);
+    ShopArt::put(cell, QV::MakeLabel(piece->n, 32, {180, 80}, kGrey, 0), 1);
     const struct {
         int ability;
         float x;
     } badges[] = {{piece->ma, 385}, {piece->a, 535}};
     for (const auto& b : badges) {
-        if (b.ability == 0) continue;
-        const std::string name = badge(piece->et, b.ability);
-        if (!name.empty()) ShopArt::add(cell.get(), eng::Sprite::create(name), {b.x, 30}, 5);
+        const std::string name = QVItemE::skillBadge(piece->et, b.ability);
+        if (!name.empty()) ShopArt::add(cell, eng::Sprite::create(name), {b.x, 30}, 5);
     }
-    return cell;
 }
 
-void ShopEquip::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "itm.050_oo.png"); }
-void ShopEquip::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "itm.050.png"); }
-
-void ShopEquip::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+void ShopEquip::tapRow(int idx) {
     MainScene* hub = getHub();
-    if (!cell || busy()) return;
-    const int idx = cell->getIdx();
+    if (busy()) return;
     if (listMode == kModeLog) {
         if (idx < 0 || static_cast<size_t>(idx) >= logList.size()) return;
         Navigator::open(ScreenId::OtherLayer, OtherLayerArgs{.otherId = logList[static_cast<size_t>(idx)]->x, .searchId = {}, .ownProfile = false},

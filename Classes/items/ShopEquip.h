@@ -11,7 +11,7 @@
 class QVReply;
 class QVItemE;
 
-class ShopEquip : public QVMainLayers, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class ShopEquip : public QVMainLayers {
   public:
     static constexpr int kModeEquip = 1;
     static constexpr int kModeLog = 2;
@@ -36,15 +36,12 @@ class ShopEquip : public QVMainLayers, public eng::TableViewDataSource, public e
 
     void onEnter() override;
     void onExit() override;
-    int numberOfCellsInTableView(eng::TableView*) override;
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) override;
     const char* kindName() const override { return "ShopEquip"; }
 
   private:
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void tapRow(int idx);
+    int rowCount() const;
     ShopEquip() = default;
     bool init() override;
     bool compRequest(QVReply& reply);

@@ -1,16 +1,17 @@
 #include "items/ShopList.h"
 
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVSM.h"
 #include "hub/MainScene.h"
 #include "items/QVShopList.h"
 #include "shared/ShopArt.h"
 #include "widgets/EventBadge.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
 constexpr eng::Color3B kGrey{80, 80, 80};
-constexpr int kBackTag = ShopArt::kBackTag, kPictureTag = 2, kNameTag = 3, kMarkTag = 4;
 
 QVShop* shopAt(int idx) {
     QVShopList* list = QVShopList::current();
@@ -42,10 +43,18 @@ eng::Ptr<ShopList> ShopList::open(MainScene* hub, ShopListDelegate* delegate, en
 void ShopList::onEnter() {
     PopupView::onEnter();
     if (!QVShopList::current() || getChildByTag(kTableTag)) return;
-    if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 700}, QV::cp(-250, -350))) {
-        table->setDelegate(this);
+    ListTable::Rows rows;
+    rows.count = [] {
+        QVShopList* list = QVShopList::current();
+        return list ? static_cast<int>(list->shops.size()) : 0;
+    };
+    rows.cellSize = {500, 140};
+    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+    rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
+    rows.pressedFrame = "shp.091.png";
+    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 700}, QV::cp(-250, -350))) {
         table->setTouchPriority(kTablePriority);
-        addChild(table.get(), 10, kTableTag);
+        addChild(table, 10, kTableTag);
         table->reloadData();
     }
 }
@@ -55,39 +64,22 @@ void ShopList::onClose() {
     PopupView::onClose();
 }
 
-int ShopList::numberOfCellsInTableView(eng::TableView*) {
-    QVShopList* list = QVShopList::current();
-    return list ? static_cast<int>(list->shops.size()) : 0;
-}
-
-eng::Ptr<eng::TableViewCell> ShopList::tableCellAtIndex(eng::TableView* table, int idx) {
+void ShopList::buildRow(eng::TableViewCell* cell, int idx) {
     QVShop* shop = shopAt(idx);
-    if (!shop) return nullptr;
-    eng::Ptr<eng::TableViewCell> cell = table->dequeueCell();
-    if (!cell) {
-        cell = eng::TableViewCell::create();
-        ShopArt::add(cell.get(), ShopArt::picture("shp.091.png"), {250, 70}, 0, kBackTag);
-        ShopArt::put(cell.get(), QV::MakeLabel("", 32, {140, 70}, kGrey, 0), 3, kNameTag);
-    }
-    // A reused row takes the new shop's picture, name and mark.
-    for (int tag : {kPictureTag, kMarkTag})
-        if (eng::Node* old = cell->getChildByTag(tag)) old->removeFromParent();
-    ShopArt::add(cell.get(), ShopArt::shopPicture(shop->i), {70, 70}, 2, kPictureTag);
-    if (auto* name = dynamic_cast<eng::LabelTTF*>(cell->getChildByTag(kNameTag))) name->setString(shop->n);
+    if (!shop) return;
+    ListCell::addFrame(cell, "shp.091.png", {250, 70});
+    ShopArt::put(cell, QV::MakeLabel(shop->n, 32, {140, 70}, kGrey, 0), 3);
+    ShopArt::add(cell, ShopArt::shopPicture(shop->i), {70, 70}, 2);
     if (shop->ev == 1)
         if (eng::Ptr<eng::Sprite> mark = ShopArt::picture("shp.020.png")) {
             EventBadge::beat(mark.get());
-            ShopArt::add(cell.get(), mark, {410, 110}, 4, kMarkTag);
+            ShopArt::add(cell, mark, {410, 110}, 4);
         }
-    return cell;
 }
 
-void ShopList::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "shp.091_o.png"); }
-void ShopList::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "shp.091.png"); }
-
-void ShopList::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    if (!listDelegate || !delegateOwner.get() || !cell) return;
-    QVShop* shop = shopAt(cell->getIdx());
+void ShopList::tapRow(int idx) {
+    if (!listDelegate || !delegateOwner.get()) return;
+    QVShop* shop = shopAt(idx);
     if (!shop) return;
     QVSM::playEffect("SE008.caf");
     eng::Ptr<QVShop> held(shop); // the delegate may close the chooser

@@ -7,7 +7,7 @@
 
 class MainScene;
 
-class ShopList : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class ShopList : public PopupView {
   public:
     static constexpr int kTableTag = 10;
     static constexpr int kTablePriority = -131;
@@ -24,16 +24,10 @@ class ShopList : public PopupView, public eng::TableViewDataSource, public eng::
     void onClose() override;
     void onEnter() override;
 
-    int numberOfCellsInTableView(eng::TableView*) override;
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {500, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) override;
-    void scrollViewDidScroll(eng::ScrollView*) override {}
-    void scrollViewDidZoom(eng::ScrollView*) override {}
     const char* kindName() const override { return "ShopList"; }
 
   private:
     ShopList() = default;
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void tapRow(int idx);
 };

@@ -1,5 +1,6 @@
 #include "items/ShopTrade.h"
 
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -17,12 +18,12 @@
 #include "shared/ShopArt.h"
 #include "shared/ShopGoods.h"
 #include "items/ShopList.h"
+#include "widgets/ListTable.h"
 #include "widgets/SlidingName.h"
 
 namespace {
 
 constexpr eng::Color3B kGrey{80, 80, 80};
-constexpr int kBackTag = ShopArt::kBackTag;
 
 eng::Ptr<eng::ActionInterval> eased(eng::EaseKind kind, const eng::Ptr<eng::ActionInterval>& action) {
     return eng::EaseAction::create(kind, action);
@@ -118,33 +119,28 @@ void ShopTrade::setGoods(const eng::JsonValue& lst) {
     for (size_t k = 0; k < lst.size(); ++k)
         if (eng::Ptr<QVItemD> row = QVItemD::create(lst[k])) goods.push_back(row);
     if (eng::Node* old = getChildByTag(kTableTag)) old->removeFromParent();
-    eng::Ptr<eng::TableView> table =
-        QV::MakeTable(this, {640, QVDM::sharedDM()->isTall ? 780.0f : 604.0f}, {0, 105});
+    ListTable::Rows rows =
+        ListTable::over(this, &goods, {640, 150}, &ShopTrade::buildRow, &ShopTrade::tapRow);
+    rows.pressedFrame = "itm.050.png";
+    eng::Ptr<ListTable> table =
+        ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 780.0f : 604.0f}, {0, 105});
     if (!table) return;
-    table->setDelegate(this);
-    addChild(table.get(), 3, kTableTag);
+    addChild(table, 3, kTableTag);
     table->reloadData();
 }
 
-eng::Ptr<eng::TableViewCell> ShopTrade::tableCellAtIndex(eng::TableView*, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= goods.size()) return nullptr;
+void ShopTrade::buildRow(eng::TableViewCell* cell, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= goods.size()) return;
     const QVItemD& row = *goods[static_cast<size_t>(idx)];
-    // Built afresh for every index.
-    eng::Ptr<eng::TableViewCell> cell = eng::TableViewCell::create();
-    ShopArt::add(cell.get(), ShopArt::picture("itm.050.png"), {320, 75}, 0, kBackTag);
-    ShopArt::add(cell.get(), QV::spriteItem(&row), {90, 75}, 5);
-    ShopArt::add(cell.get(), eng::Sprite::create(QV::formatCd("res/010.%d.png", row.t)), {55, 125}, 6);
-    ShopArt::put(cell.get(), QV::MakeLabel(row.n, 34, {165, 70}, kGrey, 0), 1);
-    ShopArt::put(cell.get(), QV::MakeLabelD("費用 " + QV::toMoney(row.m) + "qv", 26, {610, 30}, kGrey, 2), 1);
-    RarityStars::add(cell.get(), row.r, {595, 115}, 8, false);
-    return cell;
+    ListCell::addFrame(cell, "itm.050.png", {320, 75});
+    ShopArt::add(cell, QV::spriteItem(&row), {90, 75}, 5);
+    ShopArt::add(cell, eng::Sprite::create(QV::formatCd("res/010.%d.png", row.t)), {55, 125}, 6);
+    ShopArt::put(cell, QV::MakeLabel(row.n, 34, {165, 70}, kGrey, 0), 1);
+    ShopArt::put(cell, QV::MakeLabelD("費用 " + QV::toMoney(row.m) + "qv", 26, {610, 30}, kGrey, 2), 1);
+    RarityStars::add(cell, row.r, {595, 115}, 8, false);
 }
 
-void ShopTrade::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "itm.050_o.png"); }
-void ShopTrade::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "itm.050.png"); }
-
-void ShopTrade::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void ShopTrade::tapRow(int idx) {
     MainScene* hub = getHub();
     if (!hub || idx < 0 || static_cast<size_t>(idx) >= goods.size()) return;
     QVSM::playEffect("SE008.caf");

@@ -12,8 +12,6 @@
 class QVReply;
 
 class ShopTrade : public QVMainLayers,
-                  public eng::TableViewDataSource,
-                  public eng::TableViewDelegate,
                   public ShopListDelegate {
   public:
     static constexpr int kTableTag = 3;
@@ -29,15 +27,11 @@ class ShopTrade : public QVMainLayers,
     void setShop(const eng::JsonValue& shp);
     void setGoods(const eng::JsonValue& lst);
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(goods.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 150}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) override;
     const char* kindName() const override { return "ShopTrade"; }
 
   private:
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void tapRow(int idx);
     // The screen's list request; false, and nothing sent, while the hub is busy.
     bool goList();
     ShopTrade() = default;

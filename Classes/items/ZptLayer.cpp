@@ -1,5 +1,6 @@
 #include "items/ZptLayer.h"
 
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -11,6 +12,7 @@
 #include "items/ZptBuy.h"
 #include "items/ZptPopup.h"
 #include "widgets/EventBadge.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -19,17 +21,14 @@ constexpr eng::Color3B kBlue{42, 122, 151};
 constexpr eng::Color3B kRed{155, 61, 77};
 constexpr eng::Color3B kWhite{255, 255, 255};
 constexpr eng::Color3B kSoldOutTint{150, 150, 150};
-constexpr int kBackTag = ShopArt::kBackTag;
 
 std::string balanceText() {
     const eng::Ptr<QVUser>& user = QVDM::sharedDM()->user;
     return QV::toMoney(user ? user->p : 0) + "Zpt";
 }
 
-const char* backFrame(const QVZptItem& item, bool pressed) {
-    if (item.limited()) return pressed ? "shp/020_o.png" : "shp/020.png";
-    return pressed ? "shp/100_o.png" : "shp/100.png";
-}
+// A picture file; "_o" while the row is held.
+const char* backFrame(const QVZptItem& item) { return item.limited() ? "shp/020.png" : "shp/100.png"; }
 
 } // namespace
 
@@ -91,10 +90,18 @@ void ZptLayer::setList(const eng::JsonValue& lst) {
         return;
     }
     if (!table_) {
-        table_ = QV::MakeTable(this, {640, QVDM::sharedDM()->isTall ? 795.0f : 619.0f}, {0, 105});
+        ListTable::Rows rows;
+        rows.count = [this] { return static_cast<int>(list.size()); };
+        rows.cellSize = {640, 150};
+        rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+        rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
+        rows.press = [this](eng::TableViewCell* cell, bool pressed) {
+            if (QVZptItem* item = itemAt(cell->getIdx()))
+                ListCell::highlight(cell, backFrame(*item), pressed);
+        };
+        table_ = ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 795.0f : 619.0f}, {0, 105});
         if (!table_) return;
-        table_->setDelegate(this);
-        addChild(table_.get(), 3, kTableTag);
+        addChild(table_, 3, kTableTag);
     }
     table_->reloadData();
 }
@@ -110,51 +117,40 @@ void ZptLayer::goPurch() {
     ZptPopup::open(hub);
 }
 
-eng::Ptr<eng::TableViewCell> ZptLayer::tableCellAtIndex(eng::TableView*, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= list.size()) return nullptr;
+void ZptLayer::buildRow(eng::TableViewCell* cell, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= list.size()) return;
     const QVZptItem& item = *list[static_cast<size_t>(idx)];
-    eng::Ptr<eng::TableViewCell> cell = eng::TableViewCell::create();
     std::vector<eng::Node*> tinted;
     auto keep = [&tinted](const eng::Ptr<eng::Node>& n) {
         if (n) tinted.push_back(n.get());
         return n;
     };
-    ShopArt::add(cell.get(), keep(eng::Sprite::create(backFrame(item, false))), {320, 75}, 0, kBackTag);
-    ShopArt::add(cell.get(), keep(QV::spriteItem(QVZptItem::kKind, item.i)), {90, 75}, 5);
-    ShopArt::add(cell.get(), keep(eng::Sprite::create(QV::formatCd("res/010.%d.png", QVZptItem::kKind))), {55, 125}, 6);
-    ShopArt::put(cell.get(), QV::MakeLabel(item.n, 34, {155, 90}, kGrey, 0), 1);
-    ShopArt::put(cell.get(), QV::MakeLabelD("価格 " + QV::toMoney(item.p) + "Zpt", 30, {450, 40}, kRed, 2), 1);
+    ShopArt::add(cell, keep(eng::Sprite::create(backFrame(item))), {320, 75}, 0, ListCell::kFrameTag);
+    ShopArt::add(cell, keep(QV::spriteItem(QVZptItem::kKind, item.i)), {90, 75}, 5);
+    ShopArt::add(cell, keep(eng::Sprite::create(QV::formatCd("res/010.%d.png", QVZptItem::kKind))), {55, 125}, 6);
+    ShopArt::put(cell, QV::MakeLabel(item.n, 34, {155, 90}, kGrey, 0), 1);
+    ShopArt::put(cell, QV::MakeLabelD("価格 " + QV::toMoney(item.p) + "Zpt", 30, {450, 40}, kRed, 2), 1);
     if (item.ev == 1)
         if (eng::Ptr<eng::Sprite> mark = ShopArt::picture("shp.020.png")) {
             EventBadge::beat(mark.get());
-            ShopArt::add(cell.get(), keep(mark), {450, 125}, 4);
+            ShopArt::add(cell, keep(mark), {450, 125}, 4);
         }
     if (item.limited()) {
-        ShopArt::put(cell.get(), keep(QV::MakeLabel(QV::toS(item.c), 50, {530, 85}, kWhite, 1)), 3);
-        ShopArt::put(cell.get(), keep(QV::MakeLabel(QV::toS(item.l), 30, {570, 40}, kWhite, 1)), 3);
+        ShopArt::put(cell, keep(QV::MakeLabel(QV::toS(item.c), 50, {530, 85}, kWhite, 1)), 3);
+        ShopArt::put(cell, keep(QV::MakeLabel(QV::toS(item.l), 30, {570, 40}, kWhite, 1)), 3);
         if (item.soldOut())
             for (eng::Node* n : tinted) n->setColor(kSoldOutTint);
     }
-    return cell;
 }
 
-QVZptItem* ZptLayer::itemAt(eng::TableViewCell* cell) const {
-    const int idx = cell ? cell->getIdx() : -1;
+QVZptItem* ZptLayer::itemAt(int idx) const {
     if (idx < 0 || static_cast<size_t>(idx) >= list.size()) return nullptr;
     QVZptItem* item = list[static_cast<size_t>(idx)].get();
     return item->soldOut() ? nullptr : item;
 }
 
-void ZptLayer::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (QVZptItem* item = itemAt(cell)) ShopArt::setBack(cell, backFrame(*item, true));
-}
-
-void ZptLayer::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
-    if (QVZptItem* item = itemAt(cell)) ShopArt::setBack(cell, backFrame(*item, false));
-}
-
-void ZptLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    QVZptItem* item = itemAt(cell);
+void ZptLayer::tapRow(int idx) {
+    QVZptItem* item = itemAt(idx);
     MainScene* hub = getHub();
     if (!item || !hub) return;
     QVSM::playEffect("SE008.caf");

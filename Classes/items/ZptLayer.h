@@ -14,8 +14,6 @@
 class QVReply;
 
 class ZptLayer : public QVMainLayers,
-                 public eng::TableViewDataSource,
-                 public eng::TableViewDelegate,
                  public ZptUpdateDelegate {
   public:
     static constexpr int kTableTag = 3;
@@ -34,19 +32,15 @@ class ZptLayer : public QVMainLayers,
 
     void onEnter() override;
     void onExit() override;
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(list.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 150}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) override;
     const char* kindName() const override { return "ZptLayer"; }
 
   private:
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void tapRow(int idx);
     ZptLayer() = default;
     bool init() override;
     bool compRequest(QVReply& reply);
-    QVZptItem* itemAt(eng::TableViewCell* cell) const;
+    QVZptItem* itemAt(int idx) const;
 
     eng::Ptr<eng::LabelTTF> balance_;
     eng::Ptr<eng::TableView> table_;

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "core/BuildConfig.h"
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVGC.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
 #include "hub/MainScene.h"
 #include "shared/ShopArt.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -57,33 +59,34 @@ void ZptLog::setList(const eng::JsonValue& lst) {
         if (eng::Ptr<QVLog> entry = QVLog::createHistory(lst[k])) list.push_back(entry);
     if (eng::Node* old = getChildByTag(kTableTag)) old->removeFromParent();
     // Made also for an empty history: the help row stays.
-    if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 600}, QV::cp(-250, -300))) {
-        table->setDelegate(this);
+    ListTable::Rows rows;
+    rows.count = [this] { return static_cast<int>(list.size()) + 1; };
+    rows.cellSize = {500, 140};
+    rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+    rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
+    rows.pressedFrame = "shp.091.png";
+    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 600}, QV::cp(-250, -300))) {
         table->setTouchPriority(-131);
-        addChild(table.get(), 10, kTableTag);
+        addChild(table, 10, kTableTag);
         table->reloadData();
     }
 }
 
-eng::Ptr<eng::TableViewCell> ZptLog::tableCellAtIndex(eng::TableView*, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) > list.size()) return nullptr;
-    eng::Ptr<eng::TableViewCell> cell = eng::TableViewCell::create();
-    ShopArt::add(cell.get(), ShopArt::picture("shp.091.png"), {250, 70}, 0, ShopArt::kBackTag);
+void ZptLog::buildRow(eng::TableViewCell* cell, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) > list.size()) return;
+    ListCell::addFrame(cell, "shp.091.png", {250, 70});
     if (idx == 0) {
-        ShopArt::put(cell.get(), QV::MakeLabel(kHelpText, 30, {250, 70}, kLightGrey, 1), 1);
-        return cell;
+        ShopArt::put(cell, QV::MakeLabel(kHelpText, 30, {250, 70}, kLightGrey, 1), 1);
+        return;
     }
     const QVLog& entry = *list[static_cast<size_t>(idx - 1)];
-    ShopArt::put(cell.get(), QV::MakeLabelD(entry.tText, 26, {20, 100}, kBlue, 0), 1);
-    ShopArt::put(cell.get(), QV::MakeLabelD(entry.lText, 30, {30, 60}, kGrey, 0), 1);
-    return cell;
+    ShopArt::put(cell, QV::MakeLabelD(entry.tText, 26, {20, 100}, kBlue, 0), 1);
+    ShopArt::put(cell, QV::MakeLabelD(entry.lText, 30, {30, 60}, kGrey, 0), 1);
 }
 
-void ZptLog::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "shp.091_o.png"); }
-void ZptLog::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "shp.091.png"); }
-
-void ZptLog::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    if (!cell || cell->getIdx() != 0) return;
+// The help row opens the help page.
+void ZptLog::tapRow(int idx) {
+    if (idx != 0) return;
     QVSM::playEffect("SE009.caf");
     QVGC::openWebView(std::string(BuildConfig::kBlogUrl) + kPageHelp);
     onClose();

@@ -9,7 +9,7 @@
 
 class MainScene;
 
-class ZptLog : public SendOncePopup, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class ZptLog : public SendOncePopup {
   public:
     static constexpr int kTableTag = 10;
     static constexpr const char* kPageHelp = "/blog-entry-86.html";
@@ -24,17 +24,13 @@ class ZptLog : public SendOncePopup, public eng::TableViewDataSource, public eng
     void onClose() override;
     void onExit() override;
 
-    // One more row than entries: the help row first.
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(list.size()) + 1; }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {500, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) override;
     const char* kindName() const override { return "ZptLog"; }
 
   private:
     ZptLog() = default;
     std::optional<QVRequest> firstRequest() override;
     bool compFirst(QVReply& reply) override;
+    // One more row than entries: the help row first.
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void tapRow(int idx);
 };

@@ -4,6 +4,7 @@
 
 #include "core/AlertView.h"
 #include "core/BuildConfig.h"
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVGC.h"
 #include "core/QVHttp.h"
@@ -12,12 +13,12 @@
 #include "eng/IntervalActions.h"
 #include "hub/MainScene.h"
 #include "shared/ShopArt.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
 constexpr eng::Color3B kGrey{80, 80, 80};
 constexpr eng::Color3B kBlue{42, 122, 151};
-constexpr int kPointsTag = 2, kPriceTag = 3;
 
 } // namespace
 
@@ -60,10 +61,11 @@ void ZptPopup::setList(const eng::JsonValue& lst) {
     for (size_t k = 0; k < lst.size(); ++k)
         if (eng::Ptr<QVPurch> pack = QVPurch::create(lst[k])) list.push_back(pack);
     if (list.empty() || getChildByTag(kTableTag)) return;
-    if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 600}, QV::cp(-250, -300))) {
-        table->setDelegate(this);
+    ListTable::Rows rows = ListTable::over(this, &list, {500, 140}, &ZptPopup::buildRow, &ZptPopup::tapRow);
+    rows.pressedFrame = "shp.052.png";
+    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 600}, QV::cp(-250, -300))) {
         table->setTouchPriority(-131);
-        addChild(table.get(), 10, kTableTag);
+        addChild(table, 10, kTableTag);
         table->reloadData();
     }
     if (eng::Ptr<SpriteMenu_v3> info = SpriteMenu_v3::create("shp/002.png", [this](eng::Node*) { goAgree(); })) {
@@ -74,28 +76,16 @@ void ZptPopup::setList(const eng::JsonValue& lst) {
     }
 }
 
-eng::Ptr<eng::TableViewCell> ZptPopup::tableCellAtIndex(eng::TableView* table, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= list.size()) return nullptr;
+void ZptPopup::buildRow(eng::TableViewCell* cell, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= list.size()) return;
     const QVPurch& pack = *list[static_cast<size_t>(idx)];
-    eng::Ptr<eng::TableViewCell> cell = table->dequeueCell();
-    if (!cell) {
-        cell = eng::TableViewCell::create();
-        ShopArt::add(cell.get(), ShopArt::picture("shp.052.png"), {250, 70}, 0, ShopArt::kBackTag);
-        ShopArt::put(cell.get(), QV::MakeLabelD("", 28, {115, 70}, kGrey, 0), 1, kPointsTag);
-        ShopArt::put(cell.get(), QV::MakeLabelD("", 34, {390, 75}, kBlue, 1), 1, kPriceTag);
-    }
-    // A recycled row only has its two texts rewritten.
-    if (auto* points = dynamic_cast<eng::LabelTTF*>(cell->getChildByTag(kPointsTag))) points->setString(QV::toMoney(pack.p) + "Zpt");
-    if (auto* price = dynamic_cast<eng::LabelTTF*>(cell->getChildByTag(kPriceTag))) price->setString("¥" + QV::toMoney(pack.m));
-    return cell;
+    ListCell::addFrame(cell, "shp.052.png", {250, 70});
+    ShopArt::put(cell, QV::MakeLabelD(QV::toMoney(pack.p) + "Zpt", 28, {115, 70}, kGrey, 0), 1);
+    ShopArt::put(cell, QV::MakeLabelD("¥" + QV::toMoney(pack.m), 34, {390, 75}, kBlue, 1), 1);
 }
 
-void ZptPopup::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "shp.052_o.png"); }
-void ZptPopup::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "shp.052.png"); }
-
-void ZptPopup::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+void ZptPopup::tapRow(int idx) {
     selected = nullptr;
-    const int idx = cell ? cell->getIdx() : -1;
     MainScene* hub = hubScene.get();
     if (!hub || idx < 0 || static_cast<size_t>(idx) >= list.size()) return;
     QVSM::playEffect("SE008.caf");

@@ -10,7 +10,7 @@
 class MainScene;
 class QVReply;
 
-class ZptPopup : public SendOncePopup, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class ZptPopup : public SendOncePopup {
   public:
     static constexpr int kTableTag = 10;
     static constexpr int kInfoTag = 15;
@@ -30,15 +30,11 @@ class ZptPopup : public SendOncePopup, public eng::TableViewDataSource, public e
     void onClose() override;
     void onExit() override;
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(list.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {500, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) override;
     const char* kindName() const override { return "ZptPopup"; }
 
   private:
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void tapRow(int idx);
     ZptPopup() = default;
     std::optional<QVRequest> firstRequest() override;
     bool compFirst(QVReply& reply) override;

@@ -2,9 +2,9 @@
 
 #include "core/QV.h"
 #include "core/QVDM.h"
-#include "eng/TableViewCell.h"
 #include "hub/MainScene.h"
 #include "market/AuctionRow.h"
+#include "widgets/ListTable.h"
 
 void AuctionLotTable::setHub(MainScene* hub) { hub_ = hub; }
 
@@ -19,8 +19,6 @@ const QVAuctItem* AuctionLotTable::lot(int idx) const {
     return (*lots_)[static_cast<size_t>(idx)].get();
 }
 
-int AuctionLotTable::numberOfCellsInTableView(eng::TableView*) { return lots_ ? static_cast<int>(lots_->size()) : 0; }
-
 void AuctionLotTable::onEnter() {
     eng::Layer::onEnter();
     if (built_ || !shown_) return;
@@ -30,23 +28,21 @@ void AuctionLotTable::onEnter() {
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? layout_.tallHeight : layout_.shortHeight;
-    if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, height}, {0, layout_.y})) {
-        table->setDelegate(this);
+    ListTable::Rows rows;
+    rows.count = [this] { return lots_ ? static_cast<int>(lots_->size()) : 0; };
+    rows.cellSize = {640, 150};
+    rows.build = [this](eng::TableViewCell* cell, int idx) {
+        if (const QVAuctItem* l = lot(idx)) AuctionRow::build(cell, *l, layout_.rowKind, layout_.endedText);
+    };
+    rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
+    rows.pressedFrame = AuctionRow::kFrame;
+    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, layout_.y})) {
         addChild(table, 1);
         table->reloadData();
     }
 }
 
-eng::Ptr<eng::TableViewCell> AuctionLotTable::tableCellAtIndex(eng::TableView*, int idx) {
-    const QVAuctItem* l = lot(idx);
-    return l ? AuctionRow::make(*l, layout_.rowKind, layout_.endedText) : nullptr;
-}
-
-void AuctionLotTable::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { AuctionRow::setPressed(cell, true); }
-void AuctionLotTable::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { AuctionRow::setPressed(cell, false); }
-
-void AuctionLotTable::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void AuctionLotTable::tapRow(int idx) {
     if (!lot(idx)) return;
     // Held while the next screen is built, which may release this table's list.
     const eng::Ptr<QVAuctItem> touched = (*lots_)[static_cast<size_t>(idx)];

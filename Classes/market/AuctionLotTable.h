@@ -9,16 +9,9 @@
 
 class MainScene;
 
-class AuctionLotTable : public eng::Layer, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class AuctionLotTable : public eng::Layer {
   public:
     void setHub(MainScene* hub);
-
-    int numberOfCellsInTableView(eng::TableView*) override;
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 150}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
     void onEnter() override;
 
@@ -40,6 +33,7 @@ class AuctionLotTable : public eng::Layer, public eng::TableViewDataSource, publ
 
   private:
     const QVAuctItem* lot(int idx) const;
+    void tapRow(int idx);
 
     QVAuctItems lots_;
     Layout layout_;

@@ -1,10 +1,11 @@
-// A lot's row in the auction's tables: item, kind badge, name, current price and time left.
+// A lot's row in the auction's tables: item, kind badge, name, current price and time left, on
+// the row frame kFrame.
 #pragma once
-#include "eng/TableViewCell.h"
+#include "eng/Node.h"
 #include "market/QVAuctItem.h"
 
 namespace AuctionRow {
+inline constexpr const char* kFrame = "itm.050.png";
 // `kind` 0 takes the lot's own kind; `endedText` shows "オークション終了" for an ended lot.
-eng::Ptr<eng::TableViewCell> make(const QVAuctItem& lot, int kind, bool endedText);
-void setPressed(eng::TableViewCell* cell, bool pressed);
+void build(eng::Node* cell, const QVAuctItem& lot, int kind, bool endedText);
 } // namespace AuctionRow

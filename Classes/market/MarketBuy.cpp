@@ -16,6 +16,7 @@
 #include "eng/LayerColor.h"
 #include "hub/MainScene.h"
 #include "market/MarketDisp.h"
+#include "market/MarketPanels.h"
 
 namespace {
 constexpr eng::Color3B kGrey{80, 80, 80};
@@ -105,12 +106,7 @@ void MarketBuy::setStart() {
                 addChild(l, 10);
         if (o.l > 0)
             if (auto l = QV::MakeLabel(QV::formatCd("強化値 +%d", o.l), 34, QV::cp(0, 110), kGrey, 1)) addChild(l, 10);
-        if (o.a2 > 0 && (item->et == 1 || item->et == 2))
-            if (eng::Ptr<eng::Sprite> s =
-                    eng::Sprite::create(QV::formatCd(item->et == 1 ? "skb/a.%d.png" : "skb/d.%d.png", o.a2))) {
-                s->setPosition(QV::cp(0, 50));
-                addChild(s, 11);
-            }
+        MarketPanels::addSkill(this, item->et, o.a2, QV::cp(0, 50), 11);
         if (auto l = QV::MakeLabel(QV::formatCd("装備アイテム所持数\n%d 個", static_cast<int>(equipmentHeld())), 32,
                                    QV::cp(0, -50), kGrey, 1))
             addChild(l, 10);

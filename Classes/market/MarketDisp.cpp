@@ -1,6 +1,7 @@
 #include "market/MarketDisp.h"
 
 #include "core/InfoView.h"
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -10,17 +11,17 @@
 #include "core/ScreenId.h"
 #include "core/SpriteMenuAtlas.h"
 #include "eng/LayerColor.h"
-#include "eng/TableViewCell.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
 #include "market/MarketBuy.h"
 #include "market/MarketPanels.h"
 #include "market/saveDataManager.h"
 #include "widgets/SlidingName.h"
+#include "widgets/ListTable.h"
 
 namespace {
 constexpr eng::Color3B kGrey{80, 80, 80};
-constexpr int kBackgroundTag = 1, kPriceTag = 2, kCountTag = 3, kSellerTag = 4;
+constexpr int kPriceTag = 2, kCountTag = 3, kSellerTag = 4;
 } // namespace
 
 eng::Ptr<MarketDisp> MarketDisp::create(const MarketDispArgs& args) {
@@ -103,44 +104,31 @@ void MarketDisp::setDisp(const eng::JsonValue& array) {
         if (eng::Ptr<QVDisp> d = QVDisp::create(array[k])) offers_.push_back(d);
     if (offers_.empty()) return;
     const float height = QVDM::sharedDM()->isTall ? 590 : 414;
-    eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, height}, {0, 100});
+    ListTable::Rows rows =
+        ListTable::over(this, &offers_, {kRowWidth, kRowHeight}, &MarketDisp::buildRow, &MarketDisp::tapRow);
+    rows.pressedFrame = rowFrame();
+    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 100});
     if (!table) return;
-    table->setDelegate(this);
     addChild(table, 3, kTableTag);
     table->reloadData();
 }
 
-void MarketDisp::setRowPressed(eng::TableViewCell* cell, bool pressed) const {
-    auto* bg = dynamic_cast<eng::Sprite*>(cell ? cell->getChildByTag(kBackgroundTag) : nullptr);
-    if (!bg) return;
-    const bool equipment = kind_ == QVItemNode::kEquipment;
-    bg->setSpriteFrame(equipment ? (pressed ? "shp.036_o.png" : "shp.036.png") : (pressed ? "shp.035_o.png" : "shp.035.png"));
-}
+const char* MarketDisp::rowFrame() const { return kind_ == QVItemNode::kEquipment ? "shp.036.png" : "shp.035.png"; }
 
-eng::Ptr<eng::TableViewCell> MarketDisp::tableCellAtIndex(eng::TableView*, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= offers_.size()) return nullptr;
+void MarketDisp::buildRow(eng::TableViewCell* cell, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= offers_.size()) return;
     const QVDisp& d = *offers_[static_cast<size_t>(idx)];
-    eng::Ptr<eng::TableViewCell> cell = eng::TableViewCell::create();
-    if (!cell) return nullptr;
     const bool equipment = kind_ == QVItemNode::kEquipment;
-    if (eng::Ptr<eng::Sprite> bg = eng::Sprite::createWithSpriteFrameName(equipment ? "shp.036.png" : "shp.035.png")) {
-        bg->setPosition({320, 55});
-        cell->addChild(bg, 0, kBackgroundTag);
-    }
+    ListCell::addFrame(cell, rowFrame(), {320, 55});
     if (auto price = QV::MakeLabel(QV::toMoney(static_cast<long long>(d.m)) + "qv", 34, {450, 70}, kGrey, 2))
         cell->addChild(price, 1, kPriceTag);
     if (auto count = QV::MakeLabel(QV::toS(equipment ? d.l : d.c), 42, {555, 40}, kGrey, 1))
         cell->addChild(count, 1, kCountTag);
     if (auto seller = QV::MakeLabel(d.un, 20, {225, 25}, kGrey)) cell->addChild(seller, 1, kSellerTag);
-    return cell;
 }
 
-void MarketDisp::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { setRowPressed(cell, true); }
-void MarketDisp::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { setRowPressed(cell, false); }
-
-void MarketDisp::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+void MarketDisp::tapRow(int idx) {
     MainScene* hub = getHub();
-    const int idx = cell ? cell->getIdx() : -1;
     if (!hub || hub->isBusy() || idx < 0 || static_cast<size_t>(idx) >= offers_.size()) return;
     QVSM::playEffect("SE008.caf");
     if (eng::Ptr<MarketBuy> buy = MarketBuy::create(this, offers_[static_cast<size_t>(idx)])) hub->addChild(buy, 100);

@@ -17,7 +17,7 @@ struct MarketDispArgs {
     int id = 0;
 };
 
-class MarketDisp : public QVMainLayers, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class MarketDisp : public QVMainLayers {
   public:
     static constexpr int kWhiteTag = 1;
     static constexpr int kTableTag = 3;
@@ -34,22 +34,18 @@ class MarketDisp : public QVMainLayers, public eng::TableViewDataSource, public 
     QVItemD* item() const { return item_.get(); }
     const std::vector<eng::Ptr<QVDisp>>& offers() const { return offers_; }
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(offers_.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {kRowWidth, kRowHeight}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "MarketDisp"; }
 
   private:
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void tapRow(int idx);
     MarketDisp() = default;
     bool init() override;
     bool compRequest(QVReply& reply);
-    void setRowPressed(eng::TableViewCell* cell, bool pressed) const;
+    // The rows' frame: the equipment market has its own.
+    const char* rowFrame() const;
 
     int kind_ = 0;
     int id_ = 0;

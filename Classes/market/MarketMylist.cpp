@@ -1,24 +1,19 @@
 #include "market/MarketMylist.h"
 
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/ScreenId.h"
-#include "eng/TableViewCell.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
 #include "market/MarketMyitem.h"
 #include "market/MarketLayer.h"
+#include "widgets/ListTable.h"
 
 namespace {
 constexpr eng::Color3B kGrey{80, 80, 80};
 constexpr eng::Color3B kCrimson{155, 61, 77};
-constexpr int kBackgroundTag = 1;
-
-void setRowPressed(eng::TableViewCell* cell, bool pressed) {
-    if (auto* bg = dynamic_cast<eng::Sprite*>(cell ? cell->getChildByTag(kBackgroundTag) : nullptr))
-        bg->setSpriteFrame(pressed ? "shp.043_o.png" : "shp.043.png");
-}
 } // namespace
 
 eng::Ptr<MarketMylist> MarketMylist::create() { return eng::initialized(new MarketMylist()); }
@@ -67,22 +62,19 @@ void MarketMylist::setList() {
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? 930 : 754;
-    if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, {640, height}, {0, 105})) {
-        table->setDelegate(this);
+    ListTable::Rows rows =
+        ListTable::over(this, &listings_, {640, 150}, &MarketMylist::buildRow, &MarketMylist::tapRow);
+    rows.pressedFrame = "shp.043.png";
+    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 105})) {
         addChild(table, 3, kTableTag);
         table->reloadData();
     }
 }
 
-eng::Ptr<eng::TableViewCell> MarketMylist::tableCellAtIndex(eng::TableView*, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= listings_.size()) return nullptr;
+void MarketMylist::buildRow(eng::TableViewCell* cell, int idx) {
+    if (idx < 0 || static_cast<size_t>(idx) >= listings_.size()) return;
     const QVMylist& l = *listings_[static_cast<size_t>(idx)];
-    eng::Ptr<eng::TableViewCell> cell = eng::TableViewCell::create();
-    if (!cell) return nullptr;
-    if (eng::Ptr<eng::Sprite> bg = eng::Sprite::createWithSpriteFrameName("shp.043.png")) {
-        bg->setPosition({320, 75});
-        cell->addChild(bg, 0, kBackgroundTag);
-    }
+    ListCell::addFrame(cell, "shp.043.png", {320, 75});
     if (eng::Ptr<eng::Sprite> icon = QV::spriteItem(l.t, l.i)) {
         icon->setPosition({80, 75});
         cell->addChild(icon, 1);
@@ -95,14 +87,9 @@ eng::Ptr<eng::TableViewCell> MarketMylist::tableCellAtIndex(eng::TableView*, int
     if (auto price = QV::MakeLabel(QV::toMoney(static_cast<long long>(l.m)) + "qv", 26, {465, 35}, kGrey, 2))
         cell->addChild(price, 3);
     if (auto left = QV::MakeLabel(QV::toS(l.c), 42, {550, 70}, l.c > 0 ? kGrey : kCrimson, 1)) cell->addChild(left, 3);
-    return cell;
 }
 
-void MarketMylist::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { setRowPressed(cell, true); }
-void MarketMylist::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { setRowPressed(cell, false); }
-
-void MarketMylist::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void MarketMylist::tapRow(int idx) {
     if (idx < 0 || static_cast<size_t>(idx) >= listings_.size()) return;
     const QVMylist& l = *listings_[static_cast<size_t>(idx)];
     Navigator::open(ScreenId::MarketMyitem, MarketMyitemArgs{l.t, l.x});

@@ -10,7 +10,7 @@
 
 class QVReply;
 
-class MarketMylist : public QVMainLayers, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class MarketMylist : public QVMainLayers {
   public:
     static constexpr int kTableTag = 3;
     static constexpr int kEmptyTag = 4;
@@ -22,18 +22,13 @@ class MarketMylist : public QVMainLayers, public eng::TableViewDataSource, publi
     void setList();
     const std::vector<eng::Ptr<QVMylist>>& listings() const { return listings_; }
 
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(listings_.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 150}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-
     void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "MarketMylist"; }
 
   private:
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void tapRow(int idx);
     MarketMylist() = default;
     bool init() override;
     bool compRequest(QVReply& reply);

@@ -1,6 +1,7 @@
 #include "market/MarketPanels.h"
 
 #include "core/QV.h"
+#include "core/QVItemE.h"
 #include "eng/CompositeActions.h"
 #include "eng/IntervalActions.h"
 #include "eng/Sprite.h"
@@ -8,8 +9,9 @@
 namespace MarketPanels {
 
 void addSkill(eng::Node* parent, int equipType, int skill, eng::Vec2 at, int depth) {
-    if (!parent || skill <= 0 || (equipType != 1 && equipType != 2)) return;
-    if (eng::Ptr<eng::Sprite> s = eng::Sprite::create(QV::formatCd(equipType == 1 ? "skb/a.%d.png" : "skb/d.%d.png", skill))) {
+    const std::string badge = QVItemE::skillBadge(equipType, skill);
+    if (!parent || badge.empty()) return;
+    if (eng::Ptr<eng::Sprite> s = eng::Sprite::create(badge)) {
         s->setPosition(at);
         parent->addChild(s, depth);
     }

@@ -1,21 +1,17 @@
 #include "market/PlayerLogPopup.h"
 
 #include "core/OtherLayerArgs.h"
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVSM.h"
 #include "core/ScreenId.h"
-#include "eng/TableViewCell.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
+#include "widgets/ListTable.h"
 
 namespace {
 constexpr eng::Color3B kGrey{80, 80, 80};
-constexpr int kBackgroundTag = 1, kTextTag = 2, kAgoTag = 3;
-
-void setRowPressed(eng::TableViewCell* cell, bool pressed) {
-    if (auto* bg = dynamic_cast<eng::Sprite*>(cell ? cell->getChildByTag(kBackgroundTag) : nullptr))
-        bg->setSpriteFrame(pressed ? "shp.091_o.png" : "shp.091.png");
-}
+constexpr int kTextTag = 2, kAgoTag = 3;
 } // namespace
 
 bool PlayerLogPopup::initWith(std::string popupTitle) {
@@ -34,8 +30,13 @@ void PlayerLogPopup::onEnter() {
 void PlayerLogPopup::goLog() {
     removeChildByTag(kContentTag);
     if (rows() > 0) {
-        if (eng::Ptr<eng::TableView> table = QV::MakeTable(this, {500, 700}, QV::cp(-250, -350))) {
-            table->setDelegate(this);
+        ListTable::Rows rows;
+        rows.count = [this] { return this->rows(); };
+        rows.cellSize = {500, 140};
+        rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
+        rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
+        rows.pressedFrame = "shp.091.png";
+        if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 700}, QV::cp(-250, -350))) {
             table->setTouchPriority(touchPriority - 1);
             addChild(table, kContentDepth, kContentTag);
             table->reloadData();
@@ -46,28 +47,18 @@ void PlayerLogPopup::goLog() {
         addChild(label, kContentDepth, kContentTag);
 }
 
-eng::Ptr<eng::TableViewCell> PlayerLogPopup::tableCellAtIndex(eng::TableView*, int idx) {
-    if (idx < 0 || idx >= rows()) return nullptr;
-    eng::Ptr<eng::TableViewCell> cell = eng::TableViewCell::create();
-    if (!cell) return nullptr;
-    if (eng::Ptr<eng::Sprite> bg = eng::Sprite::createWithSpriteFrameName("shp.091.png")) {
-        bg->setPosition({250, 60});
-        cell->addChild(bg, 0, kBackgroundTag);
-    }
+void PlayerLogPopup::buildRow(eng::TableViewCell* cell, int idx) {
+    if (idx < 0 || idx >= rows()) return;
+    ListCell::addFrame(cell, "shp.091.png", {250, 60});
     if (auto text = QV::MakeLabel(rowText(idx), 30, {20, 60}, kGrey)) {
         text->setDimensions({460, 100});
         cell->addChild(text, 1, kTextTag);
     }
     if (auto ago = QV::MakeLabelD(QV::toTimeString(rowAgo(idx)) + "前", 23, {470, 20}, {140, 140, 140}, 2))
         cell->addChild(ago, 1, kAgoTag);
-    return cell;
 }
 
-void PlayerLogPopup::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { setRowPressed(cell, true); }
-void PlayerLogPopup::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { setRowPressed(cell, false); }
-
-void PlayerLogPopup::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    const int idx = cell ? cell->getIdx() : -1;
+void PlayerLogPopup::tapRow(int idx) {
     if (idx < 0 || idx >= rows()) return;
     MainScene* hub = MainScene::current();
     if (!hub) return;

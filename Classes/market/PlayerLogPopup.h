@@ -6,20 +6,13 @@
 #include "core/PopupView.h"
 #include "eng/TableView.h"
 
-class PlayerLogPopup : public PopupView, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class PlayerLogPopup : public PopupView {
   public:
     // The pop-up lies at the hub's detail depth; a profile it opens lies just above.
     static constexpr int kProfileDepth = 121;
 
     void goLog();
     void onClose() override;
-
-    int numberOfCellsInTableView(eng::TableView*) override { return rows(); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {500, 140}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
-    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
-    void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
     void onEnter() override;
 
@@ -34,5 +27,7 @@ class PlayerLogPopup : public PopupView, public eng::TableViewDataSource, public
     virtual const char* emptyText() const = 0;
 
   private:
+    void buildRow(eng::TableViewCell* cell, int idx);
+    void tapRow(int idx);
     bool built_ = false;
 };

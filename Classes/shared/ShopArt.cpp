@@ -1,5 +1,6 @@
 #include "shared/ShopArt.h"
 
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "eng/AssetCatalog.h"
 #include "eng/CompositeActions.h"
@@ -37,9 +38,4 @@ void ShopArt::put(eng::Node* parent, const eng::Ptr<eng::Node>& child, int depth
     else parent->addChild(child.get(), depth);
 }
 
-void ShopArt::setBack(eng::Node* row, const char* frame) {
-    auto* back = row ? dynamic_cast<eng::Sprite*>(row->getChildByTag(kBackTag)) : nullptr;
-    if (!back) return;
-    if (std::string_view(frame).find('/') != std::string_view::npos) back->setTexture(frame);
-    else back->setSpriteFrame(frame);
-}
+void ShopArt::setBack(eng::Node* row, const char* frame) { ListCell::showFrame(row, frame); }

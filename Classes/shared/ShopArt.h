@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/ListCell.h"
 #include "eng/Sprite.h"
 
 class ShopArt {
@@ -19,7 +20,7 @@ class ShopArt {
     static void add(eng::Node* parent, const eng::Ptr<eng::Node>& child, eng::Vec2 at, int depth, int tag = -1);
     // A row's background (the child tagged kBackTag) shows `frame` (a sheet frame, or a file when
     // the name holds a '/'): the pressed and released looks of the shop tables.
-    static constexpr int kBackTag = 1;
+    static constexpr int kBackTag = ListCell::kFrameTag;
     static void setBack(eng::Node* row, const char* frame);
     // Added where it stands (a label placed by its maker).
     static void put(eng::Node* parent, const eng::Ptr<eng::Node>& child, int depth, int tag = -1);

@@ -51,27 +51,18 @@ constexpr Limit kLimits[] = {
 };
 
 // A cost line: the framed icon with its kind badge, the name and the count needed and held.
-class CostCell : public eng::TableViewCell {
-  public:
-    static eng::Ptr<CostCell> create(const QVItemD& line) {
-        eng::Ptr<CostCell> cell(new CostCell());
-        if (eng::Ptr<eng::Sprite> frame = eng::Sprite::create("itm/002.png")) {
-            frame->setPosition({80, 55});
-            add(frame.get(), QV::spriteItem(&line), {50, 50}, 10);
-            add(frame.get(), picture(QV::formatCd("res/010.%d.png", line.t)), {20, 90}, 10);
-            cell->addChild(frame.get(), 5);
-        }
-        if (auto name = QV::MakeLabel(line.n, 32, {150, 65}, kGrey, 0)) cell->addChild(name.get());
-        const int held = QVDM::sharedDM()->getItemCount(line.t, line.i, 0, 0);
-        if (auto count = QV::MakeLabelD(QV::formatCdd("%d個必要（所持 %d個）", line.c, held), 30, {590, 30}, kCountGrey, 2))
-            cell->addChild(count.get());
-        return cell;
+void buildCostRow(eng::Node* cell, const QVItemD& line) {
+    if (eng::Ptr<eng::Sprite> frame = eng::Sprite::create("itm/002.png")) {
+        frame->setPosition({80, 55});
+        add(frame.get(), QV::spriteItem(&line), {50, 50}, 10);
+        add(frame.get(), picture(QV::formatCd("res/010.%d.png", line.t)), {20, 90}, 10);
+        cell->addChild(frame, 5);
     }
-    const char* kindName() const override { return "ShopGoodsCostCell"; }
-
-  private:
-    CostCell() = default;
-};
+    if (auto name = QV::MakeLabel(line.n, 32, {150, 65}, kGrey, 0)) cell->addChild(name);
+    const int held = QVDM::sharedDM()->getItemCount(line.t, line.i, 0, 0);
+    if (auto count = QV::MakeLabelD(QV::formatCdd("%d個必要（所持 %d個）", line.c, held), 30, {590, 30}, kCountGrey, 2))
+        cell->addChild(count);
+}
 
 } // namespace
 
@@ -114,7 +105,7 @@ void ShopGoods::onExit() {
     unschedule(kDispAskKey);
     unregisterTouch();
     costList.clear();
-    if (costTable) costTable->setDataSource(nullptr);
+    if (costTable) costTable->setRows({});
     costTable = nullptr;
     eng::Layer::onExit();
 }
@@ -205,11 +196,16 @@ void ShopGoods::setDisp(const eng::JsonValue& trd) {
     for (size_t k = 0; k < trd.size(); ++k)
         if (eng::Ptr<QVItemD> line = QVItemD::create(trd[k])) costList.push_back(line);
     if (!costList.empty() && panel) {
-        costTable = eng::TableView::create(this, {600, 300});
+        ListTable::Rows rows;
+        rows.count = [this] { return static_cast<int>(costList.size()); };
+        rows.cellSize = {600, 110};
+        rows.build = [this](eng::TableViewCell* cell, int idx) {
+            if (idx >= 0 && static_cast<size_t>(idx) < costList.size())
+                buildCostRow(cell, *costList[static_cast<size_t>(idx)]);
+        };
+        costTable = ListTable::create(std::move(rows), {600, 300}, {-300, -150});
         if (costTable) {
-            costTable->setDirection(eng::ScrollView::Direction::Vertical);
             costTable->setVerticalFillOrder(eng::TableView::VerticalFillOrder::BottomUp);
-            costTable->setPosition({-300, -150});
             costTable->setTouchPriority(kButtonPriority);
             panel->addChild(costTable.get(), 20);
             costTable->reloadData();
@@ -220,11 +216,6 @@ void ShopGoods::setDisp(const eng::JsonValue& trd) {
         button->setPosition(QV::cp(0, -405));
         addChild(button.get(), options_.depths.trade, kTradeButtonTag);
     }
-}
-
-eng::Ptr<eng::TableViewCell> ShopGoods::tableCellAtIndex(eng::TableView*, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= costList.size()) return nullptr;
-    return CostCell::create(*costList[static_cast<size_t>(idx)]);
 }
 
 void ShopGoods::checkTrade() {

@@ -14,11 +14,12 @@
 #include "eng/Json.h"
 #include "eng/Scene.h"
 #include "eng/TableView.h"
+#include "widgets/ListTable.h"
 
 class MainScene;
 class QVReply;
 
-class ShopGoods : public eng::Layer, public eng::TableViewDataSource {
+class ShopGoods : public eng::Layer {
   public:
     static constexpr int kTouchPriority = -130;
     static constexpr int kButtonPriority = -131;
@@ -59,7 +60,7 @@ class ShopGoods : public eng::Layer, public eng::TableViewDataSource {
     eng::Ptr<QVItemD> goods;
     eng::WeakPtr<MainScene> hubScene;
     std::vector<eng::Ptr<QVItemD>> costList;
-    eng::Ptr<eng::TableView> costTable;
+    eng::Ptr<ListTable> costTable;
 
     // The refusal message of the trade checks for `goods` with `money` held (money first, then
     // the holding limit of the goods' kind, reached by what is held now), or none when the trade
@@ -73,10 +74,6 @@ class ShopGoods : public eng::Layer, public eng::TableViewDataSource {
     void goTrade();
     // Closes the popup; ignored while the hub is busy.
     void goBack();
-
-    int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(costList.size()); }
-    eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {600, 110}; }
-    eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
 
     void onEnter() override;
     void onExit() override;

@@ -91,4 +91,19 @@ TEST_F(ListCellTest, FrameShowsItsPressedPictureWhileHeld) {
     ListCell::highlight(nullptr, "row.001.png", true);
 }
 
+TEST_F(ListCellTest, AFrameThatIsAPictureFileSwapsToItsPressedFile) {
+    widgettest::addPicture("row/002.png", 640, 100);
+    widgettest::addPicture("row/002_o.png", 640, 100);
+    eng::Ptr<eng::TableViewCell> cell = ListCell::take(table.get());
+    eng::Ptr<eng::Sprite> frame = eng::Sprite::create("row/002.png");
+    ASSERT_TRUE(frame);
+    cell->addChild(frame, 0, ListCell::kFrameTag);
+    scene->addChild(cell);
+    ListCell::highlight(cell.get(), "row/002.png", true);
+    EXPECT_TRUE(h.findPicture("row/002_o.png"));
+    ListCell::highlight(cell.get(), "row/002.png", false);
+    EXPECT_TRUE(h.findPicture("row/002.png"));
+    EXPECT_FALSE(h.findPicture("row/002_o.png"));
+}
+
 } // namespace

@@ -33,6 +33,14 @@ TEST(QVItemEArrayTest, WearerIsTheOrderFromTheWornValue) {
     for (const Case& c : cases) EXPECT_EQ(QVItemE::wearerOf(c.s, c.et), c.tx) << c.s << " " << c.et;
 }
 
+TEST(QVItemEArrayTest, SkillBadgeByTypeAndNoneWithoutASkill) {
+    const struct {
+        int et, skill;
+        const char* badge;
+    } cases[] = {{1, 3, "skb/a.3.png"}, {2, 4, "skb/d.4.png"}, {3, 3, ""}, {0, 3, ""}, {1, 0, ""}, {2, -1, ""}};
+    for (const auto& c : cases) EXPECT_EQ(QVItemE::skillBadge(c.et, c.skill), c.badge) << c.et << " " << c.skill;
+}
+
 TEST(QVItemEArrayTest, PuttingOnTakesOffTheSameTypeOfTheSameBeast) {
     QVItemEArray list;
     list.items = {piece(10, 1, 3), piece(11, 1, 1), piece(12, 2, 4), piece(13, 1, 4), piece(14, 1, 0),

@@ -41,7 +41,7 @@ TEST_F(GuildLayerTest, TheNewsComesFirstAndItsReplyFillsTheMenu) {
     ASSERT_TRUE(guild->guild);
     EXPECT_EQ(guild->guild->pm, 1500); // funds sent as a numeric text
     EXPECT_EQ(guild->menuList.size(), 9u);
-    EXPECT_EQ(strip()->getDataSource()->numberOfCellsInTableView(strip()), 9);
+    EXPECT_EQ(strip()->numberOfCells(), 9);
     // "最新情報" is the news shown: a tap does nothing; the page's cell shows the page without a request.
     tapMenu(QVGuildMenu::kNews);
     EXPECT_TRUE(effects().empty() || effects().back() != "se/SE008.ogg");

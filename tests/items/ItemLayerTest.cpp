@@ -8,6 +8,7 @@
 #include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 #include "core/IconTable.h"
+#include "core/ListCell.h"
 #include "core/SpriteMenuAtlas.h"
 #include "core/QVHttp.h"
 #include "eng/TableView.h"
@@ -172,6 +173,29 @@ TEST_F(ItemLayerTest, EquipmentRowsNameTheWearer) {
     eng::TableViewCell* ring = equipmentTable()->cellAtIndex(2);
     ASSERT_TRUE(ring);
     for (eng::Node* c : ring->getChildren()) EXPECT_NE(c->shownPicture(), "skb/a.3.png");
+}
+
+TEST_F(ItemLayerTest, AHeldRowShowsThePressedFrameAndAWornPieceGetsItsOwnBack) {
+    setItems("[]", "[]", "[]", R"([{"x":501,"i":41,"n":"剣","et":1,"s":3},{"x":504,"i":44,"n":"指輪","et":3}])");
+    openBox();
+    box->goItemE();
+    h.advance(0.3f);
+    hub->setBusy(true); // the release opens no detail over the rows
+    int worn = 0;
+    for (int idx : {0, 1}) {
+        eng::TableViewCell* row = equipmentTable()->cellAtIndex(idx);
+        ASSERT_TRUE(row);
+        eng::Node* frame = row->getChildByTag(ListCell::kFrameTag);
+        ASSERT_TRUE(frame);
+        const std::string own(frame->shownPicture());
+        worn += own == "itm.050_oo.png" ? 1 : 0;
+        const eng::Vec2 at = eng::test::Harness::worldCenter(row);
+        h.touchDown(at);
+        EXPECT_EQ(frame->shownPicture(), "itm.050_o.png") << idx;
+        h.touchUp(at);
+        EXPECT_EQ(frame->shownPicture(), own) << idx;
+    }
+    EXPECT_EQ(worn, 1);
 }
 
 TEST_F(ItemLayerTest, IconsAndRowsOpenTheDetailOnlyWhileTheHubIsFree) {

@@ -67,7 +67,10 @@ TEST_F(PboxLayerTest, RowsNameTheirSenders) {
     });
     auto* table = dynamic_cast<eng::TableView*>(pbox->getChildByTag(PboxLayer::kTableTag));
     ASSERT_TRUE(table);
-    for (int row : {0, 1, 2}) pbox->tableCellTouched(table, table->cellAtIndex(row));
+    for (int row : {0, 1, 2}) {
+        h.tap(eng::test::Harness::worldCenter(table->cellAtIndex(row)));
+        h.stepFrames(1);
+    }
     EXPECT_EQ(opened, std::vector<int>{1234}); // system senders open nothing
 }
 

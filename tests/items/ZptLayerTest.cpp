@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ListCell.h"
 #include "core/QVDM.h"
 #include "eng/AssetCatalog.h"
 #include "eng/RecordingJavaBridge.h"
@@ -70,6 +71,27 @@ TEST_F(ZptLayerTest, SoldOutRowsDoNotOpenAndOnlyLimitedOnesAreTinted) {
         ASSERT_TRUE(h.tapText(r.name)) << r.name;
         h.stepFrames(1);
         EXPECT_EQ(detailOpen(), r.opens) << r.name;
+    }
+}
+
+TEST_F(ZptLayerTest, AHeldRowLightsUpItsOwnBackUnlessSoldOut) {
+    openShop(false);
+    const struct {
+        const char* name;
+        const char* back;
+        const char* held;
+    } rows[] = {{"完", "shp/020.png", "shp/020.png"}, {"常", "shp/100.png", "shp/100_o.png"}};
+    for (const auto& r : rows) {
+        eng::Node* label = h.findText(r.name);
+        ASSERT_TRUE(label) << r.name;
+        eng::Node* back = label->getParent()->getChildByTag(ListCell::kFrameTag);
+        ASSERT_TRUE(back) << r.name;
+        EXPECT_EQ(back->shownPicture(), r.back) << r.name;
+        const eng::Vec2 at = eng::test::Harness::worldCenter(label);
+        h.touchDown(at);
+        EXPECT_EQ(back->shownPicture(), r.held) << r.name;
+        h.touchUp(at);
+        EXPECT_EQ(back->shownPicture(), r.back) << r.name;
     }
 }
 
@@ -187,8 +209,9 @@ TEST_F(ZptLayerTest, TheHistoryShowsTheHelpRowFirst) {
     EXPECT_NE(r->body.find("&d=ios"), std::string::npos);
     ASSERT_TRUE(answer("/zpt/p_log", okBody(R"("ret":"PLOG_OK","lst":[{"t":"2026/12/01","l":"1,000Zpt"}])")));
     h.advance(0.5f);
-    EXPECT_EQ(log->numberOfCellsInTableView(nullptr), 2);
+    EXPECT_TRUE(h.hasText(ZptLog::kHelpText));
     EXPECT_TRUE(h.hasText("2026/12/01"));
+    EXPECT_TRUE(h.hasText("1,000Zpt"));
     ASSERT_TRUE(h.tapText("反映されない場合"));
     h.advance(1);
     EXPECT_FALSE(log->isRunning());

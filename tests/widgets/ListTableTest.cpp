@@ -164,6 +164,34 @@ TEST_F(ListTableTest, APopupsListFillsItsBody) {
     EXPECT_EQ(table->getTouchPriority(), -141);
     EXPECT_EQ(table->numberOfCells(), 1);
     EXPECT_FALSE(ListTable::fillPopup(nullptr, rowsOf(&names)));
+// A screen that keeps its records and draws and takes its rows itself.
+struct NamesScreen {
+    void build(eng::TableViewCell* cell, int idx) {
+        eng::Ptr<eng::LabelTTF> name = eng::LabelTTF::create(names[static_cast<size_t>(idx)], "", 20);
+        name->setPosition({320, 50});
+        cell->addChild(name);
+    }
+    void tap(int idx) { tapped.push_back(idx); }
+    std::vector<std::string> names;
+    std::vector<int> tapped;
+};
+
+TEST_F(ListTableTest, RowsOverAScreensListFollowItAndReachItsFunctions) {
+    NamesScreen screen{{"first"}, {}};
+    eng::Ptr<ListTable> table =
+        show(ListTable::over(&screen, &screen.names, {640, 100}, &NamesScreen::build, &NamesScreen::tap));
+    EXPECT_TRUE(h.hasText("first"));
+    screen.names = {"first", "second"};
+    table->reloadData();
+    h.stepFrames(1);
+    EXPECT_TRUE(h.tapText("second"));
+    EXPECT_EQ(screen.tapped, (std::vector<int>{1}));
+
+    table->setRows(ListTable::over(&screen, &screen.names, {640, 100}, &NamesScreen::build));
+    table->reloadData();
+    h.stepFrames(1);
+    EXPECT_TRUE(h.tapText("first"));
+    EXPECT_EQ(screen.tapped, (std::vector<int>{1})) << "rows without a tap function take none";
 }
 
 TEST_F(ListTableTest, WithoutFunctionsItShowsNothingAndTakesNoTap) {
