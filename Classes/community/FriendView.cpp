@@ -28,18 +28,7 @@ bool FriendView::init() {
     return true;
 }
 
-void FriendView::setReceiver(FriendViewDelegate* receiver) {
-    receiver_ = receiver;
-    auto* ref = dynamic_cast<eng::Ref*>(receiver);
-    receiverNode_ = ref;
-    watchesReceiver_ = ref != nullptr;
-}
-
-// A receiver that has gone (its screen closed) is no receiver.
-FriendViewDelegate* FriendView::receiver() const {
-    if (watchesReceiver_ && !receiverNode_) return nullptr;
-    return receiver_;
-}
+void FriendView::setReceiver(FriendViewDelegate* receiver) { receiver_ = receiver; }
 
 void FriendView::onEnter() {
     PopupView::onEnter();
@@ -87,7 +76,7 @@ void FriendView::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell)
 
 void FriendView::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     const int idx = cell ? cell->getIdx() : -1;
-    FriendViewDelegate* to = receiver();
+    FriendViewDelegate* to = receiver_.get();
     if (!to || closed_ || idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
     QVSM::playEffect("SE008.caf");
     eng::Ptr<FriendView> keep(this);

@@ -27,13 +27,12 @@ eng::Ptr<ShopList> ShopList::create() {
     return popup;
 }
 
-eng::Ptr<ShopList> ShopList::open(MainScene* hub, ShopListDelegate* delegate, eng::Node* owner) {
+eng::Ptr<ShopList> ShopList::open(MainScene* hub, ShopListDelegate* delegate) {
     if (!hub) return nullptr;
     eng::Ptr<ShopList> popup = create();
     if (!popup) return nullptr;
     popup->hubScene = eng::WeakPtr<MainScene>(hub);
     popup->listDelegate = delegate;
-    popup->delegateOwner = eng::WeakPtr<eng::Node>(owner);
     hub->addChild(popup.get(), MainScene::kDetailDepth);
     return popup;
 }
@@ -85,10 +84,11 @@ void ShopList::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { S
 void ShopList::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { ShopArt::setBack(cell, "shp.091.png"); }
 
 void ShopList::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
-    if (!listDelegate || !delegateOwner.get() || !cell) return;
+    ShopListDelegate* to = listDelegate.get();
+    if (!to || !cell) return;
     QVShop* shop = shopAt(cell->getIdx());
     if (!shop) return;
     QVSM::playEffect("SE008.caf");
     eng::Ptr<QVShop> held(shop); // the delegate may close the chooser
-    listDelegate->shopSelected(this, held.get());
+    to->shopSelected(this, held.get());
 }
