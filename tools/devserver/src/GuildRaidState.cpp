@@ -26,7 +26,8 @@ const std::vector<GuildRaidState::Good>& GuildRaidState::goods() {
 
 const std::vector<std::string_view>& GuildRaidState::paths() {
     static const std::vector<std::string_view> kPaths = {"guild/boss",   "guild/check",  "guild/entry",
-                                                         "guild/cancel", "guild/attack", "guild/b_shop"};
+                                                         "guild/cancel", "guild/attack", "guild/b_shop",
+                                                         "shop/disp",    "shop/trade"};
     return kPaths;
 }
 
@@ -35,10 +36,7 @@ bool GuildRaidState::handles(std::string_view path) {
     return std::find(p.begin(), p.end(), path) != p.end();
 }
 
-bool GuildRaidState::handles(std::string_view path, const Form& form) {
-    if (path == "shop/disp" || path == "shop/trade") return goodOf(form.getInt("i", 0)) != nullptr;
-    return handles(path);
-}
+bool GuildRaidState::sells(const Form& form) { return goodOf(form.getInt("i", 0)) != nullptr; }
 
 const GuildRaidState::Good* GuildRaidState::goodOf(int x) {
     for (const Good& g : goods())

@@ -49,8 +49,8 @@ class GuildRaidState {
     // "guild/boss", "guild/check", "guild/entry", "guild/cancel", "guild/attack", "guild/b_shop".
     static const std::vector<std::string_view>& paths();
     static bool handles(std::string_view path);
-    // Also the shop's goods requests ("shop/disp", "shop/trade") for the raid's goods.
-    static bool handles(std::string_view path, const Form& form);
+    // Whether the goods a "shop/disp" or "shop/trade" form names are the raid's.
+    static bool sells(const Form& form);
 
     // The decision for `acc` (null: unknown account), after its coins were counted up to `now`
     // (epoch seconds). An entry spends one coin; a trade adds the goods to the hourglass counts.

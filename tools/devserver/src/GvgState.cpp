@@ -37,7 +37,7 @@ constexpr Rival kRivals[] = {
 const std::vector<std::string_view>& GvgState::paths() {
     static const std::vector<std::string_view> kPaths = {
         "gvg/status", "gvg/entry",    "gvg/area",      "gvg/base",   "gvg/mybase", "gvg/detail",
-        "gvg/set_guard", "gvg/cxl_guard", "gvg/attack", "gvg/score",  "gvg/reward",
+        "gvg/set_guard", "gvg/cxl_guard", "gvg/attack", "gvg/score",  "gvg/reward", "enemy/make",
     };
     return kPaths;
 }
@@ -46,9 +46,7 @@ bool GvgState::handles(std::string_view path) {
     return std::find(paths().begin(), paths().end(), path) != paths().end();
 }
 
-bool GvgState::handles(std::string_view path, const Form& form) {
-    return handles(path) || (path == "enemy/make" && form.find("b").has_value());
-}
+bool GvgState::makesRoom(const Form& form) { return form.find("b").has_value(); }
 
 void GvgState::login(const Account& acc, Fixtures::Vars& vars) {
     Player& me = players_[acc.code];

@@ -36,7 +36,8 @@ class GvgState {
     // "gvg/..." paths, and "enemy/make" with a base ("b").
     static const std::vector<std::string_view>& paths();
     static bool handles(std::string_view path);
-    static bool handles(std::string_view path, const Form& form);
+    // Whether an "enemy/make" form makes a war room (it names a base, "b").
+    static bool makesRoom(const Form& form);
 
     // `now` in epoch seconds; `beastLevel` the current beast's level.
     GameReply handle(std::string_view path, const Form& form, Account* acc, int64_t now, int beastLevel);

@@ -71,16 +71,12 @@ std::string withKeys(std::string detail, const std::string& extra) {
 const std::vector<std::string_view>& ShopState::paths() {
     static const std::vector<std::string_view> kPaths = {
         "shop/get_v3", "shop/data", "shop/e_log", "shop/equip", "shop/enhan",
-        "zpt/get",     "zpt/buy",   "zpt/purch",  "zpt/p_log",
+        "zpt/get",     "zpt/buy",   "zpt/purch",  "zpt/p_log", "shop/disp", "shop/trade",
     };
     return kPaths;
 }
 
-bool ShopState::handles(std::string_view path, const Form& form) {
-    if (path == "shop/disp" || path == "shop/trade") return goodsOf(form.getInt("i", 0)) != nullptr;
-    const auto& p = paths();
-    return std::find(p.begin(), p.end(), path) != p.end();
-}
+bool ShopState::sells(const Form& form) { return goodsOf(form.getInt("i", 0)) != nullptr; }
 
 void ShopState::credit(Account& acc, long long now) {
     acc.points += kPackPoints;
