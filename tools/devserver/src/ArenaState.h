@@ -34,7 +34,6 @@ class ArenaState {
     static constexpr int kWinPoints = 15;
     static constexpr int kWinExperience = 40;
 
-    // "pvp/mypage", "pvp/start", "pvp/check", "pvp/result", "pvp/rank", "pvp/trade".
     static const std::vector<std::string_view>& paths();
     static bool handles(std::string_view path);
 

@@ -46,7 +46,6 @@ class GuildRaidState {
     };
     static const std::vector<Good>& goods();
 
-    // "guild/boss", "guild/check", "guild/entry", "guild/cancel", "guild/attack", "guild/b_shop".
     static const std::vector<std::string_view>& paths();
     static bool handles(std::string_view path);
     // Whether the goods a "shop/disp" or "shop/trade" form names are the raid's.

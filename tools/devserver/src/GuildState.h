@@ -34,7 +34,6 @@ class GuildState {
 
     GuildState();
 
-    // Paths without the leading "/": guild/..., guildex/..., shop/disp, shop/trade.
     static const std::vector<std::string_view>& paths();
     static bool handles(std::string_view path);
     // A guild name the server accepts: valid UTF-8 of 3 to 12 characters, no control characters.

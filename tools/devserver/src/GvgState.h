@@ -33,7 +33,6 @@ class GvgState {
     static constexpr int kBlow = 300;
     static constexpr int kGuardSlots = 4;
 
-    // "gvg/..." paths, and "enemy/make" with a base ("b").
     static const std::vector<std::string_view>& paths();
     static bool handles(std::string_view path);
     // Whether an "enemy/make" form makes a war room (it names a base, "b").

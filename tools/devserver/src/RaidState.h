@@ -38,7 +38,6 @@ class RaidState {
     };
     // The templates every player is offered; the fixtures of pvp/get and enemy/get_v3 list them.
     static const std::vector<Template>& templates();
-    // "pvp/get", "enemy/get_v3", "enemy/make", "enemy/coin", "enemy/music", "item/used".
     static const std::vector<std::string_view>& paths();
     static bool handles(std::string_view path);
     // Whether an "item/used" is the raids' own: a coin item, or the raid-items popup's use.
