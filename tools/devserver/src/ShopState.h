@@ -15,6 +15,7 @@
 #include "Form.h"
 #include "GameReply.h"
 #include "ItemState.h"
+#include "RouteTable.h"
 
 namespace qvdev {
 
@@ -44,6 +45,15 @@ class ShopState {
         long long at = 0;
         void keep(StateArchive& a);
     };
+    struct Call {
+        const Form& form;
+        Account& a;
+        ItemState& items;
+        ItemState::Player& p;
+        std::string usr; // the player's record as a reply member
+    };
+    using Handler = GameReply (*)(ShopState&, const Call&);
+    static const RouteTable<Handler>& routes();
     GameReply trade(const Form& form, Account& acc, ItemState& items);
     GameReply equip(const Form& form, Account& acc, ItemState& items);
     GameReply enhance(const Form& form, Account& acc, ItemState& items);
