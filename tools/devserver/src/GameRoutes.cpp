@@ -42,13 +42,14 @@ GameReply gvg(const Call& c) {
     return reply;
 }
 
-GameReply raid(const Call& c) {
-    GameReply reply = c.kept.raids.handle(c.path, c.form, c.acc, c.now, beastLevel(c));
-    const bool making = c.path == "enemy/make";
-    if (c.acc && making && reply.outcome == "ok")
+GameReply raid(const Call& c) { return c.kept.raids.handle(c.path, c.form, c.acc, c.now, beastLevel(c)); }
+
+// A raid's room made: the rooms keep it, and the reply lists its places.
+GameReply raidRoomMade(const Call& c) {
+    GameReply reply = raid(c);
+    if (c.acc && reply.outcome == "ok")
         c.kept.rooms.made(*c.acc, reply.vars);
-    if (making)
-        reply.vars["act"] = c.acc ? c.kept.rooms.acts(*c.acc) : "[]";
+    reply.vars["act"] = c.acc ? c.kept.rooms.acts(*c.acc) : "[]";
     return reply;
 }
 
@@ -87,14 +88,16 @@ GameReply item(const Call& c) {
     ItemState::Beast beast;
     if (c.acc)
         c.kept.dungeons.describe(c.acc->code, beast.level, beast.xp, beast.exploring);
-    // A listing names a piece by its serial; the market and the auction keep its item id.
-    const bool toMarket = c.path == "market/put", toAuction = c.path == "auct/entry";
-    const int listedPiece =
-        c.acc && (toMarket || toAuction) ? c.kept.items.pieceItemId(*c.acc, c.form.getInt("i", 0)) : 0;
+    // A listing names a piece by its serial, gone once listed; the market and the auction keep
+    // its item id.
+    const bool player = c.acc && c.acc->registered;
+    const int listedPiece = player ? c.kept.items.pieceItemId(*c.acc, c.form.getInt("i", 0)) : 0;
     GameReply reply = c.kept.items.handle(c.path, c.form, c.acc, beast);
-    if (c.acc && toMarket && reply.vars["json_body"].find("PUT_OK") != std::string::npos)
+    const auto found = reply.vars.find("json_body");
+    const std::string body = found == reply.vars.end() ? std::string() : found->second;
+    if (player && body.starts_with("\"ret\":\"PUT_OK\""))
         c.kept.market.listed(*c.acc, c.form, listedPiece);
-    if (c.acc && toAuction && reply.vars["json_body"].find("ENTRY_OK") != std::string::npos)
+    if (player && body.starts_with("\"ret\":\"ENTRY_OK\""))
         c.kept.auction.entered(*c.acc, c.form, listedPiece);
     return reply;
 }
@@ -113,7 +116,7 @@ GameReply goods(const Call& c) {
     return ShopState::sells(c.form) ? shop(c) : guild(c);
 }
 // A room with a base ("b") is the guild war's.
-GameReply roomMade(const Call& c) { return GvgState::makesRoom(c.form) ? gvg(c) : raid(c); }
+GameReply roomMade(const Call& c) { return GvgState::makesRoom(c.form) ? gvg(c) : raidRoomMade(c); }
 // The raid coin items, and otherwise the item box.
 GameReply itemUsed(const Call& c) { return RaidState::takesUse(c.form) ? raid(c) : item(c); }
 
