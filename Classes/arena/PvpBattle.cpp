@@ -372,7 +372,7 @@ void PvpBattle::setNext() {
 void PvpBattle::setResult() {
     if (resultShown_) return;
     resultShown_ = true;
-    if (eng::Ptr<PvpResultLayer> result = PvpResultLayer::create(this)) addChild(result.get(), kResultDepth);
+    if (eng::Ptr<PvpResultLayer> result = PvpResultLayer::create(room_)) addChild(result.get(), kResultDepth);
 }
 
 void PvpBattle::playEffect(eng::Node* node, void* data) { SpriteComa::playEffect(node, data); }

@@ -48,36 +48,17 @@ void PvpRankingLayer::onEnter() {
     if (requested_) return;
     requested_ = true;
     MainScene* hub = hub_.get();
-    if (!hub || hub->isBusy()) return;
-    hub->setBusy(true);
-    QV::startLoadingMini(hub);
-    requestOut_ = true;
-    // The popup holds the busy flag itself, so that closing it early hands the hub back at once and
-    // its late reply then changes nothing.
-    QVRequest request("%s/pvp/rank");
-    request.withoutHubBusy().overlay(QVRequest::Overlay::None).onFailed([this] { releaseHub(); });
-    QVHttp::request(this, std::move(request), [this](QVReply& r) {
-        releaseHub();
-        return compRequest(r);
-    });
+    if (!hub) return;
+    QVHttp::request(this, QVRequest("%s/pvp/rank").claim(claim_).overlay(QVRequest::Overlay::Mini).overlayOn(hub),
+                    [this](QVReply& r) { return compRequest(r); });
 }
 
 void PvpRankingLayer::onExit() {
-    releaseHub();
+    claim_->release();
     PopupView::onExit();
 }
 
-void PvpRankingLayer::releaseHub() {
-    if (!requestOut_) return;
-    requestOut_ = false;
-    if (MainScene* hub = hub_.get()) {
-        hub->setBusy(false);
-        QV::finishLoading(hub);
-    }
-}
-
 bool PvpRankingLayer::compRequest(QVReply& reply) {
-    if (closed_) return true; // closing: the answer changes nothing
     if (!reply.is("RANK_OK")) return false;
     QVDM::sharedDM()->setUser(reply["usr"]);
     setList(reply["lst"]);
@@ -162,8 +143,7 @@ void PvpRankingLayer::openProfile(const QVRanking& row) {
 }
 
 void PvpRankingLayer::onClose() {
-    closed_ = true;
-    releaseHub();
+    claim_->release();
     removeChildByTag(kViewTag);
     removeChildByTag(kModeTag);
     PopupView::onClose();

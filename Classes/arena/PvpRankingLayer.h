@@ -7,6 +7,7 @@
 
 #include "arena/QVRanking.h"
 #include "core/PopupView.h"
+#include "core/QVRequestClaim.h"
 #include "eng/Json.h"
 #include "eng/TableViewCell.h"
 
@@ -33,7 +34,7 @@ class PvpRankingLayer : public PopupView {
 
     Mode mode() const { return mode_; }
     const std::vector<eng::Ptr<QVRanking>>& shown() const { return mode_ == Mode::List ? list_ : log_; }
-    bool isRequestOut() const { return requestOut_; }
+    bool isRequestOut() const { return claim_->held(); }
 
     void onEnter() override;
     void onExit() override;
@@ -46,13 +47,12 @@ class PvpRankingLayer : public PopupView {
     bool compRequest(QVReply& reply);
     void buildRow(eng::TableViewCell* cell, const QVRanking& row, int idx) const;
     void openProfile(const QVRanking& row);
-    // Gives back the hub's busy flag and overlay, once, if this popup's request holds them.
-    void releaseHub();
 
     eng::WeakPtr<MainScene> hub_;
     std::vector<eng::Ptr<QVRanking>> list_, log_;
     Mode mode_ = Mode::List;
     bool requested_ = false;
-    bool requestOut_ = false;
-    bool closed_ = false;
+    // The request's busy flag and overlay: closing early hands the hub back at once, and the late
+    // reply then changes nothing.
+    std::shared_ptr<QVRequestClaim> claim_ = std::make_shared<QVRequestClaim>();
 };

@@ -2,7 +2,6 @@
 
 #include <span>
 
-#include "arena/PvpBattle.h"
 #include "arena/PvpMypageLayer.h"
 #include "arena/QVPvpRoom.h"
 #include "core/OtherLayerArgs.h"
@@ -60,9 +59,9 @@ constexpr Letter kLevelUp[] = {{"L", -260}, {"E", -180}, {"V", -100}, {"E", -20}
 
 } // namespace
 
-eng::Ptr<PvpResultLayer> PvpResultLayer::create(PvpBattle* battle) {
+eng::Ptr<PvpResultLayer> PvpResultLayer::create(eng::Ptr<QVPvpRoom> room) {
     eng::Ptr<PvpResultLayer> layer = eng::initialized(new PvpResultLayer());
-    if (layer) layer->battle_ = battle;
+    if (layer) layer->room_ = std::move(room);
     return layer;
 }
 
@@ -72,12 +71,11 @@ void PvpResultLayer::onEnter() {
     if (entered_) return;
     entered_ = true;
     QVSM::stopBackgroundMusic();
-    const QVPvpRoom* room = battle_ ? battle_->room() : nullptr;
     // With no side marked as the player's there is nothing to present, but the result is still
     // collected so that it can be left.
-    if (room && room->own()) {
-        opponent_ = room->opponent();
-        present(room->s, room->playerWon());
+    if (room_ && room_->own()) {
+        opponent_ = room_->opponent();
+        present(room_->s, room_->playerWon());
     }
     getResult();
 }

@@ -3,11 +3,11 @@
 // closes an iris and returns to the hub with the arena my-page; the opponent's profile opens from
 // its button. The result request is repeated from its error dialog until it succeeds.
 #pragma once
+#include "arena/QVPlayer.h"
+#include "arena/QVPvpRoom.h"
 #include "eng/Json.h"
 #include "eng/Scene.h"
 
-class PvpBattle;
-class QVPlayer;
 class QVReply;
 
 class PvpResultLayer : public eng::Layer {
@@ -17,8 +17,9 @@ class PvpResultLayer : public eng::Layer {
     static constexpr int kIrisDepth = 500;
     static constexpr const char* kHubTitle = "幻獣闘技場";
 
-    // `battle` is not owned: the result is its child.
-    static eng::Ptr<PvpResultLayer> create(PvpBattle* battle);
+    // `room`: the match the playback showed; the result keeps it (it is the playback's child, so
+    // it holds the record rather than the playback).
+    static eng::Ptr<PvpResultLayer> create(eng::Ptr<QVPvpRoom> room);
 
     void getResult();
     // The point, experience and level-up presentation from a "RESULT_OK" reply.
@@ -29,7 +30,7 @@ class PvpResultLayer : public eng::Layer {
     static void playEffect(eng::Node* node, void* data);
 
     int finished() const { return finished_; }
-    QVPlayer* opponent() const { return opponent_; }
+    QVPlayer* opponent() const { return opponent_.get(); }
 
     void onEnter() override;
     void onExit() override;
@@ -43,8 +44,8 @@ class PvpResultLayer : public eng::Layer {
     void present(int outcome, bool won);
     void addLevelUp();
 
-    PvpBattle* battle_ = nullptr;
-    QVPlayer* opponent_ = nullptr; // the playback's room holds it
+    eng::Ptr<QVPvpRoom> room_;
+    eng::Ptr<QVPlayer> opponent_;
     int finished_ = 0;
     bool entered_ = false;
     bool leaving_ = false;

@@ -63,6 +63,7 @@ void PvpWaitLayer::onEnter() {
 }
 
 void PvpWaitLayer::onExit() {
+    presenting_.release();
     unscheduleAllCallbacks();
     if (built_ && !starting_) {
         QVSM::stopBackgroundMusic();
@@ -184,7 +185,7 @@ void PvpWaitLayer::startBattle() {
     MainScene* hub = getHub();
     if (!room_ || !hasTurns_ || !hub || starting_) return;
     unscheduleAllCallbacks();
-    hub->setBusy(true);
+    presenting_.take(hub, nullptr);
     starting_ = true;
     for (const int tag : {kFigureTag, kNoticeTag})
         if (eng::Node* node = getChildByTag(tag)) {
@@ -241,11 +242,13 @@ void PvpWaitLayer::startBattle() {
 }
 
 void PvpWaitLayer::goBattle() {
-    if (!room_ || !hasTurns_) return;
-    eng::Ptr<eng::Scene> battle = PvpBattle::scene(room_, std::move(turns_));
+    eng::Ptr<eng::Scene> battle = room_ && hasTurns_ ? PvpBattle::scene(room_, std::move(turns_)) : nullptr;
     room_ = nullptr;
     hasTurns_ = false;
-    if (!battle) return;
+    if (!battle) {
+        presenting_.release(); // nothing to play: the hub is the player's again
+        return;
+    }
     QVSM::stopBackgroundMusic();
     eng::director().replaceScene(battle);
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include "arena/QVAction.h"
 #include "arena/QVPvpRoom.h"
+#include "core/QVRequestClaim.h"
 #include "eng/Json.h"
 #include "hub/QVMainLayers.h"
 
@@ -59,4 +60,6 @@ class PvpWaitLayer : public QVMainLayers {
     bool hasTurns_ = false;
     bool starting_ = false;
     bool built_ = false;
+    // The hub stays busy from the match's arrival until the lobby leaves for the playback.
+    QVRequestClaim presenting_;
 };

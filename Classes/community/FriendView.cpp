@@ -29,18 +29,7 @@ bool FriendView::init() {
     return true;
 }
 
-void FriendView::setReceiver(FriendViewDelegate* receiver) {
-    receiver_ = receiver;
-    auto* ref = dynamic_cast<eng::Ref*>(receiver);
-    receiverNode_ = ref;
-    watchesReceiver_ = ref != nullptr;
-}
-
-// A receiver that has gone (its screen closed) is no receiver.
-FriendViewDelegate* FriendView::receiver() const {
-    if (watchesReceiver_ && !receiverNode_) return nullptr;
-    return receiver_;
-}
+void FriendView::setReceiver(FriendViewDelegate* receiver) { receiver_ = receiver; }
 
 void FriendView::onEnter() {
     PopupView::onEnter();
@@ -77,9 +66,8 @@ void FriendView::drawRow(eng::TableViewCell* cell, const QVOther& row) {
 }
 
 void FriendView::choose(const eng::Ptr<QVOther>& chosen) {
-    FriendViewDelegate* to = receiver();
-    if (!to || closed_)
-        return;
+    FriendViewDelegate* to = receiver_.get();
+    if (!to || closed_) return;
     QVSM::playEffect("SE008.caf");
     eng::Ptr<FriendView> keep(this);
     to->friendSelected(this, chosen.get());

@@ -8,6 +8,7 @@
 #include "core/PopupView.h"
 #include "core/QVOther.h"
 #include "eng/TableViewCell.h"
+#include "eng/Weak.h"
 
 class QVRequestClaim;
 class MainScene;
@@ -36,14 +37,11 @@ class FriendView : public PopupView, public FriendViewDelegate {
     bool compRequest(QVReply& reply);
     static void drawRow(eng::TableViewCell* cell, const QVOther& row);
     void choose(const eng::Ptr<QVOther>& chosen);
-    FriendViewDelegate* receiver() const;
 
     eng::WeakPtr<MainScene> hub_;
     std::shared_ptr<QVRequestClaim> claim_;
     std::vector<eng::Ptr<QVOther>> rows_;
-    FriendViewDelegate* receiver_ = nullptr;
-    eng::WeakPtr<eng::Ref> receiverNode_; // set when the receiver is a reference-counted object
-    bool watchesReceiver_ = false;
+    eng::Weak<FriendViewDelegate> receiver_; // none once its screen has closed
     bool requested_ = false;
     bool closed_ = false;
 };

@@ -178,7 +178,7 @@ void ShopLayer::goAuction() { Navigator::open(ScreenId::AuctionLayer); }
 void ShopLayer::goAuctionMyList() { Navigator::open(ScreenId::AuctionMyList); }
 
 void ShopLayer::goShopList() {
-    if (tap("SE008.caf")) ShopList::open(getHub(), this, this);
+    if (tap("SE008.caf")) ShopList::open(getHub(), this);
 }
 
 void ShopLayer::goAgree() {

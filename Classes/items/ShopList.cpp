@@ -29,13 +29,12 @@ eng::Ptr<ShopList> ShopList::create() {
     return popup;
 }
 
-eng::Ptr<ShopList> ShopList::open(MainScene* hub, ShopListDelegate* delegate, eng::Node* owner) {
+eng::Ptr<ShopList> ShopList::open(MainScene* hub, ShopListDelegate* delegate) {
     if (!hub) return nullptr;
     eng::Ptr<ShopList> popup = create();
     if (!popup) return nullptr;
     popup->hubScene = eng::WeakPtr<MainScene>(hub);
     popup->listDelegate = delegate;
-    popup->delegateOwner = eng::WeakPtr<eng::Node>(owner);
     hub->addChild(popup.get(), MainScene::kDetailDepth);
     return popup;
 }
@@ -78,10 +77,11 @@ void ShopList::buildRow(eng::TableViewCell* cell, int idx) {
 }
 
 void ShopList::tapRow(int idx) {
-    if (!listDelegate || !delegateOwner.get()) return;
+    ShopListDelegate* to = listDelegate.get();
+    if (!to) return;
     QVShop* shop = shopAt(idx);
     if (!shop) return;
     QVSM::playEffect("SE008.caf");
     eng::Ptr<QVShop> held(shop); // the delegate may close the chooser
-    listDelegate->shopSelected(this, held.get());
+    to->shopSelected(this, held.get());
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include "core/PopupView.h"
 #include "eng/TableView.h"
+#include "eng/Weak.h"
 #include "items/ShopListDelegate.h"
 
 class MainScene;
@@ -12,14 +13,12 @@ class ShopList : public PopupView {
     static constexpr int kTableTag = 10;
     static constexpr int kTablePriority = -131;
     static eng::Ptr<ShopList> create();
-    // Makes a chooser for `delegate` (the screen `owner`) and adds it to `hub` at the detail depth.
-    static eng::Ptr<ShopList> open(MainScene* hub, ShopListDelegate* delegate, eng::Node* owner);
+    // Makes a chooser for `delegate` (the opening screen) and adds it to `hub` at the detail depth.
+    static eng::Ptr<ShopList> open(MainScene* hub, ShopListDelegate* delegate);
 
     eng::WeakPtr<MainScene> hubScene;
-    // Not owned: the opener, which closes the chooser. It counts as none once `delegateOwner`
-    // (the opener as a node) has gone.
-    ShopListDelegate* listDelegate = nullptr;
-    eng::WeakPtr<eng::Node> delegateOwner;
+    // Not owned: the opener, which closes the chooser; none once it has gone.
+    eng::Weak<ShopListDelegate> listDelegate;
 
     void onClose() override;
     void onEnter() override;

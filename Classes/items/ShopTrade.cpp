@@ -154,7 +154,7 @@ void ShopTrade::changeShop() {
     MainScene* hub = getHub();
     if (!hub || hub->isBusy()) return;
     QVSM::playEffect("SE009.caf");
-    ShopList::open(hub, this, this);
+    ShopList::open(hub, this);
 }
 
 void ShopTrade::shopSelected(ShopList* list, QVShop* shop) {

@@ -93,6 +93,7 @@ void BossAttack::onEnter() {
 }
 
 void BossAttack::onExit() {
+    hold_.release();
     attack_ = nullptr;
     unregisterTouch();
     eng::Layer::onExit();
@@ -104,10 +105,7 @@ void BossAttack::goSound2() { QVSM::playEffect("SE060.caf"); }
 
 void BossAttack::goFinish() {
     logBusy("finish");
-    BossLayer* screen = screen_.get();
-    auto* hub = dynamic_cast<MainScene*>(screen ? screen->getParent() : nullptr);
-    if (!hub) hub = MainScene::current();
-    if (hub) hub->setBusy(false);
+    hold_.release();
 }
 
 void BossAttack::end() {

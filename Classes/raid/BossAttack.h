@@ -1,8 +1,9 @@
 // One brawl attack played over the hub after the server has accepted it: the screen darkens, a
 // band opens, the boss slides in and is hit, the damage pops up, the band closes, and the
-// brawl-raid screen redraws its stamina and log. It swallows every touch while it plays and ends by
-// giving the hub back the busy flag that the attack request held.
+// brawl-raid screen redraws its stamina and log. It swallows every touch while it plays and holds
+// the hub's busy flag until it ends.
 #pragma once
+#include "core/QVRequestClaim.h"
 #include "eng/Json.h"
 #include "eng/Scene.h"
 #include "eng/Touch.h"
@@ -18,6 +19,8 @@ class BossAttack : public eng::Layer {
     static eng::Ptr<BossAttack> create(BossLayer* screen);
     // The reply object "atk"; a missing one leaves the record unset.
     void setAttack(const eng::JsonValue& atk);
+    // Keeps `hub` busy until the presentation ends or leaves.
+    void holdHub(QVHub* hub) { hold_.take(hub, nullptr); }
 
     void goSound1();
     void goSound2();
@@ -38,5 +41,6 @@ class BossAttack : public eng::Layer {
 
     eng::WeakPtr<BossLayer> screen_;
     eng::Ptr<QVAttack> attack_;
+    QVRequestClaim hold_;
     bool started_ = false;
 };

@@ -91,9 +91,7 @@ void BossLayer::onEnter() {
 
 void BossLayer::onExit() {
     // A result request still to come held the hub's busy flag; it will not be sent now.
-    if (resultPending_)
-        if (MainScene* h = hub_.get()) h->setBusy(false);
-    resultPending_ = false;
+    resultHold_.release();
     QVSM::stopBackgroundMusic();
     QVSM::playBackgroundMusic(MainScene::hubMusic(), kHubMusicId);
     boss_ = nullptr;
@@ -210,12 +208,12 @@ void BossLayer::setRefresh() {
             table->reloadData();
         }
     }
-    if (boss.st > 0 || resultPending_) return;
+    if (boss.st > 0 || isScheduled(kResultKey)) return;
     MainScene* h = hub_.get();
     if (!h) return;
-    // The hub stays busy until the result has come: nothing else may start in between.
-    h->setBusy(true);
-    resultPending_ = true;
+    // The hub stays busy until the result has come: nothing else may start in between. (A hub
+    // busy already stays so; the result then waits for it.)
+    resultHold_.take(h, nullptr);
     scheduleOnce(kResultKey, [this](float) { goResult(); }, kResultDelay);
 }
 
@@ -253,10 +251,10 @@ void BossLayer::goBack() {
     Navigator::open(ScreenId::BossList, {}, {.direction = -1, .sound = "SE010.caf"});
 }
 
-void BossLayer::post(const char* path) {
+void BossLayer::post(const char* path, bool waitForHub) {
     MainScene* h = hub_.get();
     QVRequest request(path, "i=" + std::to_string(boss_->i));
-    request.screen(this);
+    request.screen(this).waitForHub(waitForHub);
     QVHttp::request(h ? static_cast<eng::Node*>(h) : this, std::move(request),
                     [this](QVReply& reply) { return compRequest(reply); });
 }
@@ -267,12 +265,10 @@ void BossLayer::goAttack() {
 }
 
 void BossLayer::goResult() {
-    if (!boss_ || boss_->st > 0) return;
     // The flag held since the refresh passes to the request itself.
-    if (resultPending_)
-        if (MainScene* h = hub_.get()) h->setBusy(false);
-    resultPending_ = false;
-    post("%s/boss/result");
+    resultHold_.release();
+    if (!boss_ || boss_->st > 0) return;
+    post("%s/boss/result", true);
 }
 
 bool BossLayer::compRequest(QVReply& reply) {
@@ -291,7 +287,7 @@ bool BossLayer::compRequest(QVReply& reply) {
             return true;
         }
         attack->setAttack(reply["atk"]);
-        h->setBusy(true);
+        attack->holdHub(h);
         h->addChild(attack.get(), MainScene::kDetailDepth);
         return true;
     }

@@ -5,6 +5,7 @@
 #pragma once
 #include <vector>
 
+#include "core/QVRequestClaim.h"
 #include "eng/Json.h"
 #include "eng/Scene.h"
 #include "eng/Sprite.h"
@@ -80,13 +81,14 @@ class BossLayer : public eng::Layer {
     static void drawLogRow(eng::TableViewCell* cell, const QVRank& row);
     void openLogRow(const QVRank& row);
     void build();
-    // Posts a request about the boss through the standard frame.
-    void post(const char* path);
+    // Posts a request about the boss through the standard frame; `waitForHub`: sent once a busy
+    // hub is free instead of refused.
+    void post(const char* path, bool waitForHub = false);
 
     eng::WeakPtr<MainScene> hub_;
     eng::Ptr<QVBoss> boss_;
     std::vector<eng::Ptr<QVRank>> log_;
     RaidCoinCheck coinCheck_;
     bool built_ = false;
-    bool resultPending_ = false; // the busy flag is held for the coming result request
+    QVRequestClaim resultHold_; // the busy flag, held for the coming result request
 };

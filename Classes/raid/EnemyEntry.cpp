@@ -214,6 +214,7 @@ void EnemyEntry::onEnter() {
 }
 
 void EnemyEntry::onExit() {
+    irisHold_.release();
     eng::director().getNotificationCenter().removeObserver(this, MainScene::kEventEntry);
     room_ = nullptr;
     acts_.clear();
@@ -683,16 +684,14 @@ void EnemyEntry::checkGo() {
 
 void EnemyEntry::waitGo() {
     MainScene* hub = getHub();
-    if (!hub || hub->isBusy()) return;
-    hub->setBusy(true);
+    if (!hub || !irisHold_.take(hub, nullptr)) return;
     iris_ = RaidIris::close(hub, kIrisDepth, true, eng::weakCall(this, &EnemyEntry::goGo)).get();
 }
 
 void EnemyEntry::goGo() {
     QVSM::stopBackgroundMusic();
     QVSM::end();
-    MainScene* hub = getHub();
-    if (hub) hub->setBusy(false); // taken again by the request, which clears it on its reply
+    irisHold_.release(); // taken again by the request, which gives it back on its reply
     QVRequest request("%s/enemy/go");
     request.overlay(QVRequest::Overlay::None).onFailures(QVRequest::Failure::ToTitle).screen(this);
     QVHttp::request(dialogHost(), std::move(request),

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/RaidRoomArgs.h"
+#include "core/QVRequestClaim.h"
 #include "core/SpriteMenuDelegate.h"
 #include "eng/Json.h"
 #include "eng/Weak.h"
@@ -155,6 +156,7 @@ class EnemyEntry : public QVMainLayers, public SpriteMenuDelegate, public ElockV
     bool hintShown_ = false;
     bool gvgLayer_ = false;
     eng::WeakPtr<eng::Node> iris_;
+    QVRequestClaim irisHold_; // the hub's busy flag while the iris closes before the departure
     // The join button's check, and the slot board's (no refresh, its offer on this screen).
     RaidCoinCheck coinCheck_;
     RaidCoinCheck boardCheck_;

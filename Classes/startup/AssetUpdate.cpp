@@ -101,10 +101,6 @@ bool copyEntry(unzFile zip, const char* name, const std::string& target) {
 
 AssetUpdate::AssetUpdate(AssetUpdateDelegate* delegate)
     : delegate_(delegate), storagePath_(eng::FileUtils::getInstance().getWritablePath()) {
-    if (auto* ref = dynamic_cast<eng::Ref*>(delegate)) {
-        delegateIsRef_ = true;
-        delegateLife_ = ref;
-    }
     checkStoragePath();
 }
 
@@ -141,9 +137,8 @@ void AssetUpdate::compRequest(bool downloaded) {
 }
 
 void AssetUpdate::finish(bool ok) {
-    if (!delegate_ || (delegateIsRef_ && !delegateLife_.get()))
-        return;
-    delegate_->finishUpdated(ok);
+    if (AssetUpdateDelegate* to = delegate_.get())
+        to->finishUpdated(ok);
 }
 
 bool AssetUpdate::removeTempFile(const std::string& path) {

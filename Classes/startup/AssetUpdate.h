@@ -6,6 +6,7 @@
 #include <string>
 
 #include "eng/Ref.h"
+#include "eng/Weak.h"
 
 class AssetUpdateDelegate;
 
@@ -50,10 +51,7 @@ class AssetUpdate : public eng::Ref {
     void compRequest(bool downloaded);
     void finish(bool ok);
 
-    AssetUpdateDelegate* delegate_ = nullptr;
-    // Set when the delegate is a Ref: then delegate_ is used only while this still reads it alive.
-    eng::WeakPtr<eng::Ref> delegateLife_;
-    bool delegateIsRef_ = false;
+    eng::Weak<AssetUpdateDelegate> delegate_; // a delegate that is a Ref is told only while it lives
     std::string storagePath_;
     std::string packageAddress_;
 };

@@ -10,6 +10,7 @@
 #include "eng/LabelTTF.h"
 #include "eng/Scene.h"
 #include "eng/Touch.h"
+#include "eng/Weak.h"
 #include "startup/QVUpper.h"
 #include "startup/StatusLayerOwner.h"
 
@@ -96,7 +97,7 @@ class StatusLayer : public eng::Layer {
     std::string formFields() const;
 
     eng::WeakPtr<QVMainLayers> home_;
-    StatusLayerOwner* starts_ = nullptr; // used only while home_ lives
+    eng::Weak<StatusLayerOwner> starts_; // the screen that starts a transformation or limit break
     eng::Ptr<QVMob> mob_;
     // Kept until the screen is destroyed: a reply may arrive after the screen has closed.
     eng::Ptr<QVUpper> upper_;

@@ -85,6 +85,19 @@ TEST_F(PvpWaitLayerTest, MalformedMatchPollsOnThenSoundOnePlays) {
     EXPECT_EQ(battle()->room()->opponent()->n, "じろう");
 }
 
+// Sent away during the presentation (a screen opened over the busy hub), the lobby hands the hub
+// back and no playback starts.
+TEST_F(PvpWaitLayerTest, ALobbySentAwayDuringThePresentationHandsTheHubBack) {
+    f.h.advance(1.7f);
+    ASSERT_TRUE(f.answer("/pvp/check", okBody("\"ret\":\"CHECK_GO\"," + arenatest::match(2))));
+    ASSERT_TRUE(f.hub->isBusy());
+    lobby = nullptr;
+    leave();
+    EXPECT_FALSE(f.hub->isBusy());
+    f.h.advance(8);
+    EXPECT_EQ(battle(), nullptr);
+}
+
 // Leaving without a match puts the hub music back; the lobby's own music does not go on.
 TEST_F(PvpWaitLayerTest, LeavingRestoresHubMusic) {
     for (const int ve : {0, 3}) {

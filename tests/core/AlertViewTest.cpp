@@ -37,7 +37,6 @@ public:
 class AlertViewTest : public ::testing::Test {
 protected:
     AlertViewTest() {
-        QVDM::resetInstance();
         widgettest::addFrame("sys.009.png", 540, 360);
         for (const char* f : {"sys.010.png", "sys.010_o.png", "sys.011.png", "sys.011_o.png", "sys.012.png",
                               "sys.012_o.png"})
@@ -47,7 +46,6 @@ protected:
         scene->addChild(below.get());
         h.run(scene.get());
     }
-    ~AlertViewTest() override { QVDM::resetInstance(); }
 
     eng::Ptr<AlertView> show(eng::Ptr<AlertView> dialog) {
         scene->addChild(dialog.get(), AlertView::kDialogDepth);

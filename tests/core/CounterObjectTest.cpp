@@ -22,7 +22,6 @@ const eng::Vec2 kRight{500, 500};
 class CounterObjectTest : public ::testing::Test {
 protected:
     CounterObjectTest() {
-        QVDM::resetInstance();
         for (const char* f : {"sys.030.png", "sys.034.png", "sys.035.png", "sys.036.png", "sys.037.png"})
             widgettest::addFrame(f, 60, 120);
         for (const char* f : {"sys.031.png", "sys.031_o.png", "sys.032.png", "sys.032_o.png"})
@@ -33,7 +32,6 @@ protected:
         scene->addChild(below.get());
         h.run(scene.get());
     }
-    ~CounterObjectTest() override { QVDM::resetInstance(); }
 
     struct Setup {
         int digits = 3;

@@ -15,12 +15,10 @@ namespace {
 class ExpBarTest : public ::testing::Test {
 protected:
     ExpBarTest() {
-        QVDM::resetInstance();
         widgettest::addPicture("bar.png", 400, 20);
         scene = eng::Scene::create();
         h.run(scene.get());
     }
-    ~ExpBarTest() override { QVDM::resetInstance(); }
 
     eng::Ptr<ExpBar> bar(int level, int rebirth, float experience, float gained, float duration) {
         eng::Ptr<eng::Sprite> s = eng::Sprite::create("bar.png");

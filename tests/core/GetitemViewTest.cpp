@@ -20,7 +20,6 @@ namespace {
 class GetitemViewTest : public ::testing::Test {
 protected:
     GetitemViewTest() {
-        QVDM::resetInstance();
         widgettest::addPicture("itm/090.png", 540, 400);
         widgettest::addPicture("itm/004.png", 40, 40);
         widgettest::addPicture("itm/091.png", 30, 30);
@@ -31,7 +30,6 @@ protected:
         scene = eng::Scene::create();
         h.run(scene.get());
     }
-    ~GetitemViewTest() override { QVDM::resetInstance(); }
 
     eng::Ptr<GetitemView> show(const char* json, GetitemView::Callback callback = nullptr) {
         eng::JsonDocument doc;

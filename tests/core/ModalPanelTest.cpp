@@ -50,7 +50,6 @@ class Dialog : public ModalPanel {
 class ModalPanelTest : public ::testing::Test {
   protected:
     ModalPanelTest() {
-        QVDM::resetInstance();
         widgettest::addFrame("dlg.001.png", 540, 360);
         widgettest::addFrame("dlg.002.png", 200, 80);
         scene = eng::Scene::create();
@@ -58,7 +57,6 @@ class ModalPanelTest : public ::testing::Test {
         scene->addChild(below);
         h.run(scene.get());
     }
-    ~ModalPanelTest() override { QVDM::resetInstance(); }
     eng::Ptr<Dialog> show(const char* frame, bool guarded, const char* buttonFrame = "dlg.002.png") {
         eng::Ptr<Dialog> d = Dialog::create(frame, guarded, buttonFrame);
         scene->addChild(d, 290);

@@ -44,7 +44,6 @@ public:
 class PopupViewTest : public ::testing::Test {
 protected:
     PopupViewTest() {
-        QVDM::resetInstance();
         for (const char* f : {"sys.040.png", "sys.042.png"}) widgettest::addFrame(f, 560, 90);
         for (const char* f : {"sys.043.png", "sys.043_o.png", "sys.044.png", "sys.044_o.png"})
             widgettest::addFrame(f, 240, 80);
@@ -56,7 +55,6 @@ protected:
         scene->addChild(below.get());
         h.run(scene.get());
     }
-    ~PopupViewTest() override { QVDM::resetInstance(); }
 
     eng::Ptr<CountingPopup> open(int buttonType, PopupViewDelegate* delegate = nullptr) {
         eng::Ptr<CountingPopup> p = CountingPopup::create();

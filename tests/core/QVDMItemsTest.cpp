@@ -19,7 +19,6 @@ eng::JsonDocument json(std::string_view text) {
 class QVDMItemsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QVDM::resetInstance();
         dm = QVDM::sharedDM();
         auto lists = json(R"({
             "ic":[{"i":1,"c":2,"g":1},{"i":9,"c":1,"g":5},{"i":4,"c":7,"g":5,"fa":1}],
@@ -33,7 +32,6 @@ protected:
         dm->setItemT(lists.root()["it"]);
         dm->setItemE(lists.root()["ie"]);
     }
-    void TearDown() override { QVDM::resetInstance(); }
 
     static std::vector<int> ids(const QVItemArray& list) {
         std::vector<int> out;

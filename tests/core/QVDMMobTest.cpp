@@ -19,10 +19,8 @@ eng::JsonDocument json(std::string_view text) {
 class QVDMMobTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QVDM::resetInstance();
         dm = QVDM::sharedDM();
     }
-    void TearDown() override { QVDM::resetInstance(); }
 
     // A party of three in slot order plus one beast at the inn; current beast slot 1.
     void setParty() {

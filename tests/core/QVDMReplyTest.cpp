@@ -25,7 +25,6 @@ class QVDMReplyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Clock::set(std::make_shared<eng::ManualClock>(1767225600.0));
-        QVDM::resetInstance();
         dm = QVDM::sharedDM();
         ASSERT_TRUE(doc.parse(readFixture("login_large.json")));
         root = doc.root();
@@ -43,7 +42,6 @@ protected:
         dm->setItemE(root["ie"]);
     }
     void TearDown() override {
-        QVDM::resetInstance();
         eng::Clock::set(nullptr);
     }
 

@@ -34,11 +34,9 @@ protected:
         clock = std::make_shared<eng::ManualClock>();
         eng::Clock::set(clock);
         eng::UserDefault::resetInstance();
-        QVDM::resetInstance();
         dm = QVDM::sharedDM();
     }
     void TearDown() override {
-        QVDM::resetInstance();
         eng::UserDefault::resetInstance();
         eng::Clock::set(nullptr);
         eng::FileUtils::resetInstance();

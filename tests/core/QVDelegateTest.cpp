@@ -18,14 +18,12 @@ namespace {
 class QVDelegateTest : public ::testing::Test {
 protected:
     QVDelegateTest() {
-        QVDM::resetInstance();
         eng::JavaNatives::clear();
         QVNatives::registerAll();
         h.run(FakeHub::scene(&hub_).get());
     }
     ~QVDelegateTest() override {
         eng::JavaNatives::clear();
-        QVDM::resetInstance();
     }
     static bool deliver(const char* name, std::vector<std::string> args = {}) {
         return eng::JavaNatives::deliver(name, args);

@@ -27,7 +27,6 @@ eng::Ptr<eng::Scene> titleScene() {
 class QVHttpTest : public ::testing::Test {
 protected:
     QVHttpTest() {
-        QVDM::resetInstance();
         screentest::setTitle(&titleScene);
         eng::AssetCatalog::getInstance().addPicture("sys/000.png", 2304, 256);
         testsupport::addFrame("sys.010.png", 200, 80); // the dialogs' OK
@@ -36,7 +35,6 @@ protected:
     }
     ~QVHttpTest() override {
         screentest::setTitle(nullptr);
-        QVDM::resetInstance();
     }
 
     // Sends a request whose handler records the reply and answers `known` for the code "GO_OK".

@@ -11,8 +11,6 @@ namespace {
 
 class QVSMTest : public ::testing::Test {
 protected:
-    QVSMTest() { QVDM::resetInstance(); }
-    ~QVSMTest() override { QVDM::resetInstance(); }
     eng::test::Harness h;
 };
 

@@ -15,8 +15,6 @@ namespace {
 
 class QVTest : public ::testing::Test {
 protected:
-    QVTest() { QVDM::resetInstance(); }
-    ~QVTest() override { QVDM::resetInstance(); }
     eng::test::Harness h;
 };
 

@@ -17,13 +17,11 @@ namespace {
 class SmokeObjectTest : public ::testing::Test {
 protected:
     SmokeObjectTest() {
-        QVDM::resetInstance();
         widgettest::addPicture("sys/101.png", 60, 60);
         widgettest::addPicture("itm/091.png", 30, 30);
         scene = eng::Scene::create();
         h.run(scene.get());
     }
-    ~SmokeObjectTest() override { QVDM::resetInstance(); }
 
     struct Seen {
         eng::Vec2 position;

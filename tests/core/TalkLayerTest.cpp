@@ -32,7 +32,6 @@ public:
 class TalkLayerTest : public ::testing::Test {
 protected:
     TalkLayerTest() {
-        QVDM::resetInstance();
         widgettest::addPicture("tlk/012.png", 300, 500);
         widgettest::addPicture("tlk/013.png", 620, 300);
         widgettest::addPicture("tlk/010.png", 153, 87);
@@ -44,7 +43,6 @@ protected:
         scene = eng::Scene::create();
         h.run(scene.get());
     }
-    ~TalkLayerTest() override { QVDM::resetInstance(); }
 
     eng::Ptr<TalkLayer> open(TalkLayerDelegate* delegate, int priority = TalkLayer::kDefaultPriority) {
         eng::Ptr<TalkLayer> talk = TalkLayer::create();

@@ -54,7 +54,6 @@ constexpr const char* kHand = "<the talk's hand>";
 class TutorialLayerTest : public ::testing::Test {
 protected:
     TutorialLayerTest() {
-        QVDM::resetInstance();
         for (const char* p : {"tlk/012.png", "tlk/013.png", "tlk/011.png", "sys/101.png"})
             widgettest::addPicture(p, 100, 100);
         widgettest::addPicture("tlk/010.png", 153, 87);
@@ -66,7 +65,6 @@ protected:
         QVDM::sharedDM()->token = "tok";
         h.run(scene.get());
     }
-    ~TutorialLayerTest() override { QVDM::resetInstance(); }
 
     eng::Ptr<TutorialLayer> open(int trial, int preset, eng::Node* parent = nullptr, bool withHub = true) {
         QVDM::sharedDM()->setMyTrial(trial);

@@ -197,4 +197,16 @@ TEST_F(ShopLayerTest, AReplyAfterTheScreenHasLeftChangesNothing) {
                                              .check = [&] { EXPECT_TRUE(trade->goods.empty()); }});
 }
 
+// The chooser stays on the hub while its opener goes: a shop touched then opens nothing.
+TEST_F(ShopLayerTest, AShopTouchedAfterTheOpenerHasGoneOpensNothing) {
+    ShopLayer* top = openTop(R"("ret":"OK","shp":[{"i":3,"n":"鍛冶屋"}])");
+    top->goShopList();
+    h.advance(0.5f);
+    top->removeFromParent(); // the hub held the only reference
+    ASSERT_TRUE(h.tapText("鍛冶屋"));
+    h.advance(0.5f);
+    EXPECT_EQ(dynamic_cast<ShopTrade*>(hub->getLayer()), nullptr);
+    EXPECT_EQ(pending("/shop/data"), nullptr);
+}
+
 } // namespace

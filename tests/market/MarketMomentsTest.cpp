@@ -54,9 +54,7 @@ class MarketMomentsTest : public ::testing::Test, protected ItemFixture {
         // The filter's reset button is a sheet-frame button with a file's name.
         for (const char* f : {"shp/070.png", "shp/070_o.png"})
             addLooseFrame(f, 100, 80);
-        saveDataManager::destroy();
     }
-    ~MarketMomentsTest() override { saveDataManager::destroy(); }
 
     // A fresh hub, nothing left out from the rows before.
     void restart() {

@@ -58,7 +58,6 @@ TEST(MarketNarrowing, SearchKeepsListOrderAndRepeatsDoubleNames) {
 }
 
 TEST(MarketMemory, FlagsTogglesAndReset) {
-    saveDataManager::destroy();
     saveDataManager* m = saveDataManager::getInstance();
     EXPECT_EQ(m->flags(2).size(), 9u);
     EXPECT_EQ(m->flags(3).size(), 6u);
@@ -84,6 +83,20 @@ TEST(MarketMemory, FlagsTogglesAndReset) {
     EXPECT_EQ(m->getItemName(3), "");
     EXPECT_EQ(m->getJsonItemId(3), nullptr);
     EXPECT_EQ(m->tablePosY, saveDataManager::kUnsetPosition);
+}
+
+// The memory outlives the screens; the next test (declared right after, so run after) must still
+// start without this search.
+TEST(MarketMemory, ASearchOutlivesTheScreens) {
+    saveDataManager::getInstance()->setItemName("剣", 3);
+    saveDataManager::getInstance()->setJsonItemId(std::vector<int>{1}, 3);
+    EXPECT_EQ(saveDataManager::getInstance()->getItemName(3), "剣");
+}
+
+TEST(MarketMemory, ATestStartsWithoutTheSearchOfTheOneBefore) {
+    const saveDataManager* m = saveDataManager::getInstance();
+    EXPECT_EQ(m->getItemName(3), "");
+    EXPECT_EQ(m->getJsonItemId(3), nullptr);
 }
 
 TEST(MarketBuyRules, ChecksRefuseInOrder) {
@@ -151,9 +164,7 @@ class MarketScreenTest : public ::testing::Test, protected ItemFixture {
             addPicture(QV::formatCd("shp/04%d.png", i), 100, 80);
             addPicture(QV::formatCd("shp/04%d_o.png", i), 100, 80);
         }
-        saveDataManager::destroy();
     }
-    ~MarketScreenTest() override { saveDataManager::destroy(); }
     MarketLayer* openMarket(int preset = 0, const std::string& reply = marketReply()) {
         if (!hub) start();
         eng::Ptr<MarketLayer> l = MarketLayer::create(preset);

@@ -36,10 +36,8 @@ std::string stage(const std::string& more = "", const char* start = "{\"x\": 1, 
 class AdventureGameTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        QVDM::resetInstance();
         minitest::usePlaceholderArt();
     }
-    void TearDown() override { QVDM::resetInstance(); }
 
     // Runs the game on `stages` and plays through the intro.
     AdventureGame* start(std::initializer_list<const char*> stages) {

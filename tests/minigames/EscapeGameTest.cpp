@@ -29,7 +29,6 @@ constexpr eng::Vec2 kAnywhere{320, 1000};
 class EscapeGameTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        QVDM::resetInstance();
         QVApp::registerScreens(); // the sealed box opens another library's presentation
         minitest::usePlaceholderArt();
         testsupport::addPicture("esc/002.png", 640, static_cast<int>(kBottomPanel));
@@ -37,7 +36,6 @@ class EscapeGameTest : public ::testing::Test {
         testsupport::addPicture("hom/902.png", 80, 80);
         testsupport::addPicture("hom/903.png", 80, 80);
     }
-    void TearDown() override { QVDM::resetInstance(); }
 
     int setting() const { return eng::UserDefault::getInstance().getIntegerForKey(EscapeGame::kSettingKey, 0); }
     void setSetting(int v) {

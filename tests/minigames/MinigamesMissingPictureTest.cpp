@@ -42,12 +42,10 @@ void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.presentation << 
 class MinigamesMissingPictureTest : public ::testing::TestWithParam<MissingCase> {
   public:
     void SetUp() override {
-        QVDM::resetInstance();
         minitest::usePlaceholderArt();
         testsupport::addPicture("esc/002.png", 640, 478);
         eng::AssetCatalog::getInstance().withholdPicture(GetParam().missing);
     }
-    void TearDown() override { QVDM::resetInstance(); }
 
     // The dialog on the running layer, if any.
     AlertView* dialogOn(eng::Node* layer) const {

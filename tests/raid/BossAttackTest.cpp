@@ -19,11 +19,12 @@ class BossAttackTest : public ::testing::Test, protected BossFixture {
   protected:
     BossAttack* play(const std::string& atk) {
         screen = openBoss(500);
-        hub->setBusy(true); // as the attack request leaves it
         eng::Ptr<BossAttack> a = BossAttack::create(screen);
         eng::JsonDocument doc;
         doc.parse(atk);
         a->setAttack(doc.root());
+        a->holdHub(hub); // as the attack's reply hands it over
+        EXPECT_TRUE(hub->isBusy());
         hub->addChild(a.get(), MainScene::kDetailDepth);
         return a.get();
     }

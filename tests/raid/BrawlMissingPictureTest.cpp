@@ -30,11 +30,12 @@ TEST_P(BrawlAttackMissingPictureTest, TheAttackEndsAndFreesTheHub) {
     ASSERT_FALSE(eng::AssetCatalog::getInstance().hasPicture(GetParam().missing));
     BossLayer* screen = openBoss(500);
     ASSERT_TRUE(screen);
-    hub->setBusy(true); // as the attack request leaves it
     eng::Ptr<BossAttack> attack = BossAttack::create(screen);
     eng::JsonDocument doc;
     doc.parse(R"({"d":120,"s":9})");
     attack->setAttack(doc.root());
+    attack->holdHub(hub); // as the attack's reply hands it over
+    ASSERT_TRUE(hub->isBusy());
     hub->addChild(attack.get(), MainScene::kDetailDepth);
     h.advance(3.2f);
     EXPECT_FALSE(hub->isBusy());

@@ -245,6 +245,18 @@ TEST_F(EnemyEntryTest, AStartFromWhichNoBattleCanBeBuiltLeavesTheHubUsable) {
     for (eng::Node* child : hub->getChildren()) EXPECT_STRNE(child->kindName(), "ClippingNode");
 }
 
+// Sent away while its iris closes (a screen opened over a busy hub), the room hands the hub back
+// and departs nowhere.
+TEST_F(EnemyEntryTest, ARoomSentAwayWhileItsIrisClosesHandsTheHubBack) {
+    EnemyEntry* room = openRoom();
+    room->waitGo();
+    ASSERT_TRUE(hub->isBusy());
+    Navigator::open(ScreenId::Home, {}, {.whileBusy = true});
+    h.advance(2);
+    EXPECT_FALSE(hub->isBusy());
+    EXPECT_EQ(pending("/enemy/go"), nullptr);
+}
+
 TEST_F(EnemyEntryTest, ALateReplyTouchesNothing) {
     eng::Ptr<EnemyEntry> room;
     replytest::expectNothingAfterLeaving(h, {.path = "/enemy/entry",

@@ -41,7 +41,6 @@ std::string pieces(int n, int id) {
 }
 
 TEST(ShopGoodsRefusal, MoneyFirstThenTheHoldingLimitOfTheKind) {
-    QVDM::resetInstance();
     eng::JsonDocument doc;
     doc.parse(R"([{"t":1,"i":5,"c":98},{"t":1,"i":6,"c":99}])");
     QVDM::sharedDM()->setItemC(doc.root());
@@ -80,7 +79,6 @@ TEST(ShopGoodsRefusal, MoneyFirstThenTheHoldingLimitOfTheKind) {
         hold(c.kind2, c.equipment);
         EXPECT_EQ(ShopGoods::refusal(*goods(c.kind, c.id, c.cost, c.gives), c.money), c.refusal) << c.kind << " " << c.id << " " << c.gives;
     }
-    QVDM::resetInstance();
 }
 
 class ShopGoodsTest : public ::testing::Test, protected hubtest::HubFixture {

@@ -20,11 +20,9 @@ namespace {
 
 class AppDelegateTest : public ::testing::Test {
 protected:
-    AppDelegateTest() { QVDM::resetInstance(); }
     ~AppDelegateTest() override {
         screentest::setTitle(nullptr);
         eng::JavaNatives::clear();
-        QVDM::resetInstance();
     }
     // The hub runs with the exploration wait showing `remaining` seconds; the day is already known.
     DungWait* runHubWithWait(int remaining) {

@@ -19,7 +19,6 @@ namespace {
 class BonusLayerTest : public ::testing::Test {
 protected:
     BonusLayerTest() {
-        QVDM::resetInstance();
         load = LoadScene::create(); // it starts from an empty frame cache
         for (const char* f : {"int.200.png", "int.202.png", "int.203.png", "int.210.png", "int.211.png",
                               "int.212.png", "int.213.png", "int.214.png", "int.215.png"})
@@ -32,7 +31,6 @@ protected:
         scene->addChild(load.get());
         h.run(scene.get());
     }
-    ~BonusLayerTest() override { QVDM::resetInstance(); }
 
     BonusLayer* start(int c, const char* name) {
         auto bonus = eng::makeRef<QVBonus>();

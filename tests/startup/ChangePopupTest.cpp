@@ -25,7 +25,6 @@ namespace {
 class ChangePopupTest : public ::testing::Test {
   protected:
     ChangePopupTest() {
-        QVDM::resetInstance();
         screentest::setTitle(&startuptest::titleStandIn);
         startuptest::usePlaceholderArt();
         eng::UserDefault::getInstance().setStringForKey("QV_AUTH_CODE", "OLD");
@@ -37,7 +36,6 @@ class ChangePopupTest : public ::testing::Test {
     }
     ~ChangePopupTest() override {
         screentest::setTitle(nullptr);
-        QVDM::resetInstance();
     }
 
     void type(eng::EditBox* box, const std::string& text) {

@@ -44,13 +44,11 @@ constexpr const char* kTalk93 = "幻獣の名前に使えない";
 class RegistSceneTest : public ::testing::Test {
   protected:
     RegistSceneTest() {
-        QVDM::resetInstance();
         screentest::setTitle(&startuptest::titleStandIn);
         startuptest::usePlaceholderArt();
     }
     ~RegistSceneTest() override {
         screentest::setTitle(nullptr);
-        QVDM::resetInstance();
     }
 
     // Opens the sign-up at `step`, as the title would, with the tutorial step loaded.

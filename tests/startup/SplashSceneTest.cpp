@@ -16,7 +16,6 @@ namespace {
 
 TEST(SplashSceneTest, ReachesTheTitleWithoutATouch) {
     eng::test::Harness h;
-    QVDM::resetInstance();
     startuptest::usePlaceholderArt();
     QVDM::sharedDM()->sceneKind = QVDM::kSceneHub;
     h.run(SplashScene::scene().get());
@@ -32,7 +31,6 @@ TEST(SplashSceneTest, ReachesTheTitleWithoutATouch) {
     EXPECT_NE(startuptest::arrivingLayer<TitleScene>(), nullptr);
     const std::vector<std::string> effects = h.audio().files("playEffect");
     EXPECT_NE(std::find(effects.begin(), effects.end(), "se/SE052.ogg"), effects.end());
-    QVDM::resetInstance();
 }
 
 } // namespace

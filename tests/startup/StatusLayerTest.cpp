@@ -282,6 +282,16 @@ TEST_F(StatusLayerTest, TransformationAndReleaseStartThroughTheHomeScreen) {
     EXPECT_EQ(home->starts, (std::vector<std::string>{"trans"}));
 }
 
+// The status screen outlives the home screen that starts the scenes: a tap then starts nothing.
+TEST_F(StatusLayerTest, ATransformationTappedAfterTheHomeScreenHasGoneStartsNothing) {
+    open({beast(1, ",\"t\":5")});
+    home->removeFromParent();
+    home.reset();
+    ASSERT_TRUE(h.tapPicture("sts.011.png"));
+    h.stepFrames(2);
+    EXPECT_NE(status->realParent(), nullptr); // still showing
+}
+
 // Ten hops lift the fox 300 points; the eleventh sends it round to its place; the twelfth hops.
 TEST_F(StatusLayerTest, FoxHopsTenTimesThenLeavesAndComesBack) {
     open({beast(1, ",\"u\":50")});

@@ -25,10 +25,8 @@ using startuptest::arrivingLayer;
 class TitleSceneTest : public ::testing::Test {
   protected:
     TitleSceneTest() {
-        QVDM::resetInstance();
         startuptest::usePlaceholderArt();
     }
-    ~TitleSceneTest() override { QVDM::resetInstance(); }
 
     void store(const char* code, int trial) {
         eng::UserDefault& settings = eng::UserDefault::getInstance();

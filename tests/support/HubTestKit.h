@@ -55,13 +55,8 @@ inline std::string okBody(const std::string& members) {
 class HubFixture {
   public:
     HubFixture() {
-        QVDM::resetInstance();
         registerLaterScreens();
         addHubArt();
-    }
-    ~HubFixture() {
-        ScreenRegistry::clear();
-        QVDM::resetInstance();
     }
     // Runs a hub showing `layer` (home when null) and lets its entry finish; the home screen's
     // mission request is answered empty unless `answerMissions` is false.

@@ -1,10 +1,11 @@
-// A folder's program: every test starts from a fresh game (data manager, registered screens) on
-// fresh engine singletons, as if it ran in a program of its own.
+// A folder's program: every test starts from a fresh game (data manager, market memory, registered
+// screens) on fresh engine singletons, as if it ran in a program of its own.
 #include <gtest/gtest.h>
 
 #include "EngineReset.h"
 #include "core/QVDM.h"
 #include "core/ScreenRegistry.h"
+#include "market/saveDataManager.h"
 #include "support/TestArt.h"
 
 namespace {
@@ -12,6 +13,7 @@ class FreshGame : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         ScreenRegistry::clear();
         QVDM::resetInstance();
+        saveDataManager::destroy();
         testsupport::resetEngine();
         testsupport::useSheetTable();
     }

@@ -55,16 +55,70 @@ constexpr Goods kGoods[] = {{101, 2, 1, 100, 1}, {102, 1, 2, 50, 2}};
 
 } // namespace
 
-const std::vector<std::string_view>& ArenaState::paths() {
-    static const std::vector<std::string_view> kPaths = {"pvp/mypage", "pvp/start", "pvp/check",
-                                                         "pvp/result", "pvp/rank",  "pvp/trade"};
-    return kPaths;
+const RouteTable<ArenaState::Handler>& ArenaState::routes() {
+    static const RouteTable<Handler> kRoutes = {
+        {"pvp/mypage",
+         [](ArenaState& s, const Call& c) {
+             Player& p = c.p;
+             std::string body = "\"ret\":\"OK\"" + c.usr + ",\"mob\":" +
+                                mobJson(c.beastName, c.beastLevel, p.inLobby ? 3 : 0) + ",\"pvp\":" + s.standing(p, c.now);
+             if (!p.reportGiven) {
+                 // Last week's report, with one coin item as the rank bonus.
+                 p.reportGiven = true;
+                 ++c.a.coinItem;
+                 body += ",\"get\":{\"p\":1180,\"w\":6,\"l\":4,\"n\":\"b\",\"b\":{\"t\":2,\"i\":802,\"c\":1}}";
+             }
+             return answer(body);
+         }},
+        {"pvp/start",
+         [](ArenaState&, const Call& c) {
+             Account& a = c.a;
+             Player& p = c.p;
+             if (a.raidCoins < 1 || p.matchOut) return answer("\"ret\":\"START_NG\"" + c.usr);
+             if (a.raidCoins >= 5) a.coinUptime = static_cast<int>(c.now);
+             --a.raidCoins;
+             p.inLobby = true;
+             p.polls = 0;
+             return answer("\"ret\":\"START_OK\"" + c.usr + ",\"mob\":" + mobJson(c.beastName, c.beastLevel, 3));
+         }},
+        {"pvp/check",
+         [](ArenaState&, const Call& c) {
+             Player& p = c.p;
+             if (!p.inLobby) return answer("\"ret\":\"CHECK_NG\"" + c.usr);
+             if (++p.polls < kMatchPoll) return answer("\"ret\":\"CHECK_OK\"" + c.usr);
+             p.inLobby = false;
+             p.matchOut = true;
+             return answer("\"ret\":\"CHECK_GO\"" + c.usr + "," + match(p, c.a, true));
+         }},
+        {"pvp/result",
+         [](ArenaState&, const Call& c) {
+             Player& p = c.p;
+             if (!p.matchOut) return answer("\"ret\":\"RESULT_NG\"" + c.usr);
+             p.matchOut = false;
+             p.points += kWinPoints;
+             ++p.wins;
+             ++p.streak;
+             ++p.periods;
+             return answer("\"ret\":\"RESULT_OK\"" + c.usr + ",\"mob\":" + mobJson(c.beastName, c.beastLevel, 0) + "," +
+                           match(p, c.a, false) + ",\"lvup\":1");
+         }},
+        {"pvp/rank", [](ArenaState&, const Call& c) { return ranking(c); }},
+        {"pvp/trade",
+         [](ArenaState&, const Call& c) {
+             std::string lst = "[";
+             for (const Goods& g : kGoods) {
+                 std::string item = ItemState::itemObject(g.t, g.i);
+                 if (item.size() > 1)
+                     item.insert(item.size() - 1, ",\"x\":" + num(g.x) + ",\"m\":" + num(g.m) + ",\"c\":" + num(g.c));
+                 lst += std::string(lst.size() > 1 ? "," : "") + item;
+             }
+             return answer("\"ret\":\"TRADE_OK\"" + c.usr + ",\"lst\":" + lst + "]");
+         }},
+    };
+    return kRoutes;
 }
 
-bool ArenaState::handles(std::string_view path) {
-    const auto& p = paths();
-    return std::find(p.begin(), p.end(), path) != p.end();
-}
+const std::vector<std::string_view>& ArenaState::paths() { return routes().paths(); }
 
 ArenaState::Rank ArenaState::rankOf(int points) {
     for (const Rank& r : kRanks)
@@ -102,78 +156,39 @@ std::string ArenaState::match(const Player& p, const Account& acc, bool withTurn
 
 GameReply ArenaState::handle(std::string_view path, const Form&, Account* acc, ItemState& items, int64_t now,
                              const std::string& beastName, int beastLevel) {
-    if (!acc || !acc->registered) return GameReply{200, "error", {}};
+    const Handler* route = routes().find(path);
+    if (!acc || !acc->registered || !route) return GameReply{200, "error", {}};
     Account& a = *acc;
     Player& p = players_[a.code];
     const std::string usr = ",\"usr\":" + items.userJson(a);
     if (const std::optional<std::string> ret = forced_.take(path)) return answer("\"ret\":" + str(*ret) + usr);
-    if (path == "pvp/mypage") {
-        std::string body = "\"ret\":\"OK\"" + usr + ",\"mob\":" + mobJson(beastName, beastLevel, p.inLobby ? 3 : 0) +
-                           ",\"pvp\":" + standing(p, now);
-        if (!p.reportGiven) {
-            // Last week's report, with one coin item as the rank bonus.
-            p.reportGiven = true;
-            ++a.coinItem;
-            body += ",\"get\":{\"p\":1180,\"w\":6,\"l\":4,\"n\":\"b\",\"b\":{\"t\":2,\"i\":802,\"c\":1}}";
-        }
-        return answer(body);
-    }
-    if (path == "pvp/start") {
-        if (a.raidCoins < 1 || p.matchOut) return answer("\"ret\":\"START_NG\"" + usr);
-        if (a.raidCoins >= 5) a.coinUptime = static_cast<int>(now);
-        --a.raidCoins;
-        p.inLobby = true;
-        p.polls = 0;
-        return answer("\"ret\":\"START_OK\"" + usr + ",\"mob\":" + mobJson(beastName, beastLevel, 3));
-    }
-    if (path == "pvp/check") {
-        if (!p.inLobby) return answer("\"ret\":\"CHECK_NG\"" + usr);
-        if (++p.polls < kMatchPoll) return answer("\"ret\":\"CHECK_OK\"" + usr);
-        p.inLobby = false;
-        p.matchOut = true;
-        return answer("\"ret\":\"CHECK_GO\"" + usr + "," + match(p, a, true));
-    }
-    if (path == "pvp/result") {
-        if (!p.matchOut) return answer("\"ret\":\"RESULT_NG\"" + usr);
-        p.matchOut = false;
-        p.points += kWinPoints;
-        ++p.wins;
-        ++p.streak;
-        ++p.periods;
-        return answer("\"ret\":\"RESULT_OK\"" + usr + ",\"mob\":" + mobJson(beastName, beastLevel, 0) + "," +
-                      match(p, a, false) + ",\"lvup\":1");
-    }
-    if (path == "pvp/rank") {
-        struct Row {
-            int ox;
-            std::string on;
-            int p, a, c, mi;
-        };
-        const int games = p.wins + p.losses;
-        std::vector<Row> rows = {{a.playerId, a.nickname, p.points, games ? p.wins * 1000 / games : 0, p.streak, 1}};
-        for (const Rival& r : kRivals) rows.push_back({r.ox, r.on, r.p, r.a, r.c, r.mi});
-        std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.p > y.p; });
-        std::string lst = "[";
-        for (const Row& r : rows)
-            lst += std::string(lst.size() > 1 ? "," : "") + "{\"ox\":" + num(r.ox) + ",\"on\":" + str(r.on) + ",\"p\":" +
-                   num(r.p) + ",\"a\":" + num(r.a) + ",\"c\":" + num(r.c) + ",\"r\":\"\",\"mi\":" + num(r.mi) + "}";
-        // The player's own periods: one from before, and one per match booked since.
-        std::string log = "[{\"ox\":" + num(a.playerId) + ",\"on\":" + str(a.nickname) +
-                          ",\"p\":1180,\"a\":600,\"c\":1,\"r\":\"b\",\"mi\":1,\"gn\":\"闘技場の星\"}";
-        for (int k = 0; k < p.periods && k < 5; ++k)
-            log += ",{\"ox\":" + num(a.playerId) + ",\"on\":" + str(a.nickname) + ",\"p\":" +
-                   num(kStartPoints + kWinPoints * (k + 1)) + ",\"a\":1000,\"c\":" + num(k + 2) + ",\"r\":\"c\",\"mi\":1,\"gn\":\"\"}";
-        return answer("\"ret\":\"RANK_OK\"" + usr + ",\"lst\":" + lst + "],\"pvp\":" + log + "]");
-    }
-    // "pvp/trade"
+    return (*route)(*this, Call{a, p, usr, now, beastName, beastLevel});
+}
+
+GameReply ArenaState::ranking(const Call& c) {
+    const Account& a = c.a;
+    const Player& p = c.p;
+    struct Row {
+        int ox;
+        std::string on;
+        int p, a, c, mi;
+    };
+    const int games = p.wins + p.losses;
+    std::vector<Row> rows = {{a.playerId, a.nickname, p.points, games ? p.wins * 1000 / games : 0, p.streak, 1}};
+    for (const Rival& r : kRivals) rows.push_back({r.ox, r.on, r.p, r.a, r.c, r.mi});
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.p > y.p; });
     std::string lst = "[";
-    for (const Goods& g : kGoods) {
-        std::string item = ItemState::itemObject(g.t, g.i);
-        if (item.size() > 1)
-            item.insert(item.size() - 1, ",\"x\":" + num(g.x) + ",\"m\":" + num(g.m) + ",\"c\":" + num(g.c));
-        lst += std::string(lst.size() > 1 ? "," : "") + item;
-    }
-    return answer("\"ret\":\"TRADE_OK\"" + usr + ",\"lst\":" + lst + "]");
+    for (const Row& r : rows)
+        lst += std::string(lst.size() > 1 ? "," : "") + "{\"ox\":" + num(r.ox) + ",\"on\":" + str(r.on) + ",\"p\":" +
+               num(r.p) + ",\"a\":" + num(r.a) + ",\"c\":" + num(r.c) + ",\"r\":\"\",\"mi\":" + num(r.mi) + "}";
+    // The player's own periods: one from before, and one per match booked since.
+    std::string log = "[{\"ox\":" + num(a.playerId) + ",\"on\":" + str(a.nickname) +
+                      ",\"p\":1180,\"a\":600,\"c\":1,\"r\":\"b\",\"mi\":1,\"gn\":\"闘技場の星\"}";
+    for (int k = 0; k < p.periods && k < 5; ++k)
+        log += ",{\"ox\":" + num(a.playerId) + ",\"on\":" + str(a.nickname) + ",\"p\":" +
+               num(kStartPoints + kWinPoints * (k + 1)) + ",\"a\":1000,\"c\":" + num(k + 2) +
+               ",\"r\":\"c\",\"mi\":1,\"gn\":\"\"}";
+    return answer("\"ret\":\"RANK_OK\"" + c.usr + ",\"lst\":" + lst + "],\"pvp\":" + log + "]");
 }
 
 void ArenaState::Player::keep(StateArchive& a) {

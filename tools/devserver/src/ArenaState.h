@@ -18,6 +18,7 @@
 #include "ForcedCodes.h"
 #include "GameReply.h"
 #include "ItemState.h"
+#include "RouteTable.h"
 
 namespace qvdev {
 
@@ -34,9 +35,8 @@ class ArenaState {
     static constexpr int kWinPoints = 15;
     static constexpr int kWinExperience = 40;
 
-    // "pvp/mypage", "pvp/start", "pvp/check", "pvp/result", "pvp/rank", "pvp/trade".
     static const std::vector<std::string_view>& paths();
-    static bool handles(std::string_view path);
+    static bool handles(std::string_view path) { return routes().find(path) != nullptr; }
 
     // The decision for an arena request of `acc` (null: unknown account); `now` in epoch seconds.
     // May spend a raid coin and give a coin item. The beast's name and level fill its record.
@@ -62,6 +62,17 @@ class ArenaState {
         bool reportGiven = false;
         void keep(StateArchive& a);
     };
+    struct Call {
+        Account& a;
+        Player& p;
+        const std::string& usr; // the player's record as a reply member
+        int64_t now;
+        const std::string& beastName;
+        int beastLevel;
+    };
+    using Handler = GameReply (*)(ArenaState&, const Call&);
+    static const RouteTable<Handler>& routes();
+    static GameReply ranking(const Call& c);
     std::string standing(const Player& p, int64_t now) const;
     static std::string match(const Player& p, const Account& acc, bool withTurns);
 

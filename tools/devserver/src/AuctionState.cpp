@@ -19,16 +19,26 @@ using replies::str;
 
 } // namespace
 
-const std::vector<std::string_view>& AuctionState::paths() {
-    static const std::vector<std::string_view> kPaths = {"auct/get", "auct/disp",   "auct/bid",
-                                                         "auct/my",  "auct/result", "auct/close"};
-    return kPaths;
+const RouteTable<AuctionState::Handler>& AuctionState::routes() {
+    // A lot's requests name it by "i".
+    static const RouteTable<Handler> kRoutes = {
+        {"auct/get", [](AuctionState& s, const Call& c) { return s.onSale(c); }},
+        {"auct/my", [](AuctionState& s, const Call& c) { return s.my(c.a, c.now); }},
+        {"auct/disp", [](AuctionState& s, const Call& c) { return s.withLot(c, &AuctionState::display); }},
+        {"auct/bid", [](AuctionState& s, const Call& c) { return s.withLot(c, &AuctionState::bid); }},
+        {"auct/result",
+         [](AuctionState& s, const Call& c) {
+             return s.withLot(c, [](AuctionState& st, const Call& k, Lot& lot) { return st.settle(true, lot, k); });
+         }},
+        {"auct/close",
+         [](AuctionState& s, const Call& c) {
+             return s.withLot(c, [](AuctionState& st, const Call& k, Lot& lot) { return st.settle(false, lot, k); });
+         }},
+    };
+    return kRoutes;
 }
 
-bool AuctionState::handles(std::string_view path) {
-    const auto& p = paths();
-    return std::find(p.begin(), p.end(), path) != p.end();
-}
+const std::vector<std::string_view>& AuctionState::paths() { return routes().paths(); }
 
 std::vector<AuctionState::Lot>& AuctionState::lots() {
     if (!seeded_) {
@@ -98,13 +108,16 @@ GameReply AuctionState::my(Account& a, long long now) {
                   listJson(own, now, a.playerId) + ",\"ab\":" + listJson(bidOn, now, a.playerId));
 }
 
-GameReply AuctionState::settle(std::string_view path, Lot& lot, Account& a, ItemState& items, long long now) {
+GameReply AuctionState::settle(bool asSeller, Lot& lot, const Call& c) {
+    Account& a = c.a;
+    ItemState& items = c.items;
+    const long long now = c.now;
     const bool ended = lot.endsAt <= now;
     const bool highest = !lot.bids.empty() && lot.bids.front().bi == a.playerId;
     const long long price = lot.bids.empty() ? 0 : lot.bids.front().bm;
     long long& money = items.money(a);
     std::vector<std::string> gets;
-    if (path == "auct/result") {
+    if (asSeller) {
         if (lot.seller != a.playerId || lot.sellerSettled || !ended) return answer("\"ret\":\"ERR\"");
         lot.sellerSettled = true;
         if (lot.bids.empty()) gets = items.giveItems(a, lot.it, lot.ii, 1);
@@ -124,59 +137,71 @@ GameReply AuctionState::settle(std::string_view path, Lot& lot, Account& a, Item
     settledSinceLook_.insert(a.playerId);
     std::string get = "[";
     for (const std::string& g : gets) get += std::string(get.size() > 1 ? "," : "") + g;
-    return answer(std::string("\"ret\":") + (path == "auct/result" ? "\"RES_OK\"" : "\"CLOSE_OK\"") +
+    return answer(std::string("\"ret\":") + (asSeller ? "\"RES_OK\"" : "\"CLOSE_OK\"") +
                   ",\"usr\":" + items.userJson(a) + ",\"get\":" + get + "]");
 }
 
 GameReply AuctionState::handle(std::string_view path, const Form& form, Account* acc, ItemState& items) {
-    if (!acc || !acc->registered) return GameReply{200, "error", {}};
-    Account& a = *acc;
+    const Handler* route = routes().find(path);
+    if (!acc || !acc->registered || !route) return GameReply{200, "error", {}};
     const long long now = static_cast<long long>(std::time(nullptr));
+    seedSeller(acc->playerId, now);
+    return (*route)(*this, Call{form, *acc, items, now});
+}
+
+GameReply AuctionState::onSale(const Call& c) {
+    static const char* kKeys[] = {"", "ac", "as", "at", "ae"};
+    std::string body = "\"ret\":\"OK\"";
+    for (int k = 1; k <= 4; ++k) {
+        std::vector<const Lot*> shown;
+        for (const Lot& l : lots())
+            if (l.it == k && l.endsAt > c.now) shown.push_back(&l);
+        body += ",\"" + std::string(kKeys[k]) + "\":" + listJson(shown, c.now, c.a.playerId);
+    }
+    return answer(body);
+}
+
+GameReply AuctionState::withLot(const Call& c, GameReply (*answerLot)(AuctionState&, const Call&, Lot&)) {
     std::vector<Lot>& all = lots();
-    seedSeller(a.playerId, now);
-    if (path == "auct/get") {
-        static const char* kKeys[] = {"", "ac", "as", "at", "ae"};
-        std::string body = "\"ret\":\"OK\"";
-        for (int k = 1; k <= 4; ++k) {
-            std::vector<const Lot*> shown;
-            for (const Lot& l : all)
-                if (l.it == k && l.endsAt > now) shown.push_back(&l);
-            body += ",\"" + std::string(kKeys[k]) + "\":" + listJson(shown, now, a.playerId);
-        }
-        return answer(body);
-    }
-    if (path == "auct/my") return my(a, now);
-    auto lot = std::find_if(all.begin(), all.end(), [&](const Lot& l) { return l.i == form.getInt("i", 0); });
+    auto lot = std::find_if(all.begin(), all.end(), [&](const Lot& l) { return l.i == c.form.getInt("i", 0); });
     if (lot == all.end()) return answer("\"ret\":\"ERR\"");
-    if (path == "auct/result" || path == "auct/close") return settle(path, *lot, a, items, now);
-    auto refresh = [&](std::string_view ret) {
-        return answer("\"ret\":" + str(ret) + ",\"usr\":" + items.userJson(a) + ",\"log\":" + logJson(*lot, now) +
-                      ",\"auct\":" + lotJson(*lot, now, a.playerId));
-    };
-    const bool playerHighest = !lot->bids.empty() && lot->bids.front().bi == a.playerId;
-    if (path == "auct/disp") {
-        // The rival answers the player's first bid once the player looks again.
-        if (playerHighest && !lot->rivalDone && lot->endsAt > now) {
-            lot->rivalDone = true;
-            lot->bids.insert(lot->bids.begin(), Bid{kRival, "じろう", lot->bids.front().bm + 10, now});
-        }
-        return refresh("DISP_OK");
+    return answerLot(*this, c, *lot);
+}
+
+GameReply AuctionState::refresh(const Call& c, const Lot& lot, std::string_view ret) {
+    return answer("\"ret\":" + str(ret) + ",\"usr\":" + c.items.userJson(c.a) + ",\"log\":" + logJson(lot, c.now) +
+                  ",\"auct\":" + lotJson(lot, c.now, c.a.playerId));
+}
+
+GameReply AuctionState::display(AuctionState& s, const Call& c, Lot& lot) {
+    // The rival answers the player's first bid once the player looks again.
+    const bool playerHighest = !lot.bids.empty() && lot.bids.front().bi == c.a.playerId;
+    if (playerHighest && !lot.rivalDone && lot.endsAt > c.now) {
+        lot.rivalDone = true;
+        lot.bids.insert(lot.bids.begin(), Bid{kRival, "じろう", lot.bids.front().bm + 10, c.now});
     }
-    // auct/bid: the player's money goes with the bid, less what the player's earlier bid holds.
-    if (lot->seller == a.playerId) return answer("\"ret\":\"BID_OWNER_NG\"");
-    const long long bid = form.getInt("m", 0);
-    const long long current = lot->bids.empty() ? 0 : lot->bids.front().bm;
-    if (lot->endsAt <= now || bid <= current || bid < lot->lm) return refresh("BID_NG");
-    if (playerHighest) return refresh("BID_LOG_NG");
-    long long& money = items.money(a);
-    const auto earlier = lot->held.find(a.playerId);
-    const long long cost = (bid - (earlier == lot->held.end() ? 0 : earlier->second)) * 1000;
-    if (cost > money) return refresh("BID_NG");
+    return s.refresh(c, lot, "DISP_OK");
+}
+
+// The player's money goes with the bid, less what the player's earlier bid holds.
+GameReply AuctionState::bid(AuctionState& s, const Call& c, Lot& lot) {
+    Account& a = c.a;
+    const long long now = c.now;
+    if (lot.seller == a.playerId) return answer("\"ret\":\"BID_OWNER_NG\"");
+    const bool playerHighest = !lot.bids.empty() && lot.bids.front().bi == a.playerId;
+    const long long bid = c.form.getInt("m", 0);
+    const long long current = lot.bids.empty() ? 0 : lot.bids.front().bm;
+    if (lot.endsAt <= now || bid <= current || bid < lot.lm) return s.refresh(c, lot, "BID_NG");
+    if (playerHighest) return s.refresh(c, lot, "BID_LOG_NG");
+    long long& money = c.items.money(a);
+    const auto earlier = lot.held.find(a.playerId);
+    const long long cost = (bid - (earlier == lot.held.end() ? 0 : earlier->second)) * 1000;
+    if (cost > money) return s.refresh(c, lot, "BID_NG");
     money -= cost;
-    lot->held[a.playerId] = bid;
-    lot->bids.insert(lot->bids.begin(), Bid{a.playerId, a.nickname, bid, now});
-    if (lot->rivalDone) lot->endsAt = now; // the rival gives up: the lot ends
-    return refresh("BID_OK");
+    lot.held[a.playerId] = bid;
+    lot.bids.insert(lot.bids.begin(), Bid{a.playerId, a.nickname, bid, now});
+    if (lot.rivalDone) lot.endsAt = now; // the rival gives up: the lot ends
+    return s.refresh(c, lot, "BID_OK");
 }
 
 void AuctionState::Bid::keep(StateArchive& a) {

@@ -16,6 +16,7 @@
 #include "Form.h"
 #include "GameReply.h"
 #include "ItemState.h"
+#include "RouteTable.h"
 
 namespace qvdev {
 
@@ -27,7 +28,6 @@ class AuctionState {
     void keep(StateArchive& a);
 
     static const std::vector<std::string_view>& paths();
-    static bool handles(std::string_view path);
     GameReply handle(std::string_view path, const Form& form, Account* acc, ItemState& items);
     // A lot the item state accepted ("auct/entry"); `itemId` is the piece's item for equipment.
     void entered(const Account& acc, const Form& form, int itemId);
@@ -57,8 +57,25 @@ class AuctionState {
     static std::string lotJson(const Lot& lot, long long now, int player);
     static std::string logJson(const Lot& lot, long long now);
     static std::string listJson(const std::vector<const Lot*>& lots, long long now, int player);
+    struct Call {
+        const Form& form;
+        Account& a;
+        ItemState& items;
+        long long now;
+    };
+    using Handler = GameReply (*)(AuctionState&, const Call&);
+    static const RouteTable<Handler>& routes();
+    GameReply onSale(const Call& c);
     GameReply my(Account& a, long long now);
-    GameReply settle(std::string_view path, Lot& lot, Account& a, ItemState& items, long long now);
+    // The lot the form names, answered by `answerLot`; an error when there is none.
+    GameReply withLot(const Call& c, GameReply (*answerLot)(AuctionState&, const Call&, Lot&));
+    // The lot as it now stands, under the result code `ret`.
+    GameReply refresh(const Call& c, const Lot& lot, std::string_view ret);
+    static GameReply display(AuctionState& s, const Call& c, Lot& lot);
+    static GameReply bid(AuctionState& s, const Call& c, Lot& lot);
+    // `asSeller`: the seller takes the proceeds or the unsold item; otherwise a bidder the item or
+    // the money held.
+    GameReply settle(bool asSeller, Lot& lot, const Call& c);
 
     std::vector<Lot> lots_;
     bool seeded_ = false;

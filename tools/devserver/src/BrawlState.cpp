@@ -34,16 +34,34 @@ const char* kPrizes = R"([{"t":2,"i":802,"n":"討伐コイン","c":1,"r":2},{"t"
 
 } // namespace
 
-const std::vector<std::string_view>& BrawlState::paths() {
-    static const std::vector<std::string_view> kPaths = {"boss/get", "boss/atk", "boss/result", "boss/item",
-                                                         "boss/rank"};
-    return kPaths;
+const RouteTable<BrawlState::Handler>& BrawlState::routes() {
+    static const RouteTable<Handler> kRoutes = {
+        {"boss/get",
+         [](BrawlState& s, const Call& c) {
+             c.ret = s.repelled_ ? "OK" : "BOSS_OK";
+             c.members += s.repelled_ ? std::string(",\"lst\":") + kKinds : ",\"bos\":" + s.boss() + ",\"log\":" + s.log(c.now);
+         }},
+        {"boss/atk", [](BrawlState& s, const Call& c) { c.members += s.attack(c.acc, c.now, c.ret); }},
+        {"boss/result", [](BrawlState& s, const Call& c) { c.members += s.result(c.acc, c.ret); }},
+        {"boss/item",
+         [](BrawlState&, const Call& c) {
+             c.ret = "ITEM_OK";
+             c.members += std::string(",\"lst\":") + kPrizes;
+         }},
+        {"boss/rank",
+         [](BrawlState& s, const Call& c) {
+             const int kind = c.form.getInt("t", 1) == 2 ? 2 : 1;
+             c.ret = kind == 2 ? "RANK_OK2" : "RANK_OK1";
+             std::string lst = "[";
+             for (const Fighter* f : s.ranking(kind))
+                 lst += std::string(lst.size() > 1 ? "," : "") + row(*f, kind == 2 ? f->attacks : f->damage);
+             c.members += ",\"lst\":" + lst + "]";
+         }},
+    };
+    return kRoutes;
 }
 
-bool BrawlState::handles(std::string_view path) {
-    const auto& p = paths();
-    return std::find(p.begin(), p.end(), path) != p.end();
-}
+const std::vector<std::string_view>& BrawlState::paths() { return routes().paths(); }
 
 void BrawlState::force(std::string path, std::string ret) { forced_.force(std::move(path), std::move(ret)); }
 
@@ -82,7 +100,8 @@ std::string BrawlState::row(const Fighter& f, int value) {
 }
 
 GameReply BrawlState::handle(std::string_view path, const Form& form, Account* acc, int64_t now) {
-    if (!acc || !acc->registered) return GameReply{200, "error", {}};
+    const Handler* route = routes().find(path);
+    if (!acc || !acc->registered || !route) return GameReply{200, "error", {}};
     if (!seeded_) {
         seeded_ = true;
         // The community's stand-in players, whose profiles open.
@@ -94,23 +113,8 @@ GameReply BrawlState::handle(std::string_view path, const Form& form, Account* a
     if (std::optional<std::string> code = forced_.take(path)) {
         ret = std::move(*code);
         members += ",\"bos\":" + boss() + ",\"log\":" + log(now) + coins(*acc);
-    } else if (path == "boss/get") {
-        ret = repelled_ ? "OK" : "BOSS_OK";
-        members += repelled_ ? std::string(",\"lst\":") + kKinds : ",\"bos\":" + boss() + ",\"log\":" + log(now);
-    } else if (path == "boss/atk") {
-        members += attack(*acc, now, ret);
-    } else if (path == "boss/result") {
-        members += result(*acc, ret);
-    } else if (path == "boss/item") {
-        ret = "ITEM_OK";
-        members += std::string(",\"lst\":") + kPrizes;
     } else {
-        const int kind = form.getInt("t", 1) == 2 ? 2 : 1;
-        ret = kind == 2 ? "RANK_OK2" : "RANK_OK1";
-        std::string lst = "[";
-        for (const Fighter* f : ranking(kind))
-            lst += std::string(lst.size() > 1 ? "," : "") + row(*f, kind == 2 ? f->attacks : f->damage);
-        members += ",\"lst\":" + lst + "]";
+        (*route)(*this, Call{form, *acc, now, ret, members});
     }
     if (ret.empty()) return GameReply{200, "error", {}};
     GameReply out{200, "brawl", {}};

@@ -15,6 +15,7 @@
 #include "Form.h"
 #include "ForcedCodes.h"
 #include "GameReply.h"
+#include "RouteTable.h"
 
 namespace qvdev {
 
@@ -31,9 +32,8 @@ class BrawlState {
     static constexpr int kDamage = 600;        // per attack
     static constexpr int kCoinInterval = 600;  // seconds per coin, as the raids count them
 
-    // "boss/get", "boss/atk", "boss/result", "boss/item", "boss/rank".
     static const std::vector<std::string_view>& paths();
-    static bool handles(std::string_view path);
+    static bool handles(std::string_view path) { return routes().find(path) != nullptr; }
 
     // The decision for a brawl request of `acc` (null: unknown account); `now` in epoch seconds.
     // An attack spends one of the account's raid coins.
@@ -56,6 +56,16 @@ class BrawlState {
         int64_t at;
         void keep(StateArchive& a);
     };
+    // A request's reply in the making: its result code ("": an error) and the members after it.
+    struct Call {
+        const Form& form;
+        Account& acc;
+        int64_t now;
+        std::string& ret;
+        std::string& members;
+    };
+    using Handler = void (*)(BrawlState&, const Call&);
+    static const RouteTable<Handler>& routes();
     Fighter& fighter(const Account& acc);
     std::string boss() const;
     std::string log(int64_t now) const;

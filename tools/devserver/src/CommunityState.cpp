@@ -65,23 +65,71 @@ const std::vector<CommunityState::Player>& CommunityState::players() {
     return kPlayers;
 }
 
-const std::vector<std::string_view>& CommunityState::paths() {
-    static const std::vector<std::string_view> kPaths = {
-        "media/other",  "media/fadd",   "media/fdel",  "media/bk_add",     "media/bk_del",     "media/fprint",
-        "media/foot",   "media/favoa",  "media/favo",  "media/bk_get",     "media/invite",     "media/chprf",
-        "media/book",   "media/binfo",  "mob/rename",  "media/get_change", "media/set_change", "Mission/get",
-        "Mission/Check",
+const RouteTable<CommunityState::Handler>& CommunityState::routes() {
+    static const RouteTable<Handler> kRoutes = {
+        {"media/other", [](CommunityState& s, const Call& c) { return s.other(c.form, c.acc, c.me); }},
+        {"media/fadd", [](CommunityState& s, const Call& c) { return s.changeList(Change::Follow, c); }},
+        {"media/fdel", [](CommunityState& s, const Call& c) { return s.changeList(Change::Unfollow, c); }},
+        {"media/bk_add", [](CommunityState& s, const Call& c) { return s.changeList(Change::Block, c); }},
+        {"media/bk_del", [](CommunityState& s, const Call& c) { return s.changeList(Change::Unblock, c); }},
+        {"media/fprint", [](CommunityState& s, const Call& c) { return s.changeList(Change::Footprint, c); }},
+        {"Mission/get", [](CommunityState& s, const Call& c) { return s.missions(false, c.form, c.me); }},
+        {"Mission/Check", [](CommunityState& s, const Call& c) { return s.missions(true, c.form, c.me); }},
+        {"media/foot",
+         [](CommunityState&, const Call& c) {
+             GameReply reply = c.base;
+             reply.vars["fot"] = "[{\"x\":2001,\"n\":\"ライバル\",\"mi\":3,\"ml\":40,\"mn\":\"\",\"mr\":2,\"t\":300,\"tp\":1},"
+                                 "{\"x\":2002,\"n\":\"ミカ\",\"mi\":1,\"ml\":12,\"mn\":\"\",\"mr\":0,\"t\":7200,\"tp\":2}]";
+             return reply;
+         }},
+        {"media/favoa", [](CommunityState& s, const Call& c) { return s.friends(c); }},
+        {"media/favo", [](CommunityState& s, const Call& c) { return s.friends(c); }},
+        {"media/bk_get",
+         [](CommunityState& s, const Call& c) {
+             GameReply reply = c.base;
+             reply.vars["log"] = s.rows(c.me.blocked);
+             return reply;
+         }},
+        {"media/invite",
+         [](CommunityState&, const Call& c) {
+             GameReply reply = c.base;
+             reply.vars["search_id"] = "QV" + std::to_string(c.acc.playerId);
+             return reply;
+         }},
+        {"media/chprf",
+         [](CommunityState&, const Call& c) {
+             const std::string text = c.form.get("p");
+             if (text.empty()) return GameReply{200, "ng", {}};
+             c.me.profile = text;
+             GameReply reply = c.base;
+             reply.vars["profile"] = c.me.profile;
+             return reply;
+         }},
+        {"mob/rename",
+         [](CommunityState&, const Call& c) {
+             const std::string name = c.form.get("mn");
+             if (!GameState::isValidName(name)) return GameReply{200, "ng", {}};
+             c.acc.mobName = name;
+             c.acc.hasMob = true;
+             GameReply reply = c.base;
+             reply.vars["mob_name"] = name;
+             reply.vars["profile"] = c.me.profile;
+             return reply;
+         }},
+        // The book's list itself is its fixture alone.
+        {"media/book", [](CommunityState&, const Call& c) { return c.base; }},
+        {"media/binfo", [](CommunityState&, const Call& c) { return species(c); }},
+        {"media/get_change", [](CommunityState&, const Call& c) { return password(false, c); }},
+        {"media/set_change", [](CommunityState&, const Call& c) { return password(true, c); }},
     };
-    return kPaths;
+    return kRoutes;
 }
 
-bool CommunityState::handles(std::string_view path) {
-    const auto& all = paths();
-    return std::find(all.begin(), all.end(), path) != all.end();
-}
+const std::vector<std::string_view>& CommunityState::paths() { return routes().paths(); }
 
 GameReply CommunityState::handle(std::string_view path, const Form& form, Account* acc, int64_t now) {
-    if (!acc || !acc->registered) return GameReply{200, "error", {}};
+    const Handler* route = routes().find(path);
+    if (!acc || !acc->registered || !route) return GameReply{200, "error", {}};
     Social& me = social_[acc->code];
     if (!me.seeded) {
         me.seeded = true;
@@ -92,72 +140,60 @@ GameReply CommunityState::handle(std::string_view path, const Form& form, Accoun
     reply.vars["nickname"] = acc->nickname;
     reply.vars["handover_id"] = acc->handoverId;
     reply.vars["mob_name"] = acc->mobName;
+    return (*route)(*this, Call{form, *acc, me, now, std::move(reply)});
+}
 
-    if (path == "media/other") return other(form, *acc, me);
-    if (path == "media/fadd" || path == "media/fdel" || path == "media/bk_add" || path == "media/bk_del" ||
-        path == "media/fprint")
-        return changeList(path, form, *acc, me, now);
-    if (path == "Mission/get" || path == "Mission/Check") return missions(path, form, me);
-    if (path == "media/foot") {
-        reply.vars["fot"] = "[{\"x\":2001,\"n\":\"ライバル\",\"mi\":3,\"ml\":40,\"mn\":\"\",\"mr\":2,\"t\":300,\"tp\":1},"
-                            "{\"x\":2002,\"n\":\"ミカ\",\"mi\":1,\"ml\":12,\"mn\":\"\",\"mr\":0,\"t\":7200,\"tp\":2}]";
-    } else if (path == "media/favoa" || path == "media/favo") {
-        reply.vars["fav"] = rows(me.friends);
-        reply.vars["fans"] = rows({2002});
-        reply.vars["count"] = std::to_string(me.friends.size());
-    } else if (path == "media/bk_get") {
-        reply.vars["log"] = rows(me.blocked);
-    } else if (path == "media/invite") {
-        reply.vars["search_id"] = "QV" + std::to_string(acc->playerId);
-    } else if (path == "media/chprf") {
-        const std::string text = form.get("p");
-        if (text.empty()) return GameReply{200, "ng", {}};
-        me.profile = text;
-        reply.vars["profile"] = me.profile;
-    } else if (path == "mob/rename") {
-        const std::string name = form.get("mn");
-        if (!GameState::isValidName(name)) return GameReply{200, "ng", {}};
-        acc->mobName = name;
-        acc->hasMob = true;
-        reply.vars["mob_name"] = name;
-        reply.vars["profile"] = me.profile;
-    } else if (path == "media/binfo") {
-        // The found species of the book's list (media/book/ok.json).
-        struct Species {
-            int picture;
-            const char* name;
-            int cls;
-            int type;
-            const char* text;
-        };
-        static constexpr Species kSpecies[] = {
-            {1, "ポチ", 1, 1, "はじめての幻獣。"},
-            {3, "ガルム", 4, 2, "夜の森を駆ける狼の幻獣。"},
-            {4, "フェニックス", 7, 5, "炎から何度でも蘇る。"},
-            {6, "リヴァイアサン", 9, 3, "深海の王。"},
-        };
-        const int picture = form.getInt("i", 0);
-        const auto it = std::find_if(std::begin(kSpecies), std::end(kSpecies),
-                                     [picture](const Species& s) { return s.picture == picture; });
-        if (it == std::end(kSpecies)) return GameReply{200, "error", {}};
-        reply.vars["picture"] = std::to_string(it->picture);
-        reply.vars["species"] = it->name;
-        reply.vars["class"] = std::to_string(it->cls);
-        reply.vars["type"] = std::to_string(it->type);
-        reply.vars["text"] = it->text;
-    } else if (path == "media/get_change" || path == "media/set_change") {
-        if (path == "media/set_change") {
-            const std::string pass = form.get("p");
-            if (pass.size() != 6 || !isDigits(pass)) return GameReply{200, "ng", {}};
-            acc->handoverPass = pass;
-            acc->handoverExpired = false;
-            me.passwordUntil = now + kPasswordSeconds;
-            reply.outcome = "set";
-        }
-        const bool valid = !acc->handoverPass.empty() && me.passwordUntil > now;
-        reply.vars["password"] = valid ? acc->handoverPass : std::string();
-        reply.vars["remaining"] = std::to_string(valid ? me.passwordUntil - now : 0);
+GameReply CommunityState::friends(const Call& c) {
+    GameReply reply = c.base;
+    reply.vars["fav"] = rows(c.me.friends);
+    reply.vars["fans"] = rows({2002});
+    reply.vars["count"] = std::to_string(c.me.friends.size());
+    return reply;
+}
+
+// The found species of the book's list (media/book/ok.json).
+GameReply CommunityState::species(const Call& c) {
+    struct Species {
+        int picture;
+        const char* name;
+        int cls;
+        int type;
+        const char* text;
+    };
+    static constexpr Species kSpecies[] = {
+        {1, "ポチ", 1, 1, "はじめての幻獣。"},
+        {3, "ガルム", 4, 2, "夜の森を駆ける狼の幻獣。"},
+        {4, "フェニックス", 7, 5, "炎から何度でも蘇る。"},
+        {6, "リヴァイアサン", 9, 3, "深海の王。"},
+    };
+    const int picture = c.form.getInt("i", 0);
+    const auto it = std::find_if(std::begin(kSpecies), std::end(kSpecies),
+                                 [picture](const Species& s) { return s.picture == picture; });
+    if (it == std::end(kSpecies)) return GameReply{200, "error", {}};
+    GameReply reply = c.base;
+    reply.vars["picture"] = std::to_string(it->picture);
+    reply.vars["species"] = it->name;
+    reply.vars["class"] = std::to_string(it->cls);
+    reply.vars["type"] = std::to_string(it->type);
+    reply.vars["text"] = it->text;
+    return reply;
+}
+
+// `set`: a new hand-over password from the form first.
+GameReply CommunityState::password(bool set, const Call& c) {
+    GameReply reply = c.base;
+    Account& acc = c.acc;
+    if (set) {
+        const std::string pass = c.form.get("p");
+        if (pass.size() != 6 || !isDigits(pass)) return GameReply{200, "ng", {}};
+        acc.handoverPass = pass;
+        acc.handoverExpired = false;
+        c.me.passwordUntil = c.now + kPasswordSeconds;
+        reply.outcome = "set";
     }
+    const bool valid = !acc.handoverPass.empty() && c.me.passwordUntil > c.now;
+    reply.vars["password"] = valid ? acc.handoverPass : std::string();
+    reply.vars["remaining"] = std::to_string(valid ? c.me.passwordUntil - c.now : 0);
     return reply;
 }
 
@@ -209,31 +245,32 @@ std::string CommunityState::rows(const std::set<int>& ids) const {
     return out + "]";
 }
 
-GameReply CommunityState::changeList(std::string_view path, const Form& form, const Account& acc, Social& me,
-                                     int64_t now) {
-    const int id = form.getInt("i", 0);
+GameReply CommunityState::changeList(Change change, const Call& c) {
+    Social& me = c.me;
+    const int id = c.form.getInt("i", 0);
     const Player* p = findPlayer(id);
     if (!p) return GameReply{200, "error", {}};
     GameReply reply{200, "ok", {}};
-    if (path == "media/fadd") {
+    switch (change) {
+    case Change::Follow:
         if (p->blocksViewer) reply.outcome = "blocked";
         else if (me.friends.size() >= kListLimit) reply.outcome = "ng";
         else me.friends.insert(id);
-    } else if (path == "media/fdel") {
-        me.friends.erase(id);
-    } else if (path == "media/bk_add") {
+        break;
+    case Change::Unfollow: me.friends.erase(id); break;
+    case Change::Block:
         if (me.blocked.size() >= kListLimit) reply.outcome = "ng";
         else me.blocked.insert(id);
-    } else if (path == "media/bk_del") {
-        me.blocked.erase(id);
-    } else {
+        break;
+    case Change::Unblock: me.blocked.erase(id); break;
+    case Change::Footprint: {
         // A footprint on a player who blocks the viewer is refused, but reads as left.
         auto it = me.printedAt.find(id);
-        if (it != me.printedAt.end() && now - it->second < kFootprintGap) return GameReply{200, "ng", {}};
+        if (it != me.printedAt.end() && c.now - it->second < kFootprintGap) return GameReply{200, "ng", {}};
         if (p->blocksViewer) return GameReply{200, "blocked", {}};
-        me.printedAt[id] = now;
-        (void)acc;
+        me.printedAt[id] = c.now;
         return reply;
+    }
     }
     reply.vars["oth"] = otherJson(*p, me);
     return reply;
@@ -258,9 +295,9 @@ std::string CommunityState::missionsJson(const Social& me) const {
     return out + "]";
 }
 
-GameReply CommunityState::missions(std::string_view path, const Form& form, Social& me) {
+GameReply CommunityState::missions(bool claim, const Form& form, Social& me) {
     GameReply reply{200, "ok", {}};
-    if (path == "Mission/Check") {
+    if (claim) {
         const int id = form.getInt("i", 0);
         const Mission* m = nullptr;
         for (const Mission& k : kMissions)

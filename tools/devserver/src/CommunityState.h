@@ -13,6 +13,7 @@
 #include "Account.h"
 #include "Form.h"
 #include "GameReply.h"
+#include "RouteTable.h"
 
 namespace qvdev {
 
@@ -38,9 +39,7 @@ class CommunityState {
         bool blocksViewer;
     };
     static const std::vector<Player>& players();
-    // Paths under media, "mob/rename" and the mission paths.
     static const std::vector<std::string_view>& paths();
-    static bool handles(std::string_view path);
 
     // The decision for a request of `acc` (null: unknown account); `now` in epoch seconds. May
     // change the account's beast name and hand-over password.
@@ -57,9 +56,24 @@ class CommunityState {
         bool seeded = false;
         void keep(StateArchive& a);
     };
+    // A request's form, account and social record, and the reply with the player's values.
+    struct Call {
+        const Form& form;
+        Account& acc;
+        Social& me;
+        int64_t now;
+        GameReply base;
+    };
+    using Handler = GameReply (*)(CommunityState&, const Call&);
+    static const RouteTable<Handler>& routes();
     GameReply other(const Form& form, const Account& acc, Social& me);
-    GameReply changeList(std::string_view path, const Form& form, const Account& acc, Social& me, int64_t now);
-    GameReply missions(std::string_view path, const Form& form, Social& me);
+    enum class Change { Follow, Unfollow, Block, Unblock, Footprint };
+    GameReply changeList(Change change, const Call& c);
+    // `claim`: the completion of the mission the form names first.
+    GameReply missions(bool claim, const Form& form, Social& me);
+    GameReply friends(const Call& c);
+    static GameReply species(const Call& c);
+    static GameReply password(bool set, const Call& c);
     std::string otherJson(const Player& p, const Social& me) const;
     std::string ownJson(const Account& acc, const Social& me) const;
     std::string rows(const std::set<int>& ids) const;

@@ -2,7 +2,7 @@
 // serves the resource package, and takes test controls (faults, hand-over passwords) from
 // loopback only.
 //
-//   POST /<game path>                       the game's requests (see GameState::gamePaths)
+//   POST /<game path>                       the game's requests (see GameState::isGamePath)
 //   GET  /package/<name>.zip                the resource package the version check offers
 //   POST /_control/fault?path=P&mode=M      M: error | nobody | garbage | maintenance | none
 //   POST /_control/handover?code=C[&expired=1]  -> {"id": ..., "pass": ...}

@@ -21,28 +21,25 @@ const std::vector<DungeonState::Dungeon>& DungeonState::dungeons() {
     return kDungeons;
 }
 
-const std::vector<std::string_view>& DungeonState::paths() {
-    static const std::vector<std::string_view> kPaths = {"dung/get", "dung/go", "dung/result"};
-    return kPaths;
+const RouteTable<DungeonState::Handler>& DungeonState::routes() {
+    static const RouteTable<Handler> kRoutes = {
+        {"dung/get", [](DungeonState&, const Form&, Account&, Beast&, int64_t) { return GameReply{200, "ok", {}}; }},
+        {"dung/go", [](DungeonState& s, const Form& f, Account&, Beast& b, int64_t now) { return s.go(f, b, now); }},
+        {"dung/result", [](DungeonState& s, const Form& f, Account& a, Beast& b, int64_t now) {
+             return s.result(f, a, b, now);
+         }},
+    };
+    return kRoutes;
 }
 
-bool DungeonState::handles(std::string_view path) {
-    const auto& p = paths();
-    return std::find(p.begin(), p.end(), path) != p.end();
-}
+const std::vector<std::string_view>& DungeonState::paths() { return routes().paths(); }
 
 GameReply DungeonState::handle(std::string_view path, const Form& form, Account* acc, int64_t now) {
-    if (!acc)
+    const Handler* route = routes().find(path);
+    if (!acc || !route)
         return GameReply{200, "error", {}};
     Beast& beast = beasts_[acc->code];
-    GameReply reply;
-    if (path == "dung/get") {
-        reply.outcome = "ok";
-    } else if (path == "dung/go") {
-        reply = go(form, beast, now);
-    } else {
-        reply = result(form, *acc, beast, now);
-    }
+    GameReply reply = (*route)(*this, form, *acc, beast, now);
     if (reply.outcome != "error")
         fillBeast(reply, *acc, beast);
     return reply;

@@ -14,6 +14,7 @@
 #include "Account.h"
 #include "Form.h"
 #include "GameReply.h"
+#include "RouteTable.h"
 
 namespace qvdev {
 
@@ -37,9 +38,7 @@ class DungeonState {
     };
     // The dungeons every player is offered; fixtures/dung/get/ok.json lists the same ones.
     static const std::vector<Dungeon>& dungeons();
-    // "dung/get", "dung/go", "dung/result".
     static const std::vector<std::string_view>& paths();
-    static bool handles(std::string_view path);
 
     // The decision for a dungeon request of `acc` (null: unknown account); `now` in epoch seconds.
     // May change the account's hourglass counts.
@@ -58,6 +57,8 @@ class DungeonState {
         int64_t endsAt = 0;
         void keep(StateArchive& a);
     };
+    using Handler = GameReply (*)(DungeonState&, const Form&, Account&, Beast&, int64_t now);
+    static const RouteTable<Handler>& routes();
     GameReply go(const Form& form, Beast& beast, int64_t now);
     GameReply result(const Form& form, Account& acc, Beast& beast, int64_t now);
     static void fillBeast(GameReply& reply, const Account& acc, const Beast& beast);

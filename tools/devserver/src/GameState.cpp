@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <ctime>
 
+#include "GameRoutes.h"
+
 namespace qvdev {
 
 namespace {
 
-constexpr std::string_view kDefaultMobName = "さなぎ";
 constexpr size_t kCodeChars = 20;
 constexpr size_t kTokenChars = 32;
 constexpr size_t kMkeyChars = 16;
@@ -19,24 +20,6 @@ std::string fileName(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-// A screen whose request needs no decision of its own gets one line here and its fixture.
-struct SimplePath {
-    std::string_view path;
-    // A form field that the reply repeats, as a whole number under the same name ("": none).
-    std::string_view echo;
-};
-constexpr SimplePath kSimplePaths[] = {
-    {"mob/change", "mp"},
-    {"mob/status", ""},
-    {"mob/ulist", ""},
-    {"mob/unlimit", ""},
-    {"mob/tlist", ""},
-    {"mob/trans", ""},
-    {"inn/get", ""},
-    {"inn/swap", ""},
-    {"inn/buyslot", ""},
-};
 
 // Sets "gx" of every user record ("usr", a flat object) in `json` that names no guild.
 void keepGuildInUserRecords(std::string& json, int guildId) {
@@ -54,57 +37,60 @@ void keepGuildInUserRecords(std::string& json, int guildId) {
     }
 }
 
-const SimplePath* findSimplePath(std::string_view path) {
-    for (const SimplePath& p : kSimplePaths)
-        if (p.path == path)
-            return &p;
-    return nullptr;
-}
-
 } // namespace
 
 GameState::GameState(const ServerOptions& options)
     : options_(options), signer_(options.apiKey, options.signSalt),
       packageName_(fileName(options.packageFile)), random_(std::random_device{}()) {}
 
-const std::vector<std::string_view>& GameState::simplePaths() {
-    static const std::vector<std::string_view> kPaths = [] {
-        std::vector<std::string_view> paths;
-        for (const SimplePath& p : kSimplePaths)
-            paths.push_back(p.path);
-        return paths;
-    }();
+const GameState::OwnPaths& GameState::ownPaths() {
+    static const OwnPaths kPaths = {
+        {"auth/check", {[](GameState& s, const Form& f, std::string&, std::string_view) { return s.check(f); }}},
+        {"auth/getkey", {[](GameState& s, const Form&, std::string&, std::string_view) { return s.getKey(); }}},
+        {"auth/order",
+         {[](GameState& s, const Form& f, std::string& code, std::string_view) { return s.order(f, code); }}},
+        {"auth/change_v3",
+         {[](GameState& s, const Form& f, std::string& code, std::string_view) { return s.change(f, code); }}},
+        {"auth/regist", {[](GameState& s, const Form& f, std::string& code, std::string_view) {
+             return s.regist(f, s.named(f, code));
+         }}},
+        {"auth/start", {[](GameState& s, const Form& f, std::string& code, std::string_view) {
+             return s.start(s.named(f, code));
+         }}},
+        {"mob/make", {[](GameState& s, const Form& f, std::string& code, std::string_view) {
+             return s.makeMob(f, s.named(f, code));
+         }}},
+        {"zpt/android", {[](GameState& s, const Form& f, std::string& code, std::string_view) {
+             return s.purchase(f, s.named(f, code));
+         }}},
+        // A screen whose request needs no decision of its own gets one line here and its fixture.
+        {"mob/change", {&GameState::answerSimple, "mp"}},
+        {"mob/status", {&GameState::answerSimple}},
+        {"mob/ulist", {&GameState::answerSimple}},
+        {"mob/unlimit", {&GameState::answerSimple}},
+        {"mob/tlist", {&GameState::answerSimple}},
+        {"mob/trans", {&GameState::answerSimple}},
+        {"inn/get", {&GameState::answerSimple}},
+        {"inn/swap", {&GameState::answerSimple}},
+        {"inn/buyslot", {&GameState::answerSimple}},
+    };
     return kPaths;
 }
 
-const std::vector<std::string_view>& GameState::gamePaths() {
-    static const std::vector<std::string_view> kPaths = [] {
-        std::vector<std::string_view> paths = {
-            "auth/check", "auth/getkey", "auth/order",  "auth/regist",
-            "auth/start", "auth/change_v3", "mob/make", "zpt/android",
-        };
-        paths.insert(paths.end(), simplePaths().begin(), simplePaths().end());
-        paths.insert(paths.end(), DungeonState::paths().begin(), DungeonState::paths().end());
-        paths.insert(paths.end(), MarketState::paths().begin(), MarketState::paths().end());
-        paths.insert(paths.end(), AuctionState::paths().begin(), AuctionState::paths().end());
-        paths.insert(paths.end(), GuildState::paths().begin(), GuildState::paths().end());
-        paths.insert(paths.end(), GvgState::paths().begin(), GvgState::paths().end());
-        paths.insert(paths.end(), GuildRaidState::paths().begin(), GuildRaidState::paths().end());
-        paths.insert(paths.end(), RaidState::paths().begin(), RaidState::paths().end());
-        paths.insert(paths.end(), ItemState::paths().begin(), ItemState::paths().end());
-        paths.insert(paths.end(), CommunityState::paths().begin(), CommunityState::paths().end());
-        paths.insert(paths.end(), ShopState::paths().begin(), ShopState::paths().end());
-        paths.insert(paths.end(), RaidRoomState::paths().begin(), RaidRoomState::paths().end());
-        paths.insert(paths.end(), ArenaState::paths().begin(), ArenaState::paths().end());
-        paths.insert(paths.end(), BrawlState::paths().begin(), BrawlState::paths().end());
-        return paths;
-    }();
-    return kPaths;
+std::vector<std::string_view> GameState::simplePaths() {
+    std::vector<std::string_view> out;
+    for (const auto& [path, own] : ownPaths())
+        if (own.answer == &GameState::answerSimple)
+            out.push_back(path);
+    return out;
+}
+
+GameReply GameState::answerSimple(GameState& s, const Form& form, std::string& accountCode, std::string_view echo) {
+    return s.simple(form, echo, s.account(accountCode));
 }
 
 bool GameState::isGamePath(std::string_view path) {
-    const auto& paths = gamePaths();
-    return std::find(paths.begin(), paths.end(), path) != paths.end();
+    return ownPaths().count(path) != 0 || GameRoutes::takes(path);
 }
 
 bool GameState::isValidName(std::string_view name) {
@@ -251,36 +237,12 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
 
     std::string accountCode = by->account;
     GameReply reply;
-    if (path == "auth/check") {
-        reply = check(form);
-    } else if (path == "auth/getkey") {
-        reply = getKey();
-    } else if (path == "auth/order") {
-        reply = order(form, accountCode);
-    } else if (path == "auth/change_v3") {
-        reply = change(form, accountCode);
-    } else if (path == "auth/regist" || path == "auth/start" || path == "mob/make") {
-        // These name their account by its code.
-        accountCode = form.get("code");
-        Account* acc = account(accountCode);
-        if (!acc)
-            accountCode.clear();
-        reply = path == "auth/regist"  ? regist(form, acc)
-                : path == "auth/start" ? start(acc)
-                                       : makeMob(form, acc);
-    } else if (path == "zpt/android") {
-        // The receipt names its account by code, like the sign-up requests.
-        accountCode = form.get("code");
-        Account* acc = account(accountCode);
-        if (!acc)
-            accountCode.clear();
-        reply = purchase(form, acc);
-    } else if (const SimplePath* simplePath = findSimplePath(path)) {
-        reply = simple(form, simplePath->echo, account(accountCode));
-    } else if (const Route* route = findRoute(path, form)) {
-        reply = (this->*route->answer)(path, form, account(accountCode));
+    if (const auto own = ownPaths().find(path); own != ownPaths().end()) {
+        reply = own->second.answer(*this, form, accountCode, own->second.echo);
     } else {
-        return GameReply{404, "", {}};
+        reply = GameRoutes::answer(kept_, path, form, account(accountCode), static_cast<int64_t>(std::time(nullptr)));
+        if (reply.status == 404)
+            return reply;
     }
     persist();
     const bool offersPackage = !packageName_.empty();
@@ -297,136 +259,13 @@ GameReply GameState::handle(std::string_view path, const Form& form) {
     return reply;
 }
 
-const GameState::Route* GameState::findRoute(std::string_view path, const Form& form) {
-    // Asked in this order; the first that takes a path answers it. The guild raid's point shop
-    // comes before the shops (the same paths for its own goods), the shops before the guilds (the
-    // trade-shop paths), the guild war before the raids (its rooms are made by "enemy/make"), and
-    // the raids' coin items before the item box ("item/used").
-    static const Route kRoutes[] = {
-        {[](std::string_view p, const Form&) { return DungeonState::handles(p); }, &GameState::answerDungeon},
-        {[](std::string_view p, const Form& f) { return GuildRaidState::handles(p, f); },
-         &GameState::answerGuildRaid},
-        {[](std::string_view p, const Form& f) { return ShopState::handles(p, f); }, &GameState::answerShop},
-        {[](std::string_view p, const Form&) { return GuildState::handles(p); }, &GameState::answerGuild},
-        {[](std::string_view p, const Form& f) { return GvgState::handles(p, f); }, &GameState::answerGvg},
-        {[](std::string_view p, const Form& f) {
-             return RaidState::handles(p) && (p != "item/used" || RaidState::takesUse(f));
-         },
-         &GameState::answerRaid},
-        {[](std::string_view p, const Form&) { return RaidRoomState::handles(p); },
-         &GameState::answerRaidRoom},
-        {[](std::string_view p, const Form&) { return ArenaState::handles(p); }, &GameState::answerArena},
-        {[](std::string_view p, const Form&) { return BrawlState::handles(p); }, &GameState::answerBrawl},
-        {[](std::string_view p, const Form&) { return ItemState::handles(p); }, &GameState::answerItem},
-        {[](std::string_view p, const Form&) { return CommunityState::handles(p); },
-         &GameState::answerCommunity},
-        {[](std::string_view p, const Form&) { return AuctionState::handles(p); }, &GameState::answerAuction},
-        {[](std::string_view p, const Form&) { return MarketState::handles(p); }, &GameState::answerMarket},
-    };
-    for (const Route& route : kRoutes)
-        if (route.takes(path, form))
-            return &route;
-    return nullptr;
-}
-
-GameReply GameState::answerDungeon(std::string_view path, const Form& form, Account* acc) {
-    return dungeons_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
-}
-
-GameReply GameState::answerGuildRaid(std::string_view path, const Form& form, Account* acc) {
-    const int64_t now = static_cast<int64_t>(std::time(nullptr));
-    if (acc)
-        raids_.handle("enemy/coin", form, acc, now, 1); // counts the coins up to now
-    GameReply reply = guildRaid_.handle(path, form, acc, now);
-    return reply;
-}
-
-GameReply GameState::answerShop(std::string_view path, const Form& form, Account* acc) {
-    return shops_.handle(path, form, acc, items_);
-}
-
-GameReply GameState::answerGuild(std::string_view path, const Form& form, Account* acc) {
-    return guilds_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
-}
-
-GameReply GameState::answerGvg(std::string_view path, const Form& form, Account* acc) {
-    GameReply reply = gvg_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)),
-                                  acc ? dungeons_.beastLevel(acc->code) : 1);
-    if (acc && reply.outcome == "war") {
-        rooms_.made(*acc, reply.vars);
-        reply.vars["act"] = rooms_.acts(*acc);
-    }
-    return reply;
-}
-
-GameReply GameState::answerRaid(std::string_view path, const Form& form, Account* acc) {
-    const int64_t now = static_cast<int64_t>(std::time(nullptr));
-    GameReply reply = raids_.handle(path, form, acc, now, acc ? dungeons_.beastLevel(acc->code) : 1);
-    if (acc && path == "enemy/make" && reply.outcome == "ok")
-        rooms_.made(*acc, reply.vars);
-    if (path == "enemy/make")
-        reply.vars["act"] = acc ? rooms_.acts(*acc) : "[]";
-    return reply;
-}
-
-GameReply GameState::answerRaidRoom(std::string_view path, const Form& form, Account* acc) {
-    const int64_t now = static_cast<int64_t>(std::time(nullptr));
-    // The coin and player values of every raid reply.
-    const GameReply base = raids_.handle(path, form, acc, now, acc ? dungeons_.beastLevel(acc->code) : 1);
-    GameReply reply = rooms_.handle(path, form, acc);
-    for (const auto& [name, value] : base.vars)
-        reply.vars.emplace(name, value);
-    if (acc && rooms_.left())
-        raids_.leaveRoom(acc->code);
-    if (acc && rooms_.reordered())
-        raids_.enterRoom(*acc, rooms_.reordered(), now, reply);
-    return reply;
-}
-
-GameReply GameState::answerArena(std::string_view path, const Form& form, Account* acc) {
-    const int64_t now = static_cast<int64_t>(std::time(nullptr));
-    const int level = acc ? dungeons_.beastLevel(acc->code) : 1;
-    GameReply reply = arena_.handle(path, form, acc, items_, now,
-                                    acc && acc->hasMob ? acc->mobName : std::string(kDefaultMobName), level);
-    // The coin values of every arena reply, after a join has spent one.
-    const GameReply base = raids_.handle(path, form, acc, now, level);
-    for (const auto& [name, value] : base.vars)
-        reply.vars.emplace(name, value);
-    return reply;
-}
-
-GameReply GameState::answerBrawl(std::string_view path, const Form& form, Account* acc) {
-    const int64_t now = static_cast<int64_t>(std::time(nullptr));
-    // The raids refill the coins that an attack spends.
-    raids_.handle(path, form, acc, now, 1);
-    return brawls_.handle(path, form, acc, now);
-}
-
-GameReply GameState::answerItem(std::string_view path, const Form& form, Account* acc) {
-    ItemState::Beast beast;
-    if (acc)
-        dungeons_.describe(acc->code, beast.level, beast.xp, beast.exploring);
-    // A listing names a piece by its serial; the market and the auction keep its item id.
-    const bool listing = path == "market/put" || path == "auct/entry";
-    const int listedPiece = acc && listing ? items_.pieceItemId(*acc, form.getInt("i", 0)) : 0;
-    GameReply reply = items_.handle(path, form, acc, beast);
-    if (acc && path == "market/put" && reply.vars["json_body"].find("PUT_OK") != std::string::npos)
-        market_.listed(*acc, form, listedPiece);
-    if (acc && path == "auct/entry" && reply.vars["json_body"].find("ENTRY_OK") != std::string::npos)
-        auction_.entered(*acc, form, listedPiece);
-    return reply;
-}
-
-GameReply GameState::answerCommunity(std::string_view path, const Form& form, Account* acc) {
-    return community_.handle(path, form, acc, static_cast<int64_t>(std::time(nullptr)));
-}
-
-GameReply GameState::answerAuction(std::string_view path, const Form& form, Account* acc) {
-    return auction_.handle(path, form, acc, items_);
-}
-
-GameReply GameState::answerMarket(std::string_view path, const Form& form, Account* acc) {
-    return market_.handle(path, form, acc, items_);
+Account* GameState::named(const Form& form, std::string& accountCode) {
+    // The sign-up requests and the receipt name their account by its code.
+    accountCode = form.get("code");
+    Account* acc = account(accountCode);
+    if (!acc)
+        accountCode.clear();
+    return acc;
 }
 
 GameReply GameState::check(const Form& form) {
@@ -517,7 +356,7 @@ void GameState::addPlayerVars(const Account& acc, GameReply& reply) {
     reply.vars["player_id"] = std::to_string(acc.playerId);
     reply.vars["nickname"] = acc.nickname;
     reply.vars["handover_id"] = acc.handoverId;
-    reply.vars["mob_name"] = acc.hasMob ? acc.mobName : std::string(kDefaultMobName);
+    reply.vars["mob_name"] = acc.hasMob ? acc.mobName : std::string(GameRoutes::kDefaultMobName);
 }
 
 GameReply GameState::simple(const Form& form, std::string_view echo, Account* acc) {

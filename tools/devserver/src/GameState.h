@@ -47,14 +47,14 @@ class GameState {
 
     explicit GameState(const ServerOptions& options);
 
-    // Paths without the leading "/", such as "auth/check".
-    static const std::vector<std::string_view>& gamePaths();
+    // A path without the leading "/", such as "auth/check", that this server answers: its own
+    // (the start-up road's and the simple screens') or a subsystem's (GameRoutes).
+    static bool isGamePath(std::string_view path);
     // The paths answered from their "ok" fixture for a signed-up player, and "error" otherwise;
     // the fixture may use the player's values (player_id, nickname, handover_id, mob_name, and the
     // hourglass counts sand_t1, sand_t2) and, for some paths, a number of the request's form under
     // its field name (such as "mp").
-    static const std::vector<std::string_view>& simplePaths();
-    static bool isGamePath(std::string_view path);
+    static std::vector<std::string_view> simplePaths();
     // A nickname or beast name the server accepts: valid UTF-8 of 2 to 10 characters, without
     // control characters or characters beyond the basic plane (emoji).
     static bool isValidName(std::string_view name);
@@ -100,28 +100,20 @@ class GameState {
     GameReply start(Account* acc);
     GameReply change(const Form& form, std::string& accountCode);
     GameReply purchase(const Form& form, Account* acc);
+    // A simple path's answer; `echo`: the form field the reply repeats ("": none).
     GameReply simple(const Form& form, std::string_view echo, Account* acc);
     static void addPlayerVars(const Account& acc, GameReply& reply);
+    // The account the form names by "code", also made the reply's account; null when unknown.
+    Account* named(const Form& form, std::string& accountCode);
 
-    // A subsystem's requests: whether it takes a path, and its answer.
-    struct Route {
-        bool (*takes)(std::string_view path, const Form& form);
-        GameReply (GameState::*answer)(std::string_view path, const Form& form, Account* acc);
+    // This server's own paths; `accountCode` is the request's account, and the one a sign-up made.
+    struct OwnPath {
+        GameReply (*answer)(GameState&, const Form&, std::string& accountCode, std::string_view echo);
+        std::string_view echo = {}; // a simple path's form field that the reply repeats ("": none)
     };
-    static const Route* findRoute(std::string_view path, const Form& form);
-    GameReply answerDungeon(std::string_view path, const Form& form, Account* acc);
-    GameReply answerGuildRaid(std::string_view path, const Form& form, Account* acc);
-    GameReply answerShop(std::string_view path, const Form& form, Account* acc);
-    GameReply answerGuild(std::string_view path, const Form& form, Account* acc);
-    GameReply answerGvg(std::string_view path, const Form& form, Account* acc);
-    GameReply answerRaid(std::string_view path, const Form& form, Account* acc);
-    GameReply answerRaidRoom(std::string_view path, const Form& form, Account* acc);
-    GameReply answerArena(std::string_view path, const Form& form, Account* acc);
-    GameReply answerBrawl(std::string_view path, const Form& form, Account* acc);
-    GameReply answerItem(std::string_view path, const Form& form, Account* acc);
-    GameReply answerCommunity(std::string_view path, const Form& form, Account* acc);
-    GameReply answerAuction(std::string_view path, const Form& form, Account* acc);
-    GameReply answerMarket(std::string_view path, const Form& form, Account* acc);
+    using OwnPaths = std::map<std::string_view, OwnPath, std::less<>>;
+    static const OwnPaths& ownPaths();
+    static GameReply answerSimple(GameState& s, const Form& form, std::string& accountCode, std::string_view echo);
     // Writes the kept state to the state file when one is given and it changed.
     void persist();
 
@@ -139,17 +131,11 @@ class GameState {
     // The kept parts under their own names.
     std::map<std::string, Account, std::less<>>& accounts_ = kept_.accounts;
     int& nextPlayerId_ = kept_.nextPlayerId;
-    DungeonState& dungeons_ = kept_.dungeons;
-    MarketState& market_ = kept_.market;
-    AuctionState& auction_ = kept_.auction;
     GuildState& guilds_ = kept_.guilds;
     GvgState& gvg_ = kept_.gvg;
     GuildRaidState& guildRaid_ = kept_.guildRaid;
     RaidState& raids_ = kept_.raids;
-    ItemState& items_ = kept_.items;
-    CommunityState& community_ = kept_.community;
     ShopState& shops_ = kept_.shops;
-    RaidRoomState& rooms_ = kept_.rooms;
     ArenaState& arena_ = kept_.arena;
     BrawlState& brawls_ = kept_.brawls;
 };

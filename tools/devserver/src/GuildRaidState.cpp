@@ -24,21 +24,82 @@ const std::vector<GuildRaidState::Good>& GuildRaidState::goods() {
     return kGoods;
 }
 
-const std::vector<std::string_view>& GuildRaidState::paths() {
-    static const std::vector<std::string_view> kPaths = {"guild/boss",   "guild/check",  "guild/entry",
-                                                         "guild/cancel", "guild/attack", "guild/b_shop"};
-    return kPaths;
+const RouteTable<GuildRaidState::Handler>& GuildRaidState::routes() {
+    static const RouteTable<Handler> kRoutes = {
+        {"guild/boss",
+         [](GuildRaidState&, const Call& c) {
+             return Reply{"BOSS_OK", ",\"ei\":" + n(kBossId) +
+                                         ",\"en\":\"レッドドラゴン\",\"et\":3,\"ti\":\"ギルド攻略戦 竜の巣\",\"p\":" +
+                                         n(c.me.points)};
+         }},
+        {"guild/check",
+         [](GuildRaidState& s, const Call& c) {
+             if (!c.rightBoss) return Reply{};
+             const bool cooled = c.me.entry == 2 && c.now - c.me.attackedAt >= kCoolDown;
+             return Reply{"CHECK_OK", ",\"boss\":{\"t_stm\":" + n(s.stamina_) + ",\"m_stm\":" + n(kMaxStamina) +
+                                          ",\"count\":" + n(s.count_) + "},\"act\":" + s.acts() + ",\"ent\":" +
+                                          n(c.me.entry) + ",\"cd\":" + n(cooled ? 1 : 0) + coins(c.acc)};
+         }},
+        {"guild/entry",
+         [](GuildRaidState&, const Call& c) {
+             if (!c.rightBoss) return Reply{};
+             if (c.me.entry != 0 || c.acc.raidCoins < 1) return Reply{"ENTRY_NG", coins(c.acc)};
+             if (c.acc.raidCoins >= RaidState::kMaxCoins) c.acc.coinUptime = static_cast<int>(c.now);
+             --c.acc.raidCoins;
+             c.me.entry = 1;
+             return Reply{"ENTRY_OK", coins(c.acc)};
+         }},
+        {"guild/cancel",
+         [](GuildRaidState&, const Call& c) {
+             if (c.me.entry == 0) return Reply{"CANCEL_NG", ""};
+             c.me.entry = 0; // the coin stays spent
+             return Reply{"CANCEL_OK", ""};
+         }},
+        {"guild/attack",
+         [](GuildRaidState& s, const Call& c) {
+             Player& me = c.me;
+             if (!c.rightBoss || me.entry == 0 || (me.entry == 2 && c.now - me.attackedAt < kCoolDown)) return Reply{};
+             s.stamina_ -= kDamage;
+             if (s.stamina_ <= 0) {
+                 ++s.count_;
+                 s.stamina_ = kMaxStamina;
+             }
+             me.points += kDamage;
+             me.entry = 2;
+             me.attackedAt = c.now;
+             return Reply{"ATTACK_OK", ",\"damage\":" + n(kDamage)};
+         }},
+        {"guild/b_shop",
+         [](GuildRaidState&, const Call&) {
+             std::string lst = "[";
+             for (const Good& g : goods()) {
+                 if (lst.size() > 1) lst += ",";
+                 lst += "{\"t\":" + n(g.t) + ",\"i\":" + n(g.i) + ",\"n\":" + q(g.n) + ",\"m\":0,\"r\":" + n(g.r) +
+                        ",\"x\":" + n(g.x) + ",\"p\":" + n(g.unlock) + "}";
+             }
+             return Reply{"B_SHOP_OK", ",\"lst\":" + lst + "]"};
+         }},
+        {"shop/disp",
+         [](GuildRaidState&, const Call& c) {
+             return goodOf(c.form.getInt("i", 0)) ? Reply{"DISP_OK", ",\"trd\":[]"} : Reply{};
+         }},
+        {"shop/trade",
+         [](GuildRaidState&, const Call& c) {
+             const Good* good = goodOf(c.form.getInt("i", 0));
+             if (!good || c.form.getInt("l", 0) != 1) return Reply{};
+             if (c.me.points < good->unlock) return Reply{"TRADE_NG", ""};
+             int* held = good->i == 50 ? &c.acc.sandT1 : &c.acc.sandT2;
+             ++*held;
+             return Reply{"TRADE_OK", ",\"item\":[],\"get\":{\"t\":" + n(good->t) + ",\"i\":" + n(good->i) +
+                                          ",\"n\":" + q(good->n) + ",\"c\":" + n(*held) + ",\"r\":" + n(good->r) + "}"};
+         }},
+    };
+    return kRoutes;
 }
 
-bool GuildRaidState::handles(std::string_view path) {
-    const auto& p = paths();
-    return std::find(p.begin(), p.end(), path) != p.end();
-}
+const std::vector<std::string_view>& GuildRaidState::paths() { return routes().paths(); }
 
-bool GuildRaidState::handles(std::string_view path, const Form& form) {
-    if (path == "shop/disp" || path == "shop/trade") return goodOf(form.getInt("i", 0)) != nullptr;
-    return handles(path);
-}
+bool GuildRaidState::sells(const Form& form) { return goodOf(form.getInt("i", 0)) != nullptr; }
 
 const GuildRaidState::Good* GuildRaidState::goodOf(int x) {
     for (const Good& g : goods())
@@ -61,7 +122,8 @@ std::string GuildRaidState::acts() const {
 }
 
 GameReply GuildRaidState::handle(std::string_view path, const Form& form, Account* acc, int64_t now) {
-    if (!acc || !acc->registered) return GameReply{200, "error", {}};
+    const Handler* route = routes().find(path);
+    if (!acc || !acc->registered || !route) return GameReply{200, "error", {}};
     Player& me = players_[acc->code];
     me.playerId = acc->playerId;
     Reply reply;
@@ -69,73 +131,13 @@ GameReply GuildRaidState::handle(std::string_view path, const Form& form, Accoun
         reply.ret = std::move(*code);
         reply.members = coins(*acc);
     } else {
-        reply = dispatch(path, form, *acc, me, now);
+        reply = (*route)(*this, Call{form, *acc, me, now, form.getInt("ei", -1) == kBossId});
     }
     if (reply.ret.empty()) return GameReply{200, "error", {}};
     GameReply out{200, "guild", {}};
     out.vars["ret"] = reply.ret;
     out.vars["members"] = reply.members;
     return out;
-}
-
-GuildRaidState::Reply GuildRaidState::dispatch(std::string_view path, const Form& form, Account& acc, Player& me,
-                                               int64_t now) {
-    const bool rightBoss = form.getInt("ei", -1) == kBossId;
-    if (path == "guild/boss")
-        return {"BOSS_OK", ",\"ei\":" + n(kBossId) + ",\"en\":\"レッドドラゴン\",\"et\":3,\"ti\":\"ギルド攻略戦 竜の巣\",\"p\":" +
-                               n(me.points)};
-    if (path == "guild/check") {
-        if (!rightBoss) return {};
-        const bool cooled = me.entry == 2 && now - me.attackedAt >= kCoolDown;
-        return {"CHECK_OK", ",\"boss\":{\"t_stm\":" + n(stamina_) + ",\"m_stm\":" + n(kMaxStamina) + ",\"count\":" + n(count_) +
-                                "},\"act\":" + acts() + ",\"ent\":" + n(me.entry) + ",\"cd\":" + n(cooled ? 1 : 0) + coins(acc)};
-    }
-    if (path == "guild/entry") {
-        if (!rightBoss) return {};
-        if (me.entry != 0 || acc.raidCoins < 1) return {"ENTRY_NG", coins(acc)};
-        if (acc.raidCoins >= RaidState::kMaxCoins) acc.coinUptime = static_cast<int>(now);
-        --acc.raidCoins;
-        me.entry = 1;
-        return {"ENTRY_OK", coins(acc)};
-    }
-    if (path == "guild/cancel") {
-        if (me.entry == 0) return {"CANCEL_NG", ""};
-        me.entry = 0; // the coin stays spent
-        return {"CANCEL_OK", ""};
-    }
-    if (path == "guild/attack") {
-        if (!rightBoss || me.entry == 0 || (me.entry == 2 && now - me.attackedAt < kCoolDown)) return {};
-        stamina_ -= kDamage;
-        if (stamina_ <= 0) {
-            ++count_;
-            stamina_ = kMaxStamina;
-        }
-        me.points += kDamage;
-        me.entry = 2;
-        me.attackedAt = now;
-        return {"ATTACK_OK", ",\"damage\":" + n(kDamage)};
-    }
-    if (path == "guild/b_shop") {
-        std::string lst = "[";
-        for (const Good& g : goods()) {
-            if (lst.size() > 1) lst += ",";
-            lst += "{\"t\":" + n(g.t) + ",\"i\":" + n(g.i) + ",\"n\":" + q(g.n) + ",\"m\":0,\"r\":" + n(g.r) + ",\"x\":" + n(g.x) +
-                   ",\"p\":" + n(g.unlock) + "}";
-        }
-        return {"B_SHOP_OK", ",\"lst\":" + lst + "]"};
-    }
-    const Good* good = goodOf(form.getInt("i", 0));
-    if (!good) return {};
-    if (path == "shop/disp") return {"DISP_OK", ",\"trd\":[]"};
-    if (path == "shop/trade") {
-        if (form.getInt("l", 0) != 1) return {};
-        if (me.points < good->unlock) return {"TRADE_NG", ""};
-        int* held = good->i == 50 ? &acc.sandT1 : &acc.sandT2;
-        ++*held;
-        return {"TRADE_OK", ",\"item\":[],\"get\":{\"t\":" + n(good->t) + ",\"i\":" + n(good->i) + ",\"n\":" + q(good->n) +
-                                ",\"c\":" + n(*held) + ",\"r\":" + n(good->r) + "}"};
-    }
-    return {};
 }
 
 void GuildRaidState::Player::keep(StateArchive& a) {

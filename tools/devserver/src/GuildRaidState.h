@@ -17,6 +17,7 @@
 #include "Form.h"
 #include "ForcedCodes.h"
 #include "GameReply.h"
+#include "RouteTable.h"
 
 namespace qvdev {
 
@@ -46,11 +47,10 @@ class GuildRaidState {
     };
     static const std::vector<Good>& goods();
 
-    // "guild/boss", "guild/check", "guild/entry", "guild/cancel", "guild/attack", "guild/b_shop".
     static const std::vector<std::string_view>& paths();
-    static bool handles(std::string_view path);
-    // Also the shop's goods requests ("shop/disp", "shop/trade") for the raid's goods.
-    static bool handles(std::string_view path, const Form& form);
+    static bool handles(std::string_view path) { return routes().find(path) != nullptr; }
+    // Whether the goods a "shop/disp" or "shop/trade" form names are the raid's.
+    static bool sells(const Form& form);
 
     // The decision for `acc` (null: unknown account), after its coins were counted up to `now`
     // (epoch seconds). An entry spends one coin; a trade adds the goods to the hourglass counts.
@@ -70,7 +70,15 @@ class GuildRaidState {
         std::string ret;
         std::string members; // JSON members after "ret", each starting with ","
     };
-    Reply dispatch(std::string_view path, const Form& form, Account& acc, Player& me, int64_t now);
+    struct Call {
+        const Form& form;
+        Account& acc;
+        Player& me;
+        int64_t now;
+        bool rightBoss; // the form names this raid's boss ("ei")
+    };
+    using Handler = Reply (*)(GuildRaidState&, const Call&);
+    static const RouteTable<Handler>& routes();
     std::string acts() const;
     static std::string coins(const Account& acc);
     static const Good* goodOf(int x);

@@ -97,20 +97,110 @@ GuildState::GuildState() {
     guilds_[b.id] = b;
 }
 
-const std::vector<std::string_view>& GuildState::paths() {
-    static const std::vector<std::string_view> kPaths = {
-        "guild/pickup", "guild/make",    "guild/get",      "guild/info",    "guild/data",  "guild/req",
-        "guild/leave",  "guild/memb",    "guild/chpow",    "guild/invest",  "guild/chprf", "guild/chtag",
-        "guildex/elist", "guildex/eout", "guildex/ein",    "guildex/shop",  "guildex/sbuy", "guildex/trade",
-        "guildex/dung", "shop/disp",     "shop/trade",
+const RouteTable<GuildState::Route>& GuildState::routes() {
+    // A route for members asks for the player's guild and at least its power there.
+    static const RouteTable<Route> kRoutes = {
+        {"guild/pickup",
+         {[](GuildState& s, const Call& c) {
+             std::string lst = "[";
+             for (const auto& [id, g] : s.guilds_) {
+                 if (lst.size() > 1) lst += ",";
+                 lst += s.guild(g, c.acc.playerId);
+             }
+             return Reply{"PICKUP_OK", ",\"gld\":" + lst + "],\"lst\":[]"};
+         }}},
+        {"guild/make", {[](GuildState& s, const Call& c) { return s.make(c.form, c.acc, c.me, c.now); }}},
+        {"guild/data",
+         {[](GuildState& s, const Call& c) {
+             const auto it = s.guilds_.find(c.form.getInt("i", 0));
+             if (it == s.guilds_.end()) return Reply{};
+             return Reply{"DATA_OK", ",\"usr\":" + s.user(c.acc, c.me) + ",\"gld\":" + s.guild(it->second, c.acc.playerId)};
+         }}},
+        {"guild/req",
+         {[](GuildState& s, const Call& c) {
+             const auto it = s.guilds_.find(c.form.getInt("i", 0));
+             if (it == s.guilds_.end() || c.me.guildId != 0) return Reply{};
+             it->second.members.push_back({c.acc.playerId, c.acc.nickname, 1, 0, 1, 1});
+             c.me.guildId = it->first;
+             return Reply{"REQ_OK", ",\"usr\":" + s.user(c.acc, c.me)};
+         }}},
+        {"guild/get",
+         {[](GuildState& s, const Call& c) {
+             const std::string usr = ",\"usr\":" + s.user(c.acc, c.me);
+             if (!c.g) return Reply{"NG", usr};
+             return Reply{"OK", usr + ",\"gld\":" + s.guild(*c.g, c.acc.playerId) + ",\"lst\":" + newsList(*c.g, c.now)};
+         }}},
+        {"shop/disp",
+         {[](GuildState&, const Call& c) {
+             for (const Goods& item : kGoods)
+                 if (item.x == c.form.getInt("i", 0))
+                     return Reply{"DISP_OK", ",\"trd\":[" +
+                                                 std::string(item.herbs ? "{\"t\":1,\"i\":1,\"n\":\"薬草\",\"c\":" + n(item.herbs) + "}" : "") +
+                                                 "]"};
+             return Reply{};
+         }}},
+        {"shop/trade", {[](GuildState& s, const Call& c) { return s.shopTrade(c.form, c.acc, c.me); }}},
+        {"guild/info", {[](GuildState&, const Call& c) { return Reply{"INFO_OK", ",\"lst\":" + newsList(*c.g, c.now)}; }, true}},
+        {"guild/leave",
+         {[](GuildState& s, const Call& c) {
+              Guild& g = *c.g;
+              g.members.erase(std::remove_if(g.members.begin(), g.members.end(),
+                                             [&](const Member& m) { return m.playerId == c.acc.playerId; }),
+                              g.members.end());
+              c.me.guildId = 0;
+              return Reply{"LEAVE_OK", ",\"usr\":" + s.user(c.acc, c.me)};
+          },
+          true}},
+        {"guild/memb",
+         {[](GuildState&, const Call& c) { return Reply{"MEMB_OK", ",\"lst\":" + membersList(*c.g, c.acc.playerId)}; }, true}},
+        {"guild/chpow", {[](GuildState& s, const Call& c) { return s.chpow(c.form, c.acc, *c.g); }, true, 8}},
+        {"guild/invest", {[](GuildState& s, const Call& c) { return s.invest(c.form, c.acc, c.me, *c.g, c.now); }, true, 5}},
+        {"guild/chprf",
+         {[](GuildState& s, const Call& c) {
+              c.g->profile = c.form.get("p");
+              return Reply{"CHPRF_OK", ",\"gld\":" + s.guild(*c.g, c.acc.playerId)};
+          },
+          true, 8}},
+        {"guild/chtag",
+         {[](GuildState& s, const Call& c) {
+              // One digit per tag, the slots in order.
+              const std::string text = c.form.get("t");
+              if (text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+                  return Reply{};
+              for (size_t k = 0; k < 3; ++k) c.g->tags[k] = k < text.size() ? text[k] - '0' : 0;
+              return Reply{"CHTAG_OK", ",\"gld\":" + s.guild(*c.g, c.acc.playerId)};
+          },
+          true, 8}},
+        {"guildex/elist",
+         {[](GuildState& s, const Call& c) {
+              return Reply{"ELIST_OK", ",\"usr\":" + s.user(c.acc, c.me) + ",\"gld\":" + s.guild(*c.g, c.acc.playerId) +
+                                           ",\"lst\":" + pieceList(*c.g)};
+          },
+          true, 5}},
+        {"guildex/ein", {[](GuildState&, const Call& c) { return deposit(c); }, true, 5}},
+        {"guildex/eout", {[](GuildState&, const Call& c) { return withdraw(c); }, true, 5}},
+        {"guildex/shop",
+         {[](GuildState& s, const Call& c) {
+              return Reply{"SHOP_OK", ",\"usr\":" + s.user(c.acc, c.me) + ",\"lst\":" + upgrades(*c.g)};
+          },
+          true, 9}},
+        {"guildex/sbuy", {[](GuildState& s, const Call& c) { return s.buyUpgrade(c); }, true, 9}},
+        {"guildex/trade",
+         {[](GuildState&, const Call& c) {
+              return Reply{"TRADE_OK", ",\"is\":" + goods(*c.g) + ",\"ic\":[],\"ie\":[]"};
+          },
+          true, 2}},
+        {"guildex/dung",
+         {[](GuildState& s, const Call& c) {
+              return Reply{"DUNG_OK", ",\"usr\":" + s.user(c.acc, c.me) + ",\"lst\":[{\"x\":3,\"n\":\"ギルドの洞窟\",\"un\":" +
+                                          q(c.g->ownerName) + ",\"m\":30,\"t\":3600}]"};
+          },
+          true}},
     };
-    return kPaths;
+    return kRoutes;
 }
 
-bool GuildState::handles(std::string_view path) {
-    const auto& p = paths();
-    return std::find(p.begin(), p.end(), path) != p.end();
-}
+const std::vector<std::string_view>& GuildState::paths() { return routes().paths(); }
 
 bool GuildState::isValidGuildName(std::string_view name) {
     bool valid = true;
@@ -121,14 +211,15 @@ bool GuildState::isValidGuildName(std::string_view name) {
 void GuildState::force(std::string path, std::string ret) { forced_.force(std::move(path), std::move(ret)); }
 
 GameReply GuildState::handle(std::string_view path, const Form& form, Account* acc, int64_t now) {
-    if (!acc || !acc->registered) return GameReply{200, "error", {}};
+    const Route* route = routes().find(path);
+    if (!acc || !acc->registered || !route) return GameReply{200, "error", {}};
     Player& me = players_[acc->code];
     Reply reply;
     if (std::optional<std::string> code = forced_.take(path)) {
         reply.ret = std::move(*code);
         reply.members = ",\"usr\":" + user(*acc, me);
     } else {
-        reply = dispatch(path, form, *acc, me, now);
+        reply = dispatch(*route, form, *acc, me, now);
     }
     if (reply.ret.empty()) return GameReply{200, "error", {}};
     GameReply out{200, "guild", {}};
@@ -221,105 +312,49 @@ std::string GuildState::goods(const Guild& g) {
     return out + "]";
 }
 
-GuildState::Reply GuildState::dispatch(std::string_view path, const Form& form, Account& acc, Player& me, int64_t now) {
-    const std::string usr = ",\"usr\":" + user(acc, me);
-    if (path == "guild/pickup") {
-        std::string lst = "[";
-        for (const auto& [id, g] : guilds_) {
-            if (lst.size() > 1) lst += ",";
-            lst += guild(g, acc.playerId);
-        }
-        return {"PICKUP_OK", ",\"gld\":" + lst + "],\"lst\":[]"};
-    }
-    if (path == "guild/make") return make(form, acc, me, now);
-    if (path == "guild/data") {
-        const auto it = guilds_.find(form.getInt("i", 0));
-        if (it == guilds_.end()) return {};
-        return {"DATA_OK", usr + ",\"gld\":" + guild(it->second, acc.playerId)};
-    }
-    if (path == "guild/req") {
-        const auto it = guilds_.find(form.getInt("i", 0));
-        if (it == guilds_.end() || me.guildId != 0) return {};
-        it->second.members.push_back({acc.playerId, acc.nickname, 1, 0, 1, 1});
-        me.guildId = it->first;
-        return {"REQ_OK", ",\"usr\":" + user(acc, me)};
-    }
+GuildState::Reply GuildState::dispatch(const Route& route, const Form& form, Account& acc, Player& me, int64_t now) {
     Guild* g = guildOf(me);
-    if (path == "guild/get") {
-        if (!g) return {"NG", usr};
-        return {"OK", usr + ",\"gld\":" + guild(*g, acc.playerId) + ",\"lst\":" + newsList(*g, now)};
-    }
-    if (path == "shop/disp") {
-        for (const Goods& item : kGoods)
-            if (item.x == form.getInt("i", 0))
-                return {"DISP_OK", ",\"trd\":[" + std::string(item.herbs ? "{\"t\":1,\"i\":1,\"n\":\"薬草\",\"c\":" + n(item.herbs) + "}" : "") + "]"};
-        return {};
-    }
-    if (path == "shop/trade") return shopTrade(form, acc, me);
-    if (!g) return {};
-    Member* self = memberOf(*g, acc.playerId);
+    const Member* self = g ? memberOf(*g, acc.playerId) : nullptr;
     const int power = self ? self->power : 0;
-    const std::string gld = ",\"gld\":" + guild(*g, acc.playerId);
-    if (path == "guild/info") return {"INFO_OK", ",\"lst\":" + newsList(*g, now)};
-    if (path == "guild/leave") {
-        g->members.erase(std::remove_if(g->members.begin(), g->members.end(),
-                                        [&](const Member& m) { return m.playerId == acc.playerId; }),
-                         g->members.end());
-        me.guildId = 0;
-        return {"LEAVE_OK", ",\"usr\":" + user(acc, me)};
-    }
-    if (path == "guild/memb") return {"MEMB_OK", ",\"lst\":" + membersList(*g, acc.playerId)};
-    if (path == "guild/chpow") return power >= 8 ? chpow(form, acc, *g) : Reply{};
-    if (path == "guild/invest") return power >= 5 ? invest(form, acc, me, *g, now) : Reply{};
-    if (path == "guild/chprf" && power >= 8) {
-        g->profile = form.get("p");
-        return {"CHPRF_OK", ",\"gld\":" + guild(*g, acc.playerId)};
-    }
-    if (path == "guild/chtag" && power >= 8) {
-        // One digit per tag, the slots in order.
-        const std::string text = form.get("t");
-        if (text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return {};
-        for (size_t k = 0; k < 3; ++k) g->tags[k] = k < text.size() ? text[k] - '0' : 0;
-        return {"CHTAG_OK", ",\"gld\":" + guild(*g, acc.playerId)};
-    }
-    if (path == "guildex/elist" && power >= 5) return {"ELIST_OK", usr + gld + ",\"lst\":" + pieceList(*g)};
-    if (path == "guildex/ein" && power >= 5) {
-        const int serial = form.getInt("i", 0);
-        const bool stored = std::any_of(g->stored.begin(), g->stored.end(), [&](const Piece& p) { return p.x == serial; });
-        if (serial <= 0 || stored || static_cast<int>(g->stored.size()) >= g->armoury)
-            return {"EIN_NG", ",\"lst\":" + pieceList(*g)};
-        Piece piece{serial, 1, "装備品", 1, 1, 1};
-        for (const Catalogue& c : kPieces)
-            if (c.serial == serial) piece = Piece{serial, c.i, c.n, 1, c.et, c.v};
-        g->stored.push_back(piece);
-        g->news.push_back({now, 2, acc.nickname + "さんが「" + piece.n + "」を預け入れました。"});
-        return {"EIN_OK", ",\"get\":{\"t\":4,\"x\":" + n(serial) + ",\"del\":1},\"lst\":" + pieceList(*g)};
-    }
-    if (path == "guildex/eout" && power >= 5) {
-        const auto it = std::find_if(g->stored.begin(), g->stored.end(), [&](const Piece& p) { return p.x == form.getInt("i", 0); });
-        if (it == g->stored.end()) return {"EOUT_NG", ",\"lst\":" + pieceList(*g)};
-        const Piece piece = *it;
-        g->stored.erase(it);
-        return {"EOUT_OK", ",\"get\":{\"t\":4,\"x\":" + n(piece.x) + ",\"i\":" + n(piece.i) + ",\"n\":" + q(piece.n) +
-                               ",\"r\":" + n(piece.r) + ",\"et\":" + n(piece.et) + ",\"l\":0,\"ma\":0,\"a\":0,\"s\":0,\"fa\":0,\"v\":" +
-                               n(piece.v) + ",\"mi\":0},\"lst\":" + pieceList(*g)};
-    }
-    if (path == "guildex/shop" && power == 9) return {"SHOP_OK", usr + ",\"lst\":" + upgrades(*g)};
-    if (path == "guildex/sbuy" && power == 9) {
-        const int id = form.getInt("i", 0);
-        const auto u = std::find_if(std::begin(kUpgrades), std::end(kUpgrades), [&](const Upgrade& up) { return up.x == id; });
-        if (u == std::end(kUpgrades) || std::find(g->bought.begin(), g->bought.end(), id) != g->bought.end()) return {};
-        if (g->funds < u->m) return {"SBUY_NG", gld};
-        g->funds -= u->m;
-        g->bought.push_back(id);
-        if (u->t == 3) g->armoury += u->v;
-        return {"SBUY_OK", ",\"gld\":" + guild(*g, acc.playerId) + ",\"lst\":" + upgrades(*g)};
-    }
-    if (path == "guildex/trade" && power >= 2) return {"TRADE_OK", ",\"is\":" + goods(*g) + ",\"ic\":[],\"ie\":[]"};
-    if (path == "guildex/dung") {
-        return {"DUNG_OK", usr + ",\"lst\":[{\"x\":3,\"n\":\"ギルドの洞窟\",\"un\":" + q(g->ownerName) + ",\"m\":30,\"t\":3600}]"};
-    }
-    return {};
+    if (route.member && (!g || power < route.minPower)) return {};
+    return route.answer(*this, Call{form, acc, me, now, g});
+}
+
+GuildState::Reply GuildState::deposit(const Call& c) {
+    Guild* g = c.g;
+    const int serial = c.form.getInt("i", 0);
+    const bool stored = std::any_of(g->stored.begin(), g->stored.end(), [&](const Piece& p) { return p.x == serial; });
+    if (serial <= 0 || stored || static_cast<int>(g->stored.size()) >= g->armoury)
+        return {"EIN_NG", ",\"lst\":" + pieceList(*g)};
+    Piece piece{serial, 1, "装備品", 1, 1, 1};
+    for (const Catalogue& k : kPieces)
+        if (k.serial == serial) piece = Piece{serial, k.i, k.n, 1, k.et, k.v};
+    g->stored.push_back(piece);
+    g->news.push_back({c.now, 2, c.acc.nickname + "さんが「" + piece.n + "」を預け入れました。"});
+    return {"EIN_OK", ",\"get\":{\"t\":4,\"x\":" + n(serial) + ",\"del\":1},\"lst\":" + pieceList(*g)};
+}
+
+GuildState::Reply GuildState::withdraw(const Call& c) {
+    Guild* g = c.g;
+    const auto it = std::find_if(g->stored.begin(), g->stored.end(), [&](const Piece& p) { return p.x == c.form.getInt("i", 0); });
+    if (it == g->stored.end()) return {"EOUT_NG", ",\"lst\":" + pieceList(*g)};
+    const Piece piece = *it;
+    g->stored.erase(it);
+    return {"EOUT_OK", ",\"get\":{\"t\":4,\"x\":" + n(piece.x) + ",\"i\":" + n(piece.i) + ",\"n\":" + q(piece.n) +
+                           ",\"r\":" + n(piece.r) + ",\"et\":" + n(piece.et) + ",\"l\":0,\"ma\":0,\"a\":0,\"s\":0,\"fa\":0,\"v\":" +
+                           n(piece.v) + ",\"mi\":0},\"lst\":" + pieceList(*g)};
+}
+
+GuildState::Reply GuildState::buyUpgrade(const Call& c) {
+    Guild* g = c.g;
+    const int id = c.form.getInt("i", 0);
+    const auto u = std::find_if(std::begin(kUpgrades), std::end(kUpgrades), [&](const Upgrade& up) { return up.x == id; });
+    if (u == std::end(kUpgrades) || std::find(g->bought.begin(), g->bought.end(), id) != g->bought.end()) return {};
+    if (g->funds < u->m) return {"SBUY_NG", ",\"gld\":" + guild(*g, c.acc.playerId)};
+    g->funds -= u->m;
+    g->bought.push_back(id);
+    if (u->t == 3) g->armoury += u->v;
+    return {"SBUY_OK", ",\"gld\":" + guild(*g, c.acc.playerId) + ",\"lst\":" + upgrades(*g)};
 }
 
 GuildState::Reply GuildState::make(const Form& form, Account& acc, Player& me, int64_t now) {

@@ -16,6 +16,7 @@
 #include "Form.h"
 #include "ForcedCodes.h"
 #include "GameReply.h"
+#include "RouteTable.h"
 
 namespace qvdev {
 
@@ -34,9 +35,8 @@ class GuildState {
 
     GuildState();
 
-    // Paths without the leading "/": guild/..., guildex/..., shop/disp, shop/trade.
     static const std::vector<std::string_view>& paths();
-    static bool handles(std::string_view path);
+    static bool handles(std::string_view path) { return routes().find(path) != nullptr; }
     // A guild name the server accepts: valid UTF-8 of 3 to 12 characters, no control characters.
     static bool isValidGuildName(std::string_view name);
 
@@ -103,7 +103,23 @@ class GuildState {
         std::string members; // JSON members after "ret", each starting with ","
     };
 
-    Reply dispatch(std::string_view path, const Form& form, Account& acc, Player& me, int64_t now);
+    struct Call {
+        const Form& form;
+        Account& acc;
+        Player& me;
+        int64_t now;
+        Guild* g; // the player's guild; set for every route for members
+    };
+    struct Route {
+        Reply (*answer)(GuildState&, const Call&);
+        bool member = false; // for members of a guild only, of at least `minPower`
+        int minPower = 0;
+    };
+    static const RouteTable<Route>& routes();
+    Reply dispatch(const Route& route, const Form& form, Account& acc, Player& me, int64_t now);
+    static Reply deposit(const Call& c);
+    static Reply withdraw(const Call& c);
+    Reply buyUpgrade(const Call& c);
     Reply make(const Form& form, Account& acc, Player& me, int64_t now);
     Reply chpow(const Form& form, Account& acc, Guild& g);
     Reply invest(const Form& form, Account& acc, Player& me, Guild& g, int64_t now);

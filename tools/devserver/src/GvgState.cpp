@@ -34,21 +34,61 @@ constexpr Rival kRivals[] = {
 
 } // namespace
 
-const std::vector<std::string_view>& GvgState::paths() {
-    static const std::vector<std::string_view> kPaths = {
-        "gvg/status", "gvg/entry",    "gvg/area",      "gvg/base",   "gvg/mybase", "gvg/detail",
-        "gvg/set_guard", "gvg/cxl_guard", "gvg/attack", "gvg/score",  "gvg/reward",
+const RouteTable<GvgState::Route>& GvgState::routes() {
+    // Every path but these four answers only a player who has entered the round.
+    static const RouteTable<Route> kRoutes = {
+        {"gvg/status",
+         {[](GvgState& s, const Call& c) {
+              std::string fill = ",\"area\":{\"1\":40,\"2\":100,\"3\":75,\"4\":10,\"5\":99,\"6\":0}";
+              return s.reply(c.me.entered ? "OK" : "NO_ENTRY",
+                             ",\"gvgf\":" + n(s.state_) + ",\"gld\":" + guild() + ",\"time\":" + n(kRoundSeconds) + fill);
+          },
+          false}},
+        {"gvg/entry", {[](GvgState& s, const Call& c) { return s.entry(c); }, false}},
+        {"gvg/area", {[](GvgState& s, const Call& c) { return s.areas(c); }}},
+        {"gvg/base", {[](GvgState& s, const Call& c) { return s.bases(c, false); }}},
+        {"gvg/mybase", {[](GvgState& s, const Call& c) { return s.bases(c, true); }}},
+        {"gvg/detail", {[](GvgState& s, const Call& c) { return s.detail(c); }, false}},
+        {"gvg/set_guard",
+         {[](GvgState& s, const Call& c) {
+             Player& me = c.me;
+             Base* b = s.find(me, c.form.get("b"));
+             if (!b || !b->own || b->def != 0) return s.reply("STATUS_NG", "");
+             if (me.guarding) return s.reply("NG", "");
+             if (static_cast<int>(b->guards.size()) >= kGuardSlots) return s.reply("OVER_NG", "");
+             b->guards.push_back({c.acc.playerId, 1, c.level, 0, ""});
+             me.guarding = true;
+             return s.reply("SET_OK", ",\"mob\":" + mob(c.acc, kGuarding, c.level));
+         }}},
+        {"gvg/cxl_guard",
+         {[](GvgState& s, const Call& c) {
+             Player& me = c.me;
+             if (!me.guarding) return s.reply("STATUS_NG", "");
+             for (Base& b : me.bases)
+                 std::erase_if(b.guards, [&](const Guard& g) { return g.ux == c.acc.playerId; });
+             me.guarding = false;
+             return s.reply("CXL_OK", ",\"mob\":" + mob(c.acc, 0, c.level));
+         }}},
+        {"gvg/attack", {[](GvgState& s, const Call& c) { return s.attack(c.form, c.acc, c.me, c.level); }}},
+        {"enemy/make", {[](GvgState& s, const Call& c) { return s.makeRoom(c.form, c.acc, c.me, c.level); }}},
+        {"gvg/score", {[](GvgState& s, const Call& c) { return s.score(c); }, false}},
+        {"gvg/reward",
+         {[](GvgState& s, const Call& c) {
+             Player& me = c.me;
+             if (me.taken == 0) return s.reply("STATUS_NG_2", "");
+             if (me.rewardGot) return s.reply("NG", "");
+             me.rewardGot = true;
+             ++c.acc.coinItem;
+             return s.reply("GET_OK", ",\"get\":[{\"t\":2,\"i\":" + n(kRewardItem) + ",\"c\":" + n(c.acc.coinItem) +
+                                          ",\"n\":\"討伐コイン\"}]");
+         }}},
     };
-    return kPaths;
+    return kRoutes;
 }
 
-bool GvgState::handles(std::string_view path) {
-    return std::find(paths().begin(), paths().end(), path) != paths().end();
-}
+const std::vector<std::string_view>& GvgState::paths() { return routes().paths(); }
 
-bool GvgState::handles(std::string_view path, const Form& form) {
-    return handles(path) || (path == "enemy/make" && form.find("b").has_value());
-}
+bool GvgState::makesRoom(const Form& form) { return form.find("b").has_value(); }
 
 void GvgState::login(const Account& acc, Fixtures::Vars& vars) {
     Player& me = players_[acc.code];
@@ -127,101 +167,77 @@ GvgState::Base* GvgState::find(Player& me, std::string_view bx) {
 }
 
 GameReply GvgState::handle(std::string_view path, const Form& form, Account* acc, int64_t now, int beastLevel) {
+    const Route* route = routes().find(path);
+    if (!route) return GameReply{404, "", {}};
     if (!acc || !acc->registered) return GameReply{200, "error", {}};
     Player& me = players_[acc->code];
     if (const std::optional<std::string> code = forced_.take(path)) return reply(*code, ",\"usr\":" + user(*acc));
-    return dispatch(path, form, *acc, me, now, beastLevel);
+    if (route->needsEntry && !me.entered) return reply("STATUS_NG", "");
+    return route->answer(*this, Call{form, *acc, me, now, beastLevel});
 }
 
-GameReply GvgState::dispatch(std::string_view path, const Form& form, Account& acc, Player& me, int64_t now, int level) {
-    const std::string usr = ",\"usr\":" + user(acc);
-    const int64_t timeLeft = std::max<int64_t>(0, me.enteredAt + kRoundSeconds - now);
-    if (path == "gvg/status") {
-        std::string fill = ",\"area\":{\"1\":40,\"2\":100,\"3\":75,\"4\":10,\"5\":99,\"6\":0}";
-        return reply(me.entered ? "OK" : "NO_ENTRY",
-                     ",\"gvgf\":" + n(state_) + ",\"gld\":" + guild() + ",\"time\":" + n(kRoundSeconds) + fill);
+GameReply GvgState::entry(const Call& c) {
+    Player& me = c.me;
+    const int area = c.form.getInt("i", 0);
+    if (me.entered) return reply("OK", ",\"gvgf\":" + n(state_) + ",\"gld\":" + guild());
+    if (area == 0 ? state_ != kWar : state_ != kPreEntry) return reply("STATUS_NG", "");
+    if (area == 2 || area > 6 || area < 0) return reply("ENTRY_NG", ""); // area 2 is full
+    enter(me, area == 0 ? 1 : area, c.now);
+    me.staleGuard = false;
+    return reply("ENTRY_OK", "");
+}
+
+GameReply GvgState::areas(const Call& c) {
+    const Player& me = c.me;
+    if (state_ != kWar) return reply("STATUS_NG", "");
+    const int64_t timeLeft = std::max<int64_t>(0, me.enteredAt + kRoundSeconds - c.now);
+    std::string marks = ",\"area\":{";
+    for (int a = 1; a <= 6; ++a) {
+        const int owned = static_cast<int>(std::count_if(me.bases.begin(), me.bases.end(), [a](const Base& b) { return b.own && b.area == a; }));
+        marks += (a > 1 ? ",\"" : "\"") + n(a) + "\":" + n(std::min(owned, 9));
     }
-    if (path == "gvg/entry") {
-        const int area = form.getInt("i", 0);
-        if (me.entered) return reply("OK", ",\"gvgf\":" + n(state_) + ",\"gld\":" + guild());
-        if (area == 0 ? state_ != kWar : state_ != kPreEntry) return reply("STATUS_NG", "");
-        if (area == 2 || area > 6 || area < 0) return reply("ENTRY_NG", ""); // area 2 is full
-        enter(me, area == 0 ? 1 : area, now);
+    return reply("OK", ",\"time\":" + n(timeLeft) + marks + "},\"base\":" + n(me.taken > 0 ? 1 : 0));
+}
+
+GameReply GvgState::bases(const Call& c, bool own) {
+    const int area = c.form.getInt("i", 0);
+    std::string list = "[";
+    for (const Base& b : c.me.bases)
+        if (b.own == own && (own || b.area == area)) list += (list.size() > 1 ? "," : "") + baseJson(b, c.me, c.now);
+    return reply("OK", ",\"gvgf\":" + n(state_) + ",\"gld\":{\"n\":\"竜の牙団\"},\"base\":" + list + "]");
+}
+
+GameReply GvgState::detail(const Call& c) {
+    Player& me = c.me;
+    const std::optional<std::string> bx = c.form.find("b");
+    if (!bx) {
+        // The beast guards a base of an ended round: it comes home.
         me.staleGuard = false;
-        return reply("ENTRY_OK", "");
-    }
-    if (!me.entered && path != "gvg/detail" && path != "gvg/score") return reply("STATUS_NG", "");
-    if (path == "gvg/area") {
-        if (state_ != kWar) return reply("STATUS_NG", "");
-        std::string marks = ",\"area\":{";
-        for (int a = 1; a <= 6; ++a) {
-            const int owned = static_cast<int>(std::count_if(me.bases.begin(), me.bases.end(), [a](const Base& b) { return b.own && b.area == a; }));
-            marks += (a > 1 ? ",\"" : "\"") + n(a) + "\":" + n(std::min(owned, 9));
-        }
-        return reply("OK", ",\"time\":" + n(timeLeft) + marks + "},\"base\":" + n(me.taken > 0 ? 1 : 0));
-    }
-    if (path == "gvg/base" || path == "gvg/mybase") {
-        const bool own = path == "gvg/mybase";
-        const int area = form.getInt("i", 0);
-        std::string list = "[";
-        for (const Base& b : me.bases)
-            if (b.own == own && (own || b.area == area)) list += (list.size() > 1 ? "," : "") + baseJson(b, me, now);
-        return reply("OK", ",\"gvgf\":" + n(state_) + ",\"gld\":{\"n\":\"竜の牙団\"},\"base\":" + list + "]");
-    }
-    if (path == "gvg/detail") {
-        const std::optional<std::string> bx = form.find("b");
-        if (!bx) {
-            // The beast guards a base of an ended round: it comes home.
-            me.staleGuard = false;
-            Base* guarded = nullptr;
-            for (Base& b : me.bases)
-                if (b.own && me.guarding) guarded = &b;
-            if (!guarded) return reply("STATUS_NG_2", ",\"mob\":" + mob(acc, 0, level));
-            return reply("OK", ",\"base\":" + baseJson(*guarded, me, now) + ",\"gld\":{\"n\":\"竜の牙団\"},\"gmob\":" + guardsJson(*guarded));
-        }
-        Base* b = find(me, *bx);
-        if (!b) return reply("STATUS_NG", "");
-        return reply("OK", ",\"base\":" + baseJson(*b, me, now) + ",\"gld\":{\"n\":\"竜の牙団\"},\"gmob\":" + guardsJson(*b));
-    }
-    if (path == "gvg/set_guard") {
-        Base* b = find(me, form.get("b"));
-        if (!b || !b->own || b->def != 0) return reply("STATUS_NG", "");
-        if (me.guarding) return reply("NG", "");
-        if (static_cast<int>(b->guards.size()) >= kGuardSlots) return reply("OVER_NG", "");
-        b->guards.push_back({acc.playerId, 1, level, 0, ""});
-        me.guarding = true;
-        return reply("SET_OK", ",\"mob\":" + mob(acc, kGuarding, level));
-    }
-    if (path == "gvg/cxl_guard") {
-        if (!me.guarding) return reply("STATUS_NG", "");
+        Base* guarded = nullptr;
         for (Base& b : me.bases)
-            std::erase_if(b.guards, [&](const Guard& g) { return g.ux == acc.playerId; });
-        me.guarding = false;
-        return reply("CXL_OK", ",\"mob\":" + mob(acc, 0, level));
+            if (b.own && me.guarding) guarded = &b;
+        if (!guarded) return reply("STATUS_NG_2", ",\"mob\":" + mob(c.acc, 0, c.level));
+        return reply("OK", ",\"base\":" + baseJson(*guarded, me, c.now) + ",\"gld\":{\"n\":\"竜の牙団\"},\"gmob\":" + guardsJson(*guarded));
     }
-    if (path == "gvg/attack") return attack(form, acc, me, level);
-    if (path == "enemy/make") return makeRoom(form, acc, me, level);
-    if (path == "gvg/score") {
-        if (!me.entered) return reply("NO_ENTRY", "");
-        const char* code = me.rewardGot ? "REWARD_NG" : me.taken > 0 ? "REWARD_OK" : "OK";
-        std::string held = "{";
-        for (int a = 1; a <= 6; ++a) {
-            const int owned = static_cast<int>(std::count_if(me.bases.begin(), me.bases.end(), [a](const Base& b) { return b.own && b.area == a; }));
-            held += (a > 1 ? ",\"" : "\"") + n(a) + "\":" + n(owned);
-        }
-        const int rank = me.score >= 1500 ? 1 : me.score > 0 ? 2 : 3;
-        std::string ranking = "[{\"gn\":\"竜の牙団\",\"ux\":" + n(acc.playerId) + ",\"p\":" + n(me.score) + ",\"r\":" + n(rank) + ",\"mi\":1}";
-        ranking += ",{\"gn\":\"白の盾\",\"ux\":9202,\"p\":1500,\"r\":" + n(rank == 1 ? 2 : 1) + ",\"mi\":5}]";
-        return reply(code, usr + ",\"base\":{\"gn\":\"竜の牙団\",\"a\":" + held + "},\"p\":" + n(me.score) + ",\"r\":" + n(rank) + "},\"area\":" + ranking);
+    Base* b = find(me, *bx);
+    if (!b) return reply("STATUS_NG", "");
+    return reply("OK", ",\"base\":" + baseJson(*b, me, c.now) + ",\"gld\":{\"n\":\"竜の牙団\"},\"gmob\":" + guardsJson(*b));
+}
+
+GameReply GvgState::score(const Call& c) {
+    const Player& me = c.me;
+    if (!me.entered) return reply("NO_ENTRY", "");
+    const char* code = me.rewardGot ? "REWARD_NG" : me.taken > 0 ? "REWARD_OK" : "OK";
+    std::string held = "{";
+    for (int a = 1; a <= 6; ++a) {
+        const int owned = static_cast<int>(std::count_if(me.bases.begin(), me.bases.end(), [a](const Base& b) { return b.own && b.area == a; }));
+        held += (a > 1 ? ",\"" : "\"") + n(a) + "\":" + n(owned);
     }
-    if (path == "gvg/reward") {
-        if (me.taken == 0) return reply("STATUS_NG_2", "");
-        if (me.rewardGot) return reply("NG", "");
-        me.rewardGot = true;
-        ++acc.coinItem;
-        return reply("GET_OK", ",\"get\":[{\"t\":2,\"i\":" + n(kRewardItem) + ",\"c\":" + n(acc.coinItem) + ",\"n\":\"討伐コイン\"}]");
-    }
-    return GameReply{404, "", {}};
+    const int rank = me.score >= 1500 ? 1 : me.score > 0 ? 2 : 3;
+    std::string ranking = "[{\"gn\":\"竜の牙団\",\"ux\":" + n(c.acc.playerId) + ",\"p\":" + n(me.score) + ",\"r\":" + n(rank) + ",\"mi\":1}";
+    ranking += ",{\"gn\":\"白の盾\",\"ux\":9202,\"p\":1500,\"r\":" + n(rank == 1 ? 2 : 1) + ",\"mi\":5}]";
+    return reply(code, ",\"usr\":" + user(c.acc) + ",\"base\":{\"gn\":\"竜の牙団\",\"a\":" + held + "},\"p\":" + n(me.score) +
+                           ",\"r\":" + n(rank) + "},\"area\":" + ranking);
 }
 
 GameReply GvgState::attack(const Form& form, Account& acc, Player& me, int level) {

@@ -18,6 +18,7 @@
 #include "Form.h"
 #include "ForcedCodes.h"
 #include "GameReply.h"
+#include "RouteTable.h"
 
 namespace qvdev {
 
@@ -33,10 +34,10 @@ class GvgState {
     static constexpr int kBlow = 300;
     static constexpr int kGuardSlots = 4;
 
-    // "gvg/..." paths, and "enemy/make" with a base ("b").
     static const std::vector<std::string_view>& paths();
-    static bool handles(std::string_view path);
-    static bool handles(std::string_view path, const Form& form);
+    static bool handles(std::string_view path) { return routes().find(path) != nullptr; }
+    // Whether an "enemy/make" form makes a war room (it names a base, "b").
+    static bool makesRoom(const Form& form);
 
     // `now` in epoch seconds; `beastLevel` the current beast's level.
     GameReply handle(std::string_view path, const Form& form, Account* acc, int64_t now, int beastLevel);
@@ -83,7 +84,23 @@ class GvgState {
     };
 
     GameReply reply(const std::string& ret, const std::string& members) const;
-    GameReply dispatch(std::string_view path, const Form& form, Account& acc, Player& me, int64_t now, int level);
+    struct Call {
+        const Form& form;
+        Account& acc;
+        Player& me;
+        int64_t now;
+        int level; // the current beast's
+    };
+    struct Route {
+        GameReply (*answer)(GvgState&, const Call&);
+        bool needsEntry = true; // answers only a player who has entered the round
+    };
+    static const RouteTable<Route>& routes();
+    GameReply entry(const Call& c);
+    GameReply areas(const Call& c);
+    GameReply bases(const Call& c, bool own);
+    GameReply detail(const Call& c);
+    GameReply score(const Call& c);
     GameReply attack(const Form& form, Account& acc, Player& me, int level);
     GameReply makeRoom(const Form& form, Account& acc, Player& me, int level);
     void enter(Player& me, int area, int64_t now);

@@ -67,18 +67,55 @@ int limitOf(int kind) { return kind == kTransform ? kMaxTransform : kMaxStack; }
 
 } // namespace
 
-const std::vector<std::string_view>& ItemState::paths() {
-    static const std::vector<std::string_view> kPaths = {
-        "item/get",    "item/data",      "item/used", "item/sell",  "item/esell", "item/eset",  "item/favcon",
-        "item/set_ebox", "item/ebox",    "market/put", "auct/entry", "pbox/send",  "pbox/get",  "pbox/recv",
+const RouteTable<ItemState::Handler>& ItemState::routes() {
+    static const RouteTable<Handler> kRoutes = {
+        {"item/get",
+         [](ItemState&, const Call& c) {
+             return answer("\"ret\":\"GET_OK\",\"ic\":" + countsJson(c.p, c.a, kCollection) +
+                           ",\"is\":" + countsJson(c.p, c.a, kSpecial) + ",\"it\":" + countsJson(c.p, c.a, kTransform) +
+                           ",\"ie\":" + piecesJson(c.p, false));
+         }},
+        {"item/ebox",
+         [](ItemState&, const Call& c) { return answer("\"ret\":\"EBOX_OK\",\"ie\":" + piecesJson(c.p, true)); }},
+        {"item/data", [](ItemState& s, const Call& c) { return s.data(c.form, c.p, c.a); }},
+        {"item/used", [](ItemState& s, const Call& c) { return s.use(c.form, c.p, c.a, c.beast); }},
+        {"item/eset", [](ItemState& s, const Call& c) { return s.equip(c.form, c.p, c.a, c.beast); }},
+        {"pbox/get",
+         [](ItemState& s, const Call& c) {
+             return answer("\"ret\":\"OK\",\"usr\":" + s.user(c.a, c.p) + ",\"item\":" + presentsJson(c.p));
+         }},
+        {"pbox/recv", [](ItemState& s, const Call& c) { return s.receive(c.form, c.p, c.a); }},
+        {"item/sell", [](ItemState& s, const Call& c) { return s.sell(c); }},
+        {"item/esell",
+         [](ItemState& s, const Call& c) {
+             Player& p = c.p;
+             Piece* piece = findPiece(p, c.id);
+             const Def* d = piece ? def(kEquipment, piece->i) : nullptr;
+             if (!piece || !d || piece->s != 0 || piece->fa != 0 || piece->inWardrobe) return code("ESELL_NG");
+             p.money += d->m;
+             p.pieces.erase(p.pieces.begin() + (piece - p.pieces.data()));
+             return answer("\"ret\":\"ESELL_OK\",\"usr\":" + s.user(c.a, p) + ",\"item\":{\"t\":4,\"x\":" +
+                           num(c.id) + ",\"del\":1}");
+         }},
+        {"item/favcon", [](ItemState&, const Call& c) { return favourite(c); }},
+        {"item/set_ebox",
+         [](ItemState&, const Call& c) {
+             Piece* piece = findPiece(c.p, c.id);
+             const Def* d = piece ? def(kEquipment, piece->i) : nullptr;
+             if (!piece || !d || d->mi < 1 || piece->s != 0) return code("SET_EBOX_NG");
+             piece->inWardrobe = !piece->inWardrobe;
+             if (piece->inWardrobe)
+                 return answer("\"ret\":\"SET_EBOX_OK\",\"item\":{\"t\":4,\"x\":" + num(c.id) + ",\"del\":1}");
+             return answer("\"ret\":\"SET_EBOX_OK\",\"item\":" + pieceJson(*piece));
+         }},
+        {"market/put", [](ItemState&, const Call& c) { return putUp(c, false); }},
+        {"auct/entry", [](ItemState&, const Call& c) { return putUp(c, true); }},
+        {"pbox/send", [](ItemState& s, const Call& c) { return s.send(c); }},
     };
-    return kPaths;
+    return kRoutes;
 }
 
-bool ItemState::handles(std::string_view path) {
-    const auto& p = paths();
-    return std::find(p.begin(), p.end(), path) != p.end();
-}
+const std::vector<std::string_view>& ItemState::paths() { return routes().paths(); }
 
 ItemState::Player& ItemState::player(const Account& acc) {
     auto it = players_.find(acc.code);
@@ -206,114 +243,93 @@ void ItemState::listingEnded(const Account& acc) {
 }
 
 GameReply ItemState::handle(std::string_view path, const Form& form, Account* acc, const Beast& beast) {
+    const Handler* route = routes().find(path);
+    if (!route) return GameReply{404, "", {}};
     if (!acc || !acc->registered) return GameReply{200, "error", {}};
-    Player& p = player(*acc);
-    Account& a = *acc;
-    auto list = [&](int kind) {
-        std::string out = "[";
-        for (const auto& [id, n] : p.counts[kind])
-            if (n > 0) out += (out.size() > 1 ? "," : "") + countJson(p, a, kind, id);
-        if (kind == kSpecial)
-            for (int id : {kSandT1, kSandT2, kCoinItem, kCoinItemM})
-                if (held(p, a, kind, id) > 0) out += (out.size() > 1 ? "," : "") + countJson(p, a, kind, id);
-        return out + "]";
-    };
-    auto pieces = [&](bool wardrobe) {
-        std::string out = "[";
-        for (const Piece& piece : p.pieces)
-            if (piece.inWardrobe == wardrobe) out += (out.size() > 1 ? "," : "") + pieceJson(piece);
-        return out + "]";
-    };
+    return (*route)(*this, Call{form, player(*acc), *acc, beast, form.getInt("t", 0), form.getInt("i", 0),
+                                form.getInt("c", 1)});
+}
 
-    if (path == "item/get")
-        return answer("\"ret\":\"GET_OK\",\"ic\":" + list(kCollection) + ",\"is\":" + list(kSpecial) +
-                      ",\"it\":" + list(kTransform) + ",\"ie\":" + pieces(false));
-    if (path == "item/ebox") return answer("\"ret\":\"EBOX_OK\",\"ie\":" + pieces(true));
-    if (path == "item/data") return data(form, p, a);
-    if (path == "item/used") return use(form, p, a, beast);
-    if (path == "item/eset") return equip(form, p, a, beast);
-    if (path == "pbox/get") return answer("\"ret\":\"OK\",\"usr\":" + user(a, p) + ",\"item\":" + presentsJson(p));
-    if (path == "pbox/recv") return receive(form, p, a);
+std::string ItemState::countsJson(Player& p, Account& a, int kind) {
+    std::string out = "[";
+    for (const auto& [id, n] : p.counts[kind])
+        if (n > 0) out += (out.size() > 1 ? "," : "") + countJson(p, a, kind, id);
+    if (kind == kSpecial)
+        for (int id : {kSandT1, kSandT2, kCoinItem, kCoinItemM})
+            if (held(p, a, kind, id) > 0) out += (out.size() > 1 ? "," : "") + countJson(p, a, kind, id);
+    return out + "]";
+}
 
-    const int kind = form.getInt("t", 0);
-    const int id = form.getInt("i", 0);
-    const int count = form.getInt("c", 1);
-    if (path == "item/sell") {
-        for (int k = kCollection; k <= kTransform; ++k) {
-            const Def* d = def(k, id);
-            int& n = held(p, a, k, id);
-            if (!d || d->m <= 0 || n <= 0) continue;
-            if (count < 1 || count > n) return code("SELL_NG");
-            n -= count;
-            p.money += static_cast<long long>(d->m) * count;
-            return answer("\"ret\":\"SELL_OK\",\"usr\":" + user(a, p) + ",\"item\":" + countJson(p, a, k, id));
-        }
-        return code("SELL_NG");
+std::string ItemState::piecesJson(const Player& p, bool wardrobe) {
+    std::string out = "[";
+    for (const Piece& piece : p.pieces)
+        if (piece.inWardrobe == wardrobe) out += (out.size() > 1 ? "," : "") + pieceJson(piece);
+    return out + "]";
+}
+
+GameReply ItemState::sell(const Call& c) {
+    Player& p = c.p;
+    for (int k = kCollection; k <= kTransform; ++k) {
+        const Def* d = def(k, c.id);
+        int& n = held(p, c.a, k, c.id);
+        if (!d || d->m <= 0 || n <= 0) continue;
+        if (c.count < 1 || c.count > n) return code("SELL_NG");
+        n -= c.count;
+        p.money += static_cast<long long>(d->m) * c.count;
+        return answer("\"ret\":\"SELL_OK\",\"usr\":" + user(c.a, p) + ",\"item\":" + countJson(p, c.a, k, c.id));
     }
-    if (path == "item/esell") {
-        Piece* piece = findPiece(p, id);
-        const Def* d = piece ? def(kEquipment, piece->i) : nullptr;
-        if (!piece || !d || piece->s != 0 || piece->fa != 0 || piece->inWardrobe) return code("ESELL_NG");
-        p.money += d->m;
+    return code("SELL_NG");
+}
+
+GameReply ItemState::favourite(const Call& c) {
+    Player& p = c.p;
+    if (c.kind == kEquipment) {
+        Piece* piece = findPiece(p, c.id);
+        if (!piece) return code("FAV_NG");
+        piece->fa = piece->fa ? 0 : 1;
+        return answer("\"ret\":\"FAV_DATA_OK\",\"item\":" + pieceJson(*piece));
+    }
+    if (c.kind < kCollection || c.kind > kTransform || held(p, c.a, c.kind, c.id) <= 0) return code("FAV_NG");
+    int& fav = p.favourites[c.kind][c.id];
+    fav = fav ? 0 : 1;
+    return answer("\"ret\":\"FAV_DATA_OK\",\"item\":" + countJson(p, c.a, c.kind, c.id));
+}
+
+GameReply ItemState::putUp(const Call& c, bool auction) {
+    Player& p = c.p;
+    if (!auction && p.listings >= p.grade * 3) return code("PUT_NG");
+    std::string item;
+    if (c.kind == kEquipment) {
+        Piece* piece = findPiece(p, c.id);
+        if (!piece || piece->s != 0 || piece->inWardrobe) return code("ERR");
+        item = "{\"t\":4,\"x\":" + num(c.id) + ",\"del\":1}";
         p.pieces.erase(p.pieces.begin() + (piece - p.pieces.data()));
-        return answer("\"ret\":\"ESELL_OK\",\"usr\":" + user(a, p) + ",\"item\":{\"t\":4,\"x\":" + num(id) +
-                      ",\"del\":1}");
+    } else {
+        if (c.kind < kCollection || c.kind > kTransform) return code("ERR");
+        int& n = held(p, c.a, c.kind, c.id);
+        const int listed = auction ? 1 : c.count;
+        if (listed < 1 || listed > n) return code("ERR");
+        n -= listed;
+        item = countJson(p, c.a, c.kind, c.id);
     }
-    if (path == "item/favcon") {
-        if (kind == kEquipment) {
-            Piece* piece = findPiece(p, id);
-            if (!piece) return code("FAV_NG");
-            piece->fa = piece->fa ? 0 : 1;
-            return answer("\"ret\":\"FAV_DATA_OK\",\"item\":" + pieceJson(*piece));
-        }
-        if (kind < kCollection || kind > kTransform || held(p, a, kind, id) <= 0) return code("FAV_NG");
-        int& fav = p.favourites[kind][id];
-        fav = fav ? 0 : 1;
-        return answer("\"ret\":\"FAV_DATA_OK\",\"item\":" + countJson(p, a, kind, id));
-    }
-    if (path == "item/set_ebox") {
-        Piece* piece = findPiece(p, id);
-        const Def* d = piece ? def(kEquipment, piece->i) : nullptr;
-        if (!piece || !d || d->mi < 1 || piece->s != 0) return code("SET_EBOX_NG");
-        piece->inWardrobe = !piece->inWardrobe;
-        if (piece->inWardrobe) return answer("\"ret\":\"SET_EBOX_OK\",\"item\":{\"t\":4,\"x\":" + num(id) + ",\"del\":1}");
-        return answer("\"ret\":\"SET_EBOX_OK\",\"item\":" + pieceJson(*piece));
-    }
-    if (path == "market/put" || path == "auct/entry") {
-        const bool auction = path == "auct/entry";
-        if (!auction && p.listings >= p.grade * 3) return code("PUT_NG");
-        std::string item;
-        if (kind == kEquipment) {
-            Piece* piece = findPiece(p, id);
-            if (!piece || piece->s != 0 || piece->inWardrobe) return code("ERR");
-            item = "{\"t\":4,\"x\":" + num(id) + ",\"del\":1}";
-            p.pieces.erase(p.pieces.begin() + (piece - p.pieces.data()));
-        } else {
-            if (kind < kCollection || kind > kTransform) return code("ERR");
-            int& n = held(p, a, kind, id);
-            const int listed = auction ? 1 : count;
-            if (listed < 1 || listed > n) return code("ERR");
-            n -= listed;
-            item = countJson(p, a, kind, id);
-        }
-        ++p.listings;
-        if (!auction) return answer("\"ret\":\"PUT_OK\",\"item\":" + item);
-        int& hammers = held(p, a, kSpecial, kHammer);
-        if (hammers <= 0) return code("ERR");
-        --hammers;
-        return answer("\"ret\":\"ENTRY_OK\",\"get\":" + countJson(p, a, kSpecial, kHammer) + ",\"item\":" + item);
-    }
-    if (path == "pbox/send") {
-        const int to = form.getInt("to", 0);
-        if (kind < kCollection || kind > kTransform || to == 0) return code("ERR");
-        int& n = held(p, a, kind, id);
-        if (count < 1 || count > n) return code("ERR");
-        if (p.sentTo[to] >= kSendLimit) return code("SEND_NG");
-        ++p.sentTo[to];
-        n -= count;
-        return answer("\"ret\":\"SEND_OK\",\"usr\":" + user(a, p) + ",\"item\":" + countJson(p, a, kind, id));
-    }
-    return GameReply{404, "", {}};
+    ++p.listings;
+    if (!auction) return answer("\"ret\":\"PUT_OK\",\"item\":" + item);
+    int& hammers = held(p, c.a, kSpecial, kHammer);
+    if (hammers <= 0) return code("ERR");
+    --hammers;
+    return answer("\"ret\":\"ENTRY_OK\",\"get\":" + countJson(p, c.a, kSpecial, kHammer) + ",\"item\":" + item);
+}
+
+GameReply ItemState::send(const Call& c) {
+    Player& p = c.p;
+    const int to = c.form.getInt("to", 0);
+    if (c.kind < kCollection || c.kind > kTransform || to == 0) return code("ERR");
+    int& n = held(p, c.a, c.kind, c.id);
+    if (c.count < 1 || c.count > n) return code("ERR");
+    if (p.sentTo[to] >= kSendLimit) return code("SEND_NG");
+    ++p.sentTo[to];
+    n -= c.count;
+    return answer("\"ret\":\"SEND_OK\",\"usr\":" + user(c.a, p) + ",\"item\":" + countJson(p, c.a, c.kind, c.id));
 }
 
 GameReply ItemState::data(const Form& form, Player& p, Account& acc) {

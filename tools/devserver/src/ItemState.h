@@ -12,6 +12,7 @@
 #include "Account.h"
 #include "Form.h"
 #include "GameReply.h"
+#include "RouteTable.h"
 
 namespace qvdev {
 
@@ -30,7 +31,6 @@ class ItemState {
     };
 
     static const std::vector<std::string_view>& paths();
-    static bool handles(std::string_view path);
 
     // The decision for an item request of `acc` (null: unknown account). The reply's fixture
     // takes the whole answer in the variable json_body.
@@ -87,6 +87,24 @@ class ItemState {
     // change objects go to `gets`.
     void give(Player& p, Account& acc, int kind, int id, int count, std::vector<std::string>& gets);
 
+    // A request's form, its player, and the kind ("t"), id ("i") and count ("c", 1) it names.
+    struct Call {
+        const Form& form;
+        Player& p;
+        Account& a;
+        const Beast& beast;
+        int kind, id, count;
+    };
+    using Handler = GameReply (*)(ItemState&, const Call&);
+    static const RouteTable<Handler>& routes();
+    // The held items of a kind 1 to 3; the pieces in the box or in the wardrobe.
+    static std::string countsJson(Player& p, Account& a, int kind);
+    static std::string piecesJson(const Player& p, bool wardrobe);
+    GameReply sell(const Call& c);
+    static GameReply favourite(const Call& c);
+    // A listing at the market or, with `auction`, at the auction (which takes a hammer).
+    static GameReply putUp(const Call& c, bool auction);
+    GameReply send(const Call& c);
     GameReply data(const Form& form, Player& p, Account& acc);
     GameReply use(const Form& form, Player& p, Account& acc, const Beast& beast);
     GameReply equip(const Form& form, Player& p, Account& acc, const Beast& beast);

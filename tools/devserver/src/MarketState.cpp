@@ -30,18 +30,6 @@ int kindOfLetter(std::string_view letter) {
 
 } // namespace
 
-const std::vector<std::string_view>& MarketState::paths() {
-    static const std::vector<std::string_view> kPaths = {"market/get_v2", "market/search_items", "market/disp",
-                                                         "market/buy",    "market/my",           "market/myitem",
-                                                         "market/close"};
-    return kPaths;
-}
-
-bool MarketState::handles(std::string_view path) {
-    const auto& p = paths();
-    return std::find(p.begin(), p.end(), path) != p.end();
-}
-
 std::vector<MarketState::Offer>& MarketState::offers() {
     if (!seeded_) {
         seeded_ = true;
@@ -86,96 +74,128 @@ void MarketState::listed(const Account& acc, const Form& form, int itemId) {
                              count, 0, {}, false});
 }
 
+const RouteTable<MarketState::Handler>& MarketState::routes() {
+    static const RouteTable<Handler> kRoutes = {
+        {"market/get_v2", &MarketState::onOffer},   {"market/search_items", &MarketState::search},
+        {"market/disp", &MarketState::display},   {"market/buy", &MarketState::buy},
+        {"market/my", &MarketState::myListings},        {"market/myitem", &MarketState::buyers},
+        {"market/close", &MarketState::close},
+    };
+    return kRoutes;
+}
+
+const std::vector<std::string_view>& MarketState::paths() { return routes().paths(); }
+
 GameReply MarketState::handle(std::string_view path, const Form& form, Account* acc, ItemState& items) {
-    if (!acc || !acc->registered) return GameReply{200, "error", {}};
-    Account& a = *acc;
-    std::vector<Offer>& all = offers();
-    const int kind = form.getInt("t", 0);
-    const int id = form.getInt("i", 0);
+    const Handler* route = routes().find(path);
+    if (!acc || !acc->registered || !route) return GameReply{200, "error", {}};
+    return (this->*(*route))(Call{form, *acc, items, form.getInt("t", 0), form.getInt("i", 0)});
+}
 
-    if (path == "market/get_v2") {
-        std::string body = "\"ret\":\"OK\"";
-        for (int k = 1; k <= 4; ++k) {
-            std::vector<const Offer*> shown;
-            for (const Offer& o : all)
-                if (o.t == k && o.c > 0 &&
-                    std::none_of(shown.begin(), shown.end(), [&](const Offer* s) { return s->i == o.i; }))
-                    shown.push_back(&o);
-            std::string ids = "[", classes = "[";
-            for (const Offer* o : shown) {
-                ids += std::string(ids.size() > 1 ? "," : "") + num(o->i);
-                classes += std::string(classes.size() > 1 ? "," : "") + num(o->fs);
-            }
-            body += ",\"" + std::string(kindKey(k)) + "\":{\"i\":" + ids + "],\"fs\":" + classes + "]}";
-        }
-        return answer(body);
-    }
-    if (path == "market/search_items") {
-        const int k = kindOfLetter(form.get("mt"));
-        const std::string text = form.get("in");
-        std::string ids = "[";
-        std::vector<int> seen;
+GameReply MarketState::onOffer(const Call&) {
+    const std::vector<Offer>& all = offers();
+    std::string body = "\"ret\":\"OK\"";
+    for (int k = 1; k <= 4; ++k) {
+        std::vector<const Offer*> shown;
         for (const Offer& o : all)
-            if (o.t == k && std::find(seen.begin(), seen.end(), o.i) == seen.end() &&
-                ItemState::itemName(o.t, o.i).find(text) != std::string::npos) {
-                seen.push_back(o.i);
-                ids += std::string(ids.size() > 1 ? "," : "") + num(o.i);
-            }
-        return answer(std::string("\"ret\":") + (seen.empty() ? "\"SEARCH_NG\"" : "\"OK\"") + ",\"id\":" + ids + "]");
+            if (o.t == k && o.c > 0 &&
+                std::none_of(shown.begin(), shown.end(), [&](const Offer* s) { return s->i == o.i; }))
+                shown.push_back(&o);
+        std::string ids = "[", classes = "[";
+        for (const Offer* o : shown) {
+            ids += std::string(ids.size() > 1 ? "," : "") + num(o->i);
+            classes += std::string(classes.size() > 1 ? "," : "") + num(o->fs);
+        }
+        body += ",\"" + std::string(kindKey(k)) + "\":{\"i\":" + ids + "],\"fs\":" + classes + "]}";
     }
-    if (path == "market/disp")
-        return answer("\"ret\":\"DISP_OK\",\"usr\":" + items.userJson(a) + ",\"item\":" + ItemState::itemObject(kind, id) +
-                      ",\"mkt\":" + offersJson(all, kind, id));
-    if (path == "market/buy") {
-        const int count = form.getInt("c", 0);
-        auto it = std::find_if(all.begin(), all.end(), [&](const Offer& o) { return o.x == id && o.t == kind; });
-        if (it == all.end() || count < 1) return code("ERR");
-        const std::string before = offersJson(all, it->t, it->i);
-        if (count > it->c) return answer("\"ret\":\"BUY_NG\",\"usr\":" + items.userJson(a) + ",\"mkt\":" + before);
-        long long& money = items.money(a);
-        if (it->m * count > money) return code("ERR");
-        money -= it->m * count;
-        it->c -= count;
-        const std::vector<std::string> gets = items.giveItems(a, it->t, it->i, count);
-        std::string got = gets.empty() ? std::string() : ",\"get\":" + gets.back();
-        return answer("\"ret\":\"BUY_OK\",\"usr\":" + items.userJson(a) + ",\"mkt\":" + offersJson(all, it->t, it->i) + got);
-    }
+    return answer(body);
+}
 
-    std::vector<Listing>& mine = listings(a);
-    if (path == "market/my") {
-        // A rival buys one piece of each listing once the player has looked at it before.
-        const long long now = static_cast<long long>(std::time(nullptr));
-        for (Listing& l : mine) {
-            if (!l.polled) {
-                l.polled = true;
-                continue;
-            }
-            if (l.buyers.empty() && l.left >= 1) {
-                --l.left;
-                l.buyers.push_back({2001, "はなこ", 1, now});
-            }
+GameReply MarketState::search(const Call& c) {
+    const int k = kindOfLetter(c.form.get("mt"));
+    const std::string text = c.form.get("in");
+    std::string ids = "[";
+    std::vector<int> seen;
+    for (const Offer& o : offers())
+        if (o.t == k && std::find(seen.begin(), seen.end(), o.i) == seen.end() &&
+            ItemState::itemName(o.t, o.i).find(text) != std::string::npos) {
+            seen.push_back(o.i);
+            ids += std::string(ids.size() > 1 ? "," : "") + num(o.i);
         }
-        std::string body = "\"ret\":\"MY_OK\"";
-        for (int k = 1; k <= 4; ++k) {
-            std::string list = "[";
-            for (const Listing& l : mine)
-                if (l.t == k) list += std::string(list.size() > 1 ? "," : "") + listingJson(l);
-            body += ",\"" + std::string(kindKey(k)) + "\":" + list + "]";
+    return answer(std::string("\"ret\":") + (seen.empty() ? "\"SEARCH_NG\"" : "\"OK\"") + ",\"id\":" + ids + "]");
+}
+
+GameReply MarketState::display(const Call& c) {
+    return answer("\"ret\":\"DISP_OK\",\"usr\":" + c.items.userJson(c.acc) + ",\"item\":" +
+                  ItemState::itemObject(c.kind, c.id) + ",\"mkt\":" + offersJson(offers(), c.kind, c.id));
+}
+
+GameReply MarketState::buy(const Call& c) {
+    std::vector<Offer>& all = offers();
+    Account& a = c.acc;
+    ItemState& items = c.items;
+    const int count = c.form.getInt("c", 0);
+    auto it = std::find_if(all.begin(), all.end(), [&](const Offer& o) { return o.x == c.id && o.t == c.kind; });
+    if (it == all.end() || count < 1) return code("ERR");
+    const std::string before = offersJson(all, it->t, it->i);
+    if (count > it->c) return answer("\"ret\":\"BUY_NG\",\"usr\":" + items.userJson(a) + ",\"mkt\":" + before);
+    long long& money = items.money(a);
+    if (it->m * count > money) return code("ERR");
+    money -= it->m * count;
+    it->c -= count;
+    const std::vector<std::string> gets = items.giveItems(a, it->t, it->i, count);
+    std::string got = gets.empty() ? std::string() : ",\"get\":" + gets.back();
+    return answer("\"ret\":\"BUY_OK\",\"usr\":" + items.userJson(a) + ",\"mkt\":" + offersJson(all, it->t, it->i) + got);
+}
+
+GameReply MarketState::myListings(const Call& c) {
+    std::vector<Listing>& mine = listings(c.acc);
+    // A rival buys one piece of each listing once the player has looked at it before.
+    const long long now = static_cast<long long>(std::time(nullptr));
+    for (Listing& l : mine) {
+        if (!l.polled) {
+            l.polled = true;
+            continue;
         }
-        return answer(body);
+        if (l.buyers.empty() && l.left >= 1) {
+            --l.left;
+            l.buyers.push_back({2001, "はなこ", 1, now});
+        }
     }
-    auto own = std::find_if(mine.begin(), mine.end(), [&](const Listing& l) { return l.x == id && l.t == kind; });
-    if (own == mine.end()) return code("ERR");
-    if (path == "market/myitem") {
-        const long long now = static_cast<long long>(std::time(nullptr));
-        std::string log = "[";
-        for (const Buyer& b : own->buyers)
-            log += std::string(log.size() > 1 ? "," : "") + "{\"x\":" + num(b.x) + ",\"n\":" + str(b.n) +
-                   ",\"c\":" + num(b.c) + ",\"t\":" + num(std::max(0LL, now - b.at)) + "}";
-        return answer("\"ret\":\"MYITEM_OK\",\"mkt\":" + listingJson(*own) + ",\"item\":" +
-                      ItemState::itemObject(own->t, own->i) + ",\"log\":" + log + "]");
+    std::string body = "\"ret\":\"MY_OK\"";
+    for (int k = 1; k <= 4; ++k) {
+        std::string list = "[";
+        for (const Listing& l : mine)
+            if (l.t == k) list += std::string(list.size() > 1 ? "," : "") + listingJson(l);
+        body += ",\"" + std::string(kindKey(k)) + "\":" + list + "]";
     }
-    // market/close: the sales less a fee of 5 %, the unsold pieces back.
+    return answer(body);
+}
+
+MarketState::Listing* MarketState::ownListing(const Call& c) {
+    std::vector<Listing>& mine = listings(c.acc);
+    auto own = std::find_if(mine.begin(), mine.end(), [&](const Listing& l) { return l.x == c.id && l.t == c.kind; });
+    return own == mine.end() ? nullptr : &*own;
+}
+
+GameReply MarketState::buyers(const Call& c) {
+    const Listing* own = ownListing(c);
+    if (!own) return code("ERR");
+    const long long now = static_cast<long long>(std::time(nullptr));
+    std::string log = "[";
+    for (const Buyer& b : own->buyers)
+        log += std::string(log.size() > 1 ? "," : "") + "{\"x\":" + num(b.x) + ",\"n\":" + str(b.n) +
+               ",\"c\":" + num(b.c) + ",\"t\":" + num(std::max(0LL, now - b.at)) + "}";
+    return answer("\"ret\":\"MYITEM_OK\",\"mkt\":" + listingJson(*own) + ",\"item\":" +
+                  ItemState::itemObject(own->t, own->i) + ",\"log\":" + log + "]");
+}
+
+// The sales less a fee of 5 %, the unsold pieces back.
+GameReply MarketState::close(const Call& c) {
+    Listing* own = ownListing(c);
+    if (!own) return code("ERR");
+    Account& a = c.acc;
+    ItemState& items = c.items;
     const int sold = own->listed - own->left;
     const long long sales = own->m * sold - own->m * sold * 5 / 100;
     items.money(a) += sales;
@@ -183,7 +203,8 @@ GameReply MarketState::handle(std::string_view path, const Form& form, Account* 
                                                         : std::vector<std::string>{};
     std::string get = "[";
     for (const std::string& g : gets) get += std::string(get.size() > 1 ? "," : "") + g;
-    mine.erase(own);
+    std::vector<Listing>& mine = listings(a);
+    mine.erase(mine.begin() + (own - mine.data()));
     items.listingEnded(a);
     return answer("\"ret\":\"CLOSE_OK\",\"usr\":" + items.userJson(a) + ",\"get\":" + get + "],\"cls\":{\"c\":" +
                   num(sold) + ",\"m\":" + num(sales) + "}");

@@ -11,6 +11,7 @@
 #include "Form.h"
 #include "GameReply.h"
 #include "ItemState.h"
+#include "RouteTable.h"
 
 namespace qvdev {
 
@@ -22,7 +23,6 @@ class MarketState {
     void keep(StateArchive& a);
 
     static const std::vector<std::string_view>& paths();
-    static bool handles(std::string_view path);
 
     GameReply handle(std::string_view path, const Form& form, Account* acc, ItemState& items);
     // A listing the item state accepted ("market/put"); `itemId` is the piece's item for equipment.
@@ -52,6 +52,26 @@ class MarketState {
         bool polled = false;
         void keep(StateArchive& a);
     };
+
+    // A request's form, its account, and the kind ("t") and id ("i") it names.
+    struct Call {
+        const Form& form;
+        Account& acc;
+        ItemState& items;
+        int kind;
+        int id;
+    };
+    using Handler = GameReply (MarketState::*)(const Call&);
+    static const RouteTable<Handler>& routes();
+    GameReply onOffer(const Call& c);
+    GameReply search(const Call& c);
+    GameReply display(const Call& c);
+    GameReply buy(const Call& c);
+    GameReply myListings(const Call& c);
+    GameReply buyers(const Call& c);
+    GameReply close(const Call& c);
+    // The player's listing the form names; null when none.
+    Listing* ownListing(const Call& c);
 
     std::vector<Offer>& offers();
     std::vector<Listing>& listings(const Account& acc);

@@ -25,17 +25,29 @@ std::string varText(const Fixtures::Vars& vars, const char* name) {
 
 } // namespace
 
-const std::vector<std::string_view>& RaidRoomState::paths() {
-    static const std::vector<std::string_view> kPaths = {"enemy/check", "enemy/entry", "enemy/join", "enemy/open",
-                                                         "enemy/go",    "enemy/cxl",   "enemy/swap", "enemy/result_v2",
-                                                         "enemy/reorder"};
-    return kPaths;
+const RouteTable<RaidRoomState::Handler>& RaidRoomState::routes() {
+    static const RouteTable<Handler> kRoutes = {
+        {"enemy/reorder", [](RaidRoomState& s, const Form& f, Account& a) { return s.reorder(f, a); }},
+        {"enemy/check",
+         [](RaidRoomState& s, const Form& f, Account& a) {
+             const auto it = s.rooms_.find(f.getInt("i", -1));
+             if (it == s.rooms_.end()) return GameReply{200, "ng", {}};
+             GameReply reply = s.base(a);
+             fill(reply, it->second, a);
+             return reply;
+         }},
+        {"enemy/join", [](RaidRoomState&, const Form&, Account&) { return GameReply{200, "ng", {}}; }}, // every room here is its owner's
+        {"enemy/result_v2", [](RaidRoomState& s, const Form&, Account& a) { return s.base(a); }},
+        {"enemy/entry", [](RaidRoomState& s, const Form& f, Account& a) { return s.inRoom(f, a, "error", &entry); }},
+        {"enemy/open", [](RaidRoomState& s, const Form& f, Account& a) { return s.inRoom(f, a, "error", &open); }},
+        {"enemy/swap", [](RaidRoomState& s, const Form& f, Account& a) { return s.inRoom(f, a, "ng", &swap); }},
+        {"enemy/go", [](RaidRoomState& s, const Form& f, Account& a) { return s.inRoom(f, a, "error", &go); }},
+        {"enemy/cxl", [](RaidRoomState& s, const Form& f, Account& a) { return s.inRoom(f, a, "error", &cancel); }},
+    };
+    return kRoutes;
 }
 
-bool RaidRoomState::handles(std::string_view path) {
-    const auto& p = paths();
-    return std::find(p.begin(), p.end(), path) != p.end();
-}
+const std::vector<std::string_view>& RaidRoomState::paths() { return routes().paths(); }
 
 void RaidRoomState::made(const Account& acc, const Fixtures::Vars& vars) {
     Room room;
@@ -101,64 +113,79 @@ std::string RaidRoomState::acts(const Account& acc) {
 GameReply RaidRoomState::handle(std::string_view path, const Form& form, Account* acc) {
     left_ = false;
     reordered_ = 0;
-    if (!acc || !acc->registered) return GameReply{200, "error", {}};
-    if (path == "enemy/reorder") return reorder(form, *acc);
-    Room* room = roomOf(acc->code);
+    const Handler* route = routes().find(path);
+    if (!acc || !acc->registered || !route) return GameReply{200, "error", {}};
+    return (*route)(*this, form, *acc);
+}
+
+GameReply RaidRoomState::base(const Account& acc) {
     GameReply reply{200, "ok", {}};
-    reply.vars["mob_state"] = room ? "2" : "0";
-    if (path == "enemy/check") {
-        const auto it = rooms_.find(form.getInt("i", -1));
-        if (it == rooms_.end()) return GameReply{200, "ng", {}};
-        fill(reply, it->second, *acc);
-        return reply;
+    reply.vars["mob_state"] = roomOf(acc.code) ? "2" : "0";
+    return reply;
+}
+
+GameReply RaidRoomState::inRoom(const Form& form, Account& acc, const char* withoutRoom, InRoom step) {
+    Room* room = roomOf(acc.code);
+    if (!room) return GameReply{200, withoutRoom, {}};
+    return step(*this, form, acc, *room, base(acc));
+}
+
+GameReply RaidRoomState::entry(RaidRoomState&, const Form&, Account& acc, Room& room, GameReply reply) {
+    ++room.polls;
+    if (room.status == 1 && room.polls >= kRivalPoll) {
+        const auto empty = std::find_if(room.acts.begin(), room.acts.end(), [](const Place& p) { return p.playerId == 0; });
+        const bool joined = std::any_of(room.acts.begin(), room.acts.end(), [](const Place& p) { return p.playerId == kRivalId; });
+        if (empty != room.acts.end() && !joined) *empty = {kRivalId, "じろうの幻獣", 30, false};
     }
-    if (path == "enemy/join") return GameReply{200, "ng", {}}; // every room here is its owner's
-    if (path == "enemy/result_v2") return reply;
-    if (!room) return GameReply{200, path == "enemy/swap" ? "ng" : "error", {}};
-    if (path == "enemy/entry") {
-        ++room->polls;
-        if (room->status == 1 && room->polls >= kRivalPoll) {
-            const auto empty = std::find_if(room->acts.begin(), room->acts.end(), [](const Place& p) { return p.playerId == 0; });
-            const bool joined = std::any_of(room->acts.begin(), room->acts.end(), [](const Place& p) { return p.playerId == kRivalId; });
-            if (empty != room->acts.end() && !joined) *empty = {kRivalId, "じろうの幻獣", 30, false};
-        }
-    } else if (path == "enemy/open") {
-        if (room->status != 0 || form.getInt("i", -1) != room->id) return GameReply{200, "error", {}};
-        room->status = 1;
-        room->polls = 0;
-    } else if (path == "enemy/swap") {
-        const int from = form.getInt("f", 0), to = form.getInt("t", 0);
-        if (room->status != 0 || form.getInt("rx", -1) != room->id || from < 1 || to < 1 || from > room->places ||
-            to > room->places || from == to)
-            return GameReply{200, "ng", {}};
-        std::swap(room->acts[static_cast<size_t>(from - 1)], room->acts[static_cast<size_t>(to - 1)]);
-    } else if (path == "enemy/go") {
-        room->status = 3;
-        fill(reply, *room, *acc);
-        // A short battle: each participant hits once; the enemy falls on the last hit.
-        std::string log = "[";
-        int hits = 0;
-        for (size_t k = 0; k < room->acts.size(); ++k) {
-            if (!room->acts[k].playerId) continue;
-            log += std::string(hits ? "," : "") + "{\"p\":" + std::to_string(k + 1) + ",\"s\":1,\"es\":1,\"k\":0,\"v\":" +
-                   std::to_string(1000) + ",\"d\":10}";
-            ++hits;
-        }
-        reply.vars["bact"] = log + "]";
-        ended_[acc->code] = *room;
-        rooms_.erase(room->id);
-        roomByOwner_.erase(acc->code);
-        left_ = true;
-        reply.vars["mob_state"] = "0";
-        return reply;
-    } else if (path == "enemy/cxl") {
-        rooms_.erase(room->id);
-        roomByOwner_.erase(acc->code);
-        left_ = true;
-        reply.vars["mob_state"] = "0";
-        return reply;
+    fill(reply, room, acc);
+    return reply;
+}
+
+GameReply RaidRoomState::open(RaidRoomState&, const Form& form, Account& acc, Room& room, GameReply reply) {
+    if (room.status != 0 || form.getInt("i", -1) != room.id) return GameReply{200, "error", {}};
+    room.status = 1;
+    room.polls = 0;
+    fill(reply, room, acc);
+    return reply;
+}
+
+GameReply RaidRoomState::swap(RaidRoomState&, const Form& form, Account& acc, Room& room, GameReply reply) {
+    const int from = form.getInt("f", 0), to = form.getInt("t", 0);
+    if (room.status != 0 || form.getInt("rx", -1) != room.id || from < 1 || to < 1 || from > room.places ||
+        to > room.places || from == to)
+        return GameReply{200, "ng", {}};
+    std::swap(room.acts[static_cast<size_t>(from - 1)], room.acts[static_cast<size_t>(to - 1)]);
+    fill(reply, room, acc);
+    return reply;
+}
+
+GameReply RaidRoomState::go(RaidRoomState& s, const Form&, Account& acc, Room& room, GameReply reply) {
+    room.status = 3;
+    fill(reply, room, acc);
+    // A short battle: each participant hits once; the enemy falls on the last hit.
+    std::string log = "[";
+    int hits = 0;
+    for (size_t k = 0; k < room.acts.size(); ++k) {
+        if (!room.acts[k].playerId) continue;
+        log += std::string(hits ? "," : "") + "{\"p\":" + std::to_string(k + 1) + ",\"s\":1,\"es\":1,\"k\":0,\"v\":" +
+               std::to_string(1000) + ",\"d\":10}";
+        ++hits;
     }
-    fill(reply, *room, *acc);
+    reply.vars["bact"] = log + "]";
+    s.ended_[acc.code] = room;
+    return s.leave(acc, room, std::move(reply));
+}
+
+GameReply RaidRoomState::cancel(RaidRoomState& s, const Form&, Account& acc, Room& room, GameReply reply) {
+    return s.leave(acc, room, std::move(reply));
+}
+
+GameReply RaidRoomState::leave(const Account& acc, const Room& room, GameReply reply) {
+    const int id = room.id; // the room goes with the erase
+    rooms_.erase(id);
+    roomByOwner_.erase(acc.code);
+    left_ = true;
+    reply.vars["mob_state"] = "0";
     return reply;
 }
 

@@ -13,6 +13,7 @@
 #include "Account.h"
 #include "Form.h"
 #include "GameReply.h"
+#include "RouteTable.h"
 
 namespace qvdev {
 
@@ -27,7 +28,6 @@ class RaidRoomState {
     static constexpr int kRivalPoll = 2; // the rival joins on this poll of an open room
 
     static const std::vector<std::string_view>& paths();
-    static bool handles(std::string_view path);
 
     // A room the creation's reply `vars` describe, owned by `acc` with its current beast.
     void made(const Account& acc, const Fixtures::Vars& vars);
@@ -59,6 +59,22 @@ class RaidRoomState {
     static std::string roomJson(const Room& room, const Account& viewer);
     static std::string actsJson(const Room& room, const Account& viewer);
     static void fill(GameReply& reply, const Room& room, const Account& viewer);
+
+    using Handler = GameReply (*)(RaidRoomState&, const Form&, Account&);
+    static const RouteTable<Handler>& routes();
+    // The reply every room request starts from: the beast's state by whether it is in a room.
+    GameReply base(const Account& acc);
+    // A request about the account's own room, answered by `step` from the base reply; the
+    // outcome `withoutRoom` when the account has none.
+    using InRoom = GameReply (*)(RaidRoomState&, const Form&, Account&, Room&, GameReply reply);
+    GameReply inRoom(const Form& form, Account& acc, const char* withoutRoom, InRoom step);
+    static GameReply entry(RaidRoomState&, const Form&, Account& acc, Room& room, GameReply reply);
+    static GameReply open(RaidRoomState&, const Form& form, Account& acc, Room& room, GameReply reply);
+    static GameReply swap(RaidRoomState&, const Form& form, Account& acc, Room& room, GameReply reply);
+    static GameReply go(RaidRoomState& s, const Form&, Account& acc, Room& room, GameReply reply);
+    static GameReply cancel(RaidRoomState& s, const Form&, Account& acc, Room& room, GameReply reply);
+    // The room closed: its owner's beast is back home.
+    GameReply leave(const Account& acc, const Room& room, GameReply reply);
 
     std::map<int, Room> rooms_;
     std::map<std::string, int, std::less<>> roomByOwner_;

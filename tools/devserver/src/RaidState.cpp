@@ -24,16 +24,21 @@ const std::vector<RaidState::Template>& RaidState::templates() {
     return kTemplates;
 }
 
-const std::vector<std::string_view>& RaidState::paths() {
-    static const std::vector<std::string_view> kPaths = {"pvp/get",     "enemy/get_v3", "enemy/make",
-                                                         "enemy/coin",  "enemy/music",  "item/used"};
-    return kPaths;
+const RouteTable<RaidState::Handler>& RaidState::routes() {
+    // The lists and the coin count need no decision: the values every raid reply carries.
+    constexpr Handler counts = [](RaidState&, const Form&, Account&, Player&, int64_t) { return GameReply{200, "ok", {}}; };
+    static const RouteTable<Handler> kRoutes = {
+        {"pvp/get", counts},
+        {"enemy/get_v3", counts},
+        {"enemy/coin", counts},
+        {"enemy/music", counts},
+        {"enemy/make", [](RaidState& s, const Form& f, Account& a, Player& p, int64_t now) { return s.make(f, a, p, now); }},
+        {"item/used", [](RaidState& s, const Form& f, Account& a, Player& p, int64_t) { return s.use(f, a, p); }},
+    };
+    return kRoutes;
 }
 
-bool RaidState::handles(std::string_view path) {
-    const auto& p = paths();
-    return std::find(p.begin(), p.end(), path) != p.end();
-}
+const std::vector<std::string_view>& RaidState::paths() { return routes().paths(); }
 
 void RaidState::refill(Account& acc, int64_t now) {
     if (acc.raidCoins >= kMaxCoins || acc.coinUptime <= 0 || now <= acc.coinUptime) {
@@ -81,14 +86,9 @@ GameReply RaidState::handle(std::string_view path, const Form& form, Account* ac
     if (!acc || !acc->registered) return GameReply{200, "error", {}};
     Player& player = players_[acc->code];
     refill(*acc, now);
-    GameReply reply;
-    if (path == "enemy/make") {
-        reply = make(form, *acc, player, now);
-    } else if (path == "item/used") {
-        reply = use(form, *acc, player);
-    } else {
-        reply.outcome = "ok";
-    }
+    // Another subsystem's path gets the values every raid reply carries.
+    const Handler* route = routes().find(path);
+    GameReply reply = route ? (*route)(*this, form, *acc, player, now) : GameReply{200, "ok", {}};
     reply.vars["player_id"] = std::to_string(acc->playerId);
     reply.vars["nickname"] = acc->nickname;
     reply.vars["mob_name"] = acc->hasMob ? acc->mobName : std::string("さなぎ");

@@ -14,6 +14,7 @@
 #include "Account.h"
 #include "Form.h"
 #include "GameReply.h"
+#include "RouteTable.h"
 
 namespace qvdev {
 
@@ -38,9 +39,7 @@ class RaidState {
     };
     // The templates every player is offered; the fixtures of pvp/get and enemy/get_v3 list them.
     static const std::vector<Template>& templates();
-    // "pvp/get", "enemy/get_v3", "enemy/make", "enemy/coin", "enemy/music", "item/used".
     static const std::vector<std::string_view>& paths();
-    static bool handles(std::string_view path);
     // Whether an "item/used" is the raids' own: a coin item, or the raid-items popup's use.
     static bool takesUse(const Form& form);
 
@@ -63,6 +62,8 @@ class RaidState {
     static void refill(Account& acc, int64_t now);
     static void addCoinVars(const Account& acc, GameReply& reply);
     static void spendCoin(Account& acc, int64_t now);
+    using Handler = GameReply (*)(RaidState&, const Form&, Account&, Player&, int64_t now);
+    static const RouteTable<Handler>& routes();
     GameReply make(const Form& form, Account& acc, Player& player, int64_t now);
     GameReply use(const Form& form, Account& acc, Player& player);
 

@@ -68,19 +68,77 @@ std::string withKeys(std::string detail, const std::string& extra) {
 
 } // namespace
 
-const std::vector<std::string_view>& ShopState::paths() {
-    static const std::vector<std::string_view> kPaths = {
-        "shop/get_v3", "shop/data", "shop/e_log", "shop/equip", "shop/enhan",
-        "zpt/get",     "zpt/buy",   "zpt/purch",  "zpt/p_log",
+const RouteTable<ShopState::Handler>& ShopState::routes() {
+    static const RouteTable<Handler> kRoutes = {
+        {"shop/get_v3",
+         [](ShopState&, const Call& c) {
+             std::string shp = "[";
+             for (const Shop& s : kShops)
+                 shp += std::string(shp.size() > 1 ? "," : "") + "{\"i\":" + num(s.i) + ",\"n\":" + str(s.n) +
+                        ",\"g\":0,\"ev\":" + num(s.ev) + "}";
+             return answer("\"ret\":\"OK\"" + c.usr + ",\"shp\":" + shp + "],\"lst\":" + num(c.p.listings > 0 ? 1 : 0));
+         }},
+        {"shop/data",
+         [](ShopState&, const Call& c) {
+             const int id = c.form.getInt("s", 0);
+             const Shop* shop = nullptr;
+             for (const Shop& s : kShops)
+                 if (s.i == id) shop = &s;
+             if (!shop) return code("NO_SHOP");
+             std::string lst = "[";
+             for (const Goods& g : kGoods)
+                 if (g.shop == id)
+                     lst += std::string(lst.size() > 1 ? "," : "") +
+                            withKeys(ItemState::detailJson(g.t, g.i),
+                                     "\"x\":" + num(g.x) + ",\"m\":" + num(g.m) + ",\"c\":" + num(g.c));
+             return answer("\"ret\":\"DATA_OK\"" + c.usr + ",\"shp\":{\"i\":" + num(shop->i) + ",\"n\":" +
+                           str(shop->n) + ",\"g\":0,\"ev\":" + num(shop->ev) + "},\"lst\":" + lst + "]");
+         }},
+        {"shop/disp",
+         [](ShopState&, const Call& c) {
+             const Goods* g = goodsOf(c.form.getInt("i", 0));
+             std::string trd = "[";
+             if (g && g->needId)
+                 trd += withKeys(ItemState::detailJson(kCollection, g->needId), "\"c\":" + num(g->needCount));
+             return answer("\"ret\":\"DISP_OK\",\"trd\":" + trd + "]");
+         }},
+        {"shop/trade", [](ShopState& s, const Call& c) { return s.trade(c.form, c.a, c.items); }},
+        {"shop/e_log",
+         [](ShopState& s, const Call&) {
+             std::string lst = "[";
+             const long long now = static_cast<long long>(std::time(nullptr));
+             for (const Log& l : s.log_)
+                 lst += std::string(lst.size() > 1 ? "," : "") + "{\"x\":" + num(l.x) + ",\"n\":" + str(l.n) +
+                        ",\"i\":" + num(l.i) + ",\"l\":" + num(l.l) + ",\"r\":" + num(l.r) +
+                        ",\"t\":" + num(std::max(0LL, now - l.at)) + "}";
+             return answer("\"ret\":\"ELOG_OK\",\"lst\":" + lst + "]");
+         }},
+        {"shop/equip", [](ShopState& s, const Call& c) { return s.equip(c.form, c.a, c.items); }},
+        {"shop/enhan", [](ShopState& s, const Call& c) { return s.enhance(c.form, c.a, c.items); }},
+        {"zpt/get",
+         [](ShopState& s, const Call& c) { return answer("\"ret\":\"OK\"" + c.usr + ",\"lst\":" + s.pointItems(c.a)); }},
+        {"zpt/buy", [](ShopState& s, const Call& c) { return s.buy(c.form, c.a, c.items); }},
+        {"zpt/purch",
+         [](ShopState&, const Call&) {
+             std::string lst = "[";
+             for (const Pack& k : kPacks)
+                 lst += std::string(lst.size() > 1 ? "," : "") + "{\"p\":" + num(k.p) + ",\"m\":" + num(k.m) +
+                        ",\"ti\":" + str(k.ti) + "}";
+             return answer("\"ret\":\"LIST_OK\",\"lst\":" + lst + "]");
+         }},
+        {"zpt/p_log",
+         [](ShopState& s, const Call& c) {
+             std::string lst = "[";
+             for (const std::string& h : s.history_[c.a.code]) lst += std::string(lst.size() > 1 ? "," : "") + h;
+             return answer("\"ret\":\"PLOG_OK\",\"lst\":" + lst + "]");
+         }},
     };
-    return kPaths;
+    return kRoutes;
 }
 
-bool ShopState::handles(std::string_view path, const Form& form) {
-    if (path == "shop/disp" || path == "shop/trade") return goodsOf(form.getInt("i", 0)) != nullptr;
-    const auto& p = paths();
-    return std::find(p.begin(), p.end(), path) != p.end();
-}
+const std::vector<std::string_view>& ShopState::paths() { return routes().paths(); }
+
+bool ShopState::sells(const Form& form) { return goodsOf(form.getInt("i", 0)) != nullptr; }
 
 void ShopState::credit(Account& acc, long long now) {
     acc.points += kPackPoints;
@@ -92,62 +150,11 @@ void ShopState::credit(Account& acc, long long now) {
 }
 
 GameReply ShopState::handle(std::string_view path, const Form& form, Account* acc, ItemState& items) {
+    const Handler* route = routes().find(path);
+    if (!route) return GameReply{404, "", {}};
     if (!acc || !acc->registered) return GameReply{200, "error", {}};
-    Account& a = *acc;
-    ItemState::Player& p = items.player(a);
-    const std::string usr = ",\"usr\":" + items.user(a, p);
-
-    if (path == "shop/get_v3") {
-        std::string shp = "[";
-        for (const Shop& s : kShops)
-            shp += std::string(shp.size() > 1 ? "," : "") + "{\"i\":" + num(s.i) + ",\"n\":" + str(s.n) + ",\"g\":0,\"ev\":" + num(s.ev) + "}";
-        return answer("\"ret\":\"OK\"" + usr + ",\"shp\":" + shp + "],\"lst\":" + num(p.listings > 0 ? 1 : 0));
-    }
-    if (path == "shop/data") {
-        const int id = form.getInt("s", 0);
-        const Shop* shop = nullptr;
-        for (const Shop& s : kShops)
-            if (s.i == id) shop = &s;
-        if (!shop) return code("NO_SHOP");
-        std::string lst = "[";
-        for (const Goods& g : kGoods)
-            if (g.shop == id)
-                lst += std::string(lst.size() > 1 ? "," : "") +
-                       withKeys(ItemState::detailJson(g.t, g.i), "\"x\":" + num(g.x) + ",\"m\":" + num(g.m) + ",\"c\":" + num(g.c));
-        return answer("\"ret\":\"DATA_OK\"" + usr + ",\"shp\":{\"i\":" + num(shop->i) + ",\"n\":" + str(shop->n) +
-                      ",\"g\":0,\"ev\":" + num(shop->ev) + "},\"lst\":" + lst + "]");
-    }
-    if (path == "shop/disp") {
-        const Goods* g = goodsOf(form.getInt("i", 0));
-        std::string trd = "[";
-        if (g && g->needId) trd += withKeys(ItemState::detailJson(kCollection, g->needId), "\"c\":" + num(g->needCount));
-        return answer("\"ret\":\"DISP_OK\",\"trd\":" + trd + "]");
-    }
-    if (path == "shop/trade") return trade(form, a, items);
-    if (path == "shop/e_log") {
-        std::string lst = "[";
-        const long long now = static_cast<long long>(std::time(nullptr));
-        for (const Log& l : log_)
-            lst += std::string(lst.size() > 1 ? "," : "") + "{\"x\":" + num(l.x) + ",\"n\":" + str(l.n) + ",\"i\":" + num(l.i) +
-                   ",\"l\":" + num(l.l) + ",\"r\":" + num(l.r) + ",\"t\":" + num(std::max(0LL, now - l.at)) + "}";
-        return answer("\"ret\":\"ELOG_OK\",\"lst\":" + lst + "]");
-    }
-    if (path == "shop/equip") return equip(form, a, items);
-    if (path == "shop/enhan") return enhance(form, a, items);
-    if (path == "zpt/get") return answer("\"ret\":\"OK\"" + usr + ",\"lst\":" + pointItems(a));
-    if (path == "zpt/buy") return buy(form, a, items);
-    if (path == "zpt/purch") {
-        std::string lst = "[";
-        for (const Pack& k : kPacks)
-            lst += std::string(lst.size() > 1 ? "," : "") + "{\"p\":" + num(k.p) + ",\"m\":" + num(k.m) + ",\"ti\":" + str(k.ti) + "}";
-        return answer("\"ret\":\"LIST_OK\",\"lst\":" + lst + "]");
-    }
-    if (path == "zpt/p_log") {
-        std::string lst = "[";
-        for (const std::string& h : history_[a.code]) lst += std::string(lst.size() > 1 ? "," : "") + h;
-        return answer("\"ret\":\"PLOG_OK\",\"lst\":" + lst + "]");
-    }
-    return GameReply{404, "", {}};
+    ItemState::Player& p = items.player(*acc);
+    return (*route)(*this, Call{form, *acc, items, p, ",\"usr\":" + items.user(*acc, p)});
 }
 
 GameReply ShopState::trade(const Form& form, Account& a, ItemState& items) {

@@ -15,6 +15,7 @@
 #include "Form.h"
 #include "GameReply.h"
 #include "ItemState.h"
+#include "RouteTable.h"
 
 namespace qvdev {
 
@@ -28,9 +29,9 @@ class ShopState {
     static constexpr int kPackPoints = 1000; // what one store receipt credits
 
     static const std::vector<std::string_view>& paths();
-    // The shop's own paths; "shop/disp" and "shop/trade" only for the trade shops' goods (the
-    // guild's goods go on to the guild).
-    static bool handles(std::string_view path, const Form& form);
+    // Whether the goods a "shop/disp" or "shop/trade" form names are a trade shop's (the guild's
+    // go on to the guild).
+    static bool sells(const Form& form);
 
     GameReply handle(std::string_view path, const Form& form, Account* acc, ItemState& items);
     // A receipt accepted: the pack's points credited and the purchase kept for the history.
@@ -44,6 +45,15 @@ class ShopState {
         long long at = 0;
         void keep(StateArchive& a);
     };
+    struct Call {
+        const Form& form;
+        Account& a;
+        ItemState& items;
+        ItemState::Player& p;
+        std::string usr; // the player's record as a reply member
+    };
+    using Handler = GameReply (*)(ShopState&, const Call&);
+    static const RouteTable<Handler>& routes();
     GameReply trade(const Form& form, Account& acc, ItemState& items);
     GameReply equip(const Form& form, Account& acc, ItemState& items);
     GameReply enhance(const Form& form, Account& acc, ItemState& items);

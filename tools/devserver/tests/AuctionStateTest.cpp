@@ -13,24 +13,10 @@ namespace {
 
 using statetest::Answer;
 
-class AuctionStateTest : public ::testing::Test {
+class AuctionStateTest : public ::testing::Test, protected statetest::Kept {
   protected:
-    AuctionStateTest() : acc(statetest::signedUp()) {}
-    Answer send(std::string_view path, const std::string& form = "") {
-        if (qvdev::ItemState::handles(path)) return Answer::of(items.handle(path, qvdev::Form(form), &acc, beast));
-        return Answer::of(auction.handle(path, qvdev::Form(form), &acc, items));
-    }
-    // What the game server does with an accepted entry.
-    void putUp(const std::string& form) {
-        ASSERT_EQ(send("auct/entry", form).ret(), "ENTRY_OK");
-        auction.entered(acc, qvdev::Form(form), 0);
-    }
+    void putUp(const std::string& form) { ASSERT_EQ(send("auct/entry", form).ret(), "ENTRY_OK"); }
     int held(const char* key, int id) { return statetest::heldIn(send("item/get"), key, id); }
-
-    qvdev::Account acc;
-    qvdev::ItemState::Beast beast;
-    qvdev::ItemState items;
-    qvdev::AuctionState auction;
 };
 
 TEST_F(AuctionStateTest, OwnLotsEndUnsoldAndTheirItemsComeBack) {
@@ -62,7 +48,7 @@ TEST_F(AuctionStateTest, OwnLotsEndUnsoldAndTheirItemsComeBack) {
 }
 
 TEST_F(AuctionStateTest, AWonBidBringsTheItemAndAnOutbidOneItsMoney) {
-    const auto money = [&] { return items.money(acc); };
+    const auto money = [&] { return kept.items.money(acc()); };
     const long long start = money();
     ASSERT_EQ(send("auct/bid", "i=1&m=100").ret(), "BID_OK");
     ASSERT_EQ(send("auct/bid", "i=3&m=100").ret(), "BID_OK");
@@ -95,8 +81,8 @@ TEST_F(AuctionStateTest, UnknownLotsAndPlayersGetErrors) {
     EXPECT_EQ(send("auct/result", "i=99").ret(), "ERR");
     EXPECT_EQ(send("auct/close", "i=2").ret(), "ERR"); // never bid on
     EXPECT_EQ(send("auct/result", "i=2").ret(), "ERR"); // another player's lot
-    acc.registered = false;
-    EXPECT_EQ(auction.handle("auct/my", qvdev::Form(""), &acc, items).outcome, "error");
+    acc().registered = false;
+    EXPECT_EQ(send("auct/my").outcome, "error");
 }
 
 } // namespace

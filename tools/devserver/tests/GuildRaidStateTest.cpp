@@ -66,8 +66,8 @@ TEST_F(GuildRaidStateTest, AnEntrySpendsACoinAndAnAttackMovesTheBossOn) {
 TEST_F(GuildRaidStateTest, TheShopTradesOnlyWhatThePointsUnlock) {
     const Answer list = ask("guild/b_shop");
     ASSERT_EQ(list["lst"].size(), 2u);
-    EXPECT_TRUE(GuildRaidState::handles("shop/trade", qvdev::Form("i=9101")));
-    EXPECT_FALSE(GuildRaidState::handles("shop/trade", qvdev::Form("i=801")));
+    EXPECT_TRUE(GuildRaidState::sells(qvdev::Form("i=9101")));
+    EXPECT_FALSE(GuildRaidState::sells(qvdev::Form("i=801")));
     EXPECT_EQ(ask("shop/disp", "i=9101").ret, "DISP_OK");
     EXPECT_EQ(ask("shop/trade", "i=9101").ret, ""); // without "l"
     const int before = player.sandT1;

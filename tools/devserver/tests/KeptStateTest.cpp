@@ -37,6 +37,10 @@ struct World {
             out += "\n" + name + "=" + value;
         return out;
     }
+    // Asked through the server's own routes, with what they do beyond the subsystem's answer.
+    std::string ask(std::string_view path, const char* form) {
+        return text(qvdev::GameRoutes::answer(kept, path, qvdev::Form(form), &acc(), kNow));
+    }
     std::string item(std::string_view path, const char* form) {
         return text(kept.items.handle(path, qvdev::Form(form), &acc(), qvdev::ItemState::Beast{}));
     }
@@ -71,9 +75,7 @@ const Kind kKinds[] = {
      }},
     {"market listings",
      [](World& w) {
-         const char* form = "t=1&i=1&m=100&c=1";
-         w.item("market/put", form);
-         w.kept.market.listed(w.acc(), qvdev::Form(form), 0);
+         w.ask("market/put", "t=1&i=1&m=100&c=1");
      },
      [](World& w) { return World::text(w.kept.market.handle("market/my", qvdev::Form(""), &w.acc(), w.kept.items)); }},
     {"market offers bought from",
@@ -84,10 +86,8 @@ const Kind kKinds[] = {
      }},
     {"auction lots and bids",
      [](World& w) {
-         const char* form = "t=1&i=1&m=150";
-         w.item("auct/entry", form);
-         w.kept.auction.entered(w.acc(), qvdev::Form(form), 0);
-         w.kept.auction.handle("auct/bid", qvdev::Form("i=1&m=100"), &w.acc(), w.kept.items);
+         w.ask("auct/entry", "t=1&i=1&m=150");
+         w.ask("auct/bid", "i=1&m=100");
      },
      [](World& w) {
          return World::text(w.kept.auction.handle("auct/my", qvdev::Form(""), &w.acc(), w.kept.items)) +
@@ -123,9 +123,8 @@ const Kind kKinds[] = {
      }},
     {"raids and their rooms",
      [](World& w) {
-         const qvdev::GameReply made = w.kept.raids.handle("enemy/make", qvdev::Form("i=11&c=3"), &w.acc(), kNow, 1);
-         w.kept.rooms.made(w.acc(), made.vars);
-         w.kept.rooms.handle("enemy/check", qvdev::Form(""), &w.acc());
+         w.ask("enemy/make", "i=11&c=3");
+         w.ask("enemy/check", "");
      },
      [](World& w) {
          return World::text(w.kept.raids.handle("enemy/make", qvdev::Form("i=11&c=3"), &w.acc(), kNow, 1)) +

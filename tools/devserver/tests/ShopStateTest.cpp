@@ -13,27 +13,15 @@ namespace {
 
 using statetest::Answer;
 
-class ShopStateTest : public ::testing::Test {
+class ShopStateTest : public ::testing::Test, protected statetest::Kept {
   protected:
-    ShopStateTest() : acc(statetest::signedUp()) {}
-    Answer send(std::string_view path, const std::string& form = "") {
-        const qvdev::Form f(form);
-        const qvdev::GameReply r = qvdev::ShopState::handles(path, f) ? shops.handle(path, f, &acc, items)
-                                                                       : items.handle(path, f, &acc, beast);
-        return Answer::of(r);
-    }
     int held(const char* key, int id) { return statetest::heldIn(send("item/get"), key, id); }
-
-    qvdev::Account acc;
-    qvdev::ItemState::Beast beast;
-    qvdev::ItemState items;
-    qvdev::ShopState shops;
 };
 
 TEST_F(ShopStateTest, GuildGoodsGoOnToTheGuild) {
-    EXPECT_TRUE(qvdev::ShopState::handles("shop/disp", qvdev::Form("i=101")));
-    EXPECT_FALSE(qvdev::ShopState::handles("shop/disp", qvdev::Form("i=801")));
-    EXPECT_FALSE(qvdev::ShopState::handles("shop/trade", qvdev::Form("i=802")));
+    EXPECT_TRUE(qvdev::ShopState::sells(qvdev::Form("i=101")));
+    EXPECT_FALSE(qvdev::ShopState::sells(qvdev::Form("i=801")));
+    EXPECT_FALSE(qvdev::ShopState::sells(qvdev::Form("i=802")));
 }
 
 TEST_F(ShopStateTest, ATradeSpendsMoneyAndMaterialAndTheNextTradeIsRefused) {
@@ -89,10 +77,10 @@ TEST_F(ShopStateTest, PointPurchasesKeepTheLimitAndTheBalance) {
     for (const auto& s : steps) {
         const Answer a = send("zpt/buy", s.form);
         EXPECT_EQ(a.ret(), s.ret) << s.form;
-        EXPECT_EQ(acc.points, s.points) << s.form;
+        EXPECT_EQ(acc().points, s.points) << s.form;
     }
-    shops.credit(acc, 0);
-    EXPECT_EQ(acc.points, 1010);
+    kept.shops.credit(acc(), 0);
+    EXPECT_EQ(acc().points, 1010);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(send("zpt/buy", "i=61&c=1").ret(), "BUY_OK");
     EXPECT_EQ(send("zpt/buy", "i=61&c=1").ret(), "BUY_NG2");
     const Answer list = send("zpt/get");

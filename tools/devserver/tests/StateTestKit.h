@@ -7,6 +7,8 @@
 
 #include "Account.h"
 #include "GameReply.h"
+#include "GameRoutes.h"
+#include "KeptState.h"
 #include "eng/Json.h"
 
 namespace statetest {
@@ -71,5 +73,16 @@ inline qvdev::Account signedUp(const char* code = "c1", int playerId = 1001) {
     acc.playerId = playerId;
     return acc;
 }
+
+// What a server keeps with one signed-up player, asked through the server's own routes.
+struct Kept {
+    qvdev::KeptState kept;
+
+    Kept() { kept.accounts.emplace("c1", signedUp()); }
+    qvdev::Account& acc() { return kept.accounts.at("c1"); }
+    Answer send(std::string_view path, const std::string& form = "", int64_t now = 1700000000) {
+        return Answer::of(qvdev::GameRoutes::answer(kept, path, qvdev::Form(form), &acc(), now));
+    }
+};
 
 } // namespace statetest
