@@ -14,7 +14,6 @@ class GetitemView : public eng::Layer {
 public:
     static constexpr int kTouchPriority = -160;
     static constexpr int kButtonPriority = -161;
-    static constexpr int kDialogDepth = 290;
     static constexpr int kStars = 7;
 
     // Called with the panel when OK is accepted, before the panel shrinks.
