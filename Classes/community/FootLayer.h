@@ -38,7 +38,7 @@ class FootLayer : public PopupView, public eng::TableViewDataSource, public eng:
     const std::vector<eng::Ptr<QVFoot>>& rows() const { return rows_; }
 
     void onClose() override;
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "FootLayer"; }
 
     int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(rows_.size()); }
@@ -57,5 +57,4 @@ class FootLayer : public PopupView, public eng::TableViewDataSource, public eng:
     std::shared_ptr<QVRequestClaim> claim_;
     std::vector<Kind> kinds_;
     std::vector<eng::Ptr<QVFoot>> rows_;
-    bool requested_ = false;
 };

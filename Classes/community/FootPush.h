@@ -20,7 +20,7 @@ class FootPush : public PopupView, public eng::TableViewDataSource, public eng::
     const std::vector<FootLayer::Kind>& kinds() const { return kinds_; }
 
     void onClose() override;
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "FootPush"; }
 
     int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(kinds_.size()); }
@@ -36,6 +36,5 @@ class FootPush : public PopupView, public eng::TableViewDataSource, public eng::
 
     eng::WeakPtr<OtherLayer> profile_;
     std::vector<FootLayer::Kind> kinds_;
-    bool entered_ = false;
     bool chosen_ = false;
 };

@@ -20,7 +20,7 @@ class FriendList : public eng::Layer, public eng::TableViewDataSource, public en
 
     const std::vector<eng::Ptr<QVOther>>& rows() const { return rows_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "FriendList"; }
 
     int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(rows_.size()); }
@@ -35,5 +35,4 @@ class FriendList : public eng::Layer, public eng::TableViewDataSource, public en
 
     eng::WeakPtr<FriendLayer> owner_;
     std::vector<eng::Ptr<QVOther>> rows_;
-    bool built_ = false;
 };

@@ -41,10 +41,8 @@ FriendViewDelegate* FriendView::receiver() const {
     return receiver_;
 }
 
-void FriendView::onEnter() {
-    PopupView::onEnter();
-    if (requested_) return;
-    requested_ = true;
+void FriendView::onFirstEnter() {
+    PopupView::onFirstEnter();
     MainScene* hub = hub_.get();
     if (!hub) return;
     QVHttp::request(this, QVRequest("%s/media/favo").claim(claim_).overlayOn(hub).applies(takeUserOn("FAVO_OK")),

@@ -30,7 +30,7 @@ class FriendView : public PopupView,
     const std::vector<eng::Ptr<QVOther>>& rows() const { return rows_; }
 
     void onClose() override;
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "FriendView"; }
 
     int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(rows_.size()); }
@@ -52,6 +52,5 @@ class FriendView : public PopupView,
     FriendViewDelegate* receiver_ = nullptr;
     eng::WeakPtr<eng::Ref> receiverNode_; // set when the receiver is a reference-counted object
     bool watchesReceiver_ = false;
-    bool requested_ = false;
     bool closed_ = false;
 };

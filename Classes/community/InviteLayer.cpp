@@ -24,10 +24,8 @@ bool InviteLayer::init() {
     return true;
 }
 
-void InviteLayer::onEnter() {
-    PopupView::onEnter();
-    if (requested_) return;
-    requested_ = true;
+void InviteLayer::onFirstEnter() {
+    PopupView::onFirstEnter();
     MainScene* hub = hub_.get();
     if (!hub) return;
     QVHttp::request(this, QVRequest("%s/media/invite").claim(claim_).overlayOn(hub),

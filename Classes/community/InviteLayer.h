@@ -24,7 +24,7 @@ class InviteLayer : public PopupView {
     const QVInvite* invite() const { return invite_.get(); }
 
     void onClose() override;
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "InviteLayer"; }
 
@@ -36,5 +36,4 @@ class InviteLayer : public PopupView {
     eng::WeakPtr<MainScene> hub_;
     std::shared_ptr<QVRequestClaim> claim_;
     eng::Ptr<QVInvite> invite_;
-    bool requested_ = false;
 };
