@@ -72,6 +72,7 @@ class InnLayer : public QVMainLayers,
     eng::TableView* table() const { return table_.get(); }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "InnLayer"; }
 
@@ -88,7 +89,7 @@ class InnLayer : public QVMainLayers,
     // Posts to `path` with the small overlay on the hub; false when the hub is busy or missing.
     bool send(const char* path, std::string fields);
     bool compRequest(QVReply& reply);
-    void dialog(const char* message);
+    eng::Node* dialogHost();
 
     std::vector<eng::Ptr<QVMob>> guests_;
     int rows_ = 0;
@@ -97,5 +98,4 @@ class InnLayer : public QVMainLayers,
     size_t messageAt_ = 0;
     eng::WeakPtr<MlistView> picker_;
     eng::Ptr<eng::TableView> table_;
-    bool built_ = false;
 };

@@ -47,7 +47,7 @@ class MlistView : public PopupView, public eng::TableViewDataSource, public eng:
     // Builds the table.
     void onView();
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "MlistView"; }
 
@@ -62,5 +62,4 @@ class MlistView : public PopupView, public eng::TableViewDataSource, public eng:
 
     std::vector<eng::Ptr<QVMob>> rows_;
     int selected_ = -1;
-    bool entered_ = false;
 };

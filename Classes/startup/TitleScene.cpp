@@ -399,9 +399,7 @@ void TitleScene::goMenu() {
 
 void TitleScene::checkRegist(eng::Node*) {
     QVSM::playEffect("SE008.caf");
-    eng::Ptr<AlertView> ask = AlertView::createYN(kMsgRegist, eng::weakCall(this, &TitleScene::goRegist));
-    if (ask)
-        addChild(ask.get(), kDialogDepth);
+    AlertView::ask(this, kMsgRegist, eng::weakCall(this, &TitleScene::goRegist));
 }
 
 void TitleScene::goRegist() {

@@ -11,7 +11,6 @@ class TitleScene : public eng::Layer {
     static constexpr int kMenuTag = 120;  // the welcome menu's panel
     static constexpr int kMenuDepth = 120;
     static constexpr int kPopupDepth = 120;
-    static constexpr int kDialogDepth = 290;
     static constexpr const char* kVersionName = "4.7";
     static constexpr float kGoNextDelay = 0.2f;   // seconds from the tap to the routing
     static constexpr float kLoadCrossFade = 0.2f; // seconds
