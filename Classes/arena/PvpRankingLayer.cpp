@@ -51,10 +51,8 @@ eng::Ptr<PvpRankingLayer> PvpRankingLayer::create(MainScene* hub) {
     return popup;
 }
 
-void PvpRankingLayer::onEnter() {
-    PopupView::onEnter();
-    if (requested_) return;
-    requested_ = true;
+void PvpRankingLayer::onFirstEnter() {
+    PopupView::onFirstEnter();
     MainScene* hub = hub_.get();
     if (!hub || hub->isBusy()) return;
     hub->setBusy(true);

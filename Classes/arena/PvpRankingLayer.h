@@ -36,7 +36,7 @@ class PvpRankingLayer : public PopupView, public eng::TableViewDataSource, publi
     const std::vector<eng::Ptr<QVRanking>>& shown() const { return mode_ == Mode::List ? list_ : log_; }
     bool isRequestOut() const { return requestOut_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     void onClose() override;
 
@@ -59,7 +59,6 @@ class PvpRankingLayer : public PopupView, public eng::TableViewDataSource, publi
     eng::WeakPtr<MainScene> hub_;
     std::vector<eng::Ptr<QVRanking>> list_, log_;
     Mode mode_ = Mode::List;
-    bool requested_ = false;
     bool requestOut_ = false;
     bool closed_ = false;
 };

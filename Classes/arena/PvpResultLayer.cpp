@@ -68,9 +68,11 @@ eng::Ptr<PvpResultLayer> PvpResultLayer::create(PvpBattle* battle) {
 
 void PvpResultLayer::onEnter() {
     Layer::onEnter();
-    registerTouch(0, true);
-    if (entered_) return;
-    entered_ = true;
+    if (!isTouchRegistered()) registerTouch(0, true);
+}
+
+void PvpResultLayer::onFirstEnter() {
+    registerTouch(0, true); // ahead of what the build adds, as on later entries
     QVSM::stopBackgroundMusic();
     const QVPvpRoom* room = battle_ ? battle_->room() : nullptr;
     // With no side marked as the player's there is nothing to present, but the result is still

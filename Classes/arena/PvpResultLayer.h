@@ -32,6 +32,7 @@ class PvpResultLayer : public eng::Layer {
     QVPlayer* opponent() const { return opponent_; }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;
     void onTouchEnded(eng::Touch& touch) override;
@@ -46,6 +47,5 @@ class PvpResultLayer : public eng::Layer {
     PvpBattle* battle_ = nullptr;
     QVPlayer* opponent_ = nullptr; // the playback's room holds it
     int finished_ = 0;
-    bool entered_ = false;
     bool leaving_ = false;
 };

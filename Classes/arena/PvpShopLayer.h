@@ -27,7 +27,7 @@ class PvpShopLayer : public QVMainLayers, public eng::TableViewDataSource, publi
 
     const std::vector<eng::Ptr<QVItemD>>& goods() const { return goods_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
 
     int numberOfCellsInTableView(eng::TableView*) override { return static_cast<int>(goods_.size()); }
     eng::Size tableCellSizeForIndex(eng::TableView*, int) override { return {640, 150}; }
@@ -45,5 +45,4 @@ class PvpShopLayer : public QVMainLayers, public eng::TableViewDataSource, publi
     bool compRequest(QVReply& reply);
 
     std::vector<eng::Ptr<QVItemD>> goods_;
-    bool built_ = false;
 };

@@ -42,7 +42,7 @@ class PvpWaitLayer : public QVMainLayers {
     const QVTurnList& turns() const { return turns_; }
     bool isStarting() const { return starting_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "PvpWaitLayer"; }
 
@@ -58,5 +58,4 @@ class PvpWaitLayer : public QVMainLayers {
     QVTurnList turns_;
     bool hasTurns_ = false;
     bool starting_ = false;
-    bool built_ = false;
 };
