@@ -14,7 +14,6 @@
 namespace {
 
 constexpr eng::Color3B kGrey{80, 80, 80};
-constexpr int kDialogDepth = 290;
 
 int points() {
     const eng::Ptr<QVUser>& user = QVDM::sharedDM()->user;
@@ -89,17 +88,15 @@ void BuyPopup::checkBuy() {
     const int count = counter->getCount();
     QVSM::playEffect("SE008.caf");
     const QVZptItem& item = *detail->item;
-    eng::Ptr<AlertView> dialog;
     if (std::optional<std::string> refused = refusal(item, count, points(), detail->held())) {
-        dialog = AlertView::create(*refused);
+        AlertView::show(this, *refused);
     } else {
         const std::string ask = "\n" + item.n + "を\n" + QV::toS(count) + " 個購入しますか？\n\n必要Zpt " +
                                 QV::toMoney(static_cast<long long>(count) * item.p) + "Zpt";
-        dialog = AlertView::createYN(ask, [self = eng::WeakPtr<BuyPopup>(this)] {
+        AlertView::ask(this, ask, [self = eng::WeakPtr<BuyPopup>(this)] {
             if (BuyPopup* me = self.get()) me->goBuy();
         });
     }
-    if (dialog) addChild(dialog.get(), kDialogDepth);
 }
 
 void BuyPopup::goBuy() {

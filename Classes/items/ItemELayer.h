@@ -22,7 +22,7 @@ class ItemELayer : public ItemChild, public eng::TableViewDataSource, public eng
     void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "ItemELayer"; }
 
   private:
@@ -30,5 +30,4 @@ class ItemELayer : public ItemChild, public eng::TableViewDataSource, public eng
     void show();
 
     eng::Ptr<QVItemEArray> list_; // the data manager's, read again at every refresh
-    bool built_ = false;
 };

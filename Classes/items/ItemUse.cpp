@@ -1,8 +1,11 @@
 #include "items/ItemUse.h"
 
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVItem.h"
 #include "core/QVSM.h"
+#include "eng/Weak.h"
+#include "hub/MainScene.h"
 #include "items/ItemDetail.h"
 
 eng::Ptr<ItemUse> ItemUse::create(ItemDetail* detail, QVItemNode* record) {
@@ -26,8 +29,8 @@ void ItemUse::checkOk() {
     if (!readCount(panel_.get(), count_, kMsgNoCount)) return;
     const ItemDetail* d = detail_.get();
     const std::string name = d && d->detailRecord() ? d->detailRecord()->n : "";
-    ask("\n「" + name + "」を\n" + QV::toS(count_) + "個使用します。\n\nよろしいですか？",
-        [](ItemDialog& dialog) { static_cast<ItemUse&>(dialog).goUse(); });
+    AlertView::ask(hub(), "\n「" + name + "」を\n" + QV::toS(count_) + "個使用します。\n\nよろしいですか？",
+                   eng::weakCall(this, &ItemUse::goUse));
 }
 
 void ItemUse::goUse() {

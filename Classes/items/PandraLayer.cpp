@@ -1,5 +1,6 @@
 #include "items/PandraLayer.h"
 
+#include "core/AlertView.h"
 #include "core/GetitemView.h"
 #include "core/QV.h"
 #include "core/QVSM.h"
@@ -171,7 +172,7 @@ void PandraLayer::goOpen() {
     if (fromDetail_ && hub && next_ < gets_.size()) {
         if (eng::Ptr<GetitemView> dialog = GetitemView::create(gets_[next_].get(), this, &PandraLayer::goOpenFrom)) {
             ++next_;
-            hub->addChild(dialog.get(), kDialogDepth);
+            hub->addChild(dialog.get(), AlertView::kDialogDepth);
             return;
         }
     }

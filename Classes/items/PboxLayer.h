@@ -53,7 +53,7 @@ class PboxLayer : public QVMainLayers,
     void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "PboxLayer"; }
 
@@ -62,10 +62,8 @@ class PboxLayer : public QVMainLayers,
     bool init() override;
     void post(const char* path, std::string fields);
     bool compRequest(QVReply& reply);
-    void ask(const char* message, void (PboxLayer::*yes)());
 
     std::vector<eng::Ptr<QVPresent>> presents_;
     eng::WeakPtr<SpriteMenuAtlas> allButton_;
     int selected_ = -1;
-    bool built_ = false;
 };

@@ -244,10 +244,9 @@ void ShopGoods::checkTrade() {
         QVHttp::error(h, *refused);
         return;
     }
-    if (eng::Ptr<AlertView> ask = AlertView::createYN(kMsgAskTrade, [self = eng::WeakPtr<ShopGoods>(this)] {
-            if (ShopGoods* me = self.get()) me->goTrade();
-        }))
-        h->addChild(ask.get(), kDialogDepth);
+    AlertView::ask(h, kMsgAskTrade, [self = eng::WeakPtr<ShopGoods>(this)] {
+        if (ShopGoods* me = self.get()) me->goTrade();
+    });
 }
 
 void ShopGoods::goTrade() {
@@ -278,7 +277,7 @@ void ShopGoods::applyTrade(QVReply& reply, MainScene* hub) {
     dm->setItemCount(got);
     // What was received shows on the hub, which outlives the popup.
     if (eng::Ptr<GetitemView> dialog = GetitemView::create(got))
-        if (hub) hub->addChild(dialog.get(), kDialogDepth);
+        if (hub) hub->addChild(dialog.get(), AlertView::kDialogDepth);
 }
 
 bool ShopGoods::compRequest(QVReply& reply) {

@@ -22,7 +22,6 @@ class ShopGoods : public eng::Layer, public eng::TableViewDataSource {
   public:
     static constexpr int kTouchPriority = -130;
     static constexpr int kButtonPriority = -131;
-    static constexpr int kDialogDepth = 290;
     static constexpr int kCostPanelTag = 30;
     static constexpr int kTradeButtonTag = 31;
     static constexpr int kStars = 7;
