@@ -1,5 +1,6 @@
 #include "guild/EquipInner.h"
 
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
@@ -109,11 +110,11 @@ void EquipInner::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     chosenPiece = eng::Ptr<QVItemE>(piece);
     QVSM::playEffect("SE009.caf");
     if (piece->s > 0) {
-        QVGuildLayers::alert(this, kMsgWorn);
+        AlertView::show(this, kMsgWorn);
     } else if (piece->fa == 1) {
-        QVGuildLayers::alert(this, kMsgFavourite);
+        AlertView::show(this, kMsgFavourite);
     } else {
-        QVGuildLayers::ask(this, QV::formatCs(kMsgAskIn, piece->n), [self = eng::WeakPtr<EquipInner>(this)] {
+        AlertView::ask(this, QV::formatCs(kMsgAskIn, piece->n), [self = eng::WeakPtr<EquipInner>(this)] {
             if (EquipInner* me = self.get()) me->goEquipOut();
         });
     }

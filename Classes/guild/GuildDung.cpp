@@ -1,5 +1,6 @@
 #include "guild/GuildDung.h"
 
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -18,10 +19,8 @@ eng::Ptr<GuildDung> GuildDung::create() {
     return layer->init() ? layer : nullptr;
 }
 
-void GuildDung::onEnter() {
-    QVGuildLayers::onEnter();
-    if (entered_ || !guildLayer.get() || !getGuild() || !hub()) return;
-    entered_ = true;
+void GuildDung::onFirstEnter() {
+    if (!guildLayer.get() || !getGuild() || !hub()) return;
     const eng::Ptr<QVMob>& beast = QVDM::sharedDM()->mob;
     if (beast && beast->s != 0) {
         hub()->goDung();
@@ -92,7 +91,7 @@ void GuildDung::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     if (idx < 0 || static_cast<size_t>(idx) >= dungeonList.size()) return;
     QVSM::playEffect("SE008.caf");
     chosenDungeon = dungeonList[static_cast<size_t>(idx)];
-    ask(hub(), QV::formatCs(kMsgAsk, chosenDungeon->n) + chosenDungeon->un, [self = eng::WeakPtr<GuildDung>(this)] {
+    AlertView::ask(hub(), QV::formatCs(kMsgAsk, chosenDungeon->n) + chosenDungeon->un, [self = eng::WeakPtr<GuildDung>(this)] {
         if (GuildDung* me = self.get()) me->setGo();
     });
 }
@@ -117,7 +116,7 @@ bool GuildDung::compRequest(QVReply& reply) {
             if (MainScene* h = hub()) h->changeLayerL(wait.get());
         }
     } else if (reply.is("GO_NG")) {
-        alert(hub(), kMsgClosed);
+        AlertView::show(hub(), kMsgClosed);
     } else {
         return false;
     }

@@ -31,12 +31,11 @@ class GuildDung : public QVGuildLayers, public eng::TableViewDataSource, public 
     void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "GuildDung"; }
 
   private:
     GuildDung() = default;
     bool compRequest(QVReply& reply);
-    bool entered_ = false;
 };

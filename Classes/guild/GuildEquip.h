@@ -41,7 +41,7 @@ class GuildEquip : public QVGuildLayers, public eng::TableViewDataSource, public
     void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "GuildEquip"; }
 
@@ -49,5 +49,4 @@ class GuildEquip : public QVGuildLayers, public eng::TableViewDataSource, public
     GuildEquip() = default;
     bool compRequest(QVReply& reply);
     bool post(const char* path, int id);
-    bool entered_ = false;
 };

@@ -59,14 +59,13 @@ class GuildLayer : public QVMainLayers, public eng::TableViewDataSource, public 
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;
     const char* kindName() const override { return "GuildLayer"; }
 
   private:
     bool init() override;
-    void build();
 
-    bool built_ = false;
     eng::Ptr<eng::TableView> strip_;
 };

@@ -19,12 +19,11 @@ class GuildList : public eng::Layer, public eng::TableViewDataSource, public eng
     eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
     void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "GuildList"; }
 
   private:
     GuildList() = default;
     // The rows it shows, held so that a list replaced by the search screen cannot free them here.
     GuildPickup::List list_;
-    bool built_ = false;
 };

@@ -34,11 +34,10 @@ class GuildMemberList : public eng::Layer,
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void menuSelected(SpriteMenuD* button, int tag) override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "GuildMemberList"; }
 
   private:
     GuildMemberList() = default;
     GuildMember::List rows_;
-    bool built_ = false;
 };

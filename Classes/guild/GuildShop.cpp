@@ -1,5 +1,6 @@
 #include "guild/GuildShop.h"
 
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -19,10 +20,8 @@ const char* GuildShop::titleOf(int kind) {
     return nullptr;
 }
 
-void GuildShop::onEnter() {
-    QVGuildLayers::onEnter();
-    if (entered_ || !guildLayer.get() || !getGuild() || !hub()) return;
-    entered_ = true;
+void GuildShop::onFirstEnter() {
+    if (!guildLayer.get() || !getGuild() || !hub()) return;
     QVGuildLayers::post(this, hub(), QVRequest("%s/guildex/shop"), &GuildShop::compRequest);
 }
 
@@ -97,7 +96,7 @@ void GuildShop::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     QVGuild* guild = getGuild();
     const std::string text = std::string("\n「") + title + "」\nを購入しますか？\n\n費用 " + QV::toMoney(chosenUpgrade->m) +
                              "qv\nギルド資金 " + QV::toMoney(guild ? guild->pm : 0) + "qv";
-    ask(hub(), text, [self = eng::WeakPtr<GuildShop>(this)] {
+    AlertView::ask(hub(), text, [self = eng::WeakPtr<GuildShop>(this)] {
         if (GuildShop* me = self.get()) me->goBuy();
     });
 }
@@ -114,10 +113,10 @@ bool GuildShop::compRequest(QVReply& reply) {
     } else if (reply.is("SBUY_OK")) {
         setGuild(reply["gld"]);
         setShop(reply["lst"]);
-        alert(hub(), kMsgBought);
+        AlertView::show(hub(), kMsgBought);
     } else if (reply.is("SBUY_NG")) {
         setGuild(reply["gld"]);
-        alert(hub(), kMsgShort);
+        AlertView::show(hub(), kMsgShort);
     } else {
         return false;
     }

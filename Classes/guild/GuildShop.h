@@ -33,12 +33,11 @@ class GuildShop : public QVGuildLayers, public eng::TableViewDataSource, public 
     void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "GuildShop"; }
 
   private:
     GuildShop() = default;
     bool compRequest(QVReply& reply);
-    bool entered_ = false;
 };

@@ -21,7 +21,7 @@ class GuildTlist : public eng::Layer, public eng::TableViewDataSource, public en
     void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "GuildTlist"; }
 
     // The goods of the tab, held (not copied): the shop's list may go while a popup shows one.
@@ -29,5 +29,4 @@ class GuildTlist : public eng::Layer, public eng::TableViewDataSource, public en
 
   private:
     GuildTlist() = default;
-    bool built_ = false;
 };

@@ -74,7 +74,6 @@ class GvgDetail : public eng::Layer {
   private:
     GvgDetail();
     MainScene* hub() const;
-    void tell(std::string_view message);
     void waitThenClear();
     void leave() { removeFromParent(); }
     // The base's detail request, or its retry while the hub is busy.

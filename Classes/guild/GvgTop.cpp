@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/AlertView.h"
 #include "core/BuildConfig.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -90,7 +91,7 @@ bool GvgTop::compRequest(QVReply& reply) {
         return true;
     }
     if (reply.is("NG")) {
-        alert(hub(), kMsgEntryFailed);
+        AlertView::show(hub(), kMsgEntryFailed);
         changeLayer(GvgTop::create().get());
         return true;
     }
@@ -188,7 +189,7 @@ void GvgTop::goResult() {
 }
 
 void GvgTop::tell(const char* message) {
-    alert(hub(), message);
+    AlertView::show(hub(), message);
     scheduleOnce("wait", [this](float) { wait_ = false; }, GvgCommon::kWaitSeconds);
 }
 
