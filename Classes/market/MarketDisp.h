@@ -41,7 +41,7 @@ class MarketDisp : public QVMainLayers, public eng::TableViewDataSource, public 
     void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "MarketDisp"; }
 
@@ -55,5 +55,4 @@ class MarketDisp : public QVMainLayers, public eng::TableViewDataSource, public 
     int id_ = 0;
     eng::Ptr<QVItemD> item_;
     std::vector<eng::Ptr<QVDisp>> offers_;
-    bool built_ = false;
 };

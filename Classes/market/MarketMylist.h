@@ -29,7 +29,7 @@ class MarketMylist : public QVMainLayers, public eng::TableViewDataSource, publi
     void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "MarketMylist"; }
 
@@ -39,5 +39,4 @@ class MarketMylist : public QVMainLayers, public eng::TableViewDataSource, publi
     bool compRequest(QVReply& reply);
 
     std::vector<eng::Ptr<QVMylist>> listings_;
-    bool built_ = false;
 };

@@ -21,7 +21,7 @@ class PlayerLogPopup : public PopupView, public eng::TableViewDataSource, public
     void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
 
   protected:
     PlayerLogPopup() = default;
@@ -34,5 +34,4 @@ class PlayerLogPopup : public PopupView, public eng::TableViewDataSource, public
     virtual const char* emptyText() const = 0;
 
   private:
-    bool built_ = false;
 };
