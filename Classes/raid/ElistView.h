@@ -39,11 +39,10 @@ class ElistView : public PopupView, public eng::TableViewDataSource, public eng:
     void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "ElistView"; }
 
   private:
     ElistView() = default;
     bool init() override;
-    bool entered_ = false;
 };

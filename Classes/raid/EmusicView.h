@@ -43,7 +43,7 @@ class EmusicView : public PopupView, public eng::TableViewDataSource, public eng
     void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "EmusicView"; }
 
@@ -61,6 +61,5 @@ class EmusicView : public PopupView, public eng::TableViewDataSource, public eng
     std::vector<eng::Ptr<QVItemD>> items_;
     int chosenId_ = 0;
     int roomId_ = 0;
-    bool entered_ = false;
     std::shared_ptr<QVRequestClaim> claim_; // of this popup's own request
 };

@@ -110,6 +110,7 @@ class EnemyBattle : public eng::Layer {
     bool isSkipDialogOpen() const { return skipOpen_; }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;
     void onTouchEnded(eng::Touch& touch) override;
@@ -144,7 +145,6 @@ class EnemyBattle : public eng::Layer {
     bool paused_ = false;
     bool skipOpen_ = false;
     bool resultShown_ = false;
-    bool entered_ = false;
     bool started_ = false;
     eng::Vec2 touchStart_;
 };

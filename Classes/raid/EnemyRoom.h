@@ -27,7 +27,7 @@ class EnemyRoom : public eng::Layer, public eng::TableViewDataSource, public eng
     void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "EnemyRoom"; }
 
   private:
@@ -39,5 +39,4 @@ class EnemyRoom : public eng::Layer, public eng::TableViewDataSource, public eng
 
     eng::WeakPtr<EnemyLayer> owner_;
     std::vector<eng::Ptr<QVRoom>> rooms_; // shared with the lobby: a swap may release its list
-    bool built_ = false;
 };
