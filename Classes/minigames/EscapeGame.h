@@ -51,7 +51,6 @@ class EscapeGame : public eng::Layer {
     static constexpr int kInventoryTag = 80;
     static constexpr int kEndingTag = 90;
     static constexpr int kFlashTag = 95;
-    static constexpr int kDialogDepth = 290;
     static constexpr int kBoxDepth = 285; // the sealed box's presentation
 
     struct Item {
