@@ -16,10 +16,8 @@ eng::Ptr<ItemUse> ItemUse::create(ItemDetail* detail, QVItemNode* record) {
     return dialog;
 }
 
-void ItemUse::onEnter() {
-    ItemDialog::onEnter();
-    if (built_ || !record_) return;
-    built_ = true;
+void ItemUse::onFirstEnter() {
+    if (!record_) return;
     addButtons(true);
     panel_ = addCountPanel(280, "使用する個数を指定してください。", 30, {0, 100}, {50, -10}, QV::cp(0, -130));
 }

@@ -62,8 +62,7 @@ void PandraLayer::setGets(const eng::JsonValue& gets) {
 
 void PandraLayer::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (!built_) build();
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
 }
 
 void PandraLayer::onExit() {
@@ -77,8 +76,8 @@ void PandraLayer::playEffect(eng::Node*, void* data) {
     if (data) QVSM::playEffect(static_cast<const char*>(data));
 }
 
-void PandraLayer::build() {
-    built_ = true;
+void PandraLayer::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     const Size size = director().getVisibleSize();
     if (Ptr<LayerColor> dim = LayerColor::create({0, 0, 0, 170}, size.width, size.height)) addChild(dim.get(), 1);
 

@@ -101,11 +101,10 @@ std::optional<std::string> ShopGoods::refusal(const QVItemD& goods, double money
 }
 
 void ShopGoods::onEnter() {
-    eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
     if (!hubScene.get())
         if (auto* h = dynamic_cast<MainScene*>(realParent())) hubScene = eng::WeakPtr<MainScene>(h);
-    if (!built_) build();
+    eng::Layer::onEnter();
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
 }
 
 void ShopGoods::onExit() {
@@ -117,8 +116,8 @@ void ShopGoods::onExit() {
     eng::Layer::onExit();
 }
 
-void ShopGoods::build() {
-    built_ = true;
+void ShopGoods::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     if (!hub()) return;
     if (auto veil = eng::LayerColor::create({240, 240, 240, 220})) addChild(veil.get(), 0);
     if (!goods) return;

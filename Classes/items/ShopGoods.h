@@ -79,6 +79,7 @@ class ShopGoods : public eng::Layer, public eng::TableViewDataSource {
     eng::Ptr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, int idx) override;
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch&) override { return true; }
     const char* kindName() const override { return "ShopGoods"; }
@@ -92,12 +93,10 @@ class ShopGoods : public eng::Layer, public eng::TableViewDataSource {
     Options options_;
 
   private:
-    void build();
     // A trade reply's effects on the player's data (money, the items it took and the one it
     // gave) and the received dialog on `hub`; also once the popup has closed.
     static void applyTrade(QVReply& reply, MainScene* hub);
     static constexpr const char* kDispAskKey = "dispAsk";
     // False, and nothing sent, while the hub is busy.
     bool post(const char* path, QVRequest::Overlay overlay, bool trade);
-    bool built_ = false;
 };

@@ -20,7 +20,7 @@ class AuctionLotTable : public eng::Layer, public eng::TableViewDataSource, publ
     void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
 
   protected:
     // Where the table sits and how its rows read; design points.
@@ -45,5 +45,4 @@ class AuctionLotTable : public eng::Layer, public eng::TableViewDataSource, publ
     Layout layout_;
     bool shown_ = false;
     eng::WeakPtr<MainScene> hub_;
-    bool built_ = false;
 };
