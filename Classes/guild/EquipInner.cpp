@@ -31,10 +31,8 @@ bool EquipInner::init() {
     return true;
 }
 
-void EquipInner::onEnter() {
-    PopupView::onEnter();
-    if (scheduled_) return;
-    scheduled_ = true;
+void EquipInner::onFirstEnter() {
+    PopupView::onFirstEnter();
     scheduleOnce("equip", [this](float) { setEquip(); }, kOpenSeconds);
 }
 

@@ -30,7 +30,7 @@ class EquipInner : public PopupView, public eng::TableViewDataSource, public eng
     void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onClose() override;
     const char* kindName() const override { return "EquipInner"; }
 
@@ -38,5 +38,4 @@ class EquipInner : public PopupView, public eng::TableViewDataSource, public eng
     EquipInner() = default;
     bool init() override;
     QVItemE* pieceAt(int idx) const;
-    bool scheduled_ = false;
 };

@@ -60,11 +60,13 @@ eng::Node* GvgDetail::getParent() const {
 }
 
 void GvgDetail::onEnter() {
-    eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
     coinCheck_.setHost(hub());
-    if (asked_) return;
-    asked_ = true;
+    eng::Layer::onEnter();
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void GvgDetail::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     GvgCommon::place(this, eng::LayerColor::create({255, 255, 255, 190}), {0, 0}, 0);
     setBack();
     getDetail();

@@ -67,6 +67,7 @@ class GvgDetail : public eng::Layer {
 
     eng::Node* getParent() const override;
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch&) override { return true; }
     const char* kindName() const override { return "GvgDetail"; }
@@ -84,6 +85,5 @@ class GvgDetail : public eng::Layer {
     int damage_ = 0;
     bool taken_ = false;
     bool wait_ = false;
-    bool asked_ = false;
     RaidCoinCheck coinCheck_;
 };

@@ -54,10 +54,8 @@ eng::Ptr<GvgResult> GvgResult::open(MainScene* hub) {
 
 MainScene* GvgResult::hub() const { return hubScene.get(); }
 
-void GvgResult::onEnter() {
-    PopupView::onEnter();
-    if (asked_) return;
-    asked_ = true;
+void GvgResult::onFirstEnter() {
+    PopupView::onFirstEnter();
     send("%s/gvg/score");
 }
 

@@ -61,7 +61,7 @@ class GvgResult : public PopupView, public eng::TableViewDataSource, public eng:
     void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "GvgResult"; }
 
@@ -81,5 +81,4 @@ class GvgResult : public PopupView, public eng::TableViewDataSource, public eng:
     int rewardState_ = 0;
     std::shared_ptr<QVRequestClaim> claim_; // the request out: the busy flag and the overlay
     bool closing_ = false;                  // asks nothing more once the close has begun
-    bool asked_ = false;
 };
