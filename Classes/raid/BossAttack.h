@@ -26,6 +26,7 @@ class BossAttack : public eng::Layer {
 
     bool onTouchBegan(eng::Touch&) override { return true; }
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "BossAttack"; }
 
@@ -38,5 +39,4 @@ class BossAttack : public eng::Layer {
 
     eng::WeakPtr<BossLayer> screen_;
     eng::Ptr<QVAttack> attack_;
-    bool started_ = false;
 };
