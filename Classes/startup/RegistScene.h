@@ -47,7 +47,7 @@ class RegistScene : public eng::Layer, public TalkLayerDelegate {
 
     int talkStep() const { return talkStep_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "RegistScene"; }
 
@@ -65,5 +65,4 @@ class RegistScene : public eng::Layer, public TalkLayerDelegate {
     void goTitle();
 
     int talkStep_ = 0;
-    bool shown_ = false;
 };
