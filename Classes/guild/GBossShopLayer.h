@@ -34,13 +34,12 @@ class GBossShopLayer : public QVGuildLayers, public eng::TableViewDataSource, pu
     void tableCellHighlight(eng::TableView* table, eng::TableViewCell* cell) override;
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "GBossShopLayer"; }
 
   private:
     GBossShopLayer() = default;
     bool compRequest(QVReply& reply);
-    bool asked_ = false;
     eng::Ptr<eng::TableView> table_;
 };

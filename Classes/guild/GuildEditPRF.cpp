@@ -13,10 +13,8 @@ eng::Ptr<GuildEditPRF> GuildEditPRF::create() {
     return layer->init() ? layer : nullptr;
 }
 
-void GuildEditPRF::onEnter() {
-    QVGuildLayers::onEnter();
-    if (scheduled_ || !guildLayer.get()) return;
-    scheduled_ = true;
+void GuildEditPRF::onFirstEnter() {
+    if (!guildLayer.get()) return;
     scheduleOnce("profile", [this](float) { setProfile(); }, 0.2f);
 }
 

@@ -43,6 +43,7 @@ class GuildEditTAG : public PopupView, public eng::TableViewDataSource, public e
     void tableCellUnhighlight(eng::TableView* table, eng::TableViewCell* cell) override;
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     void onClose() override;
     const char* kindName() const override { return "GuildEditTAG"; }
@@ -51,5 +52,4 @@ class GuildEditTAG : public PopupView, public eng::TableViewDataSource, public e
     GuildEditTAG() = default;
     bool init() override;
     bool compRequest(QVReply& reply);
-    bool scheduled_ = false;
 };

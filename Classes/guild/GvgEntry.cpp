@@ -26,10 +26,8 @@ eng::Ptr<GvgEntry> GvgEntry::create() {
     return eng::initialized(new GvgEntry());
 }
 
-void GvgEntry::onEnter() {
-    QVGuildLayers::onEnter();
-    if (asked_ || !guildLayer.get() || !hub()) return;
-    asked_ = true;
+void GvgEntry::onFirstEnter() {
+    if (!guildLayer.get() || !hub()) return;
     post(this, hub(), QVRequest("%s/gvg/status"), &GvgEntry::compRequest);
 }
 

@@ -49,10 +49,8 @@ const char* GvgTop::refusal(int level, int members, int power) {
     return nullptr;
 }
 
-void GvgTop::onEnter() {
-    QVGuildLayers::onEnter();
-    if (asked_ || !guildLayer.get() || !hub()) return;
-    asked_ = true;
+void GvgTop::onFirstEnter() {
+    if (!guildLayer.get() || !hub()) return;
     post(this, hub(), QVRequest("%s/gvg/status"), &GvgTop::compRequest);
 }
 
