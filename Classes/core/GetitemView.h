@@ -38,6 +38,7 @@ public:
     bool isEnabled() const { return enabled_; }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;
     const char* kindName() const override { return "GetitemView"; }
@@ -49,5 +50,4 @@ private:
     eng::Ptr<QVItemD> item_;
     eng::Ptr<eng::Sprite> panel_;
     bool enabled_ = false;
-    bool opened_ = false;
 };
