@@ -49,10 +49,9 @@ std::optional<std::string> BuyPopup::refusal(const QVZptItem& item, int count, i
     return std::nullopt;
 }
 
-void BuyPopup::onEnter() {
-    PopupView::onEnter();
-    if (viewSet_ || !buyScreen.get()) return;
-    viewSet_ = true;
+void BuyPopup::onFirstEnter() {
+    PopupView::onFirstEnter();
+    if (!buyScreen.get()) return;
     runAction(eng::Sequence::create({eng::DelayTime::create(0.2f), eng::CallFunc::create([self = eng::WeakPtr<BuyPopup>(this)] {
                                          if (BuyPopup* me = self.get()) me->setView();
                                      })})
