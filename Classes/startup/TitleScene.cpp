@@ -93,11 +93,13 @@ bool TitleScene::init() {
 
 void TitleScene::onEnter() {
     eng::Layer::onEnter();
-    if (!leaving_)
+    if (!leaving_ && !isTouchRegistered())
         registerTouch(0, true);
-    if (shown_)
-        return;
-    shown_ = true;
+}
+
+void TitleScene::onFirstEnter() {
+    if (!leaving_)
+        registerTouch(0, true); // ahead of what the build adds, as on later entries
     QVSM::stopBackgroundMusic();
     eng::Audio::get().resumeBackgroundMusic();
     std::string version = std::string("ver ") + kVersionName + "." + QV::toS(QV::kAppBuild);

@@ -23,6 +23,7 @@ class TitleScene : public eng::Layer {
 
     bool init() override;
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     // Touch-down anywhere: during the intro it skips to the title state; after it, it leaves.
     bool onTouchBegan(eng::Touch& touch) override;
@@ -53,5 +54,4 @@ class TitleScene : public eng::Layer {
 
     bool ready_ = false;
     bool leaving_ = false; // the tap that leaves has been taken
-    bool shown_ = false;
 };
