@@ -384,7 +384,8 @@ void DungWait::checkSandT(int item) {
             if (DungWait* w = weak.get()) first ? w->goSandT1() : w->goSandT2();
         });
     } else {
-        AlertView::ask(hubNode(), first ? kMsgNoSandT1 : kMsgNoSandT2, eng::weakCall(this, &DungWait::goZptShop));
+        AlertView::ask(hubNode(), first ? kMsgNoSandT1 : kMsgNoSandT2,
+                       eng::weakCall(this, &DungWait::goZptShop));
     }
 }
 

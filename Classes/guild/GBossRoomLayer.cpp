@@ -404,7 +404,8 @@ void GBossRoomLayer::checkCancel() {
     MainScene* h = hub();
     if (hubBusy() || hasDialog()) return;
     QVSM::playEffect("SE008.caf");
-    if (eng::Ptr<AlertView> ask = AlertView::ask(h, kMsgAskCancel, eng::weakCall(this, &GBossRoomLayer::goCancel)))
+    if (eng::Ptr<AlertView> ask =
+            AlertView::ask(h, kMsgAskCancel, eng::weakCall(this, &GBossRoomLayer::goCancel)))
         ask->setTag(kDialogTag);
 }
 

@@ -91,9 +91,11 @@ void GuildDung::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     if (idx < 0 || static_cast<size_t>(idx) >= dungeonList.size()) return;
     QVSM::playEffect("SE008.caf");
     chosenDungeon = dungeonList[static_cast<size_t>(idx)];
-    AlertView::ask(hub(), QV::formatCs(kMsgAsk, chosenDungeon->n) + chosenDungeon->un, [self = eng::WeakPtr<GuildDung>(this)] {
-        if (GuildDung* me = self.get()) me->setGo();
-    });
+    AlertView::ask(hub(), QV::formatCs(kMsgAsk, chosenDungeon->n) + chosenDungeon->un,
+                   [self = eng::WeakPtr<GuildDung>(this)] {
+                       if (GuildDung* me = self.get())
+                           me->setGo();
+                   });
 }
 
 void GuildDung::setGo() {

@@ -227,9 +227,11 @@ void GvgDefense::checkSetDefense() {
     if (QVGuildLayers::isBusy(hub) || wait_) return;
     wait_ = true;
     const QVMob* beast = currentBeast();
-    AlertView::ask(hub, QV::formatCs(kMsgAskPlace, beast ? beast->n : std::string()), [self = eng::WeakPtr<GvgDefense>(this)] {
-        if (GvgDefense* me = self.get()) me->setDefense();
-    });
+    AlertView::ask(hub, QV::formatCs(kMsgAskPlace, beast ? beast->n : std::string()),
+                   [self = eng::WeakPtr<GvgDefense>(this)] {
+                       if (GvgDefense* me = self.get())
+                           me->setDefense();
+                   });
     waitThenClear();
 }
 

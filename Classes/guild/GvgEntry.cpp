@@ -93,9 +93,11 @@ void GvgEntry::checkEntry(eng::Node* button) {
     wait_ = true;
     QVSM::playEffect("SE008.caf");
     area_ = button->getTag() + 1;
-    AlertView::ask(hub(), QV::formatCs(kMsgAsk, GvgCommon::areaName(area_)), [self = eng::WeakPtr<GvgEntry>(this)] {
-        if (GvgEntry* me = self.get()) me->goEntry();
-    });
+    AlertView::ask(hub(), QV::formatCs(kMsgAsk, GvgCommon::areaName(area_)),
+                   [self = eng::WeakPtr<GvgEntry>(this)] {
+                       if (GvgEntry* me = self.get())
+                           me->goEntry();
+                   });
     scheduleOnce("wait", [this](float) { wait_ = false; }, GvgCommon::kWaitSeconds);
 }
 

@@ -523,7 +523,8 @@ void MainScene::compCoinRequest(QVReply& reply) {
         fetchCoinLater();
         return;
     }
-    if (eng::Ptr<AlertView> alert = AlertView::show(this, kMsgResumeFailed, &MainScene::goTitle, kResumeFailureDepth))
+    if (eng::Ptr<AlertView> alert =
+            AlertView::show(this, kMsgResumeFailed, &MainScene::goTitle, kResumeFailureDepth))
         alert->setTag(kDialogDepth);
 }
 

@@ -29,8 +29,10 @@ void ItemAuction::checkOk() {
         AlertView::show(hub(), kMsgLowMinimum);
         return;
     }
-    AlertView::ask(hub(), "最低入札価格\n" + QV::toMoney(minimum_) + "kqv\n(" + QV::toMoney(static_cast<long long>(minimum_) * 1000) +
-            "qv)\n\n「オークションの槌」を\n1個消費します。\n出品してよろしいですか？",
+    AlertView::ask(hub(),
+                   "最低入札価格\n" + QV::toMoney(minimum_) + "kqv\n(" +
+                       QV::toMoney(static_cast<long long>(minimum_) * 1000) +
+                       "qv)\n\n「オークションの槌」を\n1個消費します。\n出品してよろしいですか？",
                    eng::weakCall(this, &ItemAuction::goAuction));
 }
 

@@ -538,7 +538,8 @@ void ItemDetail::showSell(eng::Node*) {
 void ItemDetail::checkUse(eng::Node*) {
     if (!passes(Action::Use)) return;
     if (!detail_->isMultiUse()) {
-        AlertView::ask(hub_.get(), QV::formatCs(kMsgUseOne, detail_->n), eng::weakCall(this, &ItemDetail::goUseOne));
+        AlertView::ask(hub_.get(), QV::formatCs(kMsgUseOne, detail_->n),
+                       eng::weakCall(this, &ItemDetail::goUseOne));
         return;
     }
     openDialog(ItemUse::create(this, record_.get()).get());
@@ -762,7 +763,8 @@ void ItemDetail::compEquip() {
     if (const auto* kept = dynamic_cast<const QVItemE*>(record_.get())) {
         const bool on = kept->s >= 1;
         effect(on ? "SE018.caf" : "SE019.caf");
-        AlertView::show(hub_.get(), "\n\n「" + kept->n + " +" + QV::toS(kept->l) + (on ? kMsgEquipOn : kMsgEquipOff));
+        AlertView::show(hub_.get(),
+                        "\n\n「" + kept->n + " +" + QV::toS(kept->l) + (on ? kMsgEquipOn : kMsgEquipOff));
     }
     goFinish();
 }
@@ -779,6 +781,7 @@ void ItemDetail::compFavorite(QVReply& reply) {
 void ItemDetail::compCostume(QVReply& reply) {
     const bool intoWardrobe = reply["item"].getInt("del") == 1;
     effect(intoWardrobe ? "SE018.caf" : "SE019.caf");
-    AlertView::show(hub_.get(), QV::formatCs(intoWardrobe ? kMsgToWardrobe : kMsgFromWardrobe, detail_ ? detail_->n : ""));
+    AlertView::show(hub_.get(), QV::formatCs(intoWardrobe ? kMsgToWardrobe : kMsgFromWardrobe,
+                                             detail_ ? detail_->n : ""));
     goFinish();
 }

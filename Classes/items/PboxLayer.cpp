@@ -172,8 +172,10 @@ void PboxLayer::menuSelected(SpriteMenuD*, int tag) {
     selected_ = tag - kRowButtonBase;
     if (selected_ < 0 || static_cast<size_t>(selected_) >= presents_.size()) return;
     QVSM::playEffect("SE008.caf");
-    if (passesLimit(*presents_[static_cast<size_t>(selected_)])) AlertView::ask(getHub(), kMsgOverLimit, eng::weakCall(this, &PboxLayer::goRecv));
-    else goRecv();
+    if (passesLimit(*presents_[static_cast<size_t>(selected_)]))
+        AlertView::ask(getHub(), kMsgOverLimit, eng::weakCall(this, &PboxLayer::goRecv));
+    else
+        goRecv();
 }
 
 void PboxLayer::goRecv() {

@@ -120,7 +120,9 @@ void AuctionSettlement::check() {
     const Verdict v = judge(*lot_);
     switch (v.kind) {
     case Verdict::Kind::Refuse: AlertView::show(hub, v.refusal); break;
-    case Verdict::Kind::Ask: SettlementPanel::show(hub, v.ask, eng::weakCall(this, &AuctionSettlement::settle)); break;
+    case Verdict::Kind::Ask:
+        SettlementPanel::show(hub, v.ask, eng::weakCall(this, &AuctionSettlement::settle));
+        break;
     case Verdict::Kind::Mismatch: QVHttp::error(hub, QVHttp::kMsgMismatch); return;
     }
 }

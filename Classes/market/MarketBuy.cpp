@@ -167,9 +167,11 @@ void MarketBuy::checkBuy(eng::Node*) {
         return;
     }
     eng::WeakPtr<MarketBuy> weak(this);
-    AlertView::ask(hub, question(check.count, check.money, static_cast<double>(check.price) * check.count), [weak] {
-        if (MarketBuy* b = weak.get()) b->goBuy();
-    });
+    AlertView::ask(hub, question(check.count, check.money, static_cast<double>(check.price) * check.count),
+                   [weak] {
+                       if (MarketBuy* b = weak.get())
+                           b->goBuy();
+                   });
 }
 
 void MarketBuy::goBuy() {

@@ -481,8 +481,9 @@ void EnemyBattle::skipBattle(eng::Node*) {
     skipOpen_ = true;
     if (!paused_) switchPauseResume();
     colourButton(kSkipTag, kSkippingColour);
-    if (eng::Ptr<AlertView> dialog = AlertView::ask(this, isGuildWar() ? kMsgSkipWar : kMsgSkipRaid,
-                                                    eng::weakCall(this, &EnemyBattle::setResult), kSkipDialogDepth)) {
+    if (eng::Ptr<AlertView> dialog =
+            AlertView::ask(this, isGuildWar() ? kMsgSkipWar : kMsgSkipRaid,
+                           eng::weakCall(this, &EnemyBattle::setResult), kSkipDialogDepth)) {
         dialog->setExitCallback(this, &EnemyBattle::autoResume);
         dialog->setTag(kSkipDialogTag);
     }

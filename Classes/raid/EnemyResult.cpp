@@ -542,7 +542,8 @@ bool EnemyResult::compReorderRequest(QVReply& reply) {
         return true;
     }
     if (reply.is("REORDER_NG")) {
-        if (eng::Ptr<AlertView> alert = AlertView::show(this, kMsgReorderNg, eng::weakCall(this, &EnemyResult::goBack), kDialogDepth))
+        if (eng::Ptr<AlertView> alert =
+                AlertView::show(this, kMsgReorderNg, eng::weakCall(this, &EnemyResult::goBack), kDialogDepth))
             alert->setTag(kDialogTag);
         return true;
     }

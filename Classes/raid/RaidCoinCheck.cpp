@@ -130,7 +130,8 @@ bool RaidCoinCheck::compRequest(QVReply& reply) {
         dm->setUser(reply["usr"]);
         QVSM::playEffect("SE022.caf");
         dm->setItemCounts(reply["item"]);
-        if (eng::Ptr<AlertView> alert = AlertView::show(layer, kMsgUsed, {}, caller_.depth)) alert->setTag(caller_.tag);
+        if (eng::Ptr<AlertView> alert = AlertView::show(layer, kMsgUsed, {}, caller_.depth))
+            alert->setTag(caller_.tag);
         takeCoins(reply.root());
         if (caller_.onItemUsed) caller_.onItemUsed();
         waitThenClear();

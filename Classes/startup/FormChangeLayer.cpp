@@ -439,7 +439,8 @@ bool FormChangeLayer::onTouchBegan(eng::Touch& touch) {
 }
 
 void FormChangeLayer::addCongratulation(const std::string& message) {
-    if (eng::Ptr<AlertView> alert = AlertView::show(this, message, eng::weakCall(this, &FormChangeLayer::goFinish)))
+    if (eng::Ptr<AlertView> alert =
+            AlertView::show(this, message, eng::weakCall(this, &FormChangeLayer::goFinish)))
         alert->setTag(kCongratulationTag);
 }
 
