@@ -89,9 +89,11 @@ bool PvpBattle::init() {
 
 void PvpBattle::onEnter() {
     Layer::onEnter();
-    registerTouch(0, true);
-    if (entered_) return;
-    entered_ = true;
+    if (!isTouchRegistered()) registerTouch(0, true);
+}
+
+void PvpBattle::onFirstEnter() {
+    registerTouch(0, true); // ahead of what the build adds, as on later entries
     if (eng::Ptr<eng::Sprite> bg = eng::Sprite::create("bat/001.png")) {
         bg->setAnchorPoint(Vec2(0, 0));
         bg->setPosition(0, 0);
@@ -390,6 +392,5 @@ void PvpBattle::onTouchEnded(eng::Touch& touch) {
     const bool below = end.y >= 0 && end.y <= touchStart_.y - kSwipe;
     const bool beside = end.x >= touchStart_.x - kSwipeWidth && end.x <= touchStart_.x + kSwipeWidth;
     if (!below || !beside || resultShown_) return;
-    if (eng::Ptr<AlertView> ask = AlertView::createYN(kMsgSkip, eng::weakCall(this, &PvpBattle::setResult)))
-        addChild(ask.get(), kDialogDepth);
+    AlertView::ask(this, kMsgSkip, eng::weakCall(this, &PvpBattle::setResult));
 }

@@ -15,7 +15,6 @@ class PvpBattle : public eng::Layer {
   public:
     static constexpr int kCoverTag = 500;
     static constexpr int kResultDepth = 500;
-    static constexpr int kDialogDepth = 290;
     static constexpr int kFirstSkippableTurn = 2;
     static constexpr int kDamageSteps = 13;
     static constexpr float kSwipe = 50;
@@ -61,6 +60,7 @@ class PvpBattle : public eng::Layer {
     bool isResultShown() const { return resultShown_; }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;
     void onTouchEnded(eng::Touch& touch) override;
@@ -80,5 +80,4 @@ class PvpBattle : public eng::Layer {
     size_t index_ = 0;
     eng::Vec2 touchStart_;
     bool resultShown_ = false;
-    bool entered_ = false;
 };

@@ -35,10 +35,8 @@ eng::Ptr<PvpBonus> PvpBonus::create(const eng::JsonValue& get) {
     return popup;
 }
 
-void PvpBonus::onEnter() {
-    PopupView::onEnter();
-    if (contentAdded_) return;
-    contentAdded_ = true;
+void PvpBonus::onFirstEnter() {
+    PopupView::onFirstEnter();
     addContent();
 }
 

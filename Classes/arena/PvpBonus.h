@@ -20,12 +20,11 @@ class PvpBonus : public PopupView {
     bool hasBonus = false;
     int bonusKind = 0, bonusId = 0, bonusCount = 1;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onClose() override;
     const char* kindName() const override { return "PvpBonus"; }
 
   private:
     PvpBonus() = default;
     void addContent();
-    bool contentAdded_ = false;
 };

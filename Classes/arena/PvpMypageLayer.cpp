@@ -59,10 +59,11 @@ bool PvpMypageLayer::init() {
 }
 
 void PvpMypageLayer::onEnter() {
-    QVMainLayers::onEnter();
     coinCheck_.setHost(getHub());
-    if (built_) return;
-    built_ = true;
+    QVMainLayers::onEnter();
+}
+
+void PvpMypageLayer::onFirstEnter() {
     build();
     QVHttp::request(this, QVRequest("%s/pvp/mypage").overlay(QVRequest::Overlay::Mini),
                     [this](QVReply& r) { return compRequest(r); });

@@ -41,6 +41,7 @@ class PvpMypageLayer : public QVMainLayers {
     QVPvp* pvp() const { return pvp_.get(); }
 
     void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "PvpMypageLayer"; }
 
   private:
@@ -52,5 +53,4 @@ class PvpMypageLayer : public QVMainLayers {
 
     RaidCoinCheck coinCheck_;
     eng::Ptr<QVPvp> pvp_;
-    bool built_ = false;
 };

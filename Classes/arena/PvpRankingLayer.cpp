@@ -43,10 +43,8 @@ eng::Ptr<PvpRankingLayer> PvpRankingLayer::create(MainScene* hub) {
     return popup;
 }
 
-void PvpRankingLayer::onEnter() {
-    PopupView::onEnter();
-    if (requested_) return;
-    requested_ = true;
+void PvpRankingLayer::onFirstEnter() {
+    PopupView::onFirstEnter();
     MainScene* hub = hub_.get();
     if (!hub) return;
     QVHttp::request(this, QVRequest("%s/pvp/rank").claim(claim_).overlay(QVRequest::Overlay::Mini).overlayOn(hub),

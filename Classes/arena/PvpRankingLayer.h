@@ -36,7 +36,7 @@ class PvpRankingLayer : public PopupView {
     const std::vector<eng::Ptr<QVRanking>>& shown() const { return mode_ == Mode::List ? list_ : log_; }
     bool isRequestOut() const { return claim_->held(); }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     void onClose() override;
 
@@ -51,7 +51,6 @@ class PvpRankingLayer : public PopupView {
     eng::WeakPtr<MainScene> hub_;
     std::vector<eng::Ptr<QVRanking>> list_, log_;
     Mode mode_ = Mode::List;
-    bool requested_ = false;
     // The request's busy flag and overlay: closing early hands the hub back at once, and the late
     // reply then changes nothing.
     std::shared_ptr<QVRequestClaim> claim_ = std::make_shared<QVRequestClaim>();

@@ -67,9 +67,11 @@ eng::Ptr<PvpResultLayer> PvpResultLayer::create(eng::Ptr<QVPvpRoom> room) {
 
 void PvpResultLayer::onEnter() {
     Layer::onEnter();
-    registerTouch(0, true);
-    if (entered_) return;
-    entered_ = true;
+    if (!isTouchRegistered()) registerTouch(0, true);
+}
+
+void PvpResultLayer::onFirstEnter() {
+    registerTouch(0, true); // ahead of what the build adds, as on later entries
     QVSM::stopBackgroundMusic();
     // With no side marked as the player's there is nothing to present, but the result is still
     // collected so that it can be left.

@@ -33,6 +33,7 @@ class PvpResultLayer : public eng::Layer {
     QVPlayer* opponent() const { return opponent_.get(); }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;
     void onTouchEnded(eng::Touch& touch) override;
@@ -47,6 +48,5 @@ class PvpResultLayer : public eng::Layer {
     eng::Ptr<QVPvpRoom> room_;
     eng::Ptr<QVPlayer> opponent_;
     int finished_ = 0;
-    bool entered_ = false;
     bool leaving_ = false;
 };

@@ -36,10 +36,7 @@ bool PvpShopLayer::init() {
     return true;
 }
 
-void PvpShopLayer::onEnter() {
-    QVMainLayers::onEnter();
-    if (built_) return;
-    built_ = true;
+void PvpShopLayer::onFirstEnter() {
     setShop();
     QVHttp::request(this, QVRequest("%s/pvp/trade").overlay(QVRequest::Overlay::Mini),
                     [this](QVReply& r) { return compRequest(r); });

@@ -27,7 +27,7 @@ class PvpShopLayer : public QVMainLayers {
 
     const std::vector<eng::Ptr<QVItemD>>& goods() const { return goods_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
 
     const char* kindName() const override { return "PvpShopLayer"; }
 
@@ -39,5 +39,4 @@ class PvpShopLayer : public QVMainLayers {
     void openGoods(const eng::Ptr<QVItemD>& goods);
 
     std::vector<eng::Ptr<QVItemD>> goods_;
-    bool built_ = false;
 };

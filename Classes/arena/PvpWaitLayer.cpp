@@ -52,10 +52,7 @@ bool PvpWaitLayer::isPlayable(const QVPvpRoom* room, const QVTurnList& turns) {
     return true;
 }
 
-void PvpWaitLayer::onEnter() {
-    QVMainLayers::onEnter();
-    if (built_) return;
-    built_ = true;
+void PvpWaitLayer::onFirstEnter() {
     QVSM::stopBackgroundMusic();
     QVSM::playBackgroundMusic("BG06.m4a", 6);
     build();
@@ -65,7 +62,7 @@ void PvpWaitLayer::onEnter() {
 void PvpWaitLayer::onExit() {
     presenting_.release();
     unscheduleAllCallbacks();
-    if (built_ && !starting_) {
+    if (!starting_) {
         QVSM::stopBackgroundMusic();
         QVSM::playBackgroundMusic(MainScene::hubMusic(), 1);
     }

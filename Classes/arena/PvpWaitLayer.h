@@ -43,7 +43,7 @@ class PvpWaitLayer : public QVMainLayers {
     const QVTurnList& turns() const { return turns_; }
     bool isStarting() const { return starting_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "PvpWaitLayer"; }
 
@@ -59,7 +59,6 @@ class PvpWaitLayer : public QVMainLayers {
     QVTurnList turns_;
     bool hasTurns_ = false;
     bool starting_ = false;
-    bool built_ = false;
     // The hub stays busy from the match's arrival until the lobby leaves for the playback.
     QVRequestClaim presenting_;
 };

@@ -71,9 +71,11 @@ float BinfoLayer::gridOffsetFor(float viewHeight, float contentHeight, float gri
 
 void BinfoLayer::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (entered_) return;
-    entered_ = true;
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void BinfoLayer::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     if (auto white = eng::LayerColor::create({255, 255, 255, 230})) addChild(white.get(), 0);
     if (auto back = BackButton::create([this](eng::Node*) { goBack(); }, kControlPriority)) {
         back->setPosition(QV::cpT(-230, 360));

@@ -46,6 +46,7 @@ class BinfoLayer : public eng::Layer {
     bool showsDetails() const { return view_ == 1; }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;
     const char* kindName() const override { return "BinfoLayer"; }
@@ -66,5 +67,4 @@ class BinfoLayer : public eng::Layer {
     int view_ = 1;
     eng::Ptr<QVMobInfo> info_;
     std::shared_ptr<QVRequestClaim> hold_;
-    bool entered_ = false;
 };

@@ -24,10 +24,7 @@ bool BookLayer::init() {
     return true;
 }
 
-void BookLayer::onEnter() {
-    QVMainLayers::onEnter();
-    if (requested_) return;
-    requested_ = true;
+void BookLayer::onFirstEnter() {
     if (auto background = eng::Sprite::create("bok/000.png")) {
         background->setPosition(QV::cp(0, 0));
         background->setOpacity(0);

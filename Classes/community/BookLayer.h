@@ -35,7 +35,7 @@ class BookLayer : public QVMainLayers, public IconTableDelegate {
     void scrollViewDidScroll(eng::ScrollView*) override {}
     void scrollViewDidZoom(eng::ScrollView*) override {}
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "BookLayer"; }
 
@@ -46,5 +46,4 @@ class BookLayer : public QVMainLayers, public IconTableDelegate {
 
     eng::Ptr<IconTable> grid_;
     std::vector<eng::Ptr<QVBook>> books_;
-    bool requested_ = false;
 };

@@ -43,10 +43,8 @@ bool CkeyView::init() {
     return true;
 }
 
-void CkeyView::onEnter() {
-    PopupView::onEnter();
-    if (entered_) return;
-    entered_ = true;
+void CkeyView::onFirstEnter() {
+    PopupView::onFirstEnter();
     send("%s/media/get_change", "");
 }
 
@@ -74,12 +72,12 @@ bool CkeyView::compRequest(QVReply& reply) {
     }
     if (reply.is("CHANGE_SET")) {
         takePassword(reply["prm"]);
-        if (eng::Ptr<AlertView> alert = AlertView::create(kMsgSet)) addChild(alert.get(), MainScene::kDialogDepth);
+        AlertView::show(this, kMsgSet);
         scheduleOnce("view", [this](float) { setView(); }, kViewDelay);
         return true;
     }
     if (reply.is("CHANGE_NG")) {
-        if (eng::Ptr<AlertView> alert = AlertView::create(kMsgRefused)) addChild(alert.get(), MainScene::kDialogDepth);
+        AlertView::show(this, kMsgRefused);
         return true;
     }
     return false;

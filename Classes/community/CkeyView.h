@@ -33,7 +33,7 @@ class CkeyView : public PopupView {
     int remaining() const { return remaining_; }
 
     void onClose() override;
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "CkeyView"; }
 
   private:
@@ -48,5 +48,4 @@ class CkeyView : public PopupView {
     std::shared_ptr<QVRequestClaim> claim_;
     std::optional<std::string> password_;
     int remaining_ = 0; // seconds
-    bool entered_ = false;
 };

@@ -25,9 +25,11 @@ eng::Ptr<CommunityLayer> CommunityLayer::create(OtherLayer* profile) {
 
 void CommunityLayer::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (built_) return;
-    built_ = true;
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void CommunityLayer::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     OtherLayer* profile = profile_.get();
     if (auto panel = eng::Sprite::create("prf/014.png")) {
         panel->setPosition(QV::cp(445, 40));

@@ -30,6 +30,7 @@ class CommunityLayer : public eng::Layer {
     bool isWaiting() const { return wait_; }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;
     const char* kindName() const override { return "CommunityLayer"; }
@@ -42,5 +43,4 @@ class CommunityLayer : public eng::Layer {
 
     eng::WeakPtr<OtherLayer> profile_;
     bool wait_ = true;
-    bool built_ = false;
 };

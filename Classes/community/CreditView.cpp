@@ -29,10 +29,8 @@ bool CreditView::init() {
     return true;
 }
 
-void CreditView::onEnter() {
-    PopupView::onEnter();
-    if (entered_) return;
-    entered_ = true;
+void CreditView::onFirstEnter() {
+    PopupView::onFirstEnter();
     scheduleOnce("view", [this](float) { setView(); }, kOpenSeconds);
 }
 

@@ -8,11 +8,10 @@ class CreditView : public PopupView {
 
     void setView();
     void onClose() override;
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "CreditView"; }
 
   private:
     CreditView() = default;
     bool init() override;
-    bool entered_ = false;
 };

@@ -58,10 +58,8 @@ std::string FootLayer::getFootType(int kind) const {
     return {};
 }
 
-void FootLayer::onEnter() {
-    PopupView::onEnter();
-    if (requested_) return;
-    requested_ = true;
+void FootLayer::onFirstEnter() {
+    PopupView::onFirstEnter();
     kinds_ = loadKinds();
     MainScene* hub = hub_.get();
     if (!hub) return;

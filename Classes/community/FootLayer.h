@@ -38,7 +38,7 @@ class FootLayer : public PopupView {
     const std::vector<eng::Ptr<QVFoot>>& rows() const { return rows_; }
 
     void onClose() override;
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "FootLayer"; }
 
   private:
@@ -52,5 +52,4 @@ class FootLayer : public PopupView {
     std::shared_ptr<QVRequestClaim> claim_;
     std::vector<Kind> kinds_;
     std::vector<eng::Ptr<QVFoot>> rows_;
-    bool requested_ = false;
 };

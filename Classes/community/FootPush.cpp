@@ -22,10 +22,8 @@ bool FootPush::init() {
     return true;
 }
 
-void FootPush::onEnter() {
-    PopupView::onEnter();
-    if (entered_) return;
-    entered_ = true;
+void FootPush::onFirstEnter() {
+    PopupView::onFirstEnter();
     scheduleOnce("view", [this](float) { setView(); }, kOpenSeconds);
 }
 

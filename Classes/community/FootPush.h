@@ -20,7 +20,7 @@ class FootPush : public PopupView {
     const std::vector<FootLayer::Kind>& kinds() const { return kinds_; }
 
     void onClose() override;
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "FootPush"; }
 
   private:
@@ -32,6 +32,5 @@ class FootPush : public PopupView {
 
     eng::WeakPtr<OtherLayer> profile_;
     std::vector<FootLayer::Kind> kinds_;
-    bool entered_ = false;
     bool chosen_ = false;
 };

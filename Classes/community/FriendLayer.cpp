@@ -39,10 +39,7 @@ bool FriendLayer::hubBusy() const {
     return !hub || hub->isBusy();
 }
 
-void FriendLayer::onEnter() {
-    QVMainLayers::onEnter();
-    if (built_) return;
-    built_ = true;
+void FriendLayer::onFirstEnter() {
     if (auto favo = SpriteMenuAtlas::create("fav.001.png", "fav.001_o.png", [this](eng::Node*) { goFavo(); })) {
         favo->setPosition(QV::cpT(-213, 322));
         addChild(favo.get(), 100, kFavoTabTag);

@@ -36,7 +36,7 @@ class FriendLayer : public QVMainLayers {
     const std::vector<eng::Ptr<QVOther>>& fans() const { return fans_; }
     const std::vector<eng::Ptr<QVOther>>& blocked() const { return block_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "FriendLayer"; }
 
   private:
@@ -49,5 +49,4 @@ class FriendLayer : public QVMainLayers {
 
     int tab_ = kNone;
     std::vector<eng::Ptr<QVOther>> favo_, fans_, block_;
-    bool built_ = false;
 };

@@ -18,10 +18,7 @@ eng::Ptr<FriendList> FriendList::create(FriendLayer* owner, const std::vector<en
     return list;
 }
 
-void FriendList::onEnter() {
-    eng::Layer::onEnter();
-    if (built_) return;
-    built_ = true;
+void FriendList::onFirstEnter() {
     if (rows_.empty()) {
         if (auto text = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), {80, 80, 80}, 1)) addChild(text.get());
         return;

@@ -20,7 +20,7 @@ class FriendList : public eng::Layer {
 
     const std::vector<eng::Ptr<QVOther>>& rows() const { return rows_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "FriendList"; }
 
   private:
@@ -30,5 +30,4 @@ class FriendList : public eng::Layer {
 
     eng::WeakPtr<FriendLayer> owner_;
     std::vector<eng::Ptr<QVOther>> rows_;
-    bool built_ = false;
 };

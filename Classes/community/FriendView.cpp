@@ -31,10 +31,8 @@ bool FriendView::init() {
 
 void FriendView::setReceiver(FriendViewDelegate* receiver) { receiver_ = receiver; }
 
-void FriendView::onEnter() {
-    PopupView::onEnter();
-    if (requested_) return;
-    requested_ = true;
+void FriendView::onFirstEnter() {
+    PopupView::onFirstEnter();
     MainScene* hub = hub_.get();
     if (!hub) return;
     QVHttp::request(this, QVRequest("%s/media/favo").claim(claim_).overlayOn(hub).applies(takeUserOn("FAVO_OK")),

@@ -28,7 +28,7 @@ class FriendView : public PopupView, public FriendViewDelegate {
     const std::vector<eng::Ptr<QVOther>>& rows() const { return rows_; }
 
     void onClose() override;
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "FriendView"; }
 
   private:
@@ -42,6 +42,5 @@ class FriendView : public PopupView, public FriendViewDelegate {
     std::shared_ptr<QVRequestClaim> claim_;
     std::vector<eng::Ptr<QVOther>> rows_;
     eng::Weak<FriendViewDelegate> receiver_; // none once its screen has closed
-    bool requested_ = false;
     bool closed_ = false;
 };

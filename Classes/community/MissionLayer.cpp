@@ -47,10 +47,7 @@ bool MissionLayer::init() {
     return true;
 }
 
-void MissionLayer::onEnter() {
-    QVMainLayers::onEnter();
-    if (built_) return;
-    built_ = true;
+void MissionLayer::onFirstEnter() {
     if (auto ev = SpriteMenu::create("mis/901.png", "mis/901_o.png", [this](eng::Node*) { goMissionEV(); })) {
         ev->setPosition(QV::cpT(-160, 320));
         addChild(ev.get(), 100, kEventTabTag);
@@ -82,12 +79,6 @@ bool MissionLayer::send(QVRequest request) {
     });
 }
 
-void MissionLayer::dialog(const std::string& message) {
-    MainScene* hub = getHub();
-    if (!hub) return;
-    if (eng::Ptr<AlertView> alert = AlertView::create(message)) hub->addChild(alert.get(), MainScene::kDialogDepth);
-}
-
 void MissionLayer::releaseWaitLater() {
     if (!wait_) return;
     scheduleOnce("wait", [this](float) { setWaitFalse(); }, kWaitRelease);
@@ -100,20 +91,20 @@ bool MissionLayer::compRequest(QVReply& reply) {
         return true;
     }
     if (reply.is("COMP_OK")) {
-        dialog(QV::formatCs(kMsgDone, title));
+        AlertView::show(getHub(), QV::formatCs(kMsgDone, title));
         setMission(reply["mis"]);
         return true;
     }
     if (reply.is("COMP_NG")) {
-        dialog(QV::formatCs(kMsgNotYet, selected_ ? selected_->unmet : std::string()));
+        AlertView::show(getHub(), QV::formatCs(kMsgNotYet, selected_ ? selected_->unmet : std::string()));
         return true;
     }
     if (reply.is("BEFOR_NG")) {
-        dialog(kMsgLower);
+        AlertView::show(getHub(), kMsgLower);
         return true;
     }
     if (reply.is("GET_NG")) {
-        dialog(kMsgEnded);
+        AlertView::show(getHub(), kMsgEnded);
         if (MainScene* hub = getHub()) hub->changeLayerL(MissionLayer::create().get());
         return true;
     }

@@ -40,7 +40,7 @@ class MissionLayer : public QVMainLayers {
     const std::vector<eng::Ptr<QVMission>>& normals() const { return normal_; }
     const std::vector<eng::Ptr<QVMission>>& current() const { return tab_ == kEvent ? event_ : normal_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "MissionLayer"; }
 
@@ -55,11 +55,9 @@ class MissionLayer : public QVMainLayers {
     void pressRow(eng::TableViewCell* cell, bool pressed);
     void tapRow(int idx);
     void releaseWaitLater();
-    void dialog(const std::string& message);
 
     int tab_ = kEvent;
     bool wait_ = false;
     eng::Ptr<QVMission> selected_;
     std::vector<eng::Ptr<QVMission>> event_, normal_;
-    bool built_ = false;
 };

@@ -11,14 +11,6 @@
 #include "hub/MainScene.h"
 #include "widgets/TextEntryBody.h"
 
-namespace {
-
-void alertOn(eng::Node* layer, eng::Ptr<AlertView> alert) {
-    if (layer && alert) layer->addChild(alert.get(), MainScene::kDialogDepth);
-}
-
-} // namespace
-
 eng::Ptr<MobRename> MobRename::create(MainScene* hub) {
     eng::Ptr<MobRename> popup(new MobRename());
     if (!popup->init()) return nullptr;
@@ -33,10 +25,8 @@ bool MobRename::init() {
     return true;
 }
 
-void MobRename::onEnter() {
-    PopupView::onEnter();
-    if (entered_) return;
-    entered_ = true;
+void MobRename::onFirstEnter() {
+    PopupView::onFirstEnter();
     scheduleOnce("view", [this](float) { setView(); }, kOpenSeconds);
 }
 
@@ -66,13 +56,13 @@ void MobRename::checkRename() {
     if (!hub || hub->isBusy()) return;
     const std::string text = box_ ? box_->getText() : std::string();
     if (text.empty() || QV::countChars(text) < static_cast<size_t>(kMinChars)) {
-        alertOn(hub, AlertView::create(kMsgShort));
+        AlertView::show(hub, kMsgShort);
         return;
     }
     eng::WeakPtr<MobRename> self(this);
-    alertOn(this, AlertView::createYN(QV::formatCs(kMsgConfirm, text), [self] {
-                if (MobRename* s = self.get()) s->goRename();
-            }));
+    AlertView::ask(this, QV::formatCs(kMsgConfirm, text), [self] {
+        if (MobRename* s = self.get()) s->goRename();
+    });
 }
 
 void MobRename::goRename() {
@@ -97,7 +87,7 @@ void MobRename::applyRename(QVReply& reply) {
 
 bool MobRename::compRequest(QVReply& reply) {
     const bool done = reply.is("RENAME_OK");
-    alertOn(hub_.get(), AlertView::create(done ? kMsgDone : kMsgFailed));
+    AlertView::show(hub_.get(), done ? kMsgDone : kMsgFailed);
     if (done) onClose();
     return true;
 }

@@ -28,7 +28,7 @@ class MobRename : public PopupView, public eng::EditBoxDelegate {
 
     void editBoxReturn(eng::EditBox*) override {}
     void onClose() override;
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "MobRename"; }
 
   private:
@@ -41,5 +41,4 @@ class MobRename : public PopupView, public eng::EditBoxDelegate {
     eng::WeakPtr<MainScene> hub_;
     eng::Ptr<eng::EditBox> box_;
     std::shared_ptr<QVRequestClaim> claim_;
-    bool entered_ = false;
 };

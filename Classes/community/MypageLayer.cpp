@@ -67,10 +67,7 @@ bool MypageLayer::init() {
     return true;
 }
 
-void MypageLayer::onEnter() {
-    QVMainLayers::onEnter();
-    if (built_) return;
-    built_ = true;
+void MypageLayer::onFirstEnter() {
     constexpr float T = kContentHeight;
     const QVUser* user = QVDM::sharedDM()->user.get();
     auto picture = [this](eng::Ptr<eng::Sprite> s, eng::Vec2 p, int depth) {
@@ -122,8 +119,6 @@ MainScene* MypageLayer::freeHub() const {
 void MypageLayer::addToHub(eng::Node* node, int depth, int tag) {
     if (MainScene* hub = getHub(); hub && node) hub->addChild(node, depth, tag);
 }
-
-void MypageLayer::dialog(eng::Ptr<eng::Node> alert) { addToHub(alert.get(), MainScene::kDialogDepth); }
 
 void MypageLayer::goQVBook() {
     MainScene* hub = freeHub();
@@ -204,9 +199,9 @@ void MypageLayer::goSound() {
 // Also while the hub is busy, and silent.
 void MypageLayer::goResResetCheck() {
     eng::WeakPtr<MypageLayer> self(this);
-    dialog(AlertView::createYN(kMsgReset, [self] {
+    AlertView::ask(getHub(), kMsgReset, [self] {
         if (MypageLayer* s = self.get()) s->goResReset();
-    }));
+    });
 }
 
 void MypageLayer::goResReset() {
@@ -215,13 +210,13 @@ void MypageLayer::goResReset() {
     settings.setIntegerForKey(kEventVersionKey, 0);
     settings.flush();
     eng::WeakPtr<MypageLayer> self(this);
-    dialog(AlertView::create(kMsgResetDone, [self] {
+    AlertView::show(getHub(), kMsgResetDone, [self] {
         if (MypageLayer* s = self.get()) s->goTitle();
         else {
             QVSM::end();
             QV::goTitle();
         }
-    }));
+    });
 }
 
 void MypageLayer::goCredit() {
@@ -234,9 +229,9 @@ void MypageLayer::checkTitle() {
     if (!freeHub()) return;
     QVSM::playEffect("SE009.caf");
     eng::WeakPtr<MypageLayer> self(this);
-    dialog(AlertView::createYN(kMsgTitle, [self] {
+    AlertView::ask(getHub(), kMsgTitle, [self] {
         if (MypageLayer* s = self.get()) s->goTitle();
-    }));
+    });
 }
 
 void MypageLayer::goTitle() {

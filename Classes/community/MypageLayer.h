@@ -46,7 +46,7 @@ class MypageLayer : public QVMainLayers, public eng::ScrollViewDelegate {
     void scrollViewDidScroll(eng::ScrollView*) override {}
     void scrollViewDidZoom(eng::ScrollView*) override {}
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "MypageLayer"; }
 
   private:
@@ -55,10 +55,8 @@ class MypageLayer : public QVMainLayers, public eng::ScrollViewDelegate {
     // The hub when it runs and is not busy; null otherwise.
     MainScene* freeHub() const;
     void addToHub(eng::Node* node, int depth, int tag = -1);
-    void dialog(eng::Ptr<eng::Node> alert);
 
     int inviteTaps_ = 0;
     eng::Ptr<eng::ScrollView> scroll_;
     eng::Ptr<eng::Layer> content_;
-    bool built_ = false;
 };

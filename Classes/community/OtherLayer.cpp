@@ -112,9 +112,11 @@ eng::Node* OtherLayer::overlayLayer() {
 
 void OtherLayer::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (requested_) return;
-    requested_ = true;
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void OtherLayer::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
 
     if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 230})) addChild(white.get(), 0);
     if (eng::Ptr<OtherBlockLayer> block = OtherBlockLayer::create()) addChild(block.get(), 1);
@@ -164,10 +166,6 @@ bool OtherLayer::send(const char* path, const std::string& fields) {
 
 std::string OtherLayer::idField() const { return "i=" + QV::toS(otherId); }
 
-void OtherLayer::alert(const std::string& message) {
-    if (eng::Ptr<AlertView> view = AlertView::create(message)) addChild(view.get(), kDialogDepth);
-}
-
 // --- reply ---
 
 bool OtherLayer::compRequest(QVReply& reply) {
@@ -187,15 +185,14 @@ bool OtherLayer::compRequest(QVReply& reply) {
     }
     if (reply.is("OTHER_NG")) {
         if (MainScene* hub = hubScene.get()) {
-            if (eng::Ptr<AlertView> view = AlertView::create(kMsgNotFound)) hub->addChild(view.get(), kDialogDepth);
+            AlertView::show(hub, kMsgNotFound);
             goBack();
         } else {
             // Opened over a full-screen result: the alert stays on the profile until its OK closes it.
             eng::WeakPtr<OtherLayer> self(this);
-            if (eng::Ptr<AlertView> view = AlertView::create(kMsgNotFound, [self] {
-                    if (OtherLayer* s = self.get()) s->goBack();
-                }))
-                addChild(view.get(), kDialogDepth);
+            AlertView::show(this, kMsgNotFound, [self] {
+                if (OtherLayer* s = self.get()) s->goBack();
+            });
         }
         return true;
     }
@@ -208,19 +205,19 @@ bool OtherLayer::compRequest(QVReply& reply) {
         }
         const std::string name = prm_ ? prm_->n : std::string();
         switch (o.arg) {
-        case Outcome::Name: alert(QV::formatCs(o.format, name)); break;
-        case Outcome::Limit: alert(QV::formatCd(o.format, o.limit)); break;
-        case Outcome::Plain: alert(o.format); break;
+        case Outcome::Name: AlertView::show(this, QV::formatCs(o.format, name)); break;
+        case Outcome::Limit: AlertView::show(this, QV::formatCd(o.format, o.limit)); break;
+        case Outcome::Plain: AlertView::show(this, o.format); break;
         }
         return true;
     }
     if (reply.is("PRINT_OK") || reply.is("PRINT_BK_NG")) {
         QVSM::playEffect("SE039.caf");
-        alert(kMsgFootprint);
+        AlertView::show(this, kMsgFootprint);
         return true;
     }
     if (reply.is("PRINT_NG")) {
-        alert(kMsgFootprintAgain);
+        AlertView::show(this, kMsgFootprintAgain);
         return true;
     }
     return false;
@@ -615,7 +612,7 @@ void OtherLayer::goGuild() {
     if (!prm_ || prm_->gx <= 0) return;
     MainScene* hub = hubScene.get();
     if (!hub) {
-        alert(kMsgNoGuild);
+        AlertView::show(this, kMsgNoGuild);
         return;
     }
     if (hub->isBusy()) return;

@@ -35,7 +35,6 @@ class OtherLayer : public eng::Layer {
     static constexpr int kNamePlateLabelTag = 151;
     static constexpr int kLevelPlateTag = 152;
     static constexpr int kLevelLabelTag = 153;
-    static constexpr int kDialogDepth = 290;
     static constexpr int kFriendLimit = 100;
     static constexpr int kBlockLimit = 100;
 
@@ -91,6 +90,7 @@ class OtherLayer : public eng::Layer {
     bool isFlashing() const { return flashing_; }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;
     const char* kindName() const override { return "OtherLayer"; }
@@ -113,11 +113,9 @@ class OtherLayer : public eng::Layer {
     void setFlash();
     void setLevelPlate(int level);
     void selectTab(Tab tab);
-    void alert(const std::string& message);
     eng::Node* overlayLayer();
 
     bool isAddedMypage_ = false;
-    bool requested_ = false;
     std::shared_ptr<bool> busy_;
     std::shared_ptr<QVRequestClaim> claim_;
     eng::Ptr<QVOtherPrm> prm_;

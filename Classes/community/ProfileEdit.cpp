@@ -14,12 +14,6 @@
 namespace {
 
 constexpr eng::Color3B kText{80, 80, 80};
-constexpr int kDialogDepth = 290;
-
-void alertOn(eng::Node* layer, const char* message) {
-    if (!layer) return;
-    if (eng::Ptr<AlertView> alert = AlertView::create(message)) layer->addChild(alert.get(), kDialogDepth);
-}
 
 } // namespace
 
@@ -39,10 +33,8 @@ bool ProfileEdit::init() {
     return true;
 }
 
-void ProfileEdit::onEnter() {
-    PopupView::onEnter();
-    if (entered_) return;
-    entered_ = true;
+void ProfileEdit::onFirstEnter() {
+    PopupView::onFirstEnter();
     scheduleOnce("view", [this](float) { setView(); }, kOpenSeconds);
 }
 
@@ -83,7 +75,7 @@ void ProfileEdit::onOk() {
     QVSM::playEffect("SE008.caf");
     const std::string text = box_ ? box_->getText() : std::string();
     if (text.empty()) {
-        alertOn(hub, kMsgEmpty);
+        AlertView::show(hub, kMsgEmpty);
         return;
     }
     claim_ = std::make_shared<QVRequestClaim>();
@@ -108,7 +100,7 @@ void ProfileEdit::applyProfile(MainScene* hub, QVReply& reply) {
 
 bool ProfileEdit::compRequest(QVReply& reply) {
     MainScene* hub = hub_.get();
-    alertOn(hub, reply.is("CHPRF_OK") ? kMsgDone : kMsgFailed);
+    AlertView::show(hub, reply.is("CHPRF_OK") ? kMsgDone : kMsgFailed);
     if (reply.is("CHPRF_OK")) onClose();
     return true;
 }

@@ -33,7 +33,7 @@ class ProfileEdit : public PopupView, public eng::EditBoxDelegate {
     void editBoxTextChanged(eng::EditBox* box, const std::string& text) override;
     void editBoxReturn(eng::EditBox*) override {}
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "ProfileEdit"; }
 
   private:
@@ -47,5 +47,4 @@ class ProfileEdit : public PopupView, public eng::EditBoxDelegate {
     eng::Ptr<eng::EditBox> box_;
     eng::Ptr<eng::LabelTTF> preview_;
     std::shared_ptr<QVRequestClaim> claim_;
-    bool entered_ = false;
 };

@@ -22,10 +22,8 @@ bool SearchPopup::init() {
     return true;
 }
 
-void SearchPopup::onEnter() {
-    PopupView::onEnter();
-    if (entered_) return;
-    entered_ = true;
+void SearchPopup::onFirstEnter() {
+    PopupView::onFirstEnter();
     scheduleOnce("view", [this](float) { setView(); }, kOpenSeconds);
 }
 

@@ -18,7 +18,7 @@ class SearchPopup : public PopupView, public eng::EditBoxDelegate {
 
     void editBoxReturn(eng::EditBox*) override {}
     void onClose() override;
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "SearchPopup"; }
 
   private:
@@ -27,5 +27,4 @@ class SearchPopup : public PopupView, public eng::EditBoxDelegate {
 
     eng::WeakPtr<MainScene> hub_;
     eng::Ptr<eng::EditBox> box_;
-    bool entered_ = false;
 };

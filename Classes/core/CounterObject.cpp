@@ -48,7 +48,6 @@ eng::Vec2 CounterObject::at(float x, float y) const {
 
 void CounterObject::onEnter() {
     eng::Node::onEnter();
-    if (!built_) build();
     registerTouch(touchPriority, true);
     rect_ = touchRect();
 }
@@ -58,8 +57,7 @@ void CounterObject::onExit() {
     eng::Node::onExit();
 }
 
-void CounterObject::build() {
-    built_ = true;
+void CounterObject::onFirstEnter() {
     fixedZeros = std::clamp(fixedZeros, 0, kMaxPositions - digits_);
     auto sprite = [this](const char* frame, eng::Vec2 p, int z) {
         eng::Ptr<eng::Sprite> s = eng::Sprite::createWithSpriteFrameName(frame);

@@ -35,6 +35,7 @@ public:
     const std::vector<eng::Ptr<CounterCell>>& cells() const { return cells_; }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;
     void onTouchMoved(eng::Touch& touch) override;
@@ -51,7 +52,6 @@ protected:
     CounterObject() = default;
 
 private:
-    void build();
     // Relative to the right middle point, in the node's own space.
     eng::Vec2 at(float x, float y) const;
     eng::Rect touchRect() const;
@@ -64,7 +64,6 @@ private:
 
     int digits_ = 1;
     int selected_ = -1;
-    bool built_ = false;
     eng::Rect rect_;
     std::vector<eng::Ptr<CounterCell>> cells_; // lowest editable digit first
     SpriteMenuAtlas* upKey_ = nullptr;   // children while they live

@@ -93,9 +93,12 @@ void GetitemView::setItem(QVItemD* item) {
 
 void GetitemView::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (opened_ || !panel_) return;
-    opened_ = true;
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void GetitemView::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
+    if (!panel_) return;
     QVSM::playEffect("SE026.caf");
     eng::WeakPtr<GetitemView> self(this);
     panel_->runAction(eng::Sequence::create({

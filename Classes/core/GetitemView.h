@@ -14,7 +14,6 @@ class GetitemView : public eng::Layer {
 public:
     static constexpr int kTouchPriority = -160;
     static constexpr int kButtonPriority = -161;
-    static constexpr int kDialogDepth = 290;
 
     // Called with the panel when OK is accepted, before the panel shrinks.
     using Callback = std::function<void(eng::Node*)>;
@@ -38,6 +37,7 @@ public:
     bool isEnabled() const { return enabled_; }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;
     const char* kindName() const override { return "GetitemView"; }
@@ -49,5 +49,4 @@ private:
     eng::Ptr<QVItemD> item_;
     eng::Ptr<eng::Sprite> panel_;
     bool enabled_ = false;
-    bool opened_ = false;
 };

@@ -32,10 +32,7 @@ eng::Ptr<InfoView> InfoView::create(float height, float duration) {
     return view;
 }
 
-void InfoView::onEnter() {
-    eng::Node::onEnter();
-    if (built_) return;
-    built_ = true;
+void InfoView::onFirstEnter() {
     float half = height_ / 2;
 
     if (eng::Ptr<eng::Sprite> top = slidingFrame("sys.023.png", {0, 18}, half, duration_)) addChild(top.get(), 1);

@@ -26,12 +26,11 @@ public:
     float height() const { return height_; }
     float duration() const { return duration_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "InfoView"; }
 
 private:
     float duration_ = kDefaultOpening;
     float height_ = kDefaultHeight;
-    bool built_ = false;
     eng::Ptr<eng::LabelTTF> titleLabel_, valueLabel_;
 };

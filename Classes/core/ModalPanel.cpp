@@ -14,9 +14,12 @@ ModalPanel::ModalPanel(std::string_view frame, eng::Size fallback, bool guarded)
 
 void ModalPanel::onEnter() {
     eng::Layer::onEnter();
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+// Registered ahead of what the build adds, as on every later entry.
+void ModalPanel::onFirstEnter() {
     registerTouch(kTouchPriority, true);
-    if (built_) return;
-    built_ = true;
     QVSM::playEffect("window_open.caf");
     build();
 }

@@ -26,6 +26,7 @@ class ModalPanel : public eng::Layer {
     eng::Sprite* panel() const { return panel_.get(); }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch&) override { return true; }
 
@@ -45,7 +46,6 @@ class ModalPanel : public eng::Layer {
     std::string frame_;
     eng::Size fallback_;
     bool guarded_;
-    bool built_ = false;
     bool opened_ = false;
     bool closing_ = false;
     eng::Ptr<eng::Sprite> panel_;

@@ -39,9 +39,12 @@ bool PopupView::init() { return eng::Layer::init(); }
 
 void PopupView::onEnter() {
     eng::Layer::onEnter();
+    if (!isTouchRegistered()) registerTouch(touchPriority, true);
+}
+
+// Registered ahead of what the build adds, as on every later entry.
+void PopupView::onFirstEnter() {
     registerTouch(touchPriority, true);
-    if (built_) return;
-    built_ = true;
     QVSM::playEffect("window_open.caf");
     build();
 }

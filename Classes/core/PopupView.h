@@ -43,6 +43,7 @@ public:
     bool isEnabled() const { return enabled_; }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;
     const char* kindName() const override { return "PopupView"; }
@@ -66,5 +67,4 @@ private:
     void tapClose(eng::Node* button);
     void tapOk(eng::Node* button);
     bool enabled_ = false;
-    bool built_ = false;
 };

@@ -168,7 +168,5 @@ bool QVHttp::expectOrRetry(eng::Node* layer, const QVReply& reply, std::string_v
 }
 
 void QVHttp::error(eng::Node* layer, std::string_view message, std::function<void()> onOk) {
-    if (!layer) return;
-    eng::Ptr<AlertView> alert = AlertView::create(message, std::move(onOk));
-    if (alert) layer->addChild(alert.get(), kDialogDepth);
+    AlertView::show(layer, message, std::move(onOk));
 }

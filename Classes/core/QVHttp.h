@@ -27,7 +27,6 @@ public:
     QVHttp() = delete;
 
     static constexpr int kConnectTimeout = 10; // seconds
-    static constexpr int kDialogDepth = 290;
     static constexpr const char* kMsgConnection = "\n\n通信エラーが発生しました。\n通信状態をご確認ください。";
     static constexpr const char* kMsgSystem = "\n\nシステムエラーが発生しました。\nアプリの再起動をお試しください。";
     static constexpr const char* kMsgMismatch =

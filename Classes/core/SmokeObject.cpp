@@ -18,10 +18,7 @@ eng::Ptr<SmokeObject> SmokeObject::create(eng::Vec2 position, int puffs, float i
 
 eng::Ptr<SmokeObject> SmokeObject::create(eng::Vec2 position) { return create(position, 1, 0.1f, {100, 100}); }
 
-void SmokeObject::onEnter() {
-    eng::Node::onEnter();
-    if (started_) return;
-    started_ = true;
+void SmokeObject::onFirstEnter() {
     batch_ = eng::SpriteBatchNode::create(imageFile, static_cast<size_t>(puffs_));
     if (!batch_) {
         // Nothing to show: go at the first check.

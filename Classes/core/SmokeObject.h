@@ -32,7 +32,7 @@ public:
     float interval() const { return interval_; }
     eng::Size boxSize() const { return box_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "SmokeObject"; }
 
     // Set before the node enters the stage.
@@ -52,6 +52,5 @@ private:
     float puffScale_ = 1;
     float rotationRange_ = 0;
     eng::Size box_;
-    bool started_ = false;
     eng::Ptr<eng::SpriteBatchNode> batch_;
 };

@@ -41,11 +41,13 @@ eng::Ptr<TalkLayer> TalkLayer::create() {
 
 void TalkLayer::onEnter() {
     eng::Layer::onEnter();
+    if (!isTouchRegistered()) registerTouch(touchPriority, true);
+}
+
+// Registered ahead of what the build adds, as on every later entry.
+void TalkLayer::onFirstEnter() {
     registerTouch(touchPriority, true);
-    if (!built_) {
-        built_ = true;
-        buildBackground();
-    }
+    buildBackground();
 }
 
 void TalkLayer::onExit() {

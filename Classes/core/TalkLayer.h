@@ -34,6 +34,7 @@ public:
     bool isWaiting() const { return waiting_; }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;
     const char* kindName() const override { return "TalkLayer"; }
@@ -45,5 +46,4 @@ private:
     void waitThenReady();
 
     bool waiting_ = true;
-    bool built_ = false;
 };

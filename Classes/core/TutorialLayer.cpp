@@ -165,10 +165,7 @@ int TutorialLayer::startStepFor(int tutorialStep, int preset) {
     return preset > 0 ? preset : 0;
 }
 
-void TutorialLayer::onEnter() {
-    eng::Layer::onEnter();
-    if (started_) return;
-    started_ = true;
+void TutorialLayer::onFirstEnter() {
     scriptStep_ = startStepFor(QVDM::sharedDM()->myTrial, presetStep);
     eng::Ptr<TalkLayer> talk = TalkLayer::create();
     talk->delegate = this;

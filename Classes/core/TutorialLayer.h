@@ -37,10 +37,9 @@ public:
     void goFinish();
     int scriptStep() const { return scriptStep_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "TutorialLayer"; }
 
 private:
     int scriptStep_ = 0;
-    bool started_ = false;
 };

@@ -38,8 +38,7 @@ eng::Ptr<DungDetail> DungDetail::create(MainScene* hub, QVDung* dung) {
 
 void DungDetail::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (!built_) build();
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
 }
 
 void DungDetail::onExit() {
@@ -47,8 +46,8 @@ void DungDetail::onExit() {
     eng::Layer::onExit();
 }
 
-void DungDetail::build() {
-    built_ = true;
+void DungDetail::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     const eng::Size size = eng::director().getVisibleSize();
     if (eng::Ptr<eng::LayerColor> veil = eng::LayerColor::create({255, 255, 255, 190}, size.width, size.height))
         addChild(veil.get(), 0);
@@ -120,8 +119,7 @@ void DungDetail::setCheck(eng::Node*) {
     MainScene* hub = hub_.get();
     if (!dung_ || !hub || hub->isBusy()) return;
     QVSM::playEffect("SE008.caf");
-    if (eng::Ptr<AlertView> dialog = AlertView::createYN(QV::formatCs(kMsgDepart, dung_->n), eng::weakCall(this, &DungDetail::setGo)))
-        hub->addChild(dialog.get(), MainScene::kDialogDepth);
+    AlertView::ask(hub, QV::formatCs(kMsgDepart, dung_->n), eng::weakCall(this, &DungDetail::setGo));
 }
 
 void DungDetail::setGo() {
@@ -167,7 +165,7 @@ bool DungDetail::compRequest(QVReply& reply) {
         // still what the hub shows, and no other screen is switched away.
         if (!hub) return true;
         eng::Ptr<DungDetail> keep(this);
-        if (eng::Ptr<AlertView> alert = AlertView::create(kMsgEnded)) hub->addChild(alert.get(), MainScene::kDialogDepth);
+        AlertView::show(hub, kMsgEnded);
         if (isRunning() || dynamic_cast<DungLayer*>(hub->getLayer()))
             if (eng::Ptr<DungLayer> list = DungLayer::create()) hub->changeLayerL(list.get());
         if (isRunning()) removeFromParent();

@@ -25,16 +25,15 @@ class DungDetail : public eng::Layer {
     QVDung* dung() const { return dung_.get(); }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch&) override { return true; }
     const char* kindName() const override { return "DungDetail"; }
 
   private:
     DungDetail() = default;
-    void build();
     bool compRequest(QVReply& reply);
 
     eng::WeakPtr<MainScene> hub_;
     eng::Ptr<QVDung> dung_; // held: the list may be released while the detail shows
-    bool built_ = false;
 };

@@ -249,8 +249,7 @@ void DungResult::goCheck(eng::Node*) {
     if (!dung_ || !hub || hub->isBusy()) return;
     QVSM::playEffect("SE008.caf");
     const std::string name = dung_->hasNonTextEn() ? DungSettings::name(DungSettings::currentSlot()) : dung_->n;
-    eng::Ptr<AlertView> dialog = AlertView::createYN(QV::formatCs(kMsgDepart, name), eng::weakCall(this, &DungResult::goAgain));
-    if (dialog) addChild(dialog.get(), MainScene::kDialogDepth);
+    AlertView::ask(this, QV::formatCs(kMsgDepart, name), eng::weakCall(this, &DungResult::goAgain));
 }
 
 void DungResult::goAgain() {
@@ -289,10 +288,7 @@ bool DungResult::compRequest(QVReply& reply) {
         return true;
     }
     if (reply.is("GO_NG")) {
-        if (MainScene* hub = hub_.get()) {
-            if (eng::Ptr<AlertView> alert = AlertView::create(kMsgEnded, eng::weakCall(this, &DungResult::goBack, nullptr)))
-                hub->addChild(alert.get(), MainScene::kDialogDepth);
-        }
+        AlertView::show(hub_.get(), kMsgEnded, eng::weakCall(this, &DungResult::goBack, nullptr));
         return true;
     }
     return false;

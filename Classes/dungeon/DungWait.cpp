@@ -386,16 +386,15 @@ void DungWait::checkSandT(int item) {
     if (hubBusy() || sandFlag_) return;
     QVSM::playEffect("SE008.caf");
     const bool first = item == kSandT1Item;
-    eng::Ptr<AlertView> dialog;
     if (QVDM::sharedDM()->getItemCount(QVItemNode::kSpecial, item) > 0) {
         eng::WeakPtr<DungWait> weak(this);
-        dialog = AlertView::createYN(first ? kMsgUseSandT1 : kMsgUseSandT2, [weak, first] {
+        AlertView::ask(hubNode(), first ? kMsgUseSandT1 : kMsgUseSandT2, [weak, first] {
             if (DungWait* w = weak.get()) first ? w->goSandT1() : w->goSandT2();
         });
     } else {
-        dialog = AlertView::createYN(first ? kMsgNoSandT1 : kMsgNoSandT2, eng::weakCall(this, &DungWait::goZptShop));
+        AlertView::ask(hubNode(), first ? kMsgNoSandT1 : kMsgNoSandT2,
+                       eng::weakCall(this, &DungWait::goZptShop));
     }
-    if (dialog) hubNode()->addChild(dialog.get(), MainScene::kDialogDepth);
 }
 
 void DungWait::goSandT(int is) {

@@ -62,9 +62,11 @@ eng::Ptr<DirectAttack> DirectAttack::create(GvgDetail* detail, int damage) {
 
 void DirectAttack::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (built_) return;
-    built_ = true;
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void DirectAttack::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     build();
     scheduleOnce("finish", [this](float) { goFinish(); }, kSeconds);
 }

@@ -20,6 +20,7 @@ class DirectAttack : public eng::Layer {
     void goFinish();
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch&) override { return true; }
     const char* kindName() const override { return "DirectAttack"; }
@@ -30,7 +31,6 @@ class DirectAttack : public eng::Layer {
 
     eng::WeakPtr<GvgDetail> detail_;
     int damage_ = 0;
-    bool built_ = false;
     bool finished_ = false;
     eng::Ptr<eng::Node> black_;
 };

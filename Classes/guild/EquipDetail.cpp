@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/AlertView.h"
 #include "core/BackButton.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -62,9 +63,12 @@ int EquipDetail::displayValue(int kind, int v, int el, int g) {
 
 void EquipDetail::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (built_ || !armoury.get() || !piece) return;
-    built_ = true;
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void EquipDetail::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
+    if (!armoury.get() || !piece) return;
     if (auto veil = eng::LayerColor::create({240, 240, 240, 220})) addChild(veil.get(), 0);
     if (auto back = BackButton::create([this](eng::Node*) { goBack(); }, kButtonPriority)) {
         back->setPosition(QV::cp(-220, 360));
@@ -140,10 +144,10 @@ void EquipDetail::checkEquipOut() {
     if (!piece) return;
     const eng::Ptr<QVItemEArray>& held = QVDM::sharedDM()->itemE;
     if (held && held->size() > static_cast<size_t>(kMaxHeld - 1)) {
-        QVGuildLayers::alert(this, QV::formatCd(kMsgTooMany, kMaxHeld));
+        AlertView::show(this, QV::formatCd(kMsgTooMany, kMaxHeld));
         return;
     }
-    QVGuildLayers::ask(this, QV::formatCs(kMsgAskOut, piece->n), [self = eng::WeakPtr<EquipDetail>(this)] {
+    AlertView::ask(this, QV::formatCs(kMsgAskOut, piece->n), [self = eng::WeakPtr<EquipDetail>(this)] {
         if (EquipDetail* me = self.get()) me->goEquipOut();
     });
 }

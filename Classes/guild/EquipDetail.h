@@ -29,11 +29,11 @@ class EquipDetail : public eng::Layer {
     void goBack();
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch&) override { return true; }
     const char* kindName() const override { return "EquipDetail"; }
 
   private:
     EquipDetail() = default;
-    bool built_ = false;
 };

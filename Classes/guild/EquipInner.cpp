@@ -1,6 +1,7 @@
 #include "guild/EquipInner.h"
 
 #include "core/ListCell.h"
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVItemE.h"
@@ -23,10 +24,8 @@ bool EquipInner::init() {
     return true;
 }
 
-void EquipInner::onEnter() {
-    PopupView::onEnter();
-    if (scheduled_) return;
-    scheduled_ = true;
+void EquipInner::onFirstEnter() {
+    PopupView::onFirstEnter();
     scheduleOnce("equip", [this](float) { setEquip(); }, kOpenSeconds);
 }
 
@@ -103,11 +102,11 @@ void EquipInner::tapRow(int idx) {
     chosenPiece = eng::Ptr<QVItemE>(piece);
     QVSM::playEffect("SE009.caf");
     if (piece->s > 0) {
-        QVGuildLayers::alert(this, kMsgWorn);
+        AlertView::show(this, kMsgWorn);
     } else if (piece->fa == 1) {
-        QVGuildLayers::alert(this, kMsgFavourite);
+        AlertView::show(this, kMsgFavourite);
     } else {
-        QVGuildLayers::ask(this, QV::formatCs(kMsgAskIn, piece->n), [self = eng::WeakPtr<EquipInner>(this)] {
+        AlertView::ask(this, QV::formatCs(kMsgAskIn, piece->n), [self = eng::WeakPtr<EquipInner>(this)] {
             if (EquipInner* me = self.get()) me->goEquipOut();
         });
     }

@@ -23,7 +23,7 @@ class EquipInner : public PopupView {
     // The deposit confirmation's yes: deposits the chosen piece and closes.
     void goEquipOut();
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onClose() override;
     const char* kindName() const override { return "EquipInner"; }
 
@@ -34,5 +34,4 @@ class EquipInner : public PopupView {
     EquipInner() = default;
     bool init() override;
     QVItemE* pieceAt(int idx) const;
-    bool scheduled_ = false;
 };

@@ -26,10 +26,8 @@ eng::Ptr<GBossResult> GBossResult::create() {
     return popup;
 }
 
-void GBossResult::onEnter() {
-    PopupView::onEnter();
-    if (shown_) return;
-    shown_ = true;
+void GBossResult::onFirstEnter() {
+    PopupView::onFirstEnter();
     scheduleOnce("gboss-result-disp", [this](float) { setDisp(); }, kShowDelay);
 }
 

@@ -17,10 +17,9 @@ class GBossResult : public PopupView {
     void setDisp();
     void setAnime();
     void onClose() override;
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "GBossResult"; }
 
   private:
     GBossResult() = default;
-    bool shown_ = false;
 };

@@ -117,7 +117,7 @@ GBossRoomLayer::GBossRoomLayer()
                         .soundOnConfirmOnly = false,
                         // A failed coin refresh gives the button back with its message's OK.
                         .onFailureOk = eng::weakCall(this, &GBossRoomLayer::setActionEnabled, true),
-                        .depth = kDialogDepth,
+                        .depth = AlertView::kDialogDepth,
                         .tag = kDialogTag}) {}
 
 eng::Ptr<GBossRoomLayer> GBossRoomLayer::create() { return eng::initialized(new GBossRoomLayer()); }
@@ -131,13 +131,15 @@ void GBossRoomLayer::setTop(GBossTopLayer* top) {
 }
 
 void GBossRoomLayer::onEnter() {
-    eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
     if (GBossTopLayer* t = top_.get()) hub_ = eng::WeakPtr<MainScene>(t->hub());
     if (!hub_.get()) hub_ = eng::WeakPtr<MainScene>(dynamic_cast<MainScene*>(realParent()));
     coinCheck_.setHost(hub());
-    if (built_) return;
-    built_ = true;
+    eng::Layer::onEnter();
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void GBossRoomLayer::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     if (auto veil = eng::LayerColor::create({255, 255, 255, 190})) addChild(veil.get(), 0);
     if (auto back = BackButton::create([call = eng::weakCall(this, &GBossRoomLayer::goBack)](eng::Node*) { call(); },
                                        kButtonPriority)) {
@@ -424,7 +426,7 @@ void GBossRoomLayer::goJoin() {
     if (hubBusy()) return;
     const eng::Ptr<QVMob>& mob = QVDM::sharedDM()->mob;
     if (!mob || mob->s != 0) {
-        QVGuildLayers::alert(hub(), kMsgAway);
+        AlertView::show(hub(), kMsgAway);
         return;
     }
     post(QVRequest("%s/guild/entry", "ei=" + QV::toS(bossId_)));
@@ -434,8 +436,9 @@ void GBossRoomLayer::checkCancel() {
     MainScene* h = hub();
     if (hubBusy() || hasDialog()) return;
     QVSM::playEffect("SE008.caf");
-    if (eng::Ptr<AlertView> ask = AlertView::createYN(kMsgAskCancel, eng::weakCall(this, &GBossRoomLayer::goCancel)))
-        h->addChild(ask.get(), kDialogDepth, kDialogTag);
+    if (eng::Ptr<AlertView> ask =
+            AlertView::ask(h, kMsgAskCancel, eng::weakCall(this, &GBossRoomLayer::goCancel)))
+        ask->setTag(kDialogTag);
 }
 
 void GBossRoomLayer::goCancel() {

@@ -25,7 +25,6 @@ class GBossRoomLayer : public eng::Layer, public SpriteMenuDelegate {
     static constexpr int kDepth = 120;
     static constexpr int kAttackDepth = 121;
     static constexpr int kResultDepth = 122;
-    static constexpr int kDialogDepth = 290;
     static constexpr int kDialogTag = 111; // the coin check's and the cancel's dialogs on the hub
     static constexpr int kFloorTag = 50;
     static constexpr int kBossTag = 51;
@@ -101,6 +100,7 @@ class GBossRoomLayer : public eng::Layer, public SpriteMenuDelegate {
     PictureButton* actionButton() const;
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch&) override { return true; }
     const char* kindName() const override { return "GBossRoomLayer"; }
@@ -137,5 +137,4 @@ class GBossRoomLayer : public eng::Layer, public SpriteMenuDelegate {
     std::string bossName_;
     RaidCoinCheck coinCheck_;
     bool joining_ = false; // inside checkJoin's own call of the coin check
-    bool built_ = false;
 };

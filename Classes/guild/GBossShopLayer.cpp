@@ -23,10 +23,8 @@ eng::Ptr<GBossShopLayer> GBossShopLayer::create(int raidPoints) {
     return layer;
 }
 
-void GBossShopLayer::onEnter() {
-    QVGuildLayers::onEnter();
-    if (asked_ || !guildLayer.get() || !getGuild()) return;
-    asked_ = true;
+void GBossShopLayer::onFirstEnter() {
+    if (!guildLayer.get() || !getGuild()) return;
     post(this, hub(), QVRequest("%s/guild/b_shop"), &GBossShopLayer::compRequest);
 }
 

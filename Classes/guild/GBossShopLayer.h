@@ -27,7 +27,7 @@ class GBossShopLayer : public QVGuildLayers {
     bool isLocked(size_t idx) const;
     void goTitle();
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "GBossShopLayer"; }
 
@@ -36,6 +36,5 @@ class GBossShopLayer : public QVGuildLayers {
     void tapRow(int idx);
     GBossShopLayer() = default;
     bool compRequest(QVReply& reply);
-    bool asked_ = false;
     eng::Ptr<eng::TableView> table_;
 };

@@ -1,6 +1,7 @@
 #include "guild/GuildDung.h"
 
 #include "core/ListCell.h"
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -20,10 +21,8 @@ eng::Ptr<GuildDung> GuildDung::create() {
     return layer->init() ? layer : nullptr;
 }
 
-void GuildDung::onEnter() {
-    QVGuildLayers::onEnter();
-    if (entered_ || !guildLayer.get() || !getGuild() || !hub()) return;
-    entered_ = true;
+void GuildDung::onFirstEnter() {
+    if (!guildLayer.get() || !getGuild() || !hub()) return;
     const eng::Ptr<QVMob>& beast = QVDM::sharedDM()->mob;
     if (beast && beast->s != 0) {
         hub()->goDung();
@@ -91,9 +90,11 @@ void GuildDung::tapRow(int idx) {
     if (idx < 0 || static_cast<size_t>(idx) >= dungeonList.size()) return;
     QVSM::playEffect("SE008.caf");
     chosenDungeon = dungeonList[static_cast<size_t>(idx)];
-    ask(hub(), QV::formatCs(kMsgAsk, chosenDungeon->n) + chosenDungeon->un, [self = eng::WeakPtr<GuildDung>(this)] {
-        if (GuildDung* me = self.get()) me->setGo();
-    });
+    AlertView::ask(hub(), QV::formatCs(kMsgAsk, chosenDungeon->n) + chosenDungeon->un,
+                   [self = eng::WeakPtr<GuildDung>(this)] {
+                       if (GuildDung* me = self.get())
+                           me->setGo();
+                   });
 }
 
 void GuildDung::setGo() {
@@ -112,7 +113,7 @@ bool GuildDung::compRequest(QVReply& reply) {
         dm->setMob(reply["mob"]);
         Navigator::open(ScreenId::DungWait, DungWaitArgs{reply["dun"], reply["dog"]}, {.sound = nullptr});
     } else if (reply.is("GO_NG")) {
-        alert(hub(), kMsgClosed);
+        AlertView::show(hub(), kMsgClosed);
     } else {
         return false;
     }

@@ -24,7 +24,7 @@ class GuildDung : public QVGuildLayers {
     void setDung(const eng::JsonValue& lst);
     void setGo();
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "GuildDung"; }
 
@@ -33,5 +33,4 @@ class GuildDung : public QVGuildLayers {
     void tapRow(int idx);
     GuildDung() = default;
     bool compRequest(QVReply& reply);
-    bool entered_ = false;
 };

@@ -1,5 +1,6 @@
 #include "guild/GuildEditPOW.h"
 
+#include "core/AlertView.h"
 #include "core/QVRequestClaim.h"
 #include "core/QV.h"
 #include "core/QVHttp.h"
@@ -56,10 +57,13 @@ bool GuildEditPOW::init() {
 }
 
 void GuildEditPOW::onEnter() {
-    PopupView::onEnter();
     if (GuildMember* screen = memberScreen.get()) hubScene = screen->hubScene;
-    if (built_ || !member || !hubScene.get()) return;
-    built_ = true;
+    PopupView::onEnter();
+}
+
+void GuildEditPOW::onFirstEnter() {
+    PopupView::onFirstEnter();
+    if (!member || !hubScene.get()) return;
     scheduleOnce("content", [this](float) { setEdit(); }, kOpenSeconds);
 }
 
@@ -112,7 +116,7 @@ void GuildEditPOW::checkKick() {
         goKick();
         return;
     }
-    QVGuildLayers::ask(hubScene.get(), kMsgAskKick, [self = eng::WeakPtr<GuildEditPOW>(this)] {
+    AlertView::ask(hubScene.get(), kMsgAskKick, [self = eng::WeakPtr<GuildEditPOW>(this)] {
         if (GuildEditPOW* me = self.get()) me->goKick();
     });
 }
@@ -153,7 +157,7 @@ bool GuildEditPOW::compRequest(QVReply& reply) {
     } else {
         return false;
     }
-    QVGuildLayers::alert(hubScene.get(), message);
+    AlertView::show(hubScene.get(), message);
     onClose();
     return true;
 }

@@ -35,6 +35,7 @@ class GuildEditPOW : public PopupView {
     void goKick();
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onClose() override;
     const char* kindName() const override { return "GuildEditPOW"; }
 
@@ -49,5 +50,4 @@ class GuildEditPOW : public PopupView {
     std::shared_ptr<QVRequestClaim> claim_;
     void post(int power);
 
-    bool built_ = false;
 };

@@ -1,5 +1,6 @@
 #include "guild/GuildEditPRF.h"
 
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
@@ -13,10 +14,8 @@ eng::Ptr<GuildEditPRF> GuildEditPRF::create() {
     return layer->init() ? layer : nullptr;
 }
 
-void GuildEditPRF::onEnter() {
-    QVGuildLayers::onEnter();
-    if (scheduled_ || !guildLayer.get()) return;
-    scheduled_ = true;
+void GuildEditPRF::onFirstEnter() {
+    if (!guildLayer.get()) return;
     scheduleOnce("profile", [this](float) { setProfile(); }, 0.2f);
 }
 
@@ -66,7 +65,7 @@ void GuildEditPRF::goProfile() {
     QVSM::playEffect("SE008.caf");
     const std::string text = profileBox ? profileBox->getText() : std::string();
     if (text.empty()) {
-        alert(hub(), kMsgEmpty);
+        AlertView::show(hub(), kMsgEmpty);
         return;
     }
     QVGuildLayers::post(this, hub(), QVRequest("%s/guild/chprf", "p=" + QV::enURL(text)), &GuildEditPRF::compRequest);
@@ -75,6 +74,6 @@ void GuildEditPRF::goProfile() {
 bool GuildEditPRF::compRequest(QVReply& reply) {
     if (!reply.is("CHPRF_OK")) return false;
     setGuild(reply["gld"]);
-    alert(hub(), kMsgDone);
+    AlertView::show(hub(), kMsgDone);
     return true;
 }

@@ -23,11 +23,10 @@ class GuildEditPRF : public QVGuildLayers, public eng::EditBoxDelegate {
 
     void editBoxTextChanged(eng::EditBox*, const std::string& text) override;
     void editBoxReturn(eng::EditBox*) override {}
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "GuildEditPRF"; }
 
   private:
     GuildEditPRF() = default;
     bool compRequest(QVReply& reply);
-    bool scheduled_ = false;
 };

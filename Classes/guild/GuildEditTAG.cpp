@@ -59,11 +59,14 @@ std::optional<std::string> GuildEditTAG::tagText(const std::array<int, 3>& slots
 }
 
 void GuildEditTAG::onEnter() {
+    if (GuildLayer* screen = guildScreen.get()) hubScene = eng::WeakPtr<MainScene>(screen->getHub());
     PopupView::onEnter();
+}
+
+void GuildEditTAG::onFirstEnter() {
+    PopupView::onFirstEnter();
     GuildLayer* screen = guildScreen.get();
-    if (screen) hubScene = eng::WeakPtr<MainScene>(screen->getHub());
-    if (scheduled_ || !hubScene.get() || !screen || !screen->guild) return;
-    scheduled_ = true;
+    if (!hubScene.get() || !screen || !screen->guild) return;
     scheduleOnce("tags", [this](float) { setTagList(); }, kOpenSeconds);
 }
 

@@ -36,6 +36,7 @@ class GuildEditTAG : public PopupView {
     void setTagList();
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     void onClose() override;
     const char* kindName() const override { return "GuildEditTAG"; }
@@ -46,5 +47,4 @@ class GuildEditTAG : public PopupView {
     GuildEditTAG() = default;
     bool init() override;
     bool compRequest(QVReply& reply);
-    bool scheduled_ = false;
 };

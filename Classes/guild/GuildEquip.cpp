@@ -1,6 +1,7 @@
 #include "guild/GuildEquip.h"
 
 #include "core/ListCell.h"
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -23,10 +24,8 @@ eng::Ptr<GuildEquip> GuildEquip::create() {
     return layer->init() ? layer : nullptr;
 }
 
-void GuildEquip::onEnter() {
-    QVGuildLayers::onEnter();
-    if (entered_ || !guildLayer.get() || !getGuild() || !hub()) return;
-    entered_ = true;
+void GuildEquip::onFirstEnter() {
+    if (!guildLayer.get() || !getGuild() || !hub()) return;
     if (auto header = picture("gldx.101.png")) {
         header->setPosition(QV::cpT(-212, 302));
         addChild(header.get(), 5);
@@ -151,6 +150,6 @@ bool GuildEquip::compRequest(QVReply& reply) {
         return false;
     }
     setEquip(reply["lst"]);
-    if (message) alert(hub(), message);
+    if (message) AlertView::show(hub(), message);
     return true;
 }

@@ -34,7 +34,7 @@ class GuildEquip : public QVGuildLayers {
     bool goEquipOUT(QVItemD* piece);
     bool goEquipIN(QVItemE* piece);
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "GuildEquip"; }
 
@@ -44,5 +44,4 @@ class GuildEquip : public QVGuildLayers {
     GuildEquip() = default;
     bool compRequest(QVReply& reply);
     bool post(const char* path, int id);
-    bool entered_ = false;
 };

@@ -1,5 +1,6 @@
 #include "guild/GuildHome.h"
 
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -121,21 +122,21 @@ void GuildHome::setGuild() {
 
 void GuildHome::checkRequest() {
     if (isBusy(hub()) || guildId == 0) return;
-    ask(hub(), kMsgAskRequest, [self = eng::WeakPtr<GuildHome>(this)] {
+    AlertView::ask(hub(), kMsgAskRequest, [self = eng::WeakPtr<GuildHome>(this)] {
         if (GuildHome* me = self.get()) me->goRequest();
     });
 }
 
 void GuildHome::checkCancel() {
     if (isBusy(hub())) return;
-    ask(hub(), kMsgAskCancel, [self = eng::WeakPtr<GuildHome>(this)] {
+    AlertView::ask(hub(), kMsgAskCancel, [self = eng::WeakPtr<GuildHome>(this)] {
         if (GuildHome* me = self.get()) me->goLeave();
     });
 }
 
 void GuildHome::checkLeave() {
     if (isBusy(hub())) return;
-    ask(hub(), kMsgAskLeave, [self = eng::WeakPtr<GuildHome>(this)] {
+    AlertView::ask(hub(), kMsgAskLeave, [self = eng::WeakPtr<GuildHome>(this)] {
         GuildHome* me = self.get();
         if (!me) return;
         if (me->guild && me->guild->pw == QVGuildMenu::kMaster) me->checkLeave2();
@@ -145,7 +146,7 @@ void GuildHome::checkLeave() {
 
 void GuildHome::checkLeave2() {
     if (isBusy(hub())) return;
-    ask(hub(), kMsgAskMasterLeave, [self = eng::WeakPtr<GuildHome>(this)] {
+    AlertView::ask(hub(), kMsgAskMasterLeave, [self = eng::WeakPtr<GuildHome>(this)] {
         if (GuildHome* me = self.get()) me->goLeave();
     });
 }
@@ -182,19 +183,19 @@ bool GuildHome::compRequest(QVReply& reply) {
     } else if (reply.is("REQ_OK")) {
         dm->setUser(reply["usr"]);
         markNoRaidPublic();
-        alert(h, kMsgRequested, thenGuild);
+        AlertView::show(h, kMsgRequested, thenGuild);
     } else if (reply.is("REQ_NG")) {
         dm->setUser(reply["usr"]);
-        alert(h, kMsgWithin72Hours);
+        AlertView::show(h, kMsgWithin72Hours);
     } else if (reply.is("LEAVE_OK")) {
         dm->setUser(reply["usr"]);
         const bool withdrawn = guild && guild->pw == QVGuildMenu::kApplicant;
         if (!withdrawn) markNoRaidPublic();
-        alert(h, withdrawn ? kMsgWithdrawn : kMsgLeft, thenGuild);
+        AlertView::show(h, withdrawn ? kMsgWithdrawn : kMsgLeft, thenGuild);
     } else if (reply.is("NOW_GVG")) {
-        alert(h, kMsgNowWar);
+        AlertView::show(h, kMsgNowWar);
     } else if (reply.is("NOW_GB")) {
-        alert(h, kMsgNowRaid);
+        AlertView::show(h, kMsgNowRaid);
     } else {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "guild/GuildInvest.h"
 
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -86,10 +87,10 @@ void GuildInvest::checkInvest() {
     if (isBusy(hub())) return;
     const int a = amount();
     if (!isValidAmount(a, money())) {
-        alert(hub(), kMsgBadAmount);
+        AlertView::show(hub(), kMsgBadAmount);
         return;
     }
-    ask(hub(), QV::formatCs(kMsgAsk, QV::toMoney(a)), [self = eng::WeakPtr<GuildInvest>(this)] {
+    AlertView::ask(hub(), QV::formatCs(kMsgAsk, QV::toMoney(a)), [self = eng::WeakPtr<GuildInvest>(this)] {
         if (GuildInvest* me = self.get()) me->setInvest();
     });
 }
@@ -111,7 +112,7 @@ bool GuildInvest::compRequest(QVReply& reply) {
         onOk = [self = eng::WeakPtr<GuildInvest>(this)] {
             if (GuildInvest* me = self.get()) me->setLvup();
         };
-    alert(hub(), kMsgDone, std::move(onOk));
+    AlertView::show(hub(), kMsgDone, std::move(onOk));
     return true;
 }
 

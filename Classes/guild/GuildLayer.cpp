@@ -1,6 +1,7 @@
 #include "guild/GuildLayer.h"
 
 #include "core/ListCell.h"
+#include "core/AlertView.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
 #include "core/QV.h"
@@ -44,15 +45,15 @@ bool GuildLayer::init() {
 
 eng::Node* GuildLayer::getParent() const { return getHub(); }
 
+// The sheet is loaded before the entry, so that the first entry's build finds its pictures.
 void GuildLayer::onEnter() {
-    QVMainLayers::onEnter();
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
-    registerTouch(kTouchPriority, true);
-    if (!built_) build();
+    QVMainLayers::onEnter();
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
 }
 
-void GuildLayer::build() {
-    built_ = true;
+void GuildLayer::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     const eng::Ptr<QVUser>& user = QVDM::sharedDM()->user;
     if (!user || user->gx == 0) {
         if (eng::Ptr<GuildPickup> pickup = GuildPickup::create()) changeLayer(pickup.get());
@@ -184,7 +185,7 @@ void GuildLayer::showEditTag() {
 void GuildLayer::goPublicRaid() {
     eng::UserDefault& settings = eng::UserDefault::getInstance();
     const bool on = settings.getIntegerForKey(kPublicRaidKey, 0) == kPublicRaidOn;
-    QVGuildLayers::alert(getHub(), on ? kMsgPublicRaidOff : kMsgPublicRaidOn);
+    AlertView::show(getHub(), on ? kMsgPublicRaidOff : kMsgPublicRaidOn);
     settings.setIntegerForKey(kPublicRaidKey, on ? 0 : kPublicRaidOn);
     settings.flush();
 }

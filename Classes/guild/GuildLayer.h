@@ -52,16 +52,15 @@ class GuildLayer : public QVMainLayers {
     eng::Node* getParent() const override;
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;
     const char* kindName() const override { return "GuildLayer"; }
 
   private:
     bool init() override;
-    void build();
     void buildCell(eng::TableViewCell* cell, int idx);
     void tapCell(int idx);
 
-    bool built_ = false;
     eng::Ptr<eng::TableView> strip_;
 };

@@ -15,10 +15,7 @@ eng::Ptr<GuildList> GuildList::create(GuildPickup* pickup, const GuildPickup::Li
     return page;
 }
 
-void GuildList::onEnter() {
-    eng::Layer::onEnter();
-    if (built_) return;
-    built_ = true;
+void GuildList::onFirstEnter() {
     if (list_.empty()) {
         if (auto label = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), QVGuildLayers::kGrey, 1)) addChild(label.get(), 1);
         return;

@@ -14,7 +14,7 @@ class GuildList : public eng::Layer {
 
     eng::WeakPtr<GuildPickup> pickup;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "GuildList"; }
 
   private:
@@ -23,5 +23,4 @@ class GuildList : public eng::Layer {
     void tapRow(int idx);
     // The rows it shows, held so that a list replaced by the search screen cannot free them here.
     GuildPickup::List list_;
-    bool built_ = false;
 };

@@ -1,5 +1,6 @@
 #include "guild/GuildMake.h"
 
+#include "core/AlertView.h"
 #include "core/InfoView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -34,13 +35,7 @@ bool GuildMake::isValidName(std::string_view name) {
     return !name.empty() && QV::countChars(name) >= static_cast<size_t>(kMinNameLength);
 }
 
-void GuildMake::onEnter() {
-    eng::Layer::onEnter();
-    if (!built_) build();
-}
-
-void GuildMake::build() {
-    built_ = true;
+void GuildMake::onFirstEnter() {
     const int held = QVDM::sharedDM()->getItemCount(kKeyKind, kKeyId);
     if (auto title = SlidingName::create("ギルドの鍵", 46, QV::cpT(350, 210), {89, 146, 123}))
         addChild(title, 5);
@@ -107,10 +102,10 @@ void GuildMake::checkMake() {
     QVSM::playEffect("SE008.caf");
     const std::string name = box_ ? box_->getText() : std::string();
     if (!isValidName(name)) {
-        QVGuildLayers::alert(h, kMsgShortName);
+        AlertView::show(h, kMsgShortName);
         return;
     }
-    QVGuildLayers::ask(h, QV::formatCs(kMsgAskMake, name), [self = eng::WeakPtr<GuildMake>(this)] {
+    AlertView::ask(h, QV::formatCs(kMsgAskMake, name), [self = eng::WeakPtr<GuildMake>(this)] {
         if (GuildMake* me = self.get()) me->goMake();
     });
 }
@@ -133,18 +128,18 @@ bool GuildMake::compRequest(QVReply& reply) {
         dm->setUser(reply["usr"]);
         dm->setItemCounts(reply["item"]);
         QVSM::playEffect("SE040.caf");
-        QVGuildLayers::alert(h, kMsgMade, [self = eng::WeakPtr<GuildMake>(this)] {
+        AlertView::show(h, kMsgMade, [self = eng::WeakPtr<GuildMake>(this)] {
             if (GuildMake* me = self.get()) me->goGuild();
         });
     } else if (reply.is("MAKE_NG")) {
         dm->setUser(reply["usr"]);
         QVSM::playEffect("SE010.caf");
-        QVGuildLayers::alert(h, kMsgRefused);
+        AlertView::show(h, kMsgRefused);
     } else if (reply.is("MAKE_NG2")) {
         dm->setUser(reply["usr"]);
-        QVGuildLayers::alert(h, kMsgWithin72Hours);
+        AlertView::show(h, kMsgWithin72Hours);
     } else if (reply.is("NOW_GVG")) {
-        QVGuildLayers::alert(h, kMsgNowWar);
+        AlertView::show(h, kMsgNowWar);
     } else {
         return false;
     }

@@ -35,14 +35,12 @@ class GuildMake : public eng::Layer, public eng::EditBoxDelegate {
     void goGuild();
 
     void editBoxReturn(eng::EditBox*) override {}
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "GuildMake"; }
 
   private:
     GuildMake() = default;
     bool compRequest(QVReply& reply);
-    void build();
 
-    bool built_ = false;
     eng::Ptr<eng::EditBox> box_;
 };

@@ -46,10 +46,7 @@ void GuildMemberList::setMemb() {
     }
 }
 
-void GuildMemberList::onEnter() {
-    eng::Layer::onEnter();
-    if (built_) return;
-    built_ = true;
+void GuildMemberList::onFirstEnter() {
     if (rows_.empty()) {
         if (auto label = QV::MakeLabel(kMsgEmpty, 34, QV::cp(0, 100), QVGuildLayers::kGrey, 1)) addChild(label.get(), 1);
         return;

@@ -26,7 +26,7 @@ class GuildMemberList : public eng::Layer,
 
     void menuSelected(SpriteMenuD* button, int tag) override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "GuildMemberList"; }
 
   private:
@@ -34,5 +34,4 @@ class GuildMemberList : public eng::Layer,
     void buildRow(eng::TableViewCell* cell, int idx);
     void tapRow(int idx);
     GuildMember::List rows_;
-    bool built_ = false;
 };

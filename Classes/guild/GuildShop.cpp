@@ -1,6 +1,7 @@
 #include "guild/GuildShop.h"
 
 #include "core/ListCell.h"
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -20,10 +21,8 @@ const char* GuildShop::titleOf(int kind) {
     return nullptr;
 }
 
-void GuildShop::onEnter() {
-    QVGuildLayers::onEnter();
-    if (entered_ || !guildLayer.get() || !getGuild() || !hub()) return;
-    entered_ = true;
+void GuildShop::onFirstEnter() {
+    if (!guildLayer.get() || !getGuild() || !hub()) return;
     QVGuildLayers::post(this, hub(), QVRequest("%s/guildex/shop"), &GuildShop::compRequest);
 }
 
@@ -95,7 +94,7 @@ void GuildShop::tapRow(int idx) {
     QVGuild* guild = getGuild();
     const std::string text = std::string("\n「") + title + "」\nを購入しますか？\n\n費用 " + QV::toMoney(chosenUpgrade->m) +
                              "qv\nギルド資金 " + QV::toMoney(guild ? guild->pm : 0) + "qv";
-    ask(hub(), text, [self = eng::WeakPtr<GuildShop>(this)] {
+    AlertView::ask(hub(), text, [self = eng::WeakPtr<GuildShop>(this)] {
         if (GuildShop* me = self.get()) me->goBuy();
     });
 }
@@ -112,10 +111,10 @@ bool GuildShop::compRequest(QVReply& reply) {
     } else if (reply.is("SBUY_OK")) {
         setGuild(reply["gld"]);
         setShop(reply["lst"]);
-        alert(hub(), kMsgBought);
+        AlertView::show(hub(), kMsgBought);
     } else if (reply.is("SBUY_NG")) {
         setGuild(reply["gld"]);
-        alert(hub(), kMsgShort);
+        AlertView::show(hub(), kMsgShort);
     } else {
         return false;
     }

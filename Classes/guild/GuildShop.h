@@ -26,7 +26,7 @@ class GuildShop : public QVGuildLayers {
     void setShop(const eng::JsonValue& lst);
     void goBuy();
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "GuildShop"; }
 
@@ -35,5 +35,4 @@ class GuildShop : public QVGuildLayers {
     void tapRow(int idx);
     GuildShop() = default;
     bool compRequest(QVReply& reply);
-    bool entered_ = false;
 };

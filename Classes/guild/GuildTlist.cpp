@@ -18,10 +18,7 @@ eng::Ptr<GuildTlist> GuildTlist::create(MainScene* hub, const std::optional<Guil
     return page;
 }
 
-void GuildTlist::onEnter() {
-    eng::Layer::onEnter();
-    if (built_) return;
-    built_ = true;
+void GuildTlist::onFirstEnter() {
     if (goodsList.empty()) {
         if (auto label = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), QVGuildLayers::kGrey, 1)) addChild(label.get(), 1);
         return;

@@ -14,7 +14,7 @@ class GuildTlist : public eng::Layer {
 
     eng::WeakPtr<MainScene> hubScene;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "GuildTlist"; }
 
     // The goods of the tab, held (not copied): the shop's list may go while a popup shows one.
@@ -24,5 +24,4 @@ class GuildTlist : public eng::Layer {
     GuildTlist() = default;
     void buildRow(eng::TableViewCell* cell, int idx);
     void tapRow(int idx);
-    bool built_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
@@ -54,7 +55,7 @@ bool GvgAction::compRequest(QVReply& reply) {
     }
     if (reply.is("STATUS_NG")) {
         MainScene* hub = getHub();
-        QVGuildLayers::alert(hub, kMsgRoundOver);
+        AlertView::show(hub, kMsgRoundOver);
         GvgCommon::openWarTop(hub);
         return true;
     }

@@ -1,5 +1,6 @@
 #include "guild/GvgDefense.h"
 
+#include "core/AlertView.h"
 #include "core/OtherLayerArgs.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -101,7 +102,7 @@ bool GvgDefense::compRequest(QVReply& reply) {
     if (reply.is("STATUS_NG") || reply.is("STATUS_NG_2")) {
         if (reply.root().has("mob")) dm->setMob(reply["mob"]);
         const bool lost = reply.is("STATUS_NG");
-        QVGuildLayers::alert(hub, lost ? kMsgBaseLost : kMsgRoundOver);
+        AlertView::show(hub, lost ? kMsgBaseLost : kMsgRoundOver);
         if (lost) {
             if (hub) hub->changeLayerR(GvgMylist::create().get());
         } else {
@@ -111,23 +112,23 @@ bool GvgDefense::compRequest(QVReply& reply) {
     }
     if (reply.is("SET_OK")) {
         dm->setMob(reply["mob"]);
-        QVGuildLayers::alert(hub, QV::formatCs(kMsgPlaced, reply["mob"]["n"].asString("")));
+        AlertView::show(hub, QV::formatCs(kMsgPlaced, reply["mob"]["n"].asString("")));
         reload();
         return true;
     }
     if (reply.is("OVER_NG")) {
-        QVGuildLayers::alert(hub, kMsgFull);
+        AlertView::show(hub, kMsgFull);
         reload();
         return true;
     }
     if (reply.is("NG")) {
-        QVGuildLayers::alert(hub, kMsgOneBeast);
+        AlertView::show(hub, kMsgOneBeast);
         waitThenClear();
         return true;
     }
     if (reply.is("CXL_OK")) {
         dm->setMob(reply["mob"]);
-        QVGuildLayers::alert(hub, kMsgCancelled);
+        AlertView::show(hub, kMsgCancelled);
         mine_ = false;
         reload();
         return true;
@@ -226,9 +227,11 @@ void GvgDefense::checkSetDefense() {
     if (QVGuildLayers::isBusy(hub) || wait_) return;
     wait_ = true;
     const QVMob* beast = currentBeast();
-    QVGuildLayers::ask(hub, QV::formatCs(kMsgAskPlace, beast ? beast->n : std::string()), [self = eng::WeakPtr<GvgDefense>(this)] {
-        if (GvgDefense* me = self.get()) me->setDefense();
-    });
+    AlertView::ask(hub, QV::formatCs(kMsgAskPlace, beast ? beast->n : std::string()),
+                   [self = eng::WeakPtr<GvgDefense>(this)] {
+                       if (GvgDefense* me = self.get())
+                           me->setDefense();
+                   });
     waitThenClear();
 }
 
@@ -239,7 +242,7 @@ void GvgDefense::setDefense() {
     const QVMob* beast = currentBeast();
     const int state = beast ? beast->s : kHome;
     if (state != kHome && state != kGuarding) {
-        QVGuildLayers::alert(hub, kMsgAway);
+        AlertView::show(hub, kMsgAway);
         waitThenClear();
         return;
     }
@@ -250,7 +253,7 @@ void GvgDefense::checkCxlDefense() {
     MainScene* hub = getHub();
     if (QVGuildLayers::isBusy(hub) || wait_) return;
     wait_ = true;
-    QVGuildLayers::ask(hub, kMsgAskCancel, [self = eng::WeakPtr<GvgDefense>(this)] {
+    AlertView::ask(hub, kMsgAskCancel, [self = eng::WeakPtr<GvgDefense>(this)] {
         if (GvgDefense* me = self.get()) me->cxlDefense();
     });
     waitThenClear();

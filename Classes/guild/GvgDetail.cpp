@@ -62,11 +62,13 @@ eng::Node* GvgDetail::getParent() const {
 }
 
 void GvgDetail::onEnter() {
-    eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
     coinCheck_.setHost(hub());
-    if (asked_) return;
-    asked_ = true;
+    eng::Layer::onEnter();
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void GvgDetail::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     GvgCommon::place(this, eng::LayerColor::create({255, 255, 255, 190}), {0, 0}, 0);
     setBack();
     getDetail();
@@ -93,7 +95,6 @@ void GvgDetail::setBack() {
                      QV::cp(-220, 360), 100);
 }
 
-void GvgDetail::tell(std::string_view message) { QVGuildLayers::alert(hub(), message); }
 
 void GvgDetail::waitThenClear() {
     scheduleOnce("wait", [this](float) { wait_ = false; }, GvgCommon::kWaitSeconds);
@@ -131,12 +132,12 @@ bool GvgDetail::compRequest(QVReply& reply) {
         return true;
     }
     if (reply.is("MAKE_NG") || reply.is("NG")) {
-        tell(reply.is("NG") ? kMsgRecovered : kMsgBeaten);
+        AlertView::show(hub(), reply.is("NG") ? kMsgRecovered : kMsgBeaten);
         endAttack();
         return true;
     }
     if (reply.is("STATUS_NG")) {
-        tell(kMsgTaken);
+        AlertView::show(hub(), kMsgTaken);
         if (eng::Ptr<GvgList> list = GvgList::create()) {
             list->area = area;
             if (h) h->changeLayerL(list.get());
@@ -145,7 +146,7 @@ bool GvgDetail::compRequest(QVReply& reply) {
         return true;
     }
     if (reply.is("STATUS_NG_2")) {
-        tell(kMsgRoundOver);
+        AlertView::show(hub(), kMsgRoundOver);
         if (h) h->goHome();
         leave();
         return true;
@@ -233,7 +234,7 @@ void GvgDetail::checkDown(eng::Node* button) {
     if (k < 0 || static_cast<size_t>(k) >= guards_.size()) return;
     wait_ = true;
     QVSM::playEffect("SE008.caf");
-    tell(QV::formatCs(kMsgDownBy, guards_[static_cast<size_t>(k)]->gn));
+    AlertView::show(hub(), QV::formatCs(kMsgDownBy, guards_[static_cast<size_t>(k)]->gn));
     waitThenClear();
 }
 
@@ -245,7 +246,7 @@ void GvgDetail::goAttack() {
     const QVMob* beast = QVDM::sharedDM()->mob.get();
     const int state = beast ? beast->s : kHome;
     if (state != kHome) {
-        tell(state == kGuarding ? kMsgGuarding : kMsgAway);
+        AlertView::show(hub(), state == kGuarding ? kMsgGuarding : kMsgAway);
         waitThenClear();
         return;
     }
@@ -265,7 +266,7 @@ void GvgDetail::goEffect() {
 void GvgDetail::endAttack() {
     MainScene* h = hub();
     if (taken_) {
-        tell(kMsgTaken);
+        AlertView::show(hub(), kMsgTaken);
         if (eng::Ptr<GvgList> list = GvgList::create(); list && h) {
             list->area = area;
             h->changeLayerL(list.get());

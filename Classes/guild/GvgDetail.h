@@ -67,6 +67,7 @@ class GvgDetail : public eng::Layer {
 
     eng::Node* getParent() const override;
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch&) override { return true; }
     const char* kindName() const override { return "GvgDetail"; }
@@ -74,7 +75,6 @@ class GvgDetail : public eng::Layer {
   private:
     GvgDetail();
     MainScene* hub() const;
-    void tell(std::string_view message);
     void waitThenClear();
     void leave() { removeFromParent(); }
     // The base's detail request, or its retry while the hub is busy.
@@ -85,6 +85,5 @@ class GvgDetail : public eng::Layer {
     int damage_ = 0;
     bool taken_ = false;
     bool wait_ = false;
-    bool asked_ = false;
     RaidCoinCheck coinCheck_;
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenu.h"
@@ -25,15 +26,13 @@ eng::Ptr<GvgEntry> GvgEntry::create() {
     return eng::initialized(new GvgEntry());
 }
 
-void GvgEntry::onEnter() {
-    QVGuildLayers::onEnter();
-    if (asked_ || !guildLayer.get() || !hub()) return;
-    asked_ = true;
+void GvgEntry::onFirstEnter() {
+    if (!guildLayer.get() || !hub()) return;
     post(this, hub(), QVRequest("%s/gvg/status"), &GvgEntry::compRequest);
 }
 
 void GvgEntry::backToTop(const char* message) {
-    alert(hub(), message);
+    AlertView::show(hub(), message);
     changeLayer(GvgTop::create().get());
 }
 
@@ -53,7 +52,7 @@ bool GvgEntry::compRequest(QVReply& reply) {
     else if (reply.is("NG")) backToTop(GvgTop::kMsgEntryFailed);
     else if (reply.is("STATUS_NG")) backToTop(GvgTop::kMsgEntryClosed);
     else if (reply.is("ENTRY_NG")) {
-        alert(hub(), kMsgAreaFull);
+        AlertView::show(hub(), kMsgAreaFull);
         changeLayer(GvgEntry::create().get());
     } else {
         return false;
@@ -94,9 +93,11 @@ void GvgEntry::checkEntry(eng::Node* button) {
     wait_ = true;
     QVSM::playEffect("SE008.caf");
     area_ = button->getTag() + 1;
-    ask(hub(), QV::formatCs(kMsgAsk, GvgCommon::areaName(area_)), [self = eng::WeakPtr<GvgEntry>(this)] {
-        if (GvgEntry* me = self.get()) me->goEntry();
-    });
+    AlertView::ask(hub(), QV::formatCs(kMsgAsk, GvgCommon::areaName(area_)),
+                   [self = eng::WeakPtr<GvgEntry>(this)] {
+                       if (GvgEntry* me = self.get())
+                           me->goEntry();
+                   });
     scheduleOnce("wait", [this](float) { wait_ = false; }, GvgCommon::kWaitSeconds);
 }
 

@@ -26,7 +26,7 @@ class GvgEntry : public QVGuildLayers {
 
     int chosenArea() const { return area_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "GvgEntry"; }
 
   private:
@@ -36,5 +36,4 @@ class GvgEntry : public QVGuildLayers {
 
     int area_ = 0;
     bool wait_ = false;
-    bool asked_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -40,7 +41,7 @@ bool GvgMylist::compRequest(QVReply& reply) {
         return true;
     }
     if (reply.is("STATUS_NG")) {
-        QVGuildLayers::alert(getHub(), kMsgRoundOver);
+        AlertView::show(getHub(), kMsgRoundOver);
         GvgCommon::openWarTop(getHub());
         return true;
     }

@@ -56,10 +56,8 @@ eng::Ptr<GvgResult> GvgResult::open(MainScene* hub) {
 
 MainScene* GvgResult::hub() const { return hubScene.get(); }
 
-void GvgResult::onEnter() {
-    PopupView::onEnter();
-    if (asked_) return;
-    asked_ = true;
+void GvgResult::onFirstEnter() {
+    PopupView::onFirstEnter();
     send("%s/gvg/score");
 }
 
@@ -93,17 +91,17 @@ bool GvgResult::compRequest(QVReply& reply) {
     else if (reply.is("NO_ENTRY")) setNg(1);
     else if (reply.is("STATUS_NG")) setNg(2);
     else if (reply.is("STATUS_NG_2")) {
-        QVGuildLayers::alert(hub(), kMsgRewardOver);
+        AlertView::show(hub(), kMsgRewardOver);
         onClose();
     } else if (reply.is("GET_OK")) {
         const eng::JsonValue got = reply["get"];
         const eng::JsonValue first = got.isArray() ? got[0] : got;
         if (first.isObject())
             if (eng::Ptr<GetitemView> view = GetitemView::create(first); view && hub())
-                hub()->addChild(view, GvgCommon::kDialogDepth);
+                hub()->addChild(view, AlertView::kDialogDepth);
         send("%s/gvg/score");
     } else if (reply.is("NG")) {
-        QVGuildLayers::alert(hub(), kMsgReceived);
+        AlertView::show(hub(), kMsgReceived);
         send("%s/gvg/score");
     } else {
         return false;

@@ -54,7 +54,7 @@ class GvgResult : public PopupView {
     const Score& score() const { return score_; }
     const std::vector<eng::Ptr<QVResult>>& ranking() const { return ranking_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "GvgResult"; }
 
@@ -76,5 +76,4 @@ class GvgResult : public PopupView {
     int rewardState_ = 0;
     std::shared_ptr<QVRequestClaim> claim_; // the request out: the busy flag and the overlay
     bool closing_ = false;                  // asks nothing more once the close has begun
-    bool asked_ = false;
 };

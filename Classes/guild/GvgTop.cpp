@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/AlertView.h"
 #include "core/BuildConfig.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -48,10 +49,8 @@ const char* GvgTop::refusal(int level, int members, int power) {
     return nullptr;
 }
 
-void GvgTop::onEnter() {
-    QVGuildLayers::onEnter();
-    if (asked_ || !guildLayer.get() || !hub()) return;
-    asked_ = true;
+void GvgTop::onFirstEnter() {
+    if (!guildLayer.get() || !hub()) return;
     post(this, hub(), QVRequest("%s/gvg/status"), &GvgTop::compRequest);
 }
 
@@ -90,7 +89,7 @@ bool GvgTop::compRequest(QVReply& reply) {
         return true;
     }
     if (reply.is("NG")) {
-        alert(hub(), kMsgEntryFailed);
+        AlertView::show(hub(), kMsgEntryFailed);
         changeLayer(GvgTop::create().get());
         return true;
     }
@@ -188,7 +187,7 @@ void GvgTop::goResult() {
 }
 
 void GvgTop::tell(const char* message) {
-    alert(hub(), message);
+    AlertView::show(hub(), message);
     scheduleOnce("wait", [this](float) { wait_ = false; }, GvgCommon::kWaitSeconds);
 }
 

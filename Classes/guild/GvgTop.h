@@ -36,7 +36,7 @@ class GvgTop : public QVGuildLayers {
     int entered() const { return entered_; }
     bool isWaiting() const { return wait_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "GvgTop"; }
 
   private:
@@ -48,5 +48,4 @@ class GvgTop : public QVGuildLayers {
     int warState_ = 0;
     int entered_ = 0;
     bool wait_ = false;
-    bool asked_ = false;
 };

@@ -31,10 +31,11 @@ void QVGuildLayers::setGuild(const eng::JsonValue& obj) {
     if (GuildLayer* owner = guildLayer.get()) owner->setGuild(obj);
 }
 
+// The hub is known before the entry, so that a first-entry build finds it.
 void QVGuildLayers::onEnter() {
-    eng::Layer::onEnter();
     if (GuildLayer* owner = guildLayer.get())
         if (MainScene* h = owner->getHub()) hubScene = eng::WeakPtr<MainScene>(h);
+    eng::Layer::onEnter();
 }
 
 void QVGuildLayers::slidePage(eng::Node* host, eng::Node* page) {
@@ -72,18 +73,6 @@ void QVGuildLayers::openPanel(eng::Node* panel) {
 }
 
 bool QVGuildLayers::isBusy(const MainScene* hub) { return !hub || hub->isBusy(); }
-
-void QVGuildLayers::alert(eng::Node* hub, std::string_view message, std::function<void()> onOk) {
-    if (!hub) return;
-    if (eng::Ptr<AlertView> dialog = AlertView::create(message, std::move(onOk)))
-        hub->addChild(dialog.get(), kDialogDepth);
-}
-
-void QVGuildLayers::ask(eng::Node* hub, std::string_view message, std::function<void()> onYes) {
-    if (!hub) return;
-    if (eng::Ptr<AlertView> dialog = AlertView::createYN(message, std::move(onYes)))
-        hub->addChild(dialog.get(), kDialogDepth);
-}
 
 std::vector<eng::Ptr<SpriteMenuAtlas>> QVGuildLayers::addTabs(eng::Node* host, std::initializer_list<Tab> tabs, float y,
                                                               std::function<void(int)> onTap) {

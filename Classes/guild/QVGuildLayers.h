@@ -22,7 +22,6 @@ class QVGuildLayers : public eng::Layer {
   public:
     static constexpr int kPageTag = 50;
     static constexpr int kLeavingPageTag = 49;
-    static constexpr int kDialogDepth = 290;
     static constexpr int kDetailDepth = 120;
     static constexpr eng::Color3B kGrey{80, 80, 80};
 
@@ -69,10 +68,6 @@ class QVGuildLayers : public eng::Layer {
     static void openPanel(eng::Node* panel);
     // True while the hub's request is out (or there is no hub).
     static bool isBusy(const MainScene* hub);
-    // An OK dialog on `hub` at depth 290, whose OK runs `onOk` when given.
-    static void alert(eng::Node* hub, std::string_view message, std::function<void()> onOk = {});
-    // A yes/no dialog on `hub` at depth 290 whose yes runs `onYes`.
-    static void ask(eng::Node* hub, std::string_view message, std::function<void()> onYes);
 
   protected:
     QVGuildLayers() = default;

@@ -155,10 +155,11 @@ const char* MainScene::hubMusic() {
 
 void MainScene::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (built_)
-        return;
-    built_ = true;
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void MainScene::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     QVSM::stopBackgroundMusic();
     if (eng::Ptr<eng::Sprite> header = eng::Sprite::createWithSpriteFrameName("sys.001.png")) {
         header->setPosition(QV::cpT(0, 428));
@@ -444,13 +445,6 @@ void MainScene::hideTutorialIcon() {
     removeChildByTag(kTutorialIconTag);
 }
 
-void MainScene::addDialog(std::string_view message, std::function<void()> onOk, int depth, int tag) {
-    eng::Ptr<AlertView> alert = AlertView::create(message, std::move(onOk));
-    if (!alert)
-        return;
-    addChild(alert.get(), depth, tag);
-}
-
 // --- raid coins ---
 
 void MainScene::setCoinIcon(const eng::JsonValue& object) {
@@ -529,7 +523,9 @@ void MainScene::compCoinRequest(QVReply& reply) {
         fetchCoinLater();
         return;
     }
-    addDialog(kMsgResumeFailed, &MainScene::goTitle, kResumeFailureDepth, kDialogDepth);
+    if (eng::Ptr<AlertView> alert =
+            AlertView::show(this, kMsgResumeFailed, &MainScene::goTitle, kResumeFailureDepth))
+        alert->setTag(kDialogDepth);
 }
 
 void MainScene::goEnemyEntry() {
@@ -551,7 +547,7 @@ void MainScene::goEnemyEntry() {
 }
 
 void MainScene::goDayOut() {
-    addDialog(kMsgDayChanged, &MainScene::goTitle, kDialogDepth);
+    AlertView::show(this, kMsgDayChanged, &MainScene::goTitle);
 }
 
 // --- point purchase ---
@@ -620,13 +616,11 @@ void MainScene::compRequest(QVReply& reply) {
         return;
     }
     if (!answered) {
-        addDialog(
-            kMsgReceiptNoReply, [this] { goPurchaseSuccess(); }, kDialogDepth);
+        AlertView::show(this, kMsgReceiptNoReply, [this] { goPurchaseSuccess(); });
         return;
     }
     if (!credited) {
-        addDialog(
-            kMsgReceiptRefused, [this] { goPurchaseSuccess(); }, kDialogDepth);
+        AlertView::show(this, kMsgReceiptRefused, [this] { goPurchaseSuccess(); });
         return;
     }
     QVDM* dm = QVDM::sharedDM();
@@ -634,7 +628,7 @@ void MainScene::compRequest(QVReply& reply) {
     if (dm->zptDelegate)
         dm->zptDelegate->zptUpdateEvent();
     QVSM::playEffect("SE017.caf");
-    addDialog(kMsgPurchaseThanks, nullptr, kDialogDepth);
+    AlertView::show(this, kMsgPurchaseThanks);
     if (!receipts_.empty())
         receipts_.pop_front();
     if (!receipts_.empty()) {
@@ -656,7 +650,7 @@ void MainScene::finishPurchaseFailedWithMessage() {
 }
 
 void MainScene::endPurchase(std::string_view message) {
-    addDialog(message, nullptr, kDialogDepth);
+    AlertView::show(this, message);
     setLock(false);
     QV::finishLoading(this);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/AlertView.h"
 #include "core/QVHub.h"
 #include "core/ScreenId.h"
 #include "eng/LabelTTF.h"
@@ -40,7 +41,7 @@ class MainScene : public eng::Layer, public QVHub {
     // Children of the overlay (depth; tag where named).
     static constexpr int kDetailDepth = 120;     // detail screens, results, most popups
     static constexpr int kTutorialIconTag = 270; // also its depth
-    static constexpr int kDialogDepth = 290;
+    static constexpr int kDialogDepth = AlertView::kDialogDepth;
     static constexpr int kTutorialDepth = 295;
     static constexpr int kCoinIconTag = 310;          // depth 2
     static constexpr int kResumeFailureDepth = 10000; // tagged kDialogDepth
@@ -75,6 +76,7 @@ class MainScene : public eng::Layer, public QVHub {
     static const char* hubMusic();
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     // Shows the tap effect; claims (and so swallows) the touch only while locked.
@@ -167,7 +169,6 @@ class MainScene : public eng::Layer, public QVHub {
     bool init() override;
     void addBottomBar();
     void addHeaderButtons();
-    void addDialog(std::string_view message, std::function<void()> onOk, int depth, int tag = -1);
     // The bar's guard: true when the hub is busy or `ownId` is showing.
     bool refuses(std::initializer_list<int> ownIds) const;
     // Opens `screen` (the away screen when none) unless busy or one of `ownIds` shows.
@@ -185,7 +186,7 @@ class MainScene : public eng::Layer, public QVHub {
     std::string title_ = kHomeTitle;
     bool busy_ = false;
     bool locked_ = false;
-    bool built_ = false, titled_ = false;
+    bool titled_ = false;
     bool receiptOut_ = false; // a receipt request is out (the front of receipts_)
     struct Receipt {
         std::string receipt, signature;

@@ -67,10 +67,11 @@ eng::Ptr<MenuLayer> MenuLayer::create(MainScene* hub) {
 
 void MenuLayer::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (built_)
-        return;
-    built_ = true;
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void MenuLayer::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     build();
 }
 

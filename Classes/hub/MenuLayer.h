@@ -24,6 +24,7 @@ class MenuLayer : public eng::Layer {
     static eng::Ptr<MenuLayer> create(MainScene* hub);
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     // Swallows every touch that reaches it; closes the menu unless it is still opening.
     bool onTouchBegan(eng::Touch& touch) override;
@@ -50,7 +51,6 @@ class MenuLayer : public eng::Layer {
     void addEntries();
 
     eng::WeakPtr<MainScene> hub_;
-    bool built_ = false;
     bool waiting_ = true;
     bool closing_ = false;
 };

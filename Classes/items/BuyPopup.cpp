@@ -14,7 +14,6 @@
 namespace {
 
 constexpr eng::Color3B kGrey{80, 80, 80};
-constexpr int kDialogDepth = 290;
 
 int points() {
     const eng::Ptr<QVUser>& user = QVDM::sharedDM()->user;
@@ -50,10 +49,9 @@ std::optional<std::string> BuyPopup::refusal(const QVZptItem& item, int count, i
     return std::nullopt;
 }
 
-void BuyPopup::onEnter() {
-    PopupView::onEnter();
-    if (viewSet_ || !buyScreen.get()) return;
-    viewSet_ = true;
+void BuyPopup::onFirstEnter() {
+    PopupView::onFirstEnter();
+    if (!buyScreen.get()) return;
     runAction(eng::Sequence::create({eng::DelayTime::create(0.2f), eng::CallFunc::create([self = eng::WeakPtr<BuyPopup>(this)] {
                                          if (BuyPopup* me = self.get()) me->setView();
                                      })})
@@ -89,17 +87,15 @@ void BuyPopup::checkBuy() {
     const int count = counter->getCount();
     QVSM::playEffect("SE008.caf");
     const QVZptItem& item = *detail->item;
-    eng::Ptr<AlertView> dialog;
     if (std::optional<std::string> refused = refusal(item, count, points(), detail->held())) {
-        dialog = AlertView::create(*refused);
+        AlertView::show(this, *refused);
     } else {
         const std::string ask = "\n" + item.n + "を\n" + QV::toS(count) + " 個購入しますか？\n\n必要Zpt " +
                                 QV::toMoney(static_cast<long long>(count) * item.p) + "Zpt";
-        dialog = AlertView::createYN(ask, [self = eng::WeakPtr<BuyPopup>(this)] {
+        AlertView::ask(this, ask, [self = eng::WeakPtr<BuyPopup>(this)] {
             if (BuyPopup* me = self.get()) me->goBuy();
         });
     }
-    if (dialog) addChild(dialog.get(), kDialogDepth);
 }
 
 void BuyPopup::goBuy() {

@@ -33,10 +33,9 @@ class BuyPopup : public PopupView {
     void checkBuy();
     void goBuy();
     void onClose() override;
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "BuyPopup"; }
 
   private:
     BuyPopup() = default;
-    bool viewSet_ = false;
 };

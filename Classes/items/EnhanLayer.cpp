@@ -42,8 +42,7 @@ eng::Ptr<EnhanLayer> EnhanLayer::create(ShopEnhan* screen, QVEnhanLayerType type
 
 void EnhanLayer::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (!built_) build();
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
 }
 
 void EnhanLayer::onExit() {
@@ -55,8 +54,8 @@ void EnhanLayer::playEffect(eng::Node*, const char* name) {
     if (name) QVSM::playEffect(name);
 }
 
-void EnhanLayer::build() {
-    built_ = true;
+void EnhanLayer::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     if (eng::Ptr<eng::LayerColor> dim = eng::LayerColor::create({0, 0, 0, 170})) addChild(dim.get(), 1);
     if (eng::Ptr<eng::Sprite> hammer = ShopArt::picture("she.002.png")) {
         hammer->setScale(0);

@@ -23,18 +23,17 @@ class EnhanLayer : public eng::Layer {
     void playEffect(eng::Node* node, const char* sound);
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;
     const char* kindName() const override { return "EnhanLayer"; }
 
   private:
     EnhanLayer() = default;
-    void build();
     void smoke(eng::Vec2 at, int puffs, float interval, eng::Size box, const char* picture, float turn, int depth);
 
     eng::WeakPtr<ShopEnhan> screen_;
     QVEnhanLayerType type_ = QVEnhanLayerTypeSuccess;
-    bool built_ = false;
     bool finishing_ = false;
     bool finished_ = false;
 };

@@ -1,7 +1,10 @@
 #include "items/ItemAuction.h"
 
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVSM.h"
+#include "eng/Weak.h"
+#include "hub/MainScene.h"
 #include "items/ItemDetail.h"
 
 eng::Ptr<ItemAuction> ItemAuction::create(ItemDetail* detail, int kind) {
@@ -12,10 +15,7 @@ eng::Ptr<ItemAuction> ItemAuction::create(ItemDetail* detail, int kind) {
     return dialog;
 }
 
-void ItemAuction::onEnter() {
-    ItemDialog::onEnter();
-    if (built_) return;
-    built_ = true;
+void ItemAuction::onFirstEnter() {
     addButtons(kind_ != QVItemNode::kEquipment);
     panel_ = addPanel(ItemCountPanel::create(280, "オークション出品\n最低入札価格を入力してください。\n(100kqv=100,000qv)",
                                              32, {0, 95}, &ItemCountPanel::kMinimumBid, {50, -30}),
@@ -25,10 +25,15 @@ void ItemAuction::onEnter() {
 void ItemAuction::checkOk() {
     if (ItemCountPanel* p = panel_.get()) minimum_ = p->value();
     QVSM::playEffect("SE008.caf");
-    if (minimum_ <= 99) return tell(kMsgLowMinimum);
-    ask("最低入札価格\n" + QV::toMoney(minimum_) + "kqv\n(" + QV::toMoney(static_cast<long long>(minimum_) * 1000) +
-            "qv)\n\n「オークションの槌」を\n1個消費します。\n出品してよろしいですか？",
-        [](ItemDialog& d) { static_cast<ItemAuction&>(d).goAuction(); });
+    if (minimum_ <= 99) {
+        AlertView::show(hub(), kMsgLowMinimum);
+        return;
+    }
+    AlertView::ask(hub(),
+                   "最低入札価格\n" + QV::toMoney(minimum_) + "kqv\n(" +
+                       QV::toMoney(static_cast<long long>(minimum_) * 1000) +
+                       "qv)\n\n「オークションの槌」を\n1個消費します。\n出品してよろしいですか？",
+                   eng::weakCall(this, &ItemAuction::goAuction));
 }
 
 void ItemAuction::goAuction() {

@@ -13,7 +13,7 @@ class ItemAuction : public ItemDialog {
     void goAuction();
     int minimum() const { return minimum_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "ItemAuction"; }
 
   protected:
@@ -24,5 +24,4 @@ class ItemAuction : public ItemDialog {
     eng::WeakPtr<ItemCountPanel> panel_;
     int kind_ = 0;
     int minimum_ = -1;
-    bool built_ = false;
 };

@@ -32,10 +32,8 @@ eng::Ptr<ItemCLayer> ItemCLayer::create(int tab) {
 
 QVItemArray* ItemCLayer::list() const { return QVDM::sharedDM()->itemList(tab_); }
 
-void ItemCLayer::onEnter() {
-    ItemChild::onEnter();
-    if (built_ || tab_ == 0) return;
-    built_ = true;
+void ItemCLayer::onFirstEnter() {
+    if (tab_ == 0) return;
     show();
 }
 

@@ -20,7 +20,7 @@ class ItemCLayer : public ItemChild, public IconTableDelegate {
     void scrollViewDidScroll(eng::ScrollView*) override {}
     void scrollViewDidZoom(eng::ScrollView*) override {}
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "ItemCLayer"; }
 
   private:
@@ -29,5 +29,4 @@ class ItemCLayer : public ItemChild, public IconTableDelegate {
     void show();
 
     int tab_ = 0;
-    bool built_ = false;
 };

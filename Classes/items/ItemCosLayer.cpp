@@ -19,10 +19,8 @@ eng::Ptr<ItemCosLayer> ItemCosLayer::create(int tab, QVItemEArray* list) {
     return layer;
 }
 
-void ItemCosLayer::onEnter() {
-    ItemChild::onEnter();
-    if (built_ || tab_ == 0) return;
-    built_ = true;
+void ItemCosLayer::onFirstEnter() {
+    if (tab_ == 0) return;
     if (tableIconMaxCount() > 0) showGrid(this, kBackground, kColumns);
     else showEmpty(kMsgEmpty);
 }

@@ -23,7 +23,7 @@ class ItemCosLayer : public ItemChild, public IconTableDelegate {
     void scrollViewDidScroll(eng::ScrollView*) override {}
     void scrollViewDidZoom(eng::ScrollView*) override {}
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "ItemCosLayer"; }
 
@@ -31,6 +31,5 @@ class ItemCosLayer : public ItemChild, public IconTableDelegate {
     ItemCosLayer() = default;
 
     int tab_ = 0;
-    bool built_ = false;
     eng::Ptr<QVItemEArray> list_; // the item box's; held so that a refill cannot free it under the grid
 };

@@ -111,11 +111,13 @@ eng::Ptr<ItemDetail> ItemDetail::create(ItemChild* list, QVItemNode* record) {
 }
 
 void ItemDetail::onEnter() {
-    eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
     hub_ = dynamic_cast<MainScene*>(realParent());
-    if (built_) return;
-    built_ = true;
+    eng::Layer::onEnter();
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void ItemDetail::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     const eng::Size size = eng::director().getVisibleSize();
     if (eng::Ptr<eng::LayerColor> veil = eng::LayerColor::create({240, 240, 240, 220}, size.width, size.height))
         addChild(veil.get(), 0);
@@ -168,11 +170,6 @@ bool ItemDetail::compRequest(QVReply& reply) {
 }
 
 void ItemDetail::effect(const char* sound) { QVSM::playEffect(sound); }
-
-void ItemDetail::alert(const std::string& message) {
-    if (MainScene* hub = hub_.get())
-        if (eng::Ptr<AlertView> dialog = AlertView::create(message)) hub->addChild(dialog.get(), MainScene::kDialogDepth);
-}
 
 void ItemDetail::close() { removeFromParent(); }
 
@@ -478,7 +475,7 @@ bool ItemDetail::passes(Action action) {
     if (r.verdict == ItemActionRules::Verdict::Ignore) return false;
     if (!r.silent) QVSM::playEffect("SE008.caf");
     if (r.verdict == ItemActionRules::Verdict::Refuse) {
-        alert(r.message);
+        AlertView::show(hub_.get(), r.message);
         return false;
     }
     return true;
@@ -521,10 +518,8 @@ void ItemDetail::showAuction(eng::Node*) {
 void ItemDetail::showSell(eng::Node*) {
     if (!record_ || !detail_ || !passes(Action::Sell)) return;
     if (kind_ == QVItemNode::kEquipment) {
-        MainScene* hub = hub_.get();
-        if (eng::Ptr<AlertView> ask = AlertView::createYN(QV::formatCs(kMsgSellEquip, QV::toMoney(detail_->m)),
-                                                          eng::weakCall(this, &ItemDetail::goSellEquip)))
-            if (hub) hub->addChild(ask.get(), MainScene::kDialogDepth);
+        AlertView::ask(hub_.get(), QV::formatCs(kMsgSellEquip, QV::toMoney(detail_->m)),
+                       eng::weakCall(this, &ItemDetail::goSellEquip));
         return;
     }
     openDialog(ItemSell::create(this, record_.get(), detail_->m).get());
@@ -533,10 +528,8 @@ void ItemDetail::showSell(eng::Node*) {
 void ItemDetail::checkUse(eng::Node*) {
     if (!passes(Action::Use)) return;
     if (!detail_->isMultiUse()) {
-        MainScene* hub = hub_.get();
-        if (eng::Ptr<AlertView> ask =
-                AlertView::createYN(QV::formatCs(kMsgUseOne, detail_->n), eng::weakCall(this, &ItemDetail::goUseOne)))
-            if (hub) hub->addChild(ask.get(), MainScene::kDialogDepth);
+        AlertView::ask(hub_.get(), QV::formatCs(kMsgUseOne, detail_->n),
+                       eng::weakCall(this, &ItemDetail::goUseOne));
         return;
     }
     openDialog(ItemUse::create(this, record_.get()).get());
@@ -584,7 +577,7 @@ bool ItemDetail::goAuction(int minimum) {
     const ItemActionRules::Result r = ItemActionRules::check(Action::Auction, context());
     if (r.verdict == ItemActionRules::Verdict::Ignore) return false;
     if (r.verdict == ItemActionRules::Verdict::Refuse) {
-        alert(r.message);
+        AlertView::show(hub_.get(), r.message);
         return false;
     }
     return post("%s/auct/entry",
@@ -696,7 +689,7 @@ bool ItemDetail::compAction(QVReply& reply) {
         std::string message = o.message ? o.message : "";
         if (reply.is("PUT_NG")) message = QV::formatCd(kMsgPutNg, dm->user ? dm->user->g * 3 : 0);
         if (o.finishFirst) goFinish();
-        if (!message.empty()) alert(message);
+        if (!message.empty()) AlertView::show(hub_.get(), message);
         if (!o.finishFirst) goFinish();
         return true;
     }
@@ -721,15 +714,15 @@ void ItemDetail::compUse(QVReply& reply) {
         break;
     case 2:
         effect("SE021.caf");
-        alert(info);
+        AlertView::show(hub_.get(), info);
         break;
     case 3:
         effect("SE022.caf");
-        alert(kMsgAbility);
+        AlertView::show(hub_.get(), kMsgAbility);
         break;
     case 4:
         effect("SE023.caf");
-        alert(info);
+        AlertView::show(hub_.get(), info);
         if (hub && dm->user && dm->user->g == 2)
             if (eng::Ptr<TutorialLayer> t = TutorialLayer::create()) {
                 t->hubScene = hub;
@@ -738,7 +731,7 @@ void ItemDetail::compUse(QVReply& reply) {
             }
         break;
     case 10:
-        alert(info);
+        AlertView::show(hub_.get(), info);
         if (hub && dm->party && dm->party->size() == 2)
             if (eng::Ptr<TutorialLayer> t = TutorialLayer::create()) {
                 t->hubScene = hub;
@@ -749,7 +742,7 @@ void ItemDetail::compUse(QVReply& reply) {
     default:
         if (reply.root().has("info")) {
             effect("SE022.caf");
-            alert(info);
+            AlertView::show(hub_.get(), info);
         }
         break;
     }
@@ -760,7 +753,8 @@ void ItemDetail::compEquip() {
     if (const auto* kept = dynamic_cast<const QVItemE*>(record_.get())) {
         const bool on = kept->s >= 1;
         effect(on ? "SE018.caf" : "SE019.caf");
-        alert("\n\n「" + kept->n + " +" + QV::toS(kept->l) + (on ? kMsgEquipOn : kMsgEquipOff));
+        AlertView::show(hub_.get(),
+                        "\n\n「" + kept->n + " +" + QV::toS(kept->l) + (on ? kMsgEquipOn : kMsgEquipOff));
     }
     goFinish();
 }
@@ -770,13 +764,14 @@ void ItemDetail::compFavorite(QVReply& reply) {
     if (!read) return;
     const bool on = read->fa != 0;
     effect(on ? "SE018.caf" : "SE019.caf");
-    alert(QV::formatCs(on ? kMsgFavOn : kMsgFavOff, detail_ ? detail_->n : ""));
+    AlertView::show(hub_.get(), QV::formatCs(on ? kMsgFavOn : kMsgFavOff, detail_ ? detail_->n : ""));
     close();
 }
 
 void ItemDetail::compCostume(QVReply& reply) {
     const bool intoWardrobe = reply["item"].getInt("del") == 1;
     effect(intoWardrobe ? "SE018.caf" : "SE019.caf");
-    alert(QV::formatCs(intoWardrobe ? kMsgToWardrobe : kMsgFromWardrobe, detail_ ? detail_->n : ""));
+    AlertView::show(hub_.get(), QV::formatCs(intoWardrobe ? kMsgToWardrobe : kMsgFromWardrobe,
+                                             detail_ ? detail_->n : ""));
     goFinish();
 }

@@ -74,6 +74,7 @@ class ItemDetail : public eng::Layer {
     ItemActionRules::Context context() const;
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch&) override { return true; }
     const char* kindName() const override { return "ItemDetail"; }
@@ -115,7 +116,6 @@ class ItemDetail : public eng::Layer {
     void compFavorite(QVReply& reply);
     void compCostume(QVReply& reply);
     // A dialog on the hub, and a sound.
-    void alert(const std::string& message);
     void effect(const char* sound);
     void close();
     void removeMenu();
@@ -129,5 +129,4 @@ class ItemDetail : public eng::Layer {
     eng::WeakPtr<eng::LabelTTF> countLabel_;
     int kind_ = 0;
     std::shared_ptr<eng::Ptr<QVItemNode>> applied_; // the record the action request out leaves
-    bool built_ = false;
 };

@@ -46,7 +46,7 @@ bool ItemDialog::readCount(ItemCountPanel* panel, int& count, const char* refusa
     if (panel) count = panel->value();
     QVSM::playEffect("SE008.caf");
     if (count >= 1) return true;
-    tell(refusal);
+    AlertView::show(hub(), refusal);
     return false;
 }
 
@@ -62,17 +62,4 @@ MainScene* ItemDialog::hub() const {
     return d ? d->hub() : nullptr;
 }
 
-void ItemDialog::tell(const std::string& message) {
-    if (MainScene* h = hub())
-        if (eng::Ptr<AlertView> dialog = AlertView::create(message)) h->addChild(dialog.get(), MainScene::kDialogDepth);
-}
 
-void ItemDialog::ask(const std::string& message, std::function<void(ItemDialog&)> yes) {
-    MainScene* h = hub();
-    if (!h) return;
-    eng::WeakPtr<ItemDialog> weak(this);
-    if (eng::Ptr<AlertView> dialog = AlertView::createYN(message, [weak, yes] {
-            if (ItemDialog* d = weak.get()) yes(*d);
-        }))
-        h->addChild(dialog.get(), MainScene::kDialogDepth);
-}

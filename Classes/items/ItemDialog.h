@@ -38,9 +38,6 @@ class ItemDialog : public eng::Layer {
     // The OK button's common start: `count` := the panel's value, the click, and `refusal` when
     // it is below 1. True when the count may go on.
     bool readCount(ItemCountPanel* panel, int& count, const char* refusal);
-    // An OK dialog / a yes-no question on the hub at depth 290; Yes runs `yes` while this lives.
-    void tell(const std::string& message);
-    void ask(const std::string& message, std::function<void(ItemDialog&)> yes);
     MainScene* hub() const;
 
     eng::WeakPtr<ItemDetail> detail_;

@@ -77,10 +77,7 @@ eng::Ptr<ItemELayer> ItemELayer::create() {
     return eng::initialized(new ItemELayer());
 }
 
-void ItemELayer::onEnter() {
-    ItemChild::onEnter();
-    if (built_) return;
-    built_ = true;
+void ItemELayer::onFirstEnter() {
     list_ = QVDM::sharedDM()->itemE;
     if (list_ && list_->size() > 0) QVDM::sharedDM()->sortItemE();
     show();

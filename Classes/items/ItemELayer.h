@@ -16,7 +16,7 @@ class ItemELayer : public ItemChild {
 
     void setRefresh() override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "ItemELayer"; }
 
   private:
@@ -26,5 +26,4 @@ class ItemELayer : public ItemChild {
     void tapRow(int idx);
 
     eng::Ptr<QVItemEArray> list_; // the data manager's, read again at every refresh
-    bool built_ = false;
 };

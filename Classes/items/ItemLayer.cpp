@@ -47,10 +47,7 @@ bool ItemLayer::init() {
     return true;
 }
 
-void ItemLayer::onEnter() {
-    QVMainLayers::onEnter();
-    if (built_) return;
-    built_ = true;
+void ItemLayer::onFirstEnter() {
     void (ItemLayer::*const handlers[])(eng::Node*) = {&ItemLayer::goItemC, &ItemLayer::goItemS, &ItemLayer::goItemT,
                                                        &ItemLayer::goItemE};
     for (size_t k = 0; k < std::size(kTabs); ++k) {

@@ -39,7 +39,7 @@ class ItemLayer : public QVMainLayers {
     ItemChild* tabLayer() const;
     QVItemEArray* wardrobe() const { return wardrobe_.get(); }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "ItemLayer"; }
 
@@ -52,7 +52,6 @@ class ItemLayer : public QVMainLayers {
     bool compRequest(QVReply& reply);
 
     int tab_ = -1;
-    bool built_ = false;
     eng::WeakPtr<SpriteMenuAtlas> buttons_[4]; // collection, special, transformation, equipment
     eng::Ptr<QVItemEArray> wardrobe_;
 };

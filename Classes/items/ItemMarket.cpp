@@ -1,8 +1,11 @@
 #include "items/ItemMarket.h"
 
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVItem.h"
 #include "core/QVSM.h"
+#include "eng/Weak.h"
+#include "hub/MainScene.h"
 #include "items/ItemDetail.h"
 
 eng::Ptr<ItemMarket> ItemMarket::create(ItemDetail* detail, QVItemNode* record) {
@@ -15,10 +18,7 @@ eng::Ptr<ItemMarket> ItemMarket::create(ItemDetail* detail, QVItemNode* record) 
 
 bool ItemMarket::equipment() const { return record_ && record_->t == QVItemNode::kEquipment; }
 
-void ItemMarket::onEnter() {
-    ItemDialog::onEnter();
-    if (built_) return;
-    built_ = true;
+void ItemMarket::onFirstEnter() {
     // Equipment: the detail's own back button stays above and closes the whole detail.
     addButtons(!equipment());
     if (equipment()) {
@@ -41,7 +41,10 @@ void ItemMarket::checkOk() {
     if (ItemCountPanel* p = countPanel_.get()) count_ = p->value();
     if (ItemCountPanel* p = pricePanel_.get()) price_ = p->value();
     QVSM::playEffect("SE008.caf");
-    if (count_ < 1) return tell(kMsgNoCount);
+    if (count_ < 1) {
+        AlertView::show(hub(), kMsgNoCount);
+        return;
+    }
     if (!pricePanel_.get()) {
         ItemCountPanel* counting = countPanel_.get();
         if (!counting) return;
@@ -55,8 +58,11 @@ void ItemMarket::checkOk() {
         });
         return;
     }
-    if (price_ < 100) return tell(kMsgLowPrice);
-    ask(preview(price_, count_), [](ItemDialog& d) { static_cast<ItemMarket&>(d).goPut(); });
+    if (price_ < 100) {
+        AlertView::show(hub(), kMsgLowPrice);
+        return;
+    }
+    AlertView::ask(hub(), preview(price_, count_), eng::weakCall(this, &ItemMarket::goPut));
 }
 
 std::string ItemMarket::preview(int price, int count) {

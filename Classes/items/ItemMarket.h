@@ -23,7 +23,7 @@ class ItemMarket : public ItemDialog {
     int price() const { return price_; }
     int count() const { return count_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "ItemMarket"; }
 
   protected:
@@ -37,5 +37,4 @@ class ItemMarket : public ItemDialog {
     int price_ = -1;
     int count_ = 1;
     bool folding_ = false;
-    bool built_ = false;
 };

@@ -1,8 +1,11 @@
 #include "items/ItemSell.h"
 
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVItem.h"
 #include "core/QVSM.h"
+#include "eng/Weak.h"
+#include "hub/MainScene.h"
 #include "items/ItemDetail.h"
 
 eng::Ptr<ItemSell> ItemSell::create(ItemDetail* detail, QVItemNode* record, int unitPrice) {
@@ -14,10 +17,7 @@ eng::Ptr<ItemSell> ItemSell::create(ItemDetail* detail, QVItemNode* record, int 
     return dialog;
 }
 
-void ItemSell::onEnter() {
-    ItemDialog::onEnter();
-    if (built_) return;
-    built_ = true;
+void ItemSell::onFirstEnter() {
     addButtons(true);
     panel_ = addCountPanel(280, "売却する個数を入力してください。\n売却価格　" + QV::toMoney(price_) + "qv", 32,
                            {0, 90}, {50, -30}, QV::cp(0, -110));
@@ -27,8 +27,8 @@ void ItemSell::checkOk() {
     if (!record_) return;
     if (!readCount(panel_.get(), count_, kMsgNoCount)) return;
     const long long total = static_cast<long long>(count_) * price_;
-    ask("\n売却金額\n" + QV::toMoney(total) + "qv\n\n売却してよろしいですか？",
-        [](ItemDialog& d) { static_cast<ItemSell&>(d).goSell(); });
+    AlertView::ask(hub(), "\n売却金額\n" + QV::toMoney(total) + "qv\n\n売却してよろしいですか？",
+                   eng::weakCall(this, &ItemSell::goSell));
 }
 
 void ItemSell::goSell() {

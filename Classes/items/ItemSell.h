@@ -13,7 +13,7 @@ class ItemSell : public ItemDialog {
     void goSell();
     int count() const { return count_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "ItemSell"; }
 
   protected:
@@ -24,5 +24,4 @@ class ItemSell : public ItemDialog {
     eng::WeakPtr<ItemCountPanel> panel_;
     int price_ = -1;
     int count_ = -1;
-    bool built_ = false;
 };

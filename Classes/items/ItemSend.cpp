@@ -1,8 +1,10 @@
 #include "items/ItemSend.h"
 
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVItem.h"
 #include "core/QVSM.h"
+#include "eng/Weak.h"
 #include "items/ItemDetail.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
@@ -15,10 +17,7 @@ eng::Ptr<ItemSend> ItemSend::create(ItemDetail* detail, QVItemNode* record) {
     return dialog;
 }
 
-void ItemSend::onEnter() {
-    ItemDialog::onEnter();
-    if (built_) return;
-    built_ = true;
+void ItemSend::onFirstEnter() {
     addButtons(true);
     panel_ = addCountPanel(280, "プレゼントする\n個数を指定してください。", 32, {0, 90}, {50, -30}, QV::cp(0, -110));
 }
@@ -37,8 +36,8 @@ void ItemSend::friendSelected(FriendView*, QVOther* row) {
     picker_ = nullptr;
     if (!row) return goBack();
     receiver_ = row->x;
-    ask("\n" + row->n + "\nさんに " + QV::toS(count_) + "個 \nプレゼントします。",
-        [](ItemDialog& d) { static_cast<ItemSend&>(d).goSend(); });
+    AlertView::ask(hub(), "\n" + row->n + "\nさんに " + QV::toS(count_) + "個 \nプレゼントします。",
+                   eng::weakCall(this, &ItemSend::goSend));
 }
 
 void ItemSend::goSend() {

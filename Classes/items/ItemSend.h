@@ -20,7 +20,7 @@ class ItemSend : public ItemDialog, public FriendViewDelegate {
     int count() const { return count_; }
     int receiver() const { return receiver_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "ItemSend"; }
 
   protected:
@@ -32,5 +32,4 @@ class ItemSend : public ItemDialog, public FriendViewDelegate {
     eng::WeakPtr<eng::Node> picker_; // the picker this dialog opened
     int count_ = -1;
     int receiver_ = 0;
-    bool built_ = false;
 };

@@ -1,8 +1,11 @@
 #include "items/ItemUse.h"
 
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVItem.h"
 #include "core/QVSM.h"
+#include "eng/Weak.h"
+#include "hub/MainScene.h"
 #include "items/ItemDetail.h"
 
 eng::Ptr<ItemUse> ItemUse::create(ItemDetail* detail, QVItemNode* record) {
@@ -13,10 +16,8 @@ eng::Ptr<ItemUse> ItemUse::create(ItemDetail* detail, QVItemNode* record) {
     return dialog;
 }
 
-void ItemUse::onEnter() {
-    ItemDialog::onEnter();
-    if (built_ || !record_) return;
-    built_ = true;
+void ItemUse::onFirstEnter() {
+    if (!record_) return;
     addButtons(true);
     panel_ = addCountPanel(280, "使用する個数を指定してください。", 30, {0, 100}, {50, -10}, QV::cp(0, -130));
 }
@@ -26,8 +27,8 @@ void ItemUse::checkOk() {
     if (!readCount(panel_.get(), count_, kMsgNoCount)) return;
     const ItemDetail* d = detail_.get();
     const std::string name = d && d->detailRecord() ? d->detailRecord()->n : "";
-    ask("\n「" + name + "」を\n" + QV::toS(count_) + "個使用します。\n\nよろしいですか？",
-        [](ItemDialog& dialog) { static_cast<ItemUse&>(dialog).goUse(); });
+    AlertView::ask(hub(), "\n「" + name + "」を\n" + QV::toS(count_) + "個使用します。\n\nよろしいですか？",
+                   eng::weakCall(this, &ItemUse::goUse));
 }
 
 void ItemUse::goUse() {

@@ -13,7 +13,7 @@ class ItemUse : public ItemDialog {
     void goUse();
     int count() const { return count_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "ItemUse"; }
 
   protected:
@@ -23,5 +23,4 @@ class ItemUse : public ItemDialog {
     ItemUse() = default;
     eng::WeakPtr<ItemCountPanel> panel_;
     int count_ = 1;
-    bool built_ = false;
 };

@@ -1,5 +1,6 @@
 #include "items/PandraLayer.h"
 
+#include "core/AlertView.h"
 #include "core/GetitemView.h"
 #include "core/QV.h"
 #include "core/QVSM.h"
@@ -61,8 +62,7 @@ void PandraLayer::setGets(const eng::JsonValue& gets) {
 
 void PandraLayer::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (!built_) build();
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
 }
 
 void PandraLayer::onExit() {
@@ -76,8 +76,8 @@ void PandraLayer::playEffect(eng::Node*, void* data) {
     if (data) QVSM::playEffect(static_cast<const char*>(data));
 }
 
-void PandraLayer::build() {
-    built_ = true;
+void PandraLayer::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     const Size size = director().getVisibleSize();
     if (Ptr<LayerColor> dim = LayerColor::create({0, 0, 0, 170}, size.width, size.height)) addChild(dim.get(), 1);
 
@@ -171,7 +171,7 @@ void PandraLayer::goOpen() {
     if (fromDetail_ && hub && next_ < gets_.size()) {
         if (eng::Ptr<GetitemView> dialog = GetitemView::create(gets_[next_].get(), this, &PandraLayer::goOpenFrom)) {
             ++next_;
-            hub->addChild(dialog.get(), kDialogDepth);
+            hub->addChild(dialog.get(), AlertView::kDialogDepth);
             return;
         }
     }

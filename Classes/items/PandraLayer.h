@@ -15,7 +15,6 @@ class MainScene;
 class PandraLayer : public eng::Layer {
   public:
     static constexpr int kTouchPriority = -155;
-    static constexpr int kDialogDepth = 290;
     static constexpr const char* kSheet = "itm/100.plist";
     static constexpr float kOpenAt = 2.4f; // seconds from entering to the first dialog
 
@@ -38,18 +37,17 @@ class PandraLayer : public eng::Layer {
     size_t nextIndex() const { return next_; }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch&) override { return true; }
     const char* kindName() const override { return "PandraLayer"; }
 
   private:
     PandraLayer() = default;
-    void build();
     void goOpenFrom(eng::Node*) { goOpen(); }
 
     bool fromDetail_ = false;
     eng::WeakPtr<MainScene> hub_;
     std::vector<eng::Ptr<QVItemD>> gets_;
     size_t next_ = 0;
-    bool built_ = false;
 };

@@ -32,10 +32,7 @@ bool PboxLayer::init() {
     return true;
 }
 
-void PboxLayer::onEnter() {
-    QVMainLayers::onEnter();
-    if (built_) return;
-    built_ = true;
+void PboxLayer::onFirstEnter() {
     if (eng::Ptr<SpriteMenuAtlas> all =
             SpriteMenuAtlas::create("pbx.001.png", "pbx.001_o.png", this, &PboxLayer::checkAllRecv)) {
         all->setPosition(QV::cpT(0, 302));
@@ -73,7 +70,7 @@ bool PboxLayer::compRequest(QVReply& reply) {
         if (eng::Ptr<GetitemView> dialog = GetitemView::create(first)) hub->addChild(dialog.get(), MainScene::kDialogDepth);
     } else if (all) {
         QVSM::playEffect("SE026.caf");
-        if (eng::Ptr<AlertView> dialog = AlertView::create(kMsgAllDone)) hub->addChild(dialog.get(), MainScene::kDialogDepth);
+        AlertView::show(hub, kMsgAllDone);
     }
     return true;
 }
@@ -156,21 +153,16 @@ bool PboxLayer::passesLimit(const QVPresent& p) {
     return false;
 }
 
-void PboxLayer::ask(const char* message, void (PboxLayer::*yes)()) {
-    MainScene* hub = getHub();
-    if (!hub) return;
-    if (eng::Ptr<AlertView> dialog = AlertView::createYN(message, eng::weakCall(this, yes)))
-        hub->addChild(dialog.get(), MainScene::kDialogDepth);
-}
-
 void PboxLayer::menuSelected(SpriteMenuD*, int tag) {
     const MainScene* hub = getHub();
     if (!hub || hub->isBusy()) return;
     selected_ = tag - kRowButtonBase;
     if (selected_ < 0 || static_cast<size_t>(selected_) >= presents_.size()) return;
     QVSM::playEffect("SE008.caf");
-    if (passesLimit(*presents_[static_cast<size_t>(selected_)])) ask(kMsgOverLimit, &PboxLayer::goRecv);
-    else goRecv();
+    if (passesLimit(*presents_[static_cast<size_t>(selected_)]))
+        AlertView::ask(getHub(), kMsgOverLimit, eng::weakCall(this, &PboxLayer::goRecv));
+    else
+        goRecv();
 }
 
 void PboxLayer::goRecv() {
@@ -184,7 +176,7 @@ void PboxLayer::checkAllRecv(eng::Node*) {
     const MainScene* hub = getHub();
     if (!hub || hub->isBusy() || presents_.empty()) return;
     QVSM::playEffect("SE008.caf");
-    ask(kMsgAll, &PboxLayer::goAllRecv);
+    AlertView::ask(getHub(), kMsgAll, eng::weakCall(this, &PboxLayer::goAllRecv));
 }
 
 void PboxLayer::goAllRecv() {

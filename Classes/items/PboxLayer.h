@@ -44,7 +44,7 @@ class PboxLayer : public QVMainLayers,
     const std::vector<eng::Ptr<QVPresent>>& presents() const { return presents_; }
     int selectedRow() const { return selected_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "PboxLayer"; }
 
@@ -55,10 +55,8 @@ class PboxLayer : public QVMainLayers,
     bool init() override;
     void post(const char* path, std::string fields);
     bool compRequest(QVReply& reply);
-    void ask(const char* message, void (PboxLayer::*yes)());
 
     std::vector<eng::Ptr<QVPresent>> presents_;
     eng::WeakPtr<SpriteMenuAtlas> allButton_;
     int selected_ = -1;
-    bool built_ = false;
 };

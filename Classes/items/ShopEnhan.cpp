@@ -115,12 +115,14 @@ std::string ShopEnhan::enhanForm() const {
 }
 
 void ShopEnhan::onEnter() {
-    eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
     if (!hubScene.get())
         if (auto* h = dynamic_cast<MainScene*>(realParent())) hubScene = eng::WeakPtr<MainScene>(h);
-    if (built_) return;
-    built_ = true;
+    eng::Layer::onEnter();
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void ShopEnhan::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     if (eng::Ptr<eng::LayerColor> veil = eng::LayerColor::create({240, 240, 240, 220})) addChild(veil.get(), 0);
     ShopArt::add(this, BackButton::create([this](eng::Node*) { goBack(); }, kButtonPriority),
                  QV::cp(-220, 360), 100);

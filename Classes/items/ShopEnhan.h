@@ -67,6 +67,7 @@ class ShopEnhan : public eng::Layer {
     void goBack();
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch&) override { return true; }
     const char* kindName() const override { return "ShopEnhan"; }
@@ -83,7 +84,6 @@ class ShopEnhan : public eng::Layer {
     void givePresentationBack();
     MainScene* hub() const { return hubScene.get(); }
 
-    bool built_ = false;
     bool headBuilt_ = false;
     std::shared_ptr<QVRequestClaim> presentation_; // the hub's busy flag while the result plays
     std::shared_ptr<eng::Ptr<QVItemE>> enhanced_;  // the piece the request out leaves

@@ -58,8 +58,7 @@ int ZptBuy::held() const { return item ? QVDM::sharedDM()->getItemCount(QVZptIte
 
 void ZptBuy::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (!built_) build();
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
 }
 
 void ZptBuy::onExit() {
@@ -67,8 +66,8 @@ void ZptBuy::onExit() {
     eng::Layer::onExit();
 }
 
-void ZptBuy::build() {
-    built_ = true;
+void ZptBuy::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     if (eng::Ptr<eng::LayerColor> veil = eng::LayerColor::create({240, 240, 240, 220})) addChild(veil.get(), 0);
     ShopArt::add(this, BackButton::create([this](eng::Node*) { goBack(); }, kButtonPriority),
                  QV::cp(-220, 360), 100);

@@ -43,6 +43,7 @@ class ZptBuy : public eng::Layer {
     void goBack();
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch&) override { return true; }
     const char* kindName() const override { return "ZptBuy"; }
@@ -53,7 +54,5 @@ class ZptBuy : public eng::Layer {
     // A purchase's effects on the player's data, the points listener and `shop` while it shows;
     // also once the detail has gone.
     static void applyPurchase(QVReply& reply, ZptLayer* shop);
-    void build();
     void close();
-    bool built_ = false;
 };

@@ -91,10 +91,9 @@ void ZptPopup::tapRow(int idx) {
     QVSM::playEffect("SE008.caf");
     selected = list[static_cast<size_t>(idx)];
     const std::string ask = "\n" + QV::toMoney(selected->p) + "Zptを\n購入しますか？\n\n※通信環境の良い状態で\n開始をしてください。";
-    if (eng::Ptr<AlertView> question = AlertView::createYN(ask, [self = eng::WeakPtr<ZptPopup>(this)] {
-            if (ZptPopup* me = self.get()) me->goPurch();
-        }))
-        hub->addChild(question.get(), MainScene::kDialogDepth);
+    AlertView::ask(hub, ask, [self = eng::WeakPtr<ZptPopup>(this)] {
+        if (ZptPopup* me = self.get()) me->goPurch();
+    });
 }
 
 void ZptPopup::goPurch() {

@@ -50,9 +50,11 @@ eng::Ptr<AuctionBid> AuctionBid::create(AuctionDisp* disp, const eng::Ptr<QVAuct
 
 void AuctionBid::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (built_) return;
-    built_ = true;
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void AuctionBid::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     QVSM::playEffect("SE008.caf");
     if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 170})) addChild(white, 25, 1);
     if (eng::Ptr<SpriteMenuAtlas> close =
@@ -91,12 +93,6 @@ void AuctionBid::onExit() {
     eng::Layer::onExit();
 }
 
-void AuctionBid::tell(const std::string& message) const {
-    MainScene* hub = MainScene::current();
-    if (!hub) return;
-    if (eng::Ptr<AlertView> dialog = AlertView::create(message)) hub->addChild(dialog, MainScene::kDialogDepth);
-}
-
 void AuctionBid::checkBid(eng::Node*) {
     QVSM::playEffect("SE008.caf");
     const CounterObject* c = counter_.get();
@@ -104,11 +100,11 @@ void AuctionBid::checkBid(eng::Node*) {
     const double held = money();
     // A bid the lot screen would not send is refused here with the reason, not dropped later.
     const std::string refused = refusal(*lot_, bid_, held);
-    if (!refused.empty()) return tell(refused);
-    MainScene* hub = MainScene::current();
-    if (!hub) return;
-    if (eng::Ptr<AlertView> dialog = AlertView::createYN(question(held, bid_), eng::weakCall(this, &AuctionBid::goBid)))
-        hub->addChild(dialog, MainScene::kDialogDepth);
+    if (!refused.empty()) {
+        AlertView::show(MainScene::current(), refused);
+        return;
+    }
+    AlertView::ask(MainScene::current(), question(held, bid_), eng::weakCall(this, &AuctionBid::goBid));
 }
 
 void AuctionBid::goBid() {

@@ -31,16 +31,15 @@ class AuctionBid : public eng::Layer {
 
     bool onTouchBegan(eng::Touch&) override { return true; }
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "AuctionBid"; }
 
   private:
     AuctionBid() = default;
-    void tell(const std::string& message) const;
 
     eng::WeakPtr<AuctionDisp> disp_;
     eng::Ptr<QVAuctItem> lot_;
     eng::WeakPtr<CounterObject> counter_;
     int64_t bid_ = 0;
-    bool built_ = false;
 };

@@ -54,10 +54,7 @@ const char* AuctionDisp::replyMessage(const std::string& ret, bool& refresh, boo
     return nullptr;
 }
 
-void AuctionDisp::onEnter() {
-    QVMainLayers::onEnter();
-    if (built_) return;
-    built_ = true;
+void AuctionDisp::onFirstEnter() {
     if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 170})) addChild(white, 0, kWhiteTag);
     if (eng::Ptr<SpriteMenuAtlas> back = SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &AuctionDisp::goBack)) {
         back->setPosition(QV::cpT(-240, 300));
@@ -84,9 +81,7 @@ bool AuctionDisp::compRequest(QVReply& reply) {
         setLog(reply["log"]);
         setAuct(reply["auct"]);
     }
-    if (message)
-        if (MainScene* hub = getHub())
-            if (eng::Ptr<AlertView> dialog = AlertView::create(message)) hub->addChild(dialog, MainScene::kDialogDepth);
+    if (message) AlertView::show(getHub(), message);
     return true;
 }
 

@@ -38,7 +38,7 @@ class AuctionDisp : public QVMainLayers {
     QVAuctItem* lot() const { return lot_.get(); }
     const Bids& bids() const { return bids_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "AuctionDisp"; }
 
@@ -50,5 +50,4 @@ class AuctionDisp : public QVMainLayers {
     int lotId_ = 0;
     eng::Ptr<QVAuctItem> lot_;
     Bids bids_;
-    bool built_ = false;
 };

@@ -38,10 +38,7 @@ const AuctionLayer::Lots& AuctionLayer::lots(int kind) const {
     return validKind(kind) ? lots_[kind] : kNone;
 }
 
-void AuctionLayer::onEnter() {
-    QVMainLayers::onEnter();
-    if (built_) return;
-    built_ = true;
+void AuctionLayer::onFirstEnter() {
     MarketStall::decorate(this, "みんなのオークション会場です！", {250, 230, 230});
     MarketStall::addKindTabs(this, [this](int kind) { goKind(kind); }, tabs_);
     MainScene* hub = getHub();

@@ -29,7 +29,7 @@ class AuctionLayer : public QVMainLayers {
     int currentKind() const { return current_; }
     const Lots& lots(int kind) const;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "AuctionLayer"; }
 
@@ -41,5 +41,4 @@ class AuctionLayer : public QVMainLayers {
     int current_ = 0;
     Lots lots_[5];
     MarketStall::Tabs tabs_;
-    bool built_ = false;
 };

@@ -19,10 +19,8 @@ const QVAuctItem* AuctionLotTable::lot(int idx) const {
     return (*lots_)[static_cast<size_t>(idx)].get();
 }
 
-void AuctionLotTable::onEnter() {
-    eng::Layer::onEnter();
-    if (built_ || !shown_) return;
-    built_ = true;
+void AuctionLotTable::onFirstEnter() {
+    if (!shown_) return;
     if (!lots_ || lots_->empty()) {
         if (auto label = QV::MakeLabel(emptyText(), 34, QV::cp(0, 100), {155, 61, 77}, 1)) addChild(label, 1);
         return;

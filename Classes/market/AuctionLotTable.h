@@ -13,7 +13,7 @@ class AuctionLotTable : public eng::Layer {
   public:
     void setHub(MainScene* hub);
 
-    void onEnter() override;
+    void onFirstEnter() override;
 
   protected:
     // Where the table sits and how its rows read; design points.
@@ -39,5 +39,4 @@ class AuctionLotTable : public eng::Layer {
     Layout layout_;
     bool shown_ = false;
     eng::WeakPtr<MainScene> hub_;
-    bool built_ = false;
 };

@@ -25,10 +25,7 @@ bool AuctionMyList::init() {
 
 QVAuctItems AuctionMyList::getItem(const eng::JsonValue& array) { return AuctionLayer::getItem(array); }
 
-void AuctionMyList::onEnter() {
-    QVMainLayers::onEnter();
-    if (built_) return;
-    built_ = true;
+void AuctionMyList::onFirstEnter() {
     if (eng::Ptr<SpriteMenu> tab = SpriteMenu::create("auc/030.png", "auc/030_o.png", [this](eng::Node*) { goItemEnt(); })) {
         tab->setPosition(QV::cpT(-160, 321));
         addChild(tab, 100);

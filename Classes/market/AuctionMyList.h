@@ -24,7 +24,7 @@ class AuctionMyList : public QVMainLayers {
     const QVAuctItems& ownLots() const { return lots_; }
     const QVAuctItems& ownBids() const { return bids_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "AuctionMyList"; }
 
@@ -39,5 +39,4 @@ class AuctionMyList : public QVMainLayers {
     QVAuctItems bids_; // "ab"
     eng::WeakPtr<SpriteMenu> lotsTab_;
     eng::WeakPtr<SpriteMenu> bidsTab_;
-    bool built_ = false;
 };

@@ -59,10 +59,7 @@ const char* AuctionSettlement::holdingRefusal(const QVAuctItem& lot, const Holdi
     }
 }
 
-void AuctionSettlement::onEnter() {
-    QVMainLayers::onEnter();
-    if (built_) return;
-    built_ = true;
+void AuctionSettlement::onFirstEnter() {
     if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 170})) addChild(white, 0, kWhiteTag);
     if (eng::Ptr<SpriteMenuAtlas> back =
             SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &AuctionSettlement::goBack)) {
@@ -98,10 +95,7 @@ bool AuctionSettlement::compRequest(QVReply& reply) {
     dm->setItemCounts(reply["get"]);
     SettlementPanel::Result done;
     done.variant = SettlementPanel::Variant::AuctionDone;
-    if (MainScene* hub = getHub())
-        if (eng::Ptr<AlertView> dialog = SettlementPanel::create(done,
-                                                               eng::weakCall(this, &AuctionSettlement::goBack, nullptr)))
-            hub->addChild(dialog, MainScene::kDialogDepth);
+    SettlementPanel::show(getHub(), done, eng::weakCall(this, &AuctionSettlement::goBack, nullptr));
     return true;
 }
 
@@ -124,13 +118,13 @@ void AuctionSettlement::check() {
     MainScene* hub = getHub();
     if (!hub || !lot_) return;
     const Verdict v = judge(*lot_);
-    eng::Ptr<AlertView> dialog;
     switch (v.kind) {
-    case Verdict::Kind::Refuse: dialog = AlertView::create(v.refusal); break;
-    case Verdict::Kind::Ask: dialog = SettlementPanel::create(v.ask, eng::weakCall(this, &AuctionSettlement::settle)); break;
+    case Verdict::Kind::Refuse: AlertView::show(hub, v.refusal); break;
+    case Verdict::Kind::Ask:
+        SettlementPanel::show(hub, v.ask, eng::weakCall(this, &AuctionSettlement::settle));
+        break;
     case Verdict::Kind::Mismatch: QVHttp::error(hub, QVHttp::kMsgMismatch); return;
     }
-    if (dialog) hub->addChild(dialog, MainScene::kDialogDepth);
 }
 
 void AuctionSettlement::settle() {

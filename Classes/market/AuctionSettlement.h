@@ -49,7 +49,7 @@ class AuctionSettlement : public QVMainLayers {
     const AuctionDisp::Bids& bids() const { return bids_; }
     int tab() const { return spec_.tab; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
 
   protected:
@@ -77,5 +77,4 @@ class AuctionSettlement : public QVMainLayers {
     int lotId_ = 0;
     eng::Ptr<QVAuctItem> lot_;
     AuctionDisp::Bids bids_;
-    bool built_ = false;
 };

@@ -71,9 +71,11 @@ eng::Ptr<MarketBuy> MarketBuy::create(MarketDisp* disp, const eng::Ptr<QVDisp>& 
 
 void MarketBuy::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (built_) return;
-    built_ = true;
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void MarketBuy::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     QVSM::playEffect("window_open.caf");
     if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 180})) addChild(white, 0);
     if (eng::Ptr<SpriteMenuAtlas> back =
@@ -138,13 +140,6 @@ int MarketBuy::count() const {
     return c ? c->getCount() : 1;
 }
 
-void MarketBuy::tell(const std::string& message) const {
-    MarketDisp* disp = disp_.get();
-    MainScene* hub = disp ? disp->getHub() : nullptr;
-    if (!hub) return;
-    if (eng::Ptr<AlertView> dialog = AlertView::create(message)) hub->addChild(dialog, MainScene::kDialogDepth);
-}
-
 void MarketBuy::checkBuy(eng::Node*) {
     MarketDisp* disp = disp_.get();
     MainScene* hub = disp ? disp->getHub() : nullptr;
@@ -163,14 +158,16 @@ void MarketBuy::checkBuy(eng::Node*) {
     check.held = dm->getItemCount(item->t, item->i);
     check.equipmentHeld = static_cast<int>(equipmentHeld());
     const std::string refused = refusal(check);
-    if (!refused.empty()) return tell(refused);
+    if (!refused.empty()) {
+        AlertView::show(hub, refused);
+        return;
+    }
     eng::WeakPtr<MarketBuy> weak(this);
-    if (eng::Ptr<AlertView> dialog =
-            AlertView::createYN(question(check.count, check.money, static_cast<double>(check.price) * check.count),
-                                [weak] {
-                                    if (MarketBuy* b = weak.get()) b->goBuy();
-                                }))
-        hub->addChild(dialog, MainScene::kDialogDepth);
+    AlertView::ask(hub, question(check.count, check.money, static_cast<double>(check.price) * check.count),
+                   [weak] {
+                       if (MarketBuy* b = weak.get())
+                           b->goBuy();
+                   });
 }
 
 void MarketBuy::goBuy() {
@@ -201,7 +198,7 @@ void MarketBuy::applyPurchase(QVReply& reply, MarketDisp* disp) {
             if (eng::Ptr<GetitemView> view = GetitemView::create(got)) hub->addChild(view, MainScene::kDialogDepth);
     } else {
         QVSM::playEffect("SE010.caf");
-        if (eng::Ptr<AlertView> dialog = AlertView::create(kMsgSoldOut)) hub->addChild(dialog, MainScene::kDialogDepth);
+        AlertView::show(hub, kMsgSoldOut);
     }
 }
 

@@ -57,6 +57,7 @@ class MarketBuy : public eng::Layer {
 
     bool onTouchBegan(eng::Touch&) override { return true; }
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "MarketBuy"; }
 
@@ -67,11 +68,9 @@ class MarketBuy : public eng::Layer {
     static void applyPurchase(QVReply& reply, MarketDisp* disp);
     bool compRequest(QVReply& reply);
     int count() const;
-    void tell(const std::string& message) const;
 
     eng::WeakPtr<MarketDisp> disp_;
     eng::Ptr<QVDisp> offer_;
     eng::WeakPtr<CounterObject> counter_;
     eng::WeakPtr<SpriteMenuAtlas> buyButton_;
-    bool built_ = false;
 };

@@ -39,10 +39,7 @@ bool MarketDisp::init() {
     return true;
 }
 
-void MarketDisp::onEnter() {
-    QVMainLayers::onEnter();
-    if (built_) return;
-    built_ = true;
+void MarketDisp::onFirstEnter() {
     if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 170})) addChild(white, 0, kWhiteTag);
     if (eng::Ptr<SpriteMenuAtlas> back = SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &MarketDisp::goBack)) {
         back->setPosition(QV::cpT(-240, 300));

@@ -34,7 +34,7 @@ class MarketDisp : public QVMainLayers {
     QVItemD* item() const { return item_.get(); }
     const std::vector<eng::Ptr<QVDisp>>& offers() const { return offers_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "MarketDisp"; }
 
@@ -51,5 +51,4 @@ class MarketDisp : public QVMainLayers {
     int id_ = 0;
     eng::Ptr<QVItemD> item_;
     std::vector<eng::Ptr<QVDisp>> offers_;
-    bool built_ = false;
 };

@@ -27,10 +27,7 @@ void MarketItem::setHub(MainScene* hub) { hub_ = hub; }
 
 const std::vector<int>& MarketItem::ids() const { return ids_ ? *ids_ : kNoIds; }
 
-void MarketItem::onEnter() {
-    eng::Layer::onEnter();
-    if (built_) return;
-    built_ = true;
+void MarketItem::onFirstEnter() {
     if (ids().empty()) {
         if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(kMsgEmpty, 34, QV::cp(0, 100), {155, 61, 77}, 1))
             addChild(label, 1, kEmptyTag);

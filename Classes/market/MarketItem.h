@@ -28,7 +28,7 @@ class MarketItem : public eng::Layer, public IconTableDelegate {
     void scrollViewDidScroll(eng::ScrollView*) override {}
     void scrollViewDidZoom(eng::ScrollView*) override {}
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "MarketItem"; }
 
   private:
@@ -38,5 +38,4 @@ class MarketItem : public eng::Layer, public IconTableDelegate {
     eng::WeakPtr<MainScene> hub_;
     int kind_ = 0;
     std::shared_ptr<const std::vector<int>> ids_;
-    bool built_ = false;
 };

@@ -88,10 +88,7 @@ const MarketLayer::IdList& MarketLayer::list(int kind) const {
 
 MarketItem* MarketLayer::grid() const { return dynamic_cast<MarketItem*>(getChildByTag(kGridTag)); }
 
-void MarketLayer::onEnter() {
-    QVMainLayers::onEnter();
-    if (built_) return;
-    built_ = true;
+void MarketLayer::onFirstEnter() {
     MarketStall::decorate(this, "まいど！みんなの自由市場だよ！", {255, 255, 255});
     MarketStall::addKindTabs(this, [this](int kind) { goKind(kind); }, tabs_);
     MainScene* hub = getHub();

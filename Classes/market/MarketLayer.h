@@ -61,7 +61,7 @@ class MarketLayer : public QVMainLayers {
     void giveFilterBack();
     MarketItem* grid() const;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "MarketLayer"; }
 
@@ -80,5 +80,4 @@ class MarketLayer : public QVMainLayers {
     eng::WeakPtr<SpriteMenu> filterButton_;
     bool locked_ = false;
     std::shared_ptr<QVRequestClaim> filterClaim_;
-    bool built_ = false;
 };

@@ -54,10 +54,7 @@ std::string MarketMyitem::salesText(const eng::JsonValue& m) {
     return "0";
 }
 
-void MarketMyitem::onEnter() {
-    QVMainLayers::onEnter();
-    if (built_) return;
-    built_ = true;
+void MarketMyitem::onFirstEnter() {
     if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 170})) addChild(white, 0, kWhiteTag);
     if (eng::Ptr<SpriteMenuAtlas> back =
             SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &MarketMyitem::goBack, kButtonPriority)) {
@@ -96,9 +93,7 @@ bool MarketMyitem::compRequest(QVReply& reply) {
     result.variant = SettlementPanel::Variant::MarketSales;
     result.count = cls.getInt("c", 0);
     result.amount = salesText(cls["m"]);
-    if (MainScene* hub = getHub())
-        if (eng::Ptr<AlertView> done = SettlementPanel::create(result, eng::weakCall(this, &MarketMyitem::goBack, nullptr)))
-            hub->addChild(done, MainScene::kDialogDepth);
+    SettlementPanel::show(getHub(), result, eng::weakCall(this, &MarketMyitem::goBack, nullptr));
     return true;
 }
 
@@ -174,10 +169,10 @@ void MarketMyitem::checkClose(eng::Node*) {
     MainScene* hub = getHub();
     if (!hub || hub->isBusy() || !listing_) return;
     QVSM::playEffect("SE008.caf");
-    eng::Ptr<AlertView> dialog = refusesClose(listing_->t, listing_->c, equipmentHeld())
-                                     ? AlertView::create(kMsgEquipmentFull)
-                                     : AlertView::createYN(kMsgAsk, eng::weakCall(this, &MarketMyitem::goClose));
-    if (dialog) hub->addChild(dialog, MainScene::kDialogDepth);
+    if (refusesClose(listing_->t, listing_->c, equipmentHeld()))
+        AlertView::show(hub, kMsgEquipmentFull);
+    else
+        AlertView::ask(hub, kMsgAsk, eng::weakCall(this, &MarketMyitem::goClose));
 }
 
 void MarketMyitem::goClose() {

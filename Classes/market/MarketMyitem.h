@@ -43,7 +43,7 @@ class MarketMyitem : public QVMainLayers {
     QVMylist* listing() const { return listing_.get(); }
     const Buyers& buyers() const { return buyers_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "MarketMyitem"; }
 
@@ -57,5 +57,4 @@ class MarketMyitem : public QVMainLayers {
     int listingId_ = 0;
     eng::Ptr<QVMylist> listing_;
     Buyers buyers_;
-    bool built_ = false;
 };

@@ -25,10 +25,7 @@ bool MarketMylist::init() {
     return true;
 }
 
-void MarketMylist::onEnter() {
-    QVMainLayers::onEnter();
-    if (built_) return;
-    built_ = true;
+void MarketMylist::onFirstEnter() {
     listings_.clear();
     MainScene* hub = getHub();
     if (!hub) return;

@@ -22,7 +22,7 @@ class MarketMylist : public QVMainLayers {
     void setList();
     const std::vector<eng::Ptr<QVMylist>>& listings() const { return listings_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "MarketMylist"; }
 
@@ -34,5 +34,4 @@ class MarketMylist : public QVMainLayers {
     bool compRequest(QVReply& reply);
 
     std::vector<eng::Ptr<QVMylist>> listings_;
-    bool built_ = false;
 };

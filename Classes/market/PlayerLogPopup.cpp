@@ -20,10 +20,8 @@ bool PlayerLogPopup::initWith(std::string popupTitle) {
     return init();
 }
 
-void PlayerLogPopup::onEnter() {
-    PopupView::onEnter();
-    if (built_) return;
-    built_ = true;
+void PlayerLogPopup::onFirstEnter() {
+    PopupView::onFirstEnter();
     scheduleOnce("log", [this](float) { goLog(); }, kOpenSeconds);
 }
 

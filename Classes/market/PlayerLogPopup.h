@@ -14,7 +14,7 @@ class PlayerLogPopup : public PopupView {
     void goLog();
     void onClose() override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
 
   protected:
     PlayerLogPopup() = default;
@@ -29,5 +29,4 @@ class PlayerLogPopup : public PopupView {
   private:
     void buildRow(eng::TableViewCell* cell, int idx);
     void tapRow(int idx);
-    bool built_ = false;
 };

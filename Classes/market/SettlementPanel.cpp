@@ -50,8 +50,10 @@ std::string SettlementPanel::message(const Result& result) {
 
 bool SettlementPanel::asks(Variant variant) { return row(variant).asks; }
 
-eng::Ptr<AlertView> SettlementPanel::create(const Result& result, std::function<void()> then) {
+eng::Ptr<AlertView> SettlementPanel::show(eng::Node* host, const Result& result, std::function<void()> then) {
+    if (!host) return nullptr;
     const Row& r = row(result.variant);
     if (r.sound) QVSM::playEffect(r.sound);
-    return r.asks ? AlertView::createYN(message(result), std::move(then)) : AlertView::create(message(result), std::move(then));
+    return r.asks ? AlertView::ask(host, message(result), std::move(then))
+                  : AlertView::show(host, message(result), std::move(then));
 }

@@ -27,6 +27,7 @@ class SettlementPanel {
 
     static std::string message(const Result& result);
     static bool asks(Variant variant);
-    // The variant's dialog: OK runs `then`, or Yes does for a question.
-    static eng::Ptr<AlertView> create(const Result& result, std::function<void()> then);
+    // The variant's dialog above `host` at the dialog depth: OK runs `then`, or Yes does for a
+    // question. Null, with no sound, when `host` is null.
+    static eng::Ptr<AlertView> show(eng::Node* host, const Result& result, std::function<void()> then);
 };

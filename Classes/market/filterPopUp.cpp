@@ -48,10 +48,8 @@ eng::Ptr<filterPopUp> filterPopUp::create(MarketLayer* market) {
     });
 }
 
-void filterPopUp::onEnter() {
-    PopupView::onEnter();
-    if (built_) return;
-    built_ = true;
+void filterPopUp::onFirstEnter() {
+    PopupView::onFirstEnter();
     const Layout& l = layout(kind_);
     saveDataManager* memory = saveDataManager::getInstance();
     for (int i = 0; i < l.toggles; ++i) {

@@ -37,7 +37,7 @@ class filterPopUp : public PopupView, public eng::EditBoxDelegate {
     eng::EditBox* editBox() const { return box_.get(); }
     const std::vector<eng::WeakPtr<SpriteMenu>>& toggles() const { return toggles_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "filterPopUp"; }
 
@@ -50,5 +50,4 @@ class filterPopUp : public PopupView, public eng::EditBoxDelegate {
     int kind_ = 0;
     eng::WeakPtr<eng::EditBox> box_;
     std::vector<eng::WeakPtr<SpriteMenu>> toggles_;
-    bool built_ = false;
 };

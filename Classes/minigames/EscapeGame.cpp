@@ -1090,8 +1090,7 @@ void EscapeGame::result() {
         setting = kSettingEscaped;
     }
     setSetting(setting);
-    if (eng::Ptr<AlertView> alert = AlertView::create(message, this, &EscapeGame::goEnd))
-        addChild(alert.get(), kDialogDepth);
+    AlertView::show(this, message, eng::weakCall(this, &EscapeGame::goEnd, nullptr));
 }
 
 void EscapeGame::goEnd(eng::Node*) {

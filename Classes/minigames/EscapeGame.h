@@ -52,7 +52,6 @@ class EscapeGame : public eng::Layer {
     static constexpr int kInventoryTag = 80;
     static constexpr int kEndingTag = 90;
     static constexpr int kFlashTag = 95;
-    static constexpr int kDialogDepth = 290;
 
     struct Item {
         int kind = -1, id = -1;

@@ -85,9 +85,11 @@ void BossAttack::setAttack(const eng::JsonValue& atk) {
 
 void BossAttack::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (started_) return;
-    started_ = true;
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void BossAttack::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     // With nothing to play it still ends, at the next step: the hub must not stay held.
     if (!build()) runAction(eng::CallFunc::create([this] { end(); }).get());
 }

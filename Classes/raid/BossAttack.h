@@ -29,6 +29,7 @@ class BossAttack : public eng::Layer {
 
     bool onTouchBegan(eng::Touch&) override { return true; }
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "BossAttack"; }
 
@@ -42,5 +43,4 @@ class BossAttack : public eng::Layer {
     eng::WeakPtr<BossLayer> screen_;
     eng::Ptr<QVAttack> attack_;
     QVRequestClaim hold_;
-    bool started_ = false;
 };

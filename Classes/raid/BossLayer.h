@@ -24,7 +24,6 @@ class BossLayer : public eng::Layer {
     static constexpr int kStaminaTextTag = 40;
     static constexpr int kAttackButtonTag = 50;
     static constexpr int kPrizeButtonTag = 51;
-    static constexpr int kDialogDepth = 290;
     static constexpr int kPopupDepth = 122;
     static constexpr int kPopupPriority = -132;
     static constexpr float kBarWidth = 500;

@@ -75,9 +75,11 @@ void BossResult::playEffect(eng::Node*, const char* soundName) {
 
 void BossResult::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (built_) return;
-    built_ = true;
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void BossResult::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     build();
 }
 

@@ -41,6 +41,7 @@ class BossResult : public eng::Layer {
 
     bool onTouchBegan(eng::Touch& touch) override;
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "BossResult"; }
 
@@ -58,5 +59,4 @@ class BossResult : public eng::Layer {
     std::vector<eng::Ptr<QVRank>> entries_;
     std::vector<eng::Ptr<QVItem>> items_;
     bool leave_ = false;
-    bool built_ = false;
 };

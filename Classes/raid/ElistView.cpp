@@ -41,10 +41,8 @@ ElistView* ElistView::open(MainScene* hub, QVMainLayers* owner, const std::vecto
     return view.get();
 }
 
-void ElistView::onEnter() {
-    PopupView::onEnter();
-    if (entered_) return;
-    entered_ = true;
+void ElistView::onFirstEnter() {
+    PopupView::onFirstEnter();
     if (!ownerLayer.get() || templates.empty()) return;
     scheduleOnce("onView", [this](float) { onView(); }, kViewDelay);
 }

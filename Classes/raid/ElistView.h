@@ -32,7 +32,7 @@ class ElistView : public PopupView {
     void onView();
     void onClose() override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "ElistView"; }
 
   private:
@@ -40,5 +40,4 @@ class ElistView : public PopupView {
     bool init() override;
     static void drawRow(eng::TableViewCell* cell, const QVEMake& t);
     void openMake(const eng::Ptr<QVEMake>& t);
-    bool entered_ = false;
 };

@@ -34,6 +34,7 @@ class ElockView : public eng::Layer, public SpriteMenuDelegate {
     bool isCancelled() const { return cancelled_; }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     // Reached by every touch that no key and not the dial took: cancels once.
     bool onTouchBegan(eng::Touch& touch) override;
@@ -48,6 +49,5 @@ class ElockView : public eng::Layer, public SpriteMenuDelegate {
     std::string pin_;
     bool cancelled_ = false;
     bool finished_ = false; // the PIN has been handed over
-    bool built_ = false;
     eng::WeakPtr<SpriteMenuAtlas> dial_;
 };

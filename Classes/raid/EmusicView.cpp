@@ -34,10 +34,8 @@ bool EmusicView::init() {
     return true;
 }
 
-void EmusicView::onEnter() {
-    PopupView::onEnter();
-    if (entered_) return;
-    entered_ = true;
+void EmusicView::onFirstEnter() {
+    PopupView::onFirstEnter();
     scheduleOnce("music", [this](float) { post(QVRequest("%s/enemy/music")); }, PopupView::kOpenSeconds);
 }
 
@@ -108,10 +106,9 @@ void EmusicView::askUse(const QVItemD& item) {
     QVSM::playEffect("SE009.caf");
     chosenId_ = item.i;
     eng::WeakPtr<EmusicView> weak(this);
-    if (eng::Ptr<AlertView> dialog = AlertView::createYN(QV::formatCs(kMsgConfirm, item.n), [weak] {
-            if (EmusicView* view = weak.get()) view->goUse();
-        }))
-        hub->addChild(dialog.get(), MainScene::kDialogDepth);
+    AlertView::ask(hub, QV::formatCs(kMsgConfirm, item.n), [weak] {
+        if (EmusicView* view = weak.get()) view->goUse();
+    });
 }
 
 void EmusicView::goUse() {
@@ -139,8 +136,7 @@ bool EmusicView::compRequest(QVReply& reply) {
     if (reply.is("USE_OK")) {
         QVSM::playEffect("SE021.caf");
         if (hub) {
-            if (eng::Ptr<AlertView> alert = AlertView::create(reply.root().getString("info", "")))
-                hub->addChild(alert.get(), MainScene::kDialogDepth);
+            AlertView::show(hub, reply.root().getString("info", ""));
             // Opened over another screen than a room: the room comes in, fetching the room itself.
             if (!dynamic_cast<EnemyEntry*>(hub->getLayer()))
                 if (eng::Ptr<EnemyEntry> room = EnemyEntry::create()) hub->changeLayerL(room.get());
@@ -150,8 +146,7 @@ bool EmusicView::compRequest(QVReply& reply) {
     }
     if (reply.is("USE_NG")) {
         QVSM::playEffect("SE010.caf");
-        if (hub)
-            if (eng::Ptr<AlertView> alert = AlertView::create(kMsgFailed)) hub->addChild(alert.get(), MainScene::kDialogDepth);
+        AlertView::show(hub, kMsgFailed);
         endUse();
         return true;
     }

@@ -35,7 +35,7 @@ class EmusicView : public PopupView {
     int chosenId() const { return chosenId_; }
     const std::vector<eng::Ptr<QVItemD>>& items() const { return items_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "EmusicView"; }
 
@@ -56,6 +56,5 @@ class EmusicView : public PopupView {
     std::vector<eng::Ptr<QVItemD>> items_;
     int chosenId_ = 0;
     int roomId_ = 0;
-    bool entered_ = false;
     std::shared_ptr<QVRequestClaim> claim_; // of this popup's own request
 };

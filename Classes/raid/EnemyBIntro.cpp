@@ -53,10 +53,8 @@ float EnemyBIntro::finishDelay(int participants) {
     return participants <= 1 ? 5.0f : 4.4f + 0.3f * static_cast<float>(participants);
 }
 
-void EnemyBIntro::onEnter() {
-    Layer::onEnter();
-    if (started_ || !battle_.get()) return;
-    started_ = true;
+void EnemyBIntro::onFirstEnter() {
+    if (!battle_.get()) return;
     setIntro();
 }
 

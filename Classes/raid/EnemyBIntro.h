@@ -28,11 +28,10 @@ class EnemyBIntro : public eng::Layer {
     void setFinish(float delay);
     static void playEffect(eng::Node*, void* name);
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "EnemyBIntro"; }
 
   private:
     EnemyBIntro() = default;
     eng::WeakPtr<EnemyBattle> battle_;
-    bool started_ = false;
 };

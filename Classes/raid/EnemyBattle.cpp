@@ -88,9 +88,11 @@ const std::string& EnemyBattle::enemyName() const {
 
 void EnemyBattle::onEnter() {
     Layer::onEnter();
-    registerTouch(0, true);
-    if (entered_) return;
-    entered_ = true;
+    if (!isTouchRegistered()) registerTouch(0, true);
+}
+
+void EnemyBattle::onFirstEnter() {
+    registerTouch(0, true); // ahead of what the build adds, as on later entries
     build();
 }
 
@@ -486,10 +488,12 @@ void EnemyBattle::skipBattle(eng::Node*) {
     skipOpen_ = true;
     if (!paused_) switchPauseResume();
     colourButton(kSkipTag, kSkippingColour);
-    eng::Ptr<AlertView> dialog =
-        AlertView::createYN(isGuildWar() ? kMsgSkipWar : kMsgSkipRaid, eng::weakCall(this, &EnemyBattle::setResult));
-    dialog->setExitCallback(this, &EnemyBattle::autoResume);
-    addChild(dialog, kSkipDialogDepth, kSkipDialogTag);
+    if (eng::Ptr<AlertView> dialog =
+            AlertView::ask(this, isGuildWar() ? kMsgSkipWar : kMsgSkipRaid,
+                           eng::weakCall(this, &EnemyBattle::setResult), kSkipDialogDepth)) {
+        dialog->setExitCallback(this, &EnemyBattle::autoResume);
+        dialog->setTag(kSkipDialogTag);
+    }
     skipLock_ = resultShown_;
 }
 

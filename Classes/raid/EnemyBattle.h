@@ -112,6 +112,7 @@ class EnemyBattle : public eng::Layer {
     bool isSkipDialogOpen() const { return skipOpen_; }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;
     void onTouchEnded(eng::Touch& touch) override;
@@ -146,7 +147,6 @@ class EnemyBattle : public eng::Layer {
     bool paused_ = false;
     bool skipOpen_ = false;
     bool resultShown_ = false;
-    bool entered_ = false;
     bool started_ = false;
     eng::Vec2 touchStart_;
 };

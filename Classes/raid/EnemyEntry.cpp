@@ -165,12 +165,6 @@ void EnemyEntry::setWaitFalse() {
     boardCheck_.setWaitFalse();
 }
 
-void EnemyEntry::alert(std::string_view text, std::function<void()> onOk) {
-    eng::Node* host = dialogHost();
-    eng::Ptr<AlertView> dialog = onOk ? AlertView::create(text, std::move(onOk)) : AlertView::create(text);
-    if (dialog) host->addChild(dialog, AlertView::kDialogDepth);
-}
-
 void EnemyEntry::emptyContent() {
     if (!content_) return;
     content_->stopActionByTag(kCountActionTag);
@@ -487,14 +481,14 @@ bool EnemyEntry::compRequest(QVReply& reply) {
         return true;
     }
     if (reply.is("CHECK_NG")) {
-        alert(kMsgCheckNg);
+        AlertView::show(dialogHost(), kMsgCheckNg);
         goBack();
         return true;
     }
     if (reply.is("CXL_OK")) {
         coins();
         dm->setMob(reply["mob"]);
-        alert(kMsgCancelled, eng::weakCall(this, &EnemyEntry::goBack));
+        AlertView::show(dialogHost(), kMsgCancelled, eng::weakCall(this, &EnemyEntry::goBack));
         return true;
     }
     if (reply.is("JOIN_OK") || reply.is("JOIN_NG") || reply.is("JOIN_NG2") || reply.is("JOIN_BK_NG")) {
@@ -522,7 +516,7 @@ bool EnemyEntry::compRequest(QVReply& reply) {
         setStatus();
         if (!entry) {
             QVSM::playEffect("SE010.caf");
-            alert(kMsgCancelNg);
+            AlertView::show(dialogHost(), kMsgCancelNg);
         }
         return true;
     } else if (hasRoom && reply.is("OPEN_OK")) {
@@ -552,7 +546,7 @@ bool EnemyEntry::compJoin(QVReply& reply) {
         setActs();
         setStatus();
         QVSM::playEffect("SE040.caf");
-        alert(beastState() == 5 ? kMsgJoinedWar : kMsgJoinedRaid);
+        AlertView::show(dialogHost(), beastState() == 5 ? kMsgJoinedWar : kMsgJoinedRaid);
         return true;
     }
     const char* text = reply.is("JOIN_NG")    ? kMsgJoinNg
@@ -561,8 +555,8 @@ bool EnemyEntry::compJoin(QVReply& reply) {
                                                 : nullptr;
     if (!text) return false;
     QVSM::playEffect("SE010.caf");
-    if (reply.is("JOIN_NG")) alert(text, eng::weakCall(this, &EnemyEntry::goBack));
-    else alert(text);
+    if (reply.is("JOIN_NG")) AlertView::show(dialogHost(), text, eng::weakCall(this, &EnemyEntry::goBack));
+    else AlertView::show(dialogHost(), text);
     return true;
 }
 
@@ -654,7 +648,7 @@ void EnemyEntry::onViewAction() {
     const QVMob* mob = picker ? picker->selectedMob() : nullptr;
     if (!mob || !room_) return;
     if (mob->s != 0) {
-        if (eng::Ptr<AlertView> dialog = AlertView::create(kMsgBusyBeast)) addChild(dialog, AlertView::kDialogDepth);
+        AlertView::show(this, kMsgBusyBeast);
         return;
     }
     std::string fields = "i=" + std::to_string(room_->x) + "&mp=" + std::to_string(mob->x);
@@ -677,9 +671,7 @@ void EnemyEntry::checkGo() {
     if (r.pm == 1) text = QV::formatCs(kMsgStartAlone, r.en);
     else if (r.isGuildWar()) text = QV::Replace(QV::Replace(kMsgStartWar, "%s\n", std::string(r.positionText()) + "\n"), "%s", r.en);
     else text = QV::formatCs(kMsgStart, r.en);
-    eng::Node* host = dialogHost();
-    if (eng::Ptr<AlertView> dialog = AlertView::createYN(text, eng::weakCall(this, &EnemyEntry::waitGo)))
-        host->addChild(dialog, AlertView::kDialogDepth);
+    AlertView::ask(dialogHost(), text, eng::weakCall(this, &EnemyEntry::waitGo));
 }
 
 void EnemyEntry::waitGo() {
@@ -701,9 +693,7 @@ void EnemyEntry::goGo() {
 void EnemyEntry::checkOpen() {
     if (hubBusy() || !room_) return;
     QVSM::playEffect("SE008.caf");
-    eng::Node* host = dialogHost();
-    if (eng::Ptr<AlertView> dialog = AlertView::createYN(QV::formatCs(kMsgOpen, room_->en), eng::weakCall(this, &EnemyEntry::goOpen)))
-        host->addChild(dialog, AlertView::kDialogDepth);
+    AlertView::ask(dialogHost(), QV::formatCs(kMsgOpen, room_->en), eng::weakCall(this, &EnemyEntry::goOpen));
 }
 
 void EnemyEntry::goOpen() {
@@ -714,10 +704,8 @@ void EnemyEntry::goOpen() {
 void EnemyEntry::checkCancel() {
     if (hubBusy()) return;
     QVSM::playEffect("SE008.caf");
-    eng::Node* host = dialogHost();
-    if (eng::Ptr<AlertView> dialog = AlertView::createYN(beastState() == 5 ? kMsgCancelWar : kMsgCancelRaid,
-                                                        eng::weakCall(this, &EnemyEntry::goCancel)))
-        host->addChild(dialog, AlertView::kDialogDepth);
+    AlertView::ask(dialogHost(), beastState() == 5 ? kMsgCancelWar : kMsgCancelRaid,
+                   eng::weakCall(this, &EnemyEntry::goCancel));
 }
 
 void EnemyEntry::goCancel() {
@@ -733,7 +721,7 @@ void EnemyEntry::goinvite() {
     text += "Lv." + std::to_string(room_->el) + " " + room_->en + "\n";
     text += std::string(BuildConfig::kInviteUrl) + "/tp/tavrisk2/?room=" + std::to_string(room_->x) + "\n\n";
     text += "by " + (user ? user->n : std::string());
-    if (!QVGC::openLine(text)) alert(kMsgNoLine);
+    if (!QVGC::openLine(text)) AlertView::show(dialogHost(), kMsgNoLine);
 }
 
 void EnemyEntry::goMusic() {

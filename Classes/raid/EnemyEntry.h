@@ -124,7 +124,6 @@ class EnemyEntry : public QVMainLayers, public SpriteMenuDelegate, public ElockV
     void startCountdown();
     void tick();
     void addActionButton(const char* frame, void (EnemyEntry::*action)(eng::Node*));
-    void alert(std::string_view text, std::function<void()> onOk = {});
     void emptyContent();
     bool hubBusy() const;
     // The join's step with a coin held: the PIN pad in a locked room (the join then names place

@@ -37,10 +37,7 @@ bool EnemyLayer::init() {
     return true;
 }
 
-void EnemyLayer::onEnter() {
-    QVMainLayers::onEnter();
-    if (built_) return;
-    built_ = true;
+void EnemyLayer::onFirstEnter() {
     for (size_t k = 0; k < std::size(kTabs); ++k) {
         const TabButton& t = kTabs[k];
         tabs_[k] = SpriteMenu::create(t.normal, t.pressed, this, t.action);

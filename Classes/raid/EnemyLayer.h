@@ -41,7 +41,7 @@ class EnemyLayer : public QVMainLayers {
     const std::vector<eng::Ptr<QVEMake>>& templates() const { return templates_; }
     SpriteMenu* tabButton(int tab) const;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "EnemyLayer"; }
 
@@ -59,5 +59,4 @@ class EnemyLayer : public QVMainLayers {
     std::vector<eng::Ptr<QVRoom>> rooms_;
     std::vector<eng::Ptr<QVRoom>> friends_;
     std::vector<eng::Ptr<QVEMake>> templates_;
-    bool built_ = false;
 };

@@ -63,10 +63,7 @@ bool EnemyMain::init() {
     return true;
 }
 
-void EnemyMain::onEnter() {
-    QVMainLayers::onEnter();
-    if (built_) return;
-    built_ = true;
+void EnemyMain::onFirstEnter() {
     setMain();
     MainScene* hub = getHub();
     QVRequest request("%s/pvp/get");

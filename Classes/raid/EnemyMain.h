@@ -39,7 +39,7 @@ class EnemyMain : public QVMainLayers {
     const std::vector<eng::Ptr<QVPvpLog>>& streaks() const { return streaks_; }
     int tickerIndex() const { return tickerIndex_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "EnemyMain"; }
 
@@ -53,6 +53,5 @@ class EnemyMain : public QVMainLayers {
     std::vector<eng::Ptr<QVEMake>> templates_;
     std::vector<eng::Ptr<QVPvpLog>> streaks_;
     int tickerIndex_ = 0;
-    bool built_ = false;
     eng::WeakPtr<eng::ClippingNode> ticker_;
 };

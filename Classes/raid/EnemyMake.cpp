@@ -75,9 +75,11 @@ eng::Ptr<EnemyMake> EnemyMake::create(MainScene* hub, QVEMake* make) {
 
 void EnemyMake::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (built_) return;
-    built_ = true;
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void EnemyMake::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     build();
 }
 

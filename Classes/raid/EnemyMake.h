@@ -60,6 +60,7 @@ class EnemyMake : public eng::Layer, public SpriteMenuDelegate, public ElockView
     QVEMake* enemyTemplate() const { return template_.get(); }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch&) override { return true; }
     const char* kindName() const override { return "EnemyMake"; }
@@ -77,5 +78,4 @@ class EnemyMake : public eng::Layer, public SpriteMenuDelegate, public ElockView
     int l_ = 0;
     std::string pin_;
     RaidCoinCheck coinCheck_;
-    bool built_ = false;
 };

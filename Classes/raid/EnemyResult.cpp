@@ -91,9 +91,11 @@ eng::Ptr<EnemyResult> EnemyResult::create() {
 
 void EnemyResult::onEnter() {
     Layer::onEnter();
-    registerTouch(0, true);
-    if (entered_) return;
-    entered_ = true;
+    if (!isTouchRegistered()) registerTouch(0, true);
+}
+
+void EnemyResult::onFirstEnter() {
+    registerTouch(0, true); // ahead of what the build adds, as on later entries
     QVDM::sharedDM()->lvupSound = false;
     QVSM::stopBackgroundMusic();
     schedule(kCoinKey, [this](float) { coinObserver(); }, 1.0f);
@@ -455,10 +457,9 @@ void EnemyResult::setResultFinish() {
     if (settings.getIntegerForKey(kReviewKey, 0) == 0 && user && user->g > 5) {
         settings.setIntegerForKey(kReviewKey, 1);
         settings.flush();
-        if (eng::Ptr<AlertView> ask = AlertView::createYN(kMsgReview, [weak = eng::WeakPtr<EnemyResult>(this)] {
-                if (EnemyResult* r = weak.get()) r->startPushReview();
-            }))
-            addChild(ask, AlertView::kDialogDepth);
+        AlertView::ask(this, kMsgReview, [weak = eng::WeakPtr<EnemyResult>(this)] {
+            if (EnemyResult* r = weak.get()) r->startPushReview();
+        });
     }
     finished_ = 1;
 }
@@ -536,8 +537,9 @@ bool EnemyResult::compReorderRequest(QVReply& reply) {
         return true;
     }
     if (reply.is("REORDER_NG")) {
-        if (eng::Ptr<AlertView> alert = AlertView::create(kMsgReorderNg, eng::weakCall(this, &EnemyResult::goBack)))
-            addChild(alert, kDialogDepth, kDialogTag);
+        if (eng::Ptr<AlertView> alert =
+                AlertView::show(this, kMsgReorderNg, eng::weakCall(this, &EnemyResult::goBack), kDialogDepth))
+            alert->setTag(kDialogTag);
         return true;
     }
     closeIris();

@@ -79,6 +79,7 @@ class EnemyResult : public eng::Layer, public SpriteMenuDelegate {
     SpriteMenu_v3* reorderButton() const { return reorder_.get(); }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch&) override { return true; }
     void onTouchEnded(eng::Touch&) override {}
@@ -105,5 +106,4 @@ class EnemyResult : public eng::Layer, public SpriteMenuDelegate {
     int finished_ = 0;
     bool busy_ = false;
     bool refreshMark_ = false;
-    bool entered_ = false;
 };

@@ -28,10 +28,7 @@ eng::Ptr<EnemyRoom> EnemyRoom::create(EnemyLayer* owner, const std::vector<eng::
     return layer;
 }
 
-void EnemyRoom::onEnter() {
-    eng::Layer::onEnter();
-    if (built_) return;
-    built_ = true;
+void EnemyRoom::onFirstEnter() {
     build();
 }
 

@@ -20,7 +20,7 @@ class EnemyRoom : public eng::Layer {
 
     const std::vector<eng::Ptr<QVRoom>>& rooms() const { return rooms_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     const char* kindName() const override { return "EnemyRoom"; }
 
   private:
@@ -34,5 +34,4 @@ class EnemyRoom : public eng::Layer {
 
     eng::WeakPtr<EnemyLayer> owner_;
     std::vector<eng::Ptr<QVRoom>> rooms_; // shared with the lobby: a swap may release its list
-    bool built_ = false;
 };

@@ -45,11 +45,8 @@ QVMob* MlistView::selectedMob() const {
     return rows_[static_cast<size_t>(selected_)].get();
 }
 
-void MlistView::onEnter() {
-    PopupView::onEnter();
-    if (entered_)
-        return;
-    entered_ = true;
+void MlistView::onFirstEnter() {
+    PopupView::onFirstEnter();
     if (!owner || !receiver)
         return;
     changeTitle(titleText);

@@ -48,7 +48,7 @@ class MlistView : public PopupView {
     // Builds the table.
     void onView();
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "MlistView"; }
 
@@ -60,5 +60,4 @@ class MlistView : public PopupView {
 
     std::vector<eng::Ptr<QVMob>> rows_;
     int selected_ = -1;
-    bool entered_ = false;
 };

@@ -130,9 +130,8 @@ bool RaidCoinCheck::compRequest(QVReply& reply) {
         dm->setUser(reply["usr"]);
         QVSM::playEffect("SE022.caf");
         dm->setItemCounts(reply["item"]);
-        if (layer)
-            if (eng::Ptr<AlertView> alert = AlertView::create(kMsgUsed))
-                layer->addChild(alert.get(), caller_.depth, caller_.tag);
+        if (eng::Ptr<AlertView> alert = AlertView::show(layer, kMsgUsed, {}, caller_.depth))
+            alert->setTag(caller_.tag);
         takeCoins(reply.root());
         if (caller_.onItemUsed) caller_.onItemUsed();
         waitThenClear();
@@ -141,9 +140,8 @@ bool RaidCoinCheck::compRequest(QVReply& reply) {
     if (reply.is("USE_NG") && !caller_.useNgIsMismatch) {
         dm->setUser(reply["usr"]);
         QVSM::playEffect("SE010.caf");
-        if (layer)
-            if (eng::Ptr<AlertView> alert = AlertView::create(kMsgUseFailed))
-                layer->addChild(alert.get(), caller_.depth, caller_.tag);
+        if (eng::Ptr<AlertView> alert = AlertView::show(layer, kMsgUseFailed, {}, caller_.depth))
+            alert->setTag(caller_.tag);
         waitThenClear();
         return true;
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/AlertView.h"
 #include "core/QVRequest.h"
 #include "eng/Node.h"
 #include "eng/Ref.h"
@@ -23,7 +24,6 @@ class RaidCoinCheck {
   public:
     static constexpr int kCoinItem = 802;  // "討伐コイン"
     static constexpr int kCoinItemM = 808; // "討伐コイン(M)"
-    static constexpr int kDialogDepth = 290;
     static constexpr float kWaitSeconds = 0.2f;
 
     static constexpr const char* kMsgUseItem = "\n討伐コインが不足しています。\n\n「%s」\nを使用しますか？";
@@ -60,7 +60,7 @@ class RaidCoinCheck {
         std::function<void()> onFailureOk = {};
         // Where its popups and dialogs go on the host (the raid result: 500, tagged 290), the dialogs
         // answering the item use included.
-        int depth = kDialogDepth;
+        int depth = AlertView::kDialogDepth;
         int tag = -1;
         // After a coin item's use was accepted, and after a refresh of the coins was answered
         // (before the check runs again); empty: nothing.

@@ -94,11 +94,10 @@ std::optional<std::string> ShopGoods::refusal(const QVItemD& goods, double money
 }
 
 void ShopGoods::onEnter() {
-    eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
     if (!hubScene.get())
         if (auto* h = dynamic_cast<MainScene*>(realParent())) hubScene = eng::WeakPtr<MainScene>(h);
-    if (!built_) build();
+    eng::Layer::onEnter();
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
 }
 
 void ShopGoods::onExit() {
@@ -110,8 +109,8 @@ void ShopGoods::onExit() {
     eng::Layer::onExit();
 }
 
-void ShopGoods::build() {
-    built_ = true;
+void ShopGoods::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     if (!hub()) return;
     if (auto veil = eng::LayerColor::create({240, 240, 240, 220})) addChild(veil.get(), 0);
     if (!goods) return;
@@ -226,10 +225,9 @@ void ShopGoods::checkTrade() {
         QVHttp::error(h, *refused);
         return;
     }
-    if (eng::Ptr<AlertView> ask = AlertView::createYN(kMsgAskTrade, [self = eng::WeakPtr<ShopGoods>(this)] {
-            if (ShopGoods* me = self.get()) me->goTrade();
-        }))
-        h->addChild(ask.get(), kDialogDepth);
+    AlertView::ask(h, kMsgAskTrade, [self = eng::WeakPtr<ShopGoods>(this)] {
+        if (ShopGoods* me = self.get()) me->goTrade();
+    });
 }
 
 void ShopGoods::goTrade() {
@@ -260,7 +258,7 @@ void ShopGoods::applyTrade(QVReply& reply, MainScene* hub) {
     dm->setItemCount(got);
     // What was received shows on the hub, which outlives the popup.
     if (eng::Ptr<GetitemView> dialog = GetitemView::create(got))
-        if (hub) hub->addChild(dialog.get(), kDialogDepth);
+        if (hub) hub->addChild(dialog.get(), AlertView::kDialogDepth);
 }
 
 bool ShopGoods::compRequest(QVReply& reply) {

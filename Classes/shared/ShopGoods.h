@@ -23,7 +23,6 @@ class ShopGoods : public eng::Layer {
   public:
     static constexpr int kTouchPriority = -130;
     static constexpr int kButtonPriority = -131;
-    static constexpr int kDialogDepth = 290;
     static constexpr int kCostPanelTag = 30;
     static constexpr int kTradeButtonTag = 31;
     static constexpr const char* kMsgShortOfMoney = "\nトレードできません！\n\n交換に必要な費用が\n不足しています！";
@@ -76,6 +75,7 @@ class ShopGoods : public eng::Layer {
     void goBack();
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch&) override { return true; }
     const char* kindName() const override { return "ShopGoods"; }
@@ -89,12 +89,10 @@ class ShopGoods : public eng::Layer {
     Options options_;
 
   private:
-    void build();
     // A trade reply's effects on the player's data (money, the items it took and the one it
     // gave) and the received dialog on `hub`; also once the popup has closed.
     static void applyTrade(QVReply& reply, MainScene* hub);
     static constexpr const char* kDispAskKey = "dispAsk";
     // False, and nothing sent, while the hub is busy.
     bool post(const char* path, QVRequest::Overlay overlay, bool trade);
-    bool built_ = false;
 };

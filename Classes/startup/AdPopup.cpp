@@ -19,11 +19,8 @@ bool AdPopup::init() {
     return true;
 }
 
-void AdPopup::onEnter() {
-    PopupView::onEnter();
-    if (contentQueued_)
-        return;
-    contentQueued_ = true;
+void AdPopup::onFirstEnter() {
+    PopupView::onFirstEnter();
     runAction(eng::Sequence::create(
                   {eng::DelayTime::create(kOpenSeconds), eng::CallFunc::create([this] { addContent(); })})
                   .get());

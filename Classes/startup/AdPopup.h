@@ -12,7 +12,7 @@ class AdPopup : public PopupView {
 
     static eng::Ptr<AdPopup> create();
 
-    void onEnter() override;
+    void onFirstEnter() override;
     // Removes the scroll view, then closes as any popup.
     void onClose() override;
     const char* kindName() const override { return "AdPopup"; }
@@ -23,5 +23,4 @@ class AdPopup : public PopupView {
 
   private:
     void addContent();
-    bool contentQueued_ = false;
 };

@@ -69,9 +69,11 @@ bool BonusLayer::init() {
 
 void BonusLayer::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (built_) return;
-    built_ = true;
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void BonusLayer::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     QVSM::playBackgroundMusic("BG04.m4a", 4);
     LoadScene* scene = owner.get();
     addLights(scene && scene->bonus() ? scene->bonus()->c : 0);
@@ -226,8 +228,7 @@ void BonusLayer::takePrize() {
 void BonusLayer::showDialog() {
     LoadScene* scene = owner.get();
     std::string name = scene && scene->bonus() ? scene->bonus()->n : std::string();
-    eng::Ptr<AlertView> dialog = AlertView::create(QV::formatCs(kMessage, name), this, &BonusLayer::end);
-    if (dialog) addChild(dialog.get(), kDialogDepth);
+    AlertView::show(this, QV::formatCs(kMessage, name), eng::weakCall(this, &BonusLayer::end, nullptr));
 }
 
 void BonusLayer::end(eng::Node*) {

@@ -12,7 +12,6 @@ class BonusLayer : public eng::Layer {
 public:
     static constexpr int kTouchPriority = -1;
     static constexpr int kPrizeTag = 20;
-    static constexpr int kDialogDepth = 290;
     static constexpr const char* kSheet = "int/200.plist";
     static constexpr const char* kMessage =
         "ログインボーナス！\n\n「%s」\nがプレゼントボックスに\n送られました！";
@@ -26,6 +25,7 @@ public:
     bool isLocked() const { return locked_; }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;
     const char* kindName() const override { return "BonusLayer"; }
@@ -43,5 +43,4 @@ private:
     void end(eng::Node*);
 
     bool locked_ = true;
-    bool built_ = false;
 };

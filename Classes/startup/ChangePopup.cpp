@@ -31,12 +31,10 @@ bool ChangePopup::init() {
     return true;
 }
 
-void ChangePopup::onEnter() {
-    const bool first = !isRunning() && !idBox_;
-    PopupView::onEnter();
-    if (first)
-        scheduleOnce(
-            "content", [this](float) { buildContent(); }, kOpenSeconds);
+void ChangePopup::onFirstEnter() {
+    PopupView::onFirstEnter();
+    scheduleOnce(
+        "content", [this](float) { buildContent(); }, kOpenSeconds);
 }
 
 void ChangePopup::buildContent() {

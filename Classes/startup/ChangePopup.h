@@ -21,7 +21,7 @@ class ChangePopup : public PopupView {
     static eng::Ptr<ChangePopup> create();
     bool init() override;
 
-    void onEnter() override;
+    void onFirstEnter() override;
     // The popup's single button: sends the hand-over, or closes when a box is empty.
     void onClose() override;
 

@@ -602,22 +602,9 @@ bool FormChangeLayer::onTouchBegan(eng::Touch& touch) {
 }
 
 void FormChangeLayer::addCongratulation(const std::string& message) {
-    if (eng::Ptr<AlertView> alert = AlertView::create(message, eng::weakCall(this, &FormChangeLayer::goFinish)))
-        addChild(alert.get(), kDialogDepth, kCongratulationTag);
-}
-
-void FormChangeLayer::alert(const std::string& message) {
-    if (eng::Ptr<AlertView> a = AlertView::create(message))
-        addChild(a.get(), kDialogDepth);
-}
-
-void FormChangeLayer::ask(const std::string& message, void (FormChangeLayer::*onYes)()) {
-    eng::WeakPtr<FormChangeLayer> weak(this);
-    if (eng::Ptr<AlertView> a = AlertView::createYN(message, [weak, onYes] {
-            if (FormChangeLayer* s = weak.get())
-                (s->*onYes)();
-        }))
-        addChild(a.get(), kDialogDepth);
+    if (eng::Ptr<AlertView> alert =
+            AlertView::show(this, message, eng::weakCall(this, &FormChangeLayer::goFinish)))
+        alert->setTag(kCongratulationTag);
 }
 
 // --- the way back ---

@@ -23,7 +23,6 @@ class QVReply;
 class FormChangeLayer : public eng::Layer, public PopupViewDelegate {
   public:
     static constexpr int kPopupTag = 120; // also its depth
-    static constexpr int kDialogDepth = 290;
     static constexpr int kCongratulationTag = 290;
     static constexpr int kTutorialDepth = 295;
     static constexpr int kFloorDepth = 10;
@@ -99,8 +98,6 @@ class FormChangeLayer : public eng::Layer, public PopupViewDelegate {
     // Builds the table (or the empty text) on the popup from the list.
     void showList();
     // An OK or Yes/No dialog on this layer.
-    void alert(const std::string& message);
-    void ask(const std::string& message, void (FormChangeLayer::*onYes)());
     void addCongratulation(const std::string& message);
     PopupView* popup() const { return popup_.get(); }
     bool tutorialShown_ = false;

@@ -104,10 +104,11 @@ bool HomeLayer::init() {
 
 void HomeLayer::onEnter() {
     QVMainLayers::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (built_)
-        return;
-    built_ = true;
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void HomeLayer::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     build();
 }
 
@@ -380,8 +381,8 @@ void HomeLayer::showArenaDialog() {
     MainScene* hub = getHub();
     if (!hub)
         return;
-    if (Ptr<AlertView> alert = AlertView::create(kMsgArena))
-        hub->addChild(alert.get(), MainScene::kDialogDepth, MainScene::kDialogDepth);
+    if (Ptr<AlertView> alert = AlertView::show(hub, kMsgArena))
+        alert->setTag(AlertView::kDialogDepth);
 }
 
 void HomeLayer::buildNeighbours() {
@@ -592,8 +593,7 @@ void HomeLayer::goInn() {
         return;
     const QVDM* dm = QVDM::sharedDM();
     if (!dm->allMobs || dm->allMobs->size() < static_cast<size_t>(kInnBeasts)) {
-        if (Ptr<AlertView> alert = AlertView::create(kMsgInn))
-            hub->addChild(alert.get(), MainScene::kDialogDepth);
+        AlertView::show(hub, kMsgInn);
         return;
     }
     QVSM::playEffect("SE009.caf");

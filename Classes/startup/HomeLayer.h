@@ -61,6 +61,7 @@ class HomeLayer : public QVMainLayers, public StatusLayerOwner {
     void changeMob(int mp);
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch& touch) override;
     void onTouchMoved(eng::Touch& touch) override;
@@ -126,7 +127,6 @@ class HomeLayer : public QVMainLayers, public StatusLayerOwner {
     // The failures both replies share; true when the reply may be read.
     QVRequest hubRequest(std::string path, std::string fields = {});
 
-    bool built_ = false;
     TouchState state_ = TouchState::Idle;
     eng::Vec2 touchStart_;
     int missionCount_ = 0;

@@ -56,19 +56,17 @@ bool InnLayer::init() {
     return true;
 }
 
-void InnLayer::dialog(const char* message) {
-    eng::Node* parent = getHub() ? static_cast<eng::Node*>(getHub()) : this;
-    if (eng::Ptr<AlertView> alert = AlertView::create(message))
-        parent->addChild(alert.get(), MainScene::kDialogDepth);
+eng::Node* InnLayer::dialogHost() {
+    return getHub() ? static_cast<eng::Node*>(getHub()) : this;
 }
 
 void InnLayer::onEnter() {
-    QVMainLayers::onEnter();
     QVDM* dm = QVDM::sharedDM();
     dm->zptDelegate = this;
-    if (built_)
-        return;
-    built_ = true;
+    QVMainLayers::onEnter();
+}
+
+void InnLayer::onFirstEnter() {
     if (eng::Ptr<eng::Sprite> sign = eng::Sprite::create("inn/001.png")) {
         sign->setPosition(QV::cpT(110, 250));
         addChild(sign.get(), 105);
@@ -180,18 +178,17 @@ void InnLayer::multipleAlertView() {
     MainScene* hub = getHub();
     if (!hub)
         return;
-    if (eng::Ptr<AlertView> alert = AlertView::create(messages_[messageAt_++], eng::weakCall(this, &InnLayer::multipleAlertView)))
-        hub->addChild(alert.get(), MainScene::kDialogDepth);
+    AlertView::show(hub, messages_[messageAt_++], eng::weakCall(this, &InnLayer::multipleAlertView));
 }
 
 void InnLayer::buySlot() {
     const QVUser* user = QVDM::sharedDM()->user.get();
     if (!user || user->p < kRentPrice) {
-        dialog(kMsgNoZpt);
+        AlertView::show(dialogHost(), kMsgNoZpt);
         return;
     }
     if (guestCount() >= rows_) {
-        dialog(kMsgNoRoom);
+        AlertView::show(dialogHost(), kMsgNoRoom);
         return;
     }
     send("%s/inn/buyslot", "p=" + QV::toS(kRentPrice));
@@ -217,8 +214,7 @@ void InnLayer::onViewAction() {
     if (!chosen)
         return;
     if (!MlistView::isFree(*chosen)) {
-        if (eng::Ptr<AlertView> alert = AlertView::create(kMsgBusyBeast))
-            addChild(alert.get(), MainScene::kDialogDepth);
+        AlertView::show(this, kMsgBusyBeast);
         return;
     }
     mobSwap(chosen->x);
@@ -332,8 +328,7 @@ void InnLayer::tapRow(eng::TableViewCell* cell, int row) {
         MainScene* hub = getHub();
         if (!hub)
             return;
-        if (eng::Ptr<AlertView> ask = AlertView::createYN(kMsgRent, eng::weakCall(this, &InnLayer::buySlot)))
-            hub->addChild(ask.get(), MainScene::kDialogDepth);
+        AlertView::ask(hub, kMsgRent, eng::weakCall(this, &InnLayer::buySlot));
         return;
     }
     case Row::Guest:

@@ -69,6 +69,7 @@ class InnLayer : public QVMainLayers, public ZptUpdateDelegate, public MlistView
     eng::TableView* table() const { return table_.get(); }
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "InnLayer"; }
 
@@ -78,7 +79,7 @@ class InnLayer : public QVMainLayers, public ZptUpdateDelegate, public MlistView
     // Posts to `path` with the small overlay on the hub; false when the hub is busy or missing.
     bool send(const char* path, std::string fields);
     bool compRequest(QVReply& reply);
-    void dialog(const char* message);
+    eng::Node* dialogHost();
     void buildRow(eng::TableViewCell* cell, int idx) const;
     // Only the room to rent shows a press: its frame lights up from its grey.
     void pressRow(eng::TableViewCell* cell, bool pressed) const;
@@ -91,5 +92,4 @@ class InnLayer : public QVMainLayers, public ZptUpdateDelegate, public MlistView
     size_t messageAt_ = 0;
     eng::WeakPtr<MlistView> picker_;
     eng::Ptr<ListTable> table_;
-    bool built_ = false;
 };

@@ -121,11 +121,7 @@ void LoadScene::addBackground() {
     addChild(picture.get(), 0);
 }
 
-void LoadScene::onEnter() {
-    eng::Layer::onEnter();
-    if (started_)
-        return;
-    started_ = true;
+void LoadScene::onFirstEnter() {
     addProgress();
     scheduleNext(kFirstStepDelay);
 }

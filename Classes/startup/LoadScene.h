@@ -49,7 +49,7 @@ class LoadScene : public eng::Layer, public AssetUpdateDelegate {
     static eng::Ptr<eng::Scene> scene();
     static eng::Ptr<LoadScene> create();
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "LoadScene"; }
 
@@ -137,6 +137,5 @@ class LoadScene : public eng::Layer, public AssetUpdateDelegate {
     // Null until the version check names the list (a missing "url" or "urlbp" leaves it null).
     std::optional<PackageList> resources_;
     std::optional<PackageList> events_;
-    bool started_ = false;
     bool finishing_ = false;
 };

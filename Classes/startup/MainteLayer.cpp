@@ -37,11 +37,7 @@ eng::Vec2 MainteLayer::piecePlace(int piece) {
     return QV::cp(kPieces[piece].x, kPieces[piece].y);
 }
 
-void MainteLayer::onEnter() {
-    eng::Layer::onEnter();
-    if (built_)
-        return;
-    built_ = true;
+void MainteLayer::onFirstEnter() {
     eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
     if (!frames.isSheetLoaded(kSheet))
         frames.addSpriteFramesWithFile(kSheet);

@@ -12,7 +12,7 @@ class MainteLayer : public eng::Layer {
 
     static eng::Ptr<MainteLayer> create();
 
-    void onEnter() override;
+    void onFirstEnter() override;
     // The frame name of piece 0 to 2 ("mnt.001.png" ...).
     static const char* pieceFrame(int piece);
     // Where piece 0 to 2 comes to rest (design points).
@@ -20,5 +20,4 @@ class MainteLayer : public eng::Layer {
     const char* kindName() const override { return "MainteLayer"; }
 
   private:
-    bool built_ = false;
 };

@@ -71,15 +71,11 @@ void NameEntryPopup::onClose() {
     const std::string text = box_->getText();
     box_->setText(text);
     if (nameLength(text) < static_cast<size_t>(kMinLength)) {
-        eng::Node* parent = owner() ? static_cast<eng::Node*>(owner()) : this;
-        if (eng::Ptr<AlertView> alert = AlertView::create(texts_.tooShort))
-            parent->addChild(alert.get(), kDialogDepth);
+        AlertView::show(owner() ? static_cast<eng::Node*>(owner()) : this, texts_.tooShort);
         return;
     }
     name_ = text;
-    eng::Ptr<AlertView> ask = AlertView::createYN(QV::formatCs(texts_.confirm, name_), eng::weakCall(this, &NameEntryPopup::goMake));
-    if (ask)
-        addChild(ask.get(), kDialogDepth);
+    AlertView::ask(this, QV::formatCs(texts_.confirm, name_), eng::weakCall(this, &NameEntryPopup::goMake));
 }
 
 void NameEntryPopup::finish() {

@@ -14,7 +14,6 @@ class NameEntryPopup : public PopupView {
     static constexpr int kMinLength = 2;  // characters
     static constexpr int kMaxLength = 10; // characters
     static constexpr int kBoxPriority = -131;
-    static constexpr int kDialogDepth = 290;
 
     // What differs between the popups; positions through QV::cp.
     struct Texts {

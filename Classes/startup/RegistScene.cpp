@@ -93,11 +93,7 @@ bool RegistScene::initWithStep(int talkStep) {
     return true;
 }
 
-void RegistScene::onEnter() {
-    eng::Layer::onEnter();
-    if (shown_)
-        return;
-    shown_ = true;
+void RegistScene::onFirstEnter() {
     QVSM::playBackgroundMusic(kMusic, kMusicGroup);
     if (eng::Ptr<eng::Sprite> guide = eng::Sprite::create("tlk/001.png")) {
         guide->setPosition(QV::cpT(300, 390));

@@ -16,7 +16,6 @@ class RegistScene : public eng::Layer, public TalkLayerDelegate {
     static constexpr int kRevealDepth = 9;
     static constexpr int kGuideDepth = 20;
     static constexpr int kPopupDepth = 120;
-    static constexpr int kDialogDepth = 290;
     static constexpr float kTalkStartDelay = 0.2f; // seconds
     static constexpr float kRevealSeconds = 1.0f;  // from the reveal to the next talk
     static constexpr float kLoadFadeSeconds = 0.3f;
@@ -48,7 +47,7 @@ class RegistScene : public eng::Layer, public TalkLayerDelegate {
 
     int talkStep() const { return talkStep_; }
 
-    void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "RegistScene"; }
 
@@ -66,5 +65,4 @@ class RegistScene : public eng::Layer, public TalkLayerDelegate {
     void goTitle();
 
     int talkStep_ = 0;
-    bool shown_ = false;
 };

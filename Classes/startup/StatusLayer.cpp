@@ -111,19 +111,16 @@ eng::Node* StatusLayer::dialogParent() {
     return this;
 }
 
-void StatusLayer::showDialog(const char* message) {
-    if (eng::Ptr<AlertView> alert = AlertView::create(message))
-        dialogParent()->addChild(alert.get(), MainScene::kDialogDepth);
-}
 
 // --- entry ---
 
 void StatusLayer::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
-    if (built_)
-        return;
-    built_ = true;
+    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+}
+
+void StatusLayer::onFirstEnter() {
+    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     mob_ = QVDM::sharedDM()->mob;
     add(this, eng::LayerColor::create({255, 255, 255, kVeilAlpha}).get(), 0);
     buildHead();
@@ -338,15 +335,14 @@ void StatusLayer::setCheck(eng::Node*) {
         return;
     QVSM::playEffect("SE008.caf");
     if (upper_->points == mob_->p) {
-        showDialog(kMsgNothingSpent);
+        AlertView::show(dialogParent(), kMsgNothingSpent);
         return;
     }
     if (mob_->s != 0) {
-        showDialog(kMsgAwayPoints);
+        AlertView::show(dialogParent(), kMsgAwayPoints);
         return;
     }
-    if (eng::Ptr<AlertView> ask = AlertView::createYN(kMsgConfirm, eng::weakCall(this, &StatusLayer::setSubmit)))
-        h->addChild(ask.get(), MainScene::kDialogDepth);
+    AlertView::ask(h, kMsgConfirm, eng::weakCall(this, &StatusLayer::setSubmit));
 }
 
 std::string StatusLayer::formFields() const {
@@ -395,7 +391,7 @@ bool StatusLayer::compRequest(QVReply& reply) {
 // --- the other buttons ---
 
 void StatusLayer::helpUnlimit(eng::Node*) {
-    showDialog(kMsgCapHelp);
+    AlertView::show(dialogParent(), kMsgCapHelp);
 }
 
 void StatusLayer::setTrans(eng::Node*) {
@@ -403,7 +399,7 @@ void StatusLayer::setTrans(eng::Node*) {
     if (!h || h->isBusy() || !mob_ || !starts_)
         return;
     if (mob_->s != 0) {
-        showDialog(kMsgAwayTrans);
+        AlertView::show(dialogParent(), kMsgAwayTrans);
         return;
     }
     QVSM::stopBackgroundMusic();
@@ -417,7 +413,7 @@ void StatusLayer::setUnlimit(eng::Node*) {
     if (!h || h->isBusy() || !mob_ || !starts_)
         return;
     if (mob_->s != 0) {
-        showDialog(kMsgAwayUnlimit);
+        AlertView::show(dialogParent(), kMsgAwayUnlimit);
         return;
     }
     QVSM::stopBackgroundMusic();

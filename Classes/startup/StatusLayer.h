@@ -56,6 +56,7 @@ class StatusLayer : public eng::Layer {
     static int effective(int rate, int value);
 
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     // Claims every touch so that the home screen below receives none.
     bool onTouchBegan(eng::Touch&) override { return true; }
@@ -85,7 +86,6 @@ class StatusLayer : public eng::Layer {
     MainScene* hub() const;
     // The hub, or this screen when there is none.
     eng::Node* dialogParent();
-    void showDialog(const char* message);
     void buildHead();
     void buildTransButton();
     void buildCapButtons();
@@ -102,7 +102,6 @@ class StatusLayer : public eng::Layer {
     // Kept until the screen is destroyed: a reply may arrive after the screen has closed.
     eng::Ptr<QVUpper> upper_;
     int foxHops_ = 0;
-    bool built_ = false;
 
     eng::Ptr<eng::LabelTTF> pointsLabel_;
     std::array<eng::Ptr<eng::LabelTTF>, 4> values_;

@@ -93,11 +93,13 @@ bool TitleScene::init() {
 
 void TitleScene::onEnter() {
     eng::Layer::onEnter();
-    if (!leaving_)
+    if (!leaving_ && !isTouchRegistered())
         registerTouch(0, true);
-    if (shown_)
-        return;
-    shown_ = true;
+}
+
+void TitleScene::onFirstEnter() {
+    if (!leaving_)
+        registerTouch(0, true); // ahead of what the build adds, as on later entries
     QVSM::stopBackgroundMusic();
     eng::Audio::get().resumeBackgroundMusic();
     std::string version = std::string("ver ") + kVersionName + "." + QV::toS(QV::kAppBuild);
@@ -399,9 +401,7 @@ void TitleScene::goMenu() {
 
 void TitleScene::checkRegist(eng::Node*) {
     QVSM::playEffect("SE008.caf");
-    eng::Ptr<AlertView> ask = AlertView::createYN(kMsgRegist, eng::weakCall(this, &TitleScene::goRegist));
-    if (ask)
-        addChild(ask.get(), kDialogDepth);
+    AlertView::ask(this, kMsgRegist, eng::weakCall(this, &TitleScene::goRegist));
 }
 
 void TitleScene::goRegist() {

@@ -11,7 +11,6 @@ class TitleScene : public eng::Layer {
     static constexpr int kMenuTag = 120;  // the welcome menu's panel
     static constexpr int kMenuDepth = 120;
     static constexpr int kPopupDepth = 120;
-    static constexpr int kDialogDepth = 290;
     static constexpr const char* kVersionName = "4.7";
     static constexpr float kGoNextDelay = 0.2f;   // seconds from the tap to the routing
     static constexpr float kLoadCrossFade = 0.2f; // seconds
@@ -24,6 +23,7 @@ class TitleScene : public eng::Layer {
 
     bool init() override;
     void onEnter() override;
+    void onFirstEnter() override;
     void onExit() override;
     // Touch-down anywhere: during the intro it skips to the title state; after it, it leaves.
     bool onTouchBegan(eng::Touch& touch) override;
@@ -54,5 +54,4 @@ class TitleScene : public eng::Layer {
 
     bool ready_ = false;
     bool leaving_ = false; // the tap that leaves has been taken
-    bool shown_ = false;
 };

@@ -1,5 +1,6 @@
 #include "startup/TransScene.h"
 
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
@@ -130,15 +131,16 @@ void TransScene::confirm() {
         return;
     const std::string& name = entryName(chosen());
     if (!needsBareBeast(entryItem(chosen()))) {
-        ask(QV::formatCs("\n「%s」\nを使用します。\n\n変化を開始しますか？", name), &FormChangeLayer::sendUse);
+        AlertView::ask(this, QV::formatCs("\n「%s」\nを使用します。\n\n変化を開始しますか？", name),
+                       eng::weakCall(this, &FormChangeLayer::sendUse));
         return;
     }
     if (beastWearsEquipment()) {
-        alert(QV::formatCs("\n「%s」\nを使用するには\n装備アイテムを全てはずしておく\n必要があります。", name));
+        AlertView::show(this, QV::formatCs("\n「%s」\nを使用するには\n装備アイテムを全てはずしておく\n必要があります。", name));
         return;
     }
-    ask(QV::formatCs("\n「%s」\nを使用しますか？\n変化後はLv1に戻ります。\n本当によろしいですか？", name),
-        &FormChangeLayer::sendUse);
+    AlertView::ask(this, QV::formatCs("\n「%s」\nを使用しますか？\n変化後はLv1に戻ります。\n本当によろしいですか？", name),
+                   eng::weakCall(this, &FormChangeLayer::sendUse));
 }
 
 void TransScene::showClosingPictures() {

@@ -1,5 +1,6 @@
 #include "startup/UnlimitScene.h"
 
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
@@ -98,13 +99,13 @@ void UnlimitScene::confirm() {
     const int cap = kBaseCap + mob->u;
     const std::string text = QV::formatCs("\n「%s」\nを使用して\nLv上限開放を行います。\n\nLv上限\n", entryName(chosen())) +
                              QV::formatCdd("%d >> %d", cap, nextCap(cap));
-    ask(text, static_cast<void (FormChangeLayer::*)()>(&UnlimitScene::checkUnlimit));
+    AlertView::ask(this, text, eng::weakCall(this, &UnlimitScene::checkUnlimit));
 }
 
 void UnlimitScene::checkUnlimit() {
     if (chosen() < 0)
         return;
-    ask(kMsgCaution, &FormChangeLayer::sendUse);
+    AlertView::ask(this, kMsgCaution, eng::weakCall(this, &FormChangeLayer::sendUse));
 }
 
 void UnlimitScene::showClosingPictures() {

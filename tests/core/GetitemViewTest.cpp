@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "WidgetTestKit.h"
+#include "core/AlertView.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/SmokeObject.h"
@@ -36,7 +37,7 @@ protected:
         EXPECT_TRUE(doc.parse(json));
         eng::Ptr<QVItemD> item = QVItemD::create(doc.root());
         eng::Ptr<GetitemView> view = GetitemView::create(item.get(), std::move(callback));
-        scene->addChild(view.get(), GetitemView::kDialogDepth);
+        scene->addChild(view.get(), AlertView::kDialogDepth);
         h.stepFrames(1);
         return view;
     }
@@ -119,7 +120,7 @@ TEST_F(GetitemViewTest, OkRunsTheCallbackOnceBeforeThePanelShrinks) {
     EXPECT_EQ(calls, 1);
     EXPECT_FLOAT_EQ(scaleAtCall, 1);
     EXPECT_EQ(h.audio().files("playEffect"), (std::vector<std::string>{"se/SE010.ogg", "se/window_close.ogg"}));
-    EXPECT_EQ(view->getZOrder(), GetitemView::kDialogDepth - 2);
+    EXPECT_EQ(view->getZOrder(), AlertView::kDialogDepth - 2);
     h.advance(0.12f);
     EXPECT_FALSE(view->getParent());
 }

@@ -165,8 +165,7 @@ TEST_F(TalkLayerTest, ADialogAboveAPriority0TalkTakesItsTapsFirst) {
     talk->start();
     h.advance(0.4f);
     int oks = 0;
-    eng::Ptr<AlertView> dialog = AlertView::create("m", [&] { ++oks; });
-    scene->addChild(dialog.get(), 290);
+    AlertView::show(scene.get(), "m", [&] { ++oks; });
     h.advance(0.35f);
     ASSERT_TRUE(h.tapPicture("sys.010.png"));
     h.stepFrames(1);

@@ -339,8 +339,7 @@ TEST_F(MainSceneTest, LockSwallowsTouchesButNotLaterDialogs) {
     EXPECT_NE(h.findPicture("sys/100.png"), nullptr) << h.dump();
 
     bool ok = false;
-    eng::Ptr<AlertView> alert = AlertView::create("x", [&ok] { ok = true; });
-    hub->addChild(alert.get(), MainScene::kDialogDepth);
+    AlertView::show(hub, "x", [&ok] { ok = true; });
     EXPECT_TRUE(tapOk());
     EXPECT_TRUE(ok);
     hub->setLock(false);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "raid/RaidTestKit.h"
+#include "core/AlertView.h"
 #include "support/ReplyTestKit.h"
 #include "eng/RecordingAudio.h"
 #include "shared/EcoinView.h"
@@ -169,7 +170,7 @@ TEST_F(RaidCoinCheckTest, TheItemUsesAnswersCarryTheCallersTag) {
         ASSERT_TRUE(answer("/item/used", okBody(std::string("\"ret\":\"") + ret + "\"," + coinFields(0))));
         ASSERT_EQ(dialogs(hub).size(), 1u);
         EXPECT_EQ(dialogs(hub).back()->getTag(), 111);
-        EXPECT_EQ(dialogs(hub).back()->getZOrder(), RaidCoinCheck::kDialogDepth);
+        EXPECT_EQ(dialogs(hub).back()->getZOrder(), AlertView::kDialogDepth);
         h.advance(0.25f);
     }
 }
