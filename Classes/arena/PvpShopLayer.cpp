@@ -12,6 +12,7 @@
 #include "eng/IntervalActions.h"
 #include "eng/TableViewCell.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 #include "items/ShopArt.h"
 #include "items/ShopGoods.h"
 #include "raid/RaidActions.h"
@@ -119,8 +120,5 @@ void PvpShopLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
 }
 
 void PvpShopLayer::goBack(eng::Node*) {
-    MainScene* hub = getHub();
-    if (!hub || hub->isBusy()) return;
-    QVSM::playEffect("SE010.caf");
-    if (eng::Ptr<PvpMypageLayer> mypage = PvpMypageLayer::create()) hub->changeLayerR(mypage.get());
+    Navigator::open(ScreenId::PvpMypageLayer, {}, {.direction = -1, .sound = "SE010.caf"});
 }

@@ -15,6 +15,7 @@
 #include "eng/IntervalActions.h"
 #include "eng/Sprite.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -113,7 +114,10 @@ bool MissionLayer::compRequest(QVReply& reply) {
     }
     if (reply.is("GET_NG")) {
         dialog(kMsgEnded);
-        if (MainScene* hub = getHub()) hub->changeLayerL(MissionLayer::create().get());
+        // The list afresh, over this one.
+        if (getHub())
+            Navigator::open(ScreenId::MissionLayer, {},
+                            {.whileBusy = true, .sound = nullptr, .refuseOn = std::vector<int>{}});
         return true;
     }
     return false;

@@ -126,10 +126,7 @@ void MypageLayer::addToHub(eng::Node* node, int depth, int tag) {
 void MypageLayer::dialog(eng::Ptr<eng::Node> alert) { addToHub(alert.get(), MainScene::kDialogDepth); }
 
 void MypageLayer::goQVBook() {
-    MainScene* hub = freeHub();
-    if (!hub) return;
-    QVSM::playEffect("SE009.caf");
-    hub->changeLayerL(BookLayer::create().get());
+    Navigator::open(ScreenId::BookLayer, {}, {.sound = "SE009.caf"});
 }
 
 void MypageLayer::goProfile() {

@@ -15,8 +15,9 @@
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
-#include "hub/MainScene.h"
 #include "eng/Weak.h"
+#include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -150,14 +151,12 @@ bool DungDetail::compRequest(QVReply& reply) {
         // been closed meanwhile (the frame drops the reply once the hub has gone).
         if (!hub) return true;
         eng::Ptr<DungDetail> keep(this);
-        if (eng::Ptr<DungWait> wait = DungWait::create()) {
-            wait->setDung(reply["dun"]);
-            wait->setDlog(reply["dog"]);
-            hub->changeLayerL(wait.get());
-            if (QVDM::sharedDM()->myTrial == kGuideStep) {
-                wait->setTutorial();
-                hub->hideTutorialIcon();
-            }
+        const eng::Ptr<eng::Node> shown =
+            Navigator::open(ScreenId::DungWait, reply.root(), {.whileBusy = true, .sound = nullptr});
+        if (auto* wait = dynamic_cast<DungWait*>(shown.get());
+            wait && QVDM::sharedDM()->myTrial == kGuideStep) {
+            wait->setTutorial();
+            hub->hideTutorialIcon();
         }
         removeFromParent();
         return true;
@@ -169,7 +168,7 @@ bool DungDetail::compRequest(QVReply& reply) {
         eng::Ptr<DungDetail> keep(this);
         if (eng::Ptr<AlertView> alert = AlertView::create(kMsgEnded)) hub->addChild(alert.get(), MainScene::kDialogDepth);
         if (isRunning() || dynamic_cast<DungLayer*>(hub->getLayer()))
-            if (eng::Ptr<DungLayer> list = DungLayer::create()) hub->changeLayerL(list.get());
+            Navigator::open(ScreenId::DungLayer, {}, {.whileBusy = true, .sound = nullptr});
         if (isRunning()) removeFromParent();
         return true;
     }

@@ -14,13 +14,14 @@
 #include "dungeon/DungSettings.h"
 #include "dungeon/DungWait.h"
 #include "eng/CompositeActions.h"
+#include "eng/Director.h"
 #include "eng/Ease.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
-#include "eng/Director.h"
-#include "hub/MainScene.h"
 #include "eng/Weak.h"
+#include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -239,8 +240,9 @@ void DungResult::addButton(const char* text, eng::Vec2 at, void (DungResult::*go
 void DungResult::goBack(eng::Node*) {
     QVSM::playEffect("SE009.caf");
     eng::Ptr<DungResult> keep(this);
-    if (MainScene* hub = hub_.get())
-        if (eng::Ptr<DungLayer> list = DungLayer::create()) hub->changeLayerR(list.get());
+    // The way out works also while the re-exploration is out: the list asks once the hub is free.
+    if (hub_.get())
+        Navigator::open(ScreenId::DungLayer, {}, {.direction = -1, .whileBusy = true, .sound = nullptr});
     removeFromParent();
 }
 
@@ -281,11 +283,7 @@ bool DungResult::compRequest(QVReply& reply) {
         if (!hub) return true;
         eng::Ptr<DungResult> keep(this);
         removeFromParent();
-        if (eng::Ptr<DungWait> wait = DungWait::create()) {
-            wait->setDung(reply["dun"]);
-            wait->setDlog(reply["dog"]);
-            hub->changeLayerL(wait.get());
-        }
+        Navigator::open(ScreenId::DungWait, reply.root(), {.whileBusy = true, .sound = nullptr});
         return true;
     }
     if (reply.is("GO_NG")) {

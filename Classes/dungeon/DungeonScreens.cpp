@@ -6,5 +6,12 @@
 
 void DungeonScreens::registerAll() {
     Navigator::addLayer(ScreenId::DungLayer, [] { return DungLayer::create(); });
-    Navigator::addLayer(ScreenId::DungWait, [] { return DungWait::create(); });
+    Navigator::addLayer<eng::JsonValue>(ScreenId::DungWait, [](const eng::JsonValue& departure) {
+        eng::Ptr<DungWait> wait = DungWait::create();
+        if (!wait)
+            return wait;
+        wait->setDung(departure["dun"]);
+        wait->setDlog(departure["dog"]);
+        return wait;
+    });
 }

@@ -8,6 +8,7 @@
 #include "guild/GuildLayer.h"
 #include "guild/QVGuildMenu.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -161,9 +162,8 @@ void GuildHome::goLeave() {
 }
 
 void GuildHome::goGuild() {
-    MainScene* h = hub();
-    if (!h) return;
-    if (eng::Ptr<GuildLayer> fresh = GuildLayer::create()) h->changeLayerL(fresh.get());
+    if (hub())
+        Navigator::open(ScreenId::GuildLayer, {}, {.whileBusy = true, .sound = nullptr});
 }
 
 bool GuildHome::compRequest(QVReply& reply) {

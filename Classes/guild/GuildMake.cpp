@@ -11,6 +11,7 @@
 #include "eng/IntervalActions.h"
 #include "guild/GuildLayer.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -126,8 +127,8 @@ void GuildMake::goMake() {
 }
 
 void GuildMake::goGuild() {
-    if (MainScene* h = hubScene.get())
-        if (eng::Ptr<GuildLayer> fresh = GuildLayer::create()) h->changeLayerL(fresh.get());
+    if (hubScene.get())
+        Navigator::open(ScreenId::GuildLayer, {}, {.whileBusy = true, .sound = nullptr});
 }
 
 bool GuildMake::compRequest(QVReply& reply) {

@@ -1,7 +1,7 @@
 #include "guild/GvgCommon.h"
 
-#include "core/QVDM.h"
 #include "core/QV.h"
+#include "core/QVDM.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenu.h"
 #include "eng/CompositeActions.h"
@@ -9,6 +9,7 @@
 #include "guild/GuildLayer.h"
 #include "guild/QVGuildMenu.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -52,10 +53,7 @@ void GvgCommon::fadeIn(eng::Node* node, float delay, float seconds) {
 
 void GvgCommon::openWarTop(MainScene* hub) {
     if (!hub) return;
-    eng::Ptr<GuildLayer> guild = GuildLayer::create();
-    if (!guild) return;
-    guild->menuId = QVGuildMenu::kWar;
-    hub->changeLayerR(guild.get());
+    Navigator::open(ScreenId::GuildLayer, true, {.direction = -1, .whileBusy = true, .sound = nullptr});
 }
 
 std::vector<eng::Ptr<SpriteMenu>> GvgCommon::addAreaButtons(eng::Node* parent, const AreaRows& rows,

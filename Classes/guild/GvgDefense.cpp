@@ -103,7 +103,7 @@ bool GvgDefense::compRequest(QVReply& reply) {
         const bool lost = reply.is("STATUS_NG");
         QVGuildLayers::alert(hub, lost ? kMsgBaseLost : kMsgRoundOver);
         if (lost) {
-            if (hub) hub->changeLayerR(GvgMylist::create().get());
+            Navigator::open(ScreenId::GvgMylist, {}, {.direction = -1, .whileBusy = true, .sound = nullptr});
         } else {
             GvgCommon::openWarTop(hub);
         }
@@ -272,8 +272,5 @@ void GvgDefense::menuSelected(SpriteMenuD*, int tag) {
 }
 
 void GvgDefense::goBack() {
-    MainScene* hub = getHub();
-    if (QVGuildLayers::isBusy(hub)) return;
-    QVSM::playEffect("SE010.caf");
-    hub->changeLayerR(GvgMylist::create().get());
+    Navigator::open(ScreenId::GvgMylist, {}, {.direction = -1, .sound = "SE010.caf"});
 }

@@ -19,6 +19,7 @@
 #include "guild/GvgList.h"
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 #include "raid/EnemyEntry.h"
 
 namespace {
@@ -138,10 +139,8 @@ bool GvgDetail::compRequest(QVReply& reply) {
     }
     if (reply.is("STATUS_NG")) {
         tell(kMsgTaken);
-        if (eng::Ptr<GvgList> list = GvgList::create()) {
-            list->area = area;
-            if (h) h->changeLayerL(list.get());
-        }
+        if (h)
+            Navigator::open(ScreenId::GvgList, area, {.whileBusy = true, .sound = nullptr});
         leave();
         return true;
     }
@@ -281,10 +280,8 @@ void GvgDetail::endAttack() {
     MainScene* h = hub();
     if (taken_) {
         tell(kMsgTaken);
-        if (eng::Ptr<GvgList> list = GvgList::create(); list && h) {
-            list->area = area;
-            h->changeLayerL(list.get());
-        }
+        if (h)
+            Navigator::open(ScreenId::GvgList, area, {.whileBusy = true, .sound = nullptr});
     } else {
         open(h, baseId, area);
     }

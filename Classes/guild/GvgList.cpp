@@ -16,6 +16,7 @@
 #include "guild/GvgDetail.h"
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -83,8 +84,5 @@ eng::Ptr<eng::TableViewCell> GvgList::tableCellAtIndex(eng::TableView*, int idx)
 void GvgList::openBase(const QVGvgData& base) { GvgDetail::open(getHub(), base.bx, area); }
 
 void GvgList::goBack() {
-    MainScene* hub = getHub();
-    if (QVGuildLayers::isBusy(hub)) return;
-    QVSM::playEffect("SE010.caf");
-    hub->changeLayerR(GvgAction::create().get());
+    Navigator::open(ScreenId::GvgAction, {}, {.direction = -1, .sound = "SE010.caf"});
 }

@@ -16,6 +16,7 @@
 #include "guild/GvgDefense.h"
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -83,16 +84,14 @@ eng::Ptr<eng::TableViewCell> GvgMylist::tableCellAtIndex(eng::TableView*, int id
 }
 
 void GvgMylist::openBase(const QVGvgData& base) {
-    if (eng::Ptr<GvgDefense> defense = GvgDefense::create()) {
-        defense->baseId = base.bx;
-        getHub()->changeLayerL(defense.get());
-    }
+    Navigator::open(ScreenId::GvgDefense, base.bx, {.sound = nullptr});
 }
 
 void GvgMylist::goBack() {
     MainScene* hub = getHub();
     if (QVGuildLayers::isBusy(hub)) return;
     QVSM::playEffect("SE010.caf");
-    if (warState_ == kWar) hub->changeLayerR(GvgAction::create().get());
+    if (warState_ == kWar)
+        Navigator::open(ScreenId::GvgAction, {}, {.direction = -1, .sound = nullptr});
     else GvgCommon::openWarTop(hub);
 }

@@ -71,13 +71,12 @@ bool GvgTop::compRequest(QVReply& reply) {
     if (reply.is("OK")) {
         warState_ = reply["gvgf"].asInt(0);
         entered_ = 1;
-        MainScene* h = hub();
         if (beastState() == kBattleRoomState) {
             Navigator::open(ScreenId::GvgRoom, {}, {.whileBusy = true, .sound = nullptr});
             return true;
         }
         if (warState_ == kWar) {
-            if (h) h->changeLayerL(GvgAction::create().get());
+            Navigator::open(ScreenId::GvgAction, {}, {.whileBusy = true, .sound = nullptr});
             return true;
         }
         wait_ = false;
@@ -86,7 +85,7 @@ bool GvgTop::compRequest(QVReply& reply) {
         return true;
     }
     if (reply.is("ENTRY_OK")) {
-        if (MainScene* h = hub()) h->changeLayerL(GvgAction::create().get());
+        Navigator::open(ScreenId::GvgAction, {}, {.whileBusy = true, .sound = nullptr});
         return true;
     }
     if (reply.is("NG")) {
@@ -139,7 +138,7 @@ void GvgTop::checkStat() {
     case kPreparation:
         QVSM::playEffect("SE008.caf");
         if (entered_) {
-            if (MainScene* h = hub()) h->changeLayerL(GvgMylist::create().get());
+            Navigator::open(ScreenId::GvgMylist, {}, {.sound = nullptr});
         } else {
             tell(kMsgNotEntered);
         }

@@ -7,6 +7,7 @@
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
+#include "core/RaidRoomArgs.h"
 #include "core/SmokeObject.h"
 #include "core/SpriteMenuAtlas.h"
 #include "core/SpriteMenuD.h"
@@ -17,11 +18,12 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "eng/Random.h"
+#include "hub/MainScene.h"
+#include "hub/Navigator.h"
 #include "raid/ElistView.h"
 #include "raid/ElockView.h"
 #include "raid/EnemyEntry.h"
 #include "raid/RaidActions.h"
-#include "hub/MainScene.h"
 
 namespace {
 
@@ -311,11 +313,8 @@ bool EnemyMake::compRequest(QVReply& reply) {
     if (!hub) return true;
     QVSM::playEffect("SE022.caf");
     eng::Ptr<EnemyMake> keep(this);
-    if (eng::Ptr<EnemyEntry> room = EnemyEntry::create()) {
-        room->setRoom(reply["rom"]);
-        room->setActs(reply["act"]);
-        hub->changeLayerL(room.get());
-    }
+    Navigator::open(ScreenId::RaidRoom, RaidRoomArgs{.roomId = 0, .guildWarMark = {}, .reply = reply.root()},
+                    {.whileBusy = true, .sound = nullptr});
     if (auto* list = dynamic_cast<PopupView*>(hub->getChildByTag(ElistView::kTag))) list->onClose();
     removeFromParent();
     return true;

@@ -6,9 +6,11 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
+#include "core/RaidRoomArgs.h"
+#include "hub/MainScene.h"
+#include "hub/Navigator.h"
 #include "raid/EnemyEntry.h"
 #include "raid/EnemyLayer.h"
-#include "hub/MainScene.h"
 
 namespace {
 
@@ -119,12 +121,9 @@ void EnemyRoom::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) 
 void EnemyRoom::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     const QVRoom* room = roomAt(cell);
     EnemyLayer* owner = owner_.get();
-    MainScene* hub = owner ? owner->getHub() : nullptr;
-    // The room would ask the server at once: not while another request is out.
-    if (!room || !hub || hub->isBusy()) return;
-    QVSM::playEffect("SE008.caf");
-    eng::Ptr<EnemyEntry> entry = EnemyEntry::create(room->x);
-    if (!entry) return;
-    entry->setGuildWarMark(room->bx);
-    hub->changeLayerL(entry.get());
+    // The room would ask the server at once: the navigator refuses it while another request is out.
+    if (!room || !owner || !owner->getHub())
+        return;
+    Navigator::open(ScreenId::RaidRoom,
+                    RaidRoomArgs{.roomId = room->x, .guildWarMark = room->bx, .reply = {}});
 }

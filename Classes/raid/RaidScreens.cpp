@@ -1,5 +1,6 @@
 #include "raid/RaidScreens.h"
 
+#include "core/RaidRoomArgs.h"
 #include "hub/Navigator.h"
 #include "raid/BossList.h"
 #include "raid/EnemyEntry.h"
@@ -12,4 +13,13 @@ void RaidScreens::registerAll() {
     Navigator::addLayer(ScreenId::GvgRoom, [] { return EnemyEntry::createGuildWarRoom(); });
     Navigator::addLayer(ScreenId::EnemyLayer, [] { return EnemyLayer::create(); });
     Navigator::addLayer(ScreenId::BossList, [] { return BossList::create(); });
+    Navigator::addLayer<RaidRoomArgs>(ScreenId::RaidRoom, [](const RaidRoomArgs& args) {
+        eng::Ptr<EnemyEntry> room = EnemyEntry::create(args.roomId);
+        if (!room)
+            return room;
+        room->setGuildWarMark(args.guildWarMark);
+        room->setRoom(args.reply["rom"]);
+        room->setActs(args.reply["act"]);
+        return room;
+    });
 }

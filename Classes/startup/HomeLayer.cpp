@@ -598,8 +598,7 @@ void HomeLayer::goInn() {
             hub->addChild(alert.get(), MainScene::kDialogDepth);
         return;
     }
-    QVSM::playEffect("SE009.caf");
-    hub->changeLayerL(InnLayer::create().get());
+    Navigator::open(ScreenId::Inn, {}, {.sound = "SE009.caf"});
 }
 
 void HomeLayer::goBanner() {
