@@ -91,19 +91,19 @@ void BinfoLayer::onEnter() {
         }
     }
     if (picture_ == 0 || hubBusy()) {
-        runAction(eng::RemoveSelf::create().get());
+        runAction(eng::RemoveSelf::create());
         return;
     }
     if (auto plate = eng::Sprite::createWithSpriteFrameName("sys.047.png")) {
         plate->setPosition(QV::cpT(155 + 50, 390));
         plate->setOpacity(0);
-        plate->runAction(eng::Spawn::create({eng::FadeIn::create(0.2f), eng::MoveBy::create(0.2f, {-50, 0})}).get());
+        plate->runAction(eng::Spawn::create({eng::FadeIn::create(0.2f), eng::MoveBy::create(0.2f, {-50, 0})}));
         addChild(plate.get(), 50, kDetailsTag);
     }
     if (auto panel = eng::Sprite::createWithSpriteFrameName("bok.003.png")) {
         panel->setPosition(QV::cp(0, -250));
         panel->setOpacity(0);
-        panel->runAction(eng::FadeIn::create(0.2f).get());
+        panel->runAction(eng::FadeIn::create(0.2f));
         addChild(panel.get(), 50, kDetailsTag);
     }
     MainScene* hub = hub_.get();
@@ -136,8 +136,7 @@ void BinfoLayer::holdBusy(float seconds) {
     std::shared_ptr<QVRequestClaim> hold = hold_;
     hub->runAction(eng::Sequence::create({eng::DelayTime::create(seconds), eng::CallFunc::create([hold] {
                                               hold->release();
-                                          })})
-                       .get());
+                                          })}));
 }
 
 void BinfoLayer::endAnimation() {
@@ -151,7 +150,7 @@ void BinfoLayer::setMob(const eng::JsonValue& prm) {
     const QVMobInfo& m = *info_;
     if (auto name = QV::MakeLabel(m.n, 30, QV::cpT(350 + 50, 390), kText, 2)) {
         name->setOpacity(0);
-        name->runAction(eng::Spawn::create({eng::FadeIn::create(0.2f), eng::MoveBy::create(0.2f, {-50, 0})}).get());
+        name->runAction(eng::Spawn::create({eng::FadeIn::create(0.2f), eng::MoveBy::create(0.2f, {-50, 0})}));
         addChild(name.get(), 50, kDetailsTag);
     }
     if (auto badge = eng::Sprite::createWithSpriteFrameName("hom.004.png")) {
@@ -163,14 +162,14 @@ void BinfoLayer::setMob(const eng::JsonValue& prm) {
     if (auto picture = QV::spriteMob(m.i)) {
         picture->setPosition(QV::cp(0, 130));
         picture->setScale(0);
-        picture->runAction(ease(eng::EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1.0f)).get());
+        picture->runAction(ease(eng::EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1.0f)));
         if (auto flash = eng::Sprite::createWithTexture(picture->getTexture())) {
             flash->setPosition(QV::cp(0, 140));
             flash->setOpacity(80);
             flash->setScaleX(0.5f);
             flash->setScaleY(1.1f);
             flash->runAction(
-                eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}).get());
+                eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}));
             addChild(flash.get(), 31, kPictureTag);
         }
         addChild(picture.get(), 30, kPictureTag);
@@ -186,15 +185,15 @@ void BinfoLayer::setMob(const eng::JsonValue& prm) {
         ring->setColor(QV::getMobTypeColor(m.t));
         ring->setOpacity(230);
         ring->setScale(0);
-        ring->runAction(ease(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1.0f)).get());
-        ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(17, 360)).get());
+        ring->runAction(ease(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1.0f)));
+        ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(17, 360)));
         halo->addChild(ring.get(), 10, 10);
     }
     if (auto ring = eng::Sprite::create("sys/021.png")) {
         ring->setColor({140, 140, 140});
         ring->setScale(0);
-        ring->runAction(ease(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.5f, 1.0f)).get());
-        ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(22, -360)).get());
+        ring->runAction(ease(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.5f, 1.0f)));
+        ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(22, -360)));
         halo->addChild(ring.get(), 5, 11);
     }
     addChild(halo.get(), 10, kHaloTag);
@@ -222,8 +221,8 @@ void BinfoLayer::toggleView() {
     for (eng::Node* child : getChildren()) {
         switch (child->getTag()) {
         case kDetailsTag:
-            child->runAction(hide ? ease(eng::EaseKind::ExponentialOut, eng::FadeTo::create(0.4f, 0)).get()
-                                  : ease(eng::EaseKind::ExponentialIn, eng::FadeTo::create(0.7f, 255)).get());
+            child->runAction(hide ? ease(eng::EaseKind::ExponentialOut, eng::FadeTo::create(0.4f, 0))
+                                  : ease(eng::EaseKind::ExponentialIn, eng::FadeTo::create(0.7f, 255)));
             break;
         case kPictureTag:
             child->runAction(
@@ -231,18 +230,16 @@ void BinfoLayer::toggleView() {
                                               ease(eng::EaseKind::QuinticOut, moveY(0.2f, 60)),
                                               eng::DelayTime::create(0.03f),
                                               ease(eng::EaseKind::QuinticIn, moveY(0.15f, -60))})
-                           .get()
                      : eng::Sequence::create({ease(eng::EaseKind::SineOut, moveY(0.25f, 180)), eng::DelayTime::create(0.03f),
                                               ease(eng::EaseKind::QuinticIn, moveY(0.15f, -60)),
                                               eng::DelayTime::create(0.03f),
                                               ease(eng::EaseKind::QuinticOut, moveY(0.2f, 60)),
                                               eng::DelayTime::create(0.03f),
-                                              ease(eng::EaseKind::QuinticIn, moveY(0.15f, -60))})
-                           .get());
+                                              ease(eng::EaseKind::QuinticIn, moveY(0.15f, -60))}));
             break;
         case kHaloTag:
-            child->runAction(hide ? ease(eng::EaseKind::CircleOut, moveY(0.1f, -120)).get()
-                                  : ease(eng::EaseKind::SineOut, moveY(0.25f, 120)).get());
+            child->runAction(hide ? ease(eng::EaseKind::CircleOut, moveY(0.1f, -120))
+                                  : ease(eng::EaseKind::SineOut, moveY(0.25f, 120)));
             break;
         default: break;
         }

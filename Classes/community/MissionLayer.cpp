@@ -211,15 +211,14 @@ eng::Ptr<eng::TableViewCell> MissionLayer::tableCellAtIndex(eng::TableView* tabl
         if (auto badge = eng::Sprite::createWithSpriteFrameName("shp.090.png")) {
             badge->setPosition(520, 120);
             badge->setOpacity(0);
-            badge->runAction(eng::FadeIn::create(0.5f).get());
+            badge->runAction(eng::FadeIn::create(0.5f));
             badge->runAction(eng::RepeatForever::create(eng::Sequence::create({
                                                              eng::EaseAction::create(eng::EaseKind::BackOut,
                                                                                      eng::ScaleTo::create(0.4f, 1.2f)),
                                                              eng::EaseAction::create(eng::EaseKind::BounceOut,
                                                                                      eng::ScaleTo::create(0.3f, 1.0f)),
                                                              eng::DelayTime::create(1.0f),
-                                                         }))
-                                 .get());
+                                                         })));
             cell->addChild(badge.get(), 2, 5);
         }
     }

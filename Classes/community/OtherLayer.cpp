@@ -132,7 +132,7 @@ void OtherLayer::onEnter() {
     }
     MainScene* hub = hubScene.get();
     if (hub && hub->isBusy()) {
-        runAction(eng::RemoveSelf::create().get());
+        runAction(eng::RemoveSelf::create());
         return;
     }
     send("%s/media/other", fields);
@@ -393,7 +393,7 @@ void OtherLayer::showBeast(int picture, int rarity, int level, const std::string
     if (auto sprite = QV::spriteMob(picture)) {
         sprite->setOpacity(0);
         sprite->setPosition(QV::cp(-640, 320));
-        sprite->runAction(slideIn(0.1f).get());
+        sprite->runAction(slideIn(0.1f));
         beastLayer->addChild(sprite.get(), 10);
     }
     if (auto stencil = QV::spriteMob(picture)) {
@@ -408,7 +408,7 @@ void OtherLayer::showBeast(int picture, int rarity, int level, const std::string
             clip->setCascadeOpacityEnabled(true);
             clip->setOpacity(0);
             clip->setPosition(QV::cp(-670, 350));
-            clip->runAction(slideIn(0.2f).get());
+            clip->runAction(slideIn(0.2f));
             beastLayer->addChild(clip.get(), 9);
         }
     }
@@ -428,8 +428,7 @@ void OtherLayer::showBeast(int picture, int rarity, int level, const std::string
                                                                      eng::EaseKind::Out,
                                                                      eng::MoveBy::create(0.2f, kSlide), 3),
                                                              }),
-                                                         })
-                                       .get());
+                                                         }));
             beastLayer->addChild(afterimage_.get(), 8);
         }
         flashing_ = true;
@@ -457,8 +456,7 @@ void OtherLayer::setFlash() {
                                                    eng::Spawn::create({eng::FadeOut::create(0.2f),
                                                                        eng::ScaleTo::create(0.2f, 1.5f)}),
                                                    eng::RemoveSelf::create(),
-                                               })
-                             .get());
+                                               }));
         if (eng::Node* beastLayer = getChildByTag(kBeastLayerTag)) beastLayer->addChild(flash.get(), 11);
     }
 }

@@ -64,7 +64,7 @@ void DungDetail::build() {
             bg->setPosition(QV::cp(0, 180));
             bg->setOpacity(0);
             bg->runAction(
-                eng::Spawn::create({eng::FadeIn::create(0.4f), eng::MoveBy::create(0.4f, {0, -20})}).get());
+                eng::Spawn::create({eng::FadeIn::create(0.4f), eng::MoveBy::create(0.4f, {0, -20})}));
             addChild(bg.get(), 5);
         }
         if (eng::Ptr<eng::Sprite> picture = d.createPicture()) {
@@ -72,12 +72,11 @@ void DungDetail::build() {
             picture->setOpacity(0);
             picture->runAction(eng::Spawn::create({eng::FadeIn::create(0.3f),
                                                    eng::EaseAction::create(eng::EaseKind::BounceOut,
-                                                                           eng::MoveBy::create(0.7f, {0, -80}))})
-                                   .get());
+                                                                           eng::MoveBy::create(0.7f, {0, -80}))}));
             addChild(picture.get(), 10);
         }
         if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(d.n, 40, QV::cp(480, 330), d.nameColor(), 2)) {
-            name->runAction(eng::MoveBy::create(0.1f, {-200, 0}).get());
+            name->runAction(eng::MoveBy::create(0.1f, {-200, 0}));
             addChild(name.get(), 10);
         }
         if (eng::Ptr<eng::Sprite> frame = eng::Sprite::createWithSpriteFrameName("sys.021.png")) {
@@ -89,8 +88,7 @@ void DungDetail::build() {
             panel->setScale(0);
             panel->runAction(eng::Sequence::create({eng::DelayTime::create(0.1f), eng::ScaleTo::create(0.1f, 1, 0.2f),
                                                     eng::EaseAction::create(eng::EaseKind::BounceOut,
-                                                                            eng::ScaleTo::create(0.3f, 1))})
-                                 .get());
+                                                                            eng::ScaleTo::create(0.3f, 1))}));
             if (eng::Ptr<eng::LabelTTF> text = QV::MakeLabel(d.i, 30, {290, 120}, kGrey, 1)) {
                 text->setDimensions({550, 160});
                 panel->addChild(text.get());

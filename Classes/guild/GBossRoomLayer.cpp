@@ -218,23 +218,23 @@ void GBossRoomLayer::setDisp() {
         inner->setColor(QV::getMobTypeColor(bossType_));
         inner->setOpacity(230);
         inner->setScale(0);
-        inner->runAction(eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1)).get());
-        inner->runAction(eng::RepeatForever::create(eng::RotateBy::create(17, 360)).get());
+        inner->runAction(eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1)));
+        inner->runAction(eng::RepeatForever::create(eng::RotateBy::create(17, 360)));
         floor->addChild(inner.get(), 1);
     }
     if (auto outer = eng::Sprite::create("sys/021.png")) {
         outer->setColor(kOuterCircle);
         outer->setOpacity(140);
         outer->setScale(0);
-        outer->runAction(eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.5f, 1)).get());
-        outer->runAction(eng::RepeatForever::create(eng::RotateBy::create(22, -360)).get());
+        outer->runAction(eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.5f, 1)));
+        outer->runAction(eng::RepeatForever::create(eng::RotateBy::create(22, -360)));
         floor->addChild(outer.get(), 0);
     }
     addElement(floor.get(), kFloorTag, depth);
     eng::Ptr<eng::Sprite> boss = at(QV::spriteEnemy(bossId_), floorAt + eng::Vec2(0, 150));
     if (boss) {
         boss->setScale(0);
-        boss->runAction(eng::EaseAction::create(eng::EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1)).get());
+        boss->runAction(eng::EaseAction::create(eng::EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1)));
     }
     addElement(boss.get(), kBossTag, depth);
 
@@ -266,7 +266,7 @@ void GBossRoomLayer::setDisp() {
         if (auto name = QV::MakeLabel(bossName_, 30, {430, 46}, kGrey, 2)) plate->addChild(name.get());
         if (plateNew) {
             plate->setPosition(QV::cpT(520, 390));
-            plate->runAction(eng::MoveBy::create(0.1f, {-200, 0}).get());
+            plate->runAction(eng::MoveBy::create(0.1f, {-200, 0}));
         }
     }
     addElement(plate.get(), kPlateTag, depth);
@@ -287,7 +287,7 @@ void GBossRoomLayer::setDisp() {
             ring->setPosition(centre);
             if (gaugeNew) {
                 ring->setOpacity(0);
-                ring->runAction(eng::Sequence::create({eng::DelayTime::create(kSlideDelay), eng::FadeIn::create(0.2f)}).get());
+                ring->runAction(eng::Sequence::create({eng::DelayTime::create(kSlideDelay), eng::FadeIn::create(0.2f)}));
             }
             gauge->addChild(ring.get(), 1);
         }
@@ -363,8 +363,7 @@ void GBossRoomLayer::setTitmer() {
                                                                    eng::EaseAction::create(eng::EaseKind::BackOut,
                                                                                            eng::RotateBy::create(0.1f, 36)),
                                                                    eng::CallFunc::create(eng::weakCall(this, &GBossRoomLayer::setTitmer))}),
-                                            kClockStart + 1)
-                            .get());
+                                            kClockStart + 1));
         addChild(hand.get(), 52, kClockHandTag);
         if (auto number = QV::MakeLabelD(QV::toS(kClockStart), 46, QV::cpT(-220, 178), kWhite, 1))
             addChild(number.get(), 51, kClockNumberTag);

@@ -43,7 +43,7 @@ void GuildMake::build() {
     const int held = QVDM::sharedDM()->getItemCount(kKeyKind, kKeyId);
     if (auto title = QV::MakeLabel("ギルドの鍵", 46, QV::cpT(350, 210), {89, 146, 123}, 2)) {
         title->setOpacity(0);
-        title->runAction(eng::Spawn::create({eng::FadeIn::create(0.3f), eng::MoveBy::create(0.3f, {-50, 0})}).get());
+        title->runAction(eng::Spawn::create({eng::FadeIn::create(0.3f), eng::MoveBy::create(0.3f, {-50, 0})}));
         addChild(title.get(), 5);
     }
     if (auto panel = QVGuildLayers::picture("sys.021.png")) {
@@ -53,20 +53,20 @@ void GuildMake::build() {
     if (auto rays = QVGuildLayers::picture("itm.007.2.png")) {
         rays->setPosition(QV::cpT(-90, 115));
         rays->setScale(0);
-        rays->runAction(eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.1f, 1)).get());
-        rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)).get());
+        rays->runAction(eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.1f, 1)));
+        rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)));
         addChild(rays.get(), 2);
     }
     if (auto icon = QV::spriteItem(kKeyKind, kKeyId)) {
         icon->setPosition(QV::cpT(-90, 115));
         icon->setScale(0);
-        icon->runAction(grow(0.3f).get());
+        icon->runAction(grow(0.3f));
         addChild(icon.get(), 3);
     }
     if (auto badge = QVGuildLayers::picture("itm.008.png")) {
         badge->setPosition(QV::cpT(40, 65));
         badge->setScale(0);
-        badge->runAction(grow(0.3f).get());
+        badge->runAction(grow(0.3f));
         if (auto count = QV::MakeLabel(QV::toS(held), 46, {120, 36}, {255, 255, 255}, 1)) badge->addChild(count.get());
         addChild(badge.get(), 4);
     }

@@ -34,7 +34,7 @@ void GvgEntry::onEnter() {
 
 void GvgEntry::backToTop(const char* message) {
     alert(hub(), message);
-    changeLayer(GvgTop::create().get());
+    changeLayer(GvgTop::create());
 }
 
 bool GvgEntry::compRequest(QVReply& reply) {
@@ -54,7 +54,7 @@ bool GvgEntry::compRequest(QVReply& reply) {
     else if (reply.is("STATUS_NG")) backToTop(GvgTop::kMsgEntryClosed);
     else if (reply.is("ENTRY_NG")) {
         alert(hub(), kMsgAreaFull);
-        changeLayer(GvgEntry::create().get());
+        changeLayer(GvgEntry::create());
     } else {
         return false;
     }
@@ -115,6 +115,6 @@ void GvgEntry::goEntry() {
     if (!post(this, hub(), std::move(entry), &GvgEntry::compRequest)) wait_ = false;
 }
 
-void GvgEntry::changeLayer(QVGuildLayers* sub) {
+void GvgEntry::changeLayer(const eng::Ptr<QVGuildLayers>& sub) {
     if (GuildLayer* owner = guildLayer.get()) owner->changeLayer(sub);
 }

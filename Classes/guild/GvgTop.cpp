@@ -90,7 +90,7 @@ bool GvgTop::compRequest(QVReply& reply) {
     }
     if (reply.is("NG")) {
         alert(hub(), kMsgEntryFailed);
-        changeLayer(GvgTop::create().get());
+        changeLayer(GvgTop::create());
         return true;
     }
     if (reply.is("STATUS_NG")) {
@@ -160,7 +160,7 @@ void GvgTop::checkEntry() {
             tell(refused);
             return;
         }
-        changeLayer(GvgEntry::create().get());
+        changeLayer(GvgEntry::create());
         return;
     }
     if (refused) {
@@ -191,6 +191,6 @@ void GvgTop::tell(const char* message) {
     scheduleOnce("wait", [this](float) { wait_ = false; }, GvgCommon::kWaitSeconds);
 }
 
-void GvgTop::changeLayer(QVGuildLayers* sub) {
+void GvgTop::changeLayer(const eng::Ptr<QVGuildLayers>& sub) {
     if (GuildLayer* owner = guildLayer.get()) owner->changeLayer(sub);
 }

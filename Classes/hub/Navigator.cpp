@@ -34,7 +34,7 @@ eng::Ptr<eng::Node> Navigator::open(ScreenId id, const ScreenArgs& args, const G
             return nullptr;
         play(options, go);
         if (options.fadeSeconds > 0)
-            eng::director().replaceScene(eng::TransitionCrossFade::create(options.fadeSeconds, scene).get());
+            eng::director().replaceScene(eng::TransitionCrossFade::create(options.fadeSeconds, scene));
         else
             eng::director().replaceScene(scene);
         return node;

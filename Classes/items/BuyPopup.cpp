@@ -56,8 +56,7 @@ void BuyPopup::onEnter() {
     viewSet_ = true;
     runAction(eng::Sequence::create({eng::DelayTime::create(0.2f), eng::CallFunc::create([self = eng::WeakPtr<BuyPopup>(this)] {
                                          if (BuyPopup* me = self.get()) me->setView();
-                                     })})
-                  .get());
+                                     })}));
 }
 
 void BuyPopup::setView() {

@@ -21,15 +21,14 @@ void ShopArt::pulse(eng::Node* node) {
     node->runAction(eng::RepeatForever::create(
                         eng::Sequence::create({eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1.2f)),
                                                eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1)),
-                                               eng::DelayTime::create(1)}))
-                        .get());
+                                               eng::DelayTime::create(1)})));
 }
 
 eng::Ptr<eng::Sprite> ShopArt::newMark(const char* frame, float fade) {
     eng::Ptr<eng::Sprite> mark = picture(frame);
     if (!mark) return nullptr;
     mark->setOpacity(0);
-    mark->runAction(eng::FadeIn::create(fade).get());
+    mark->runAction(eng::FadeIn::create(fade));
     pulse(mark.get());
     return mark;
 }
@@ -42,8 +41,7 @@ void ShopArt::addStars(eng::Node* parent, int rarity, const std::function<eng::V
         if (grow) {
             star->setScale(0);
             star->runAction(
-                eng::Sequence::create({eng::DelayTime::create(0.05f * static_cast<float>(k)), eng::ScaleTo::create(0.1f, 1)})
-                    .get());
+                eng::Sequence::create({eng::DelayTime::create(0.05f * static_cast<float>(k)), eng::ScaleTo::create(0.1f, 1)}));
         }
         add(parent, star, at(k), depth);
     }

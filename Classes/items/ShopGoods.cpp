@@ -128,18 +128,18 @@ void ShopGoods::build() {
     add(this, picture("sys.021.png"), QV::cp(110, 340), z.frame);
     if (auto rays = picture(QV::formatCd("itm.007.%d.png", goods->t))) {
         rays->setScale(0);
-        rays->runAction(eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.1f, 1)).get());
-        rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)).get());
+        rays->runAction(eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.1f, 1)));
+        rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)));
         add(this, rays, QV::cp(-100, 195), z.rays);
     }
     if (auto icon = QV::spriteItem(goods.get())) {
         icon->setScale(0);
-        icon->runAction(growIn(0.3f).get());
+        icon->runAction(growIn(0.3f));
         add(this, icon, QV::cp(-100, 195), z.icon);
     }
     if (auto name = QV::MakeLabel(goods->n, 46, QV::cp(350, 380), kGrey, 2)) {
         name->setOpacity(0);
-        name->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}).get());
+        name->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}));
         addChild(name.get(), z.name);
     }
     for (int k = 1; k <= kStars; ++k)
@@ -147,21 +147,20 @@ void ShopGoods::build() {
             star->setColor(QV::getRareColor(k <= goods->r ? goods->r : 0));
             star->setScale(0);
             star->runAction(eng::Sequence::create({eng::DelayTime::create(0.05f * static_cast<float>(k)),
-                                                   eng::ScaleTo::create(0.1f, 1)})
-                                .get());
+                                                   eng::ScaleTo::create(0.1f, 1)}));
             add(this, star, QV::cp(285 - 45 * static_cast<float>(k - 1), 305), z.stars);
         }
     if (goods->t == 4) {
         if (auto plate = picture("ite.006.png")) {
             plate->setScale(0);
-            plate->runAction(growIn(0.2f).get());
+            plate->runAction(growIn(0.2f));
             if (auto g = QV::MakeLabelD(QV::toS(goods->growth), 46, {36, 37}, kWhite, 1)) plate->addChild(g.get());
             add(this, plate, QV::cp(-30, 260), z.plate);
         }
         if (goods->et == 1 || goods->et == 2)
             if (auto badge = picture(goods->et == 1 ? "ite.007.png" : "ite.008.png")) {
                 if (auto v = QV::MakeLabelD(QV::toS(goods->v), 54, {165, 120}, kWhite, 1)) badge->addChild(v.get());
-                badge->runAction(eng::MoveBy::create(0.1f, {-320, -100}).get());
+                badge->runAction(eng::MoveBy::create(0.1f, {-320, -100}));
                 add(this, badge, QV::cp(505, 280), z.badge);
             }
         std::string skill;

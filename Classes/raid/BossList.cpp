@@ -120,7 +120,7 @@ eng::Ptr<eng::TableViewCell> BossList::tableCellAtIndex(eng::TableView*, int idx
 }
 
 void BossList::addGauge(eng::Node* cell, const QVBoss& boss) {
-    eng::Ptr<eng::ClippingNode> clip = eng::ClippingNode::create(eng::Sprite::create("bos/004.png").get());
+    eng::Ptr<eng::ClippingNode> clip = eng::ClippingNode::create(eng::Sprite::create("bos/004.png"));
     if (!clip) return;
     clip->setAlphaThreshold(0.1f);
     clip->setPosition({300, 50});
@@ -141,13 +141,12 @@ void BossList::addEventMark(eng::Node* cell) {
     if (!mark) return;
     mark->setPosition({430, 160});
     mark->setOpacity(0);
-    mark->runAction(eng::FadeIn::create(0.5f).get());
+    mark->runAction(eng::FadeIn::create(0.5f));
     mark->runAction(eng::RepeatForever::create(eng::Sequence::create({
                                                    RaidActions::eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1.2f)),
                                                    RaidActions::eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1)),
                                                    eng::DelayTime::create(1),
-                                               }))
-                        .get());
+                                               })));
     cell->addChild(mark.get(), 11);
 }
 

@@ -78,15 +78,14 @@ eng::Ptr<eng::TableViewCell> ElistView::tableCellAtIndex(eng::TableView* table, 
         if (eng::Ptr<eng::Sprite> badge = eng::Sprite::createWithSpriteFrameName("shp.090.png")) {
             badge->setPosition({400, 105});
             badge->setOpacity(0);
-            badge->runAction(eng::FadeIn::create(0.5f).get());
+            badge->runAction(eng::FadeIn::create(0.5f));
             badge->runAction(eng::RepeatForever::create(eng::Sequence::create({
                                                             eng::EaseAction::create(eng::EaseKind::BackOut,
                                                                                     eng::ScaleTo::create(0.4f, 1.2f)),
                                                             eng::EaseAction::create(eng::EaseKind::BounceOut,
                                                                                     eng::ScaleTo::create(0.3f, 1)),
                                                             eng::DelayTime::create(1),
-                                                        }))
-                                 .get());
+                                                        })));
             cell->addChild(badge.get(), 11);
         }
     return cell;
@@ -103,6 +102,6 @@ void ElistView::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     MainScene* hub = owner ? owner->getHub() : nullptr;
     if (!hub) return;
     QVSM::playEffect("SE009.caf");
-    if (eng::Ptr<EnemyMake> make = EnemyMake::create(hub, templates[static_cast<size_t>(idx)].get()))
+    if (eng::Ptr<EnemyMake> make = EnemyMake::create(hub, templates[static_cast<size_t>(idx)]))
         hub->addChild(make.get(), MainScene::kDetailDepth);
 }

@@ -62,7 +62,7 @@ EnemyMake::EnemyMake()
                                              .guard = [this] { return template_ != nullptr; },
                                              .action = [this] { goMake(); }}) {}
 
-eng::Ptr<EnemyMake> EnemyMake::create(MainScene* hub, QVEMake* make) {
+eng::Ptr<EnemyMake> EnemyMake::create(MainScene* hub, const eng::Ptr<QVEMake>& make) {
     eng::Ptr<EnemyMake> screen(new EnemyMake());
     if (!screen->init()) return nullptr;
     screen->hub_ = hub;
@@ -105,12 +105,12 @@ void EnemyMake::buildEnemy() {
     if (eng::Ptr<eng::Sprite> enemy = QV::spriteEnemy(t.x)) {
         enemy->setPosition(QV::cp(0, 150));
         enemy->setScale(0);
-        enemy->runAction(growIn(eng::EaseKind::BackInOut, 0.3f).get());
+        enemy->runAction(growIn(eng::EaseKind::BackInOut, 0.3f));
         if (eng::Ptr<eng::Sprite> flash = eng::Sprite::createWithTexture(enemy->getTexture(), enemy->getTextureRect())) {
             flash->setPosition(QV::cp(0, 150));
             flash->setOpacity(80);
             flash->setScale(0.5f, 1.1f);
-            flash->runAction(eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}).get());
+            flash->runAction(eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}));
             addChild(flash.get(), 31);
         }
         addChild(enemy.get(), 30);
@@ -126,16 +126,16 @@ void EnemyMake::buildEnemy() {
         ring->setColor(QV::getMobTypeColor(t.t));
         ring->setOpacity(230);
         ring->setScale(0);
-        ring->runAction(growIn(eng::EaseKind::BackOut, 0.4f).get());
-        ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(17, 360)).get());
+        ring->runAction(growIn(eng::EaseKind::BackOut, 0.4f));
+        ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(17, 360)));
         aura->addChild(ring.get(), 10, 10);
     }
     if (eng::Ptr<eng::Sprite> ring = eng::Sprite::create("sys/021.png")) {
         ring->setColor({140, 140, 140});
         ring->setOpacity(140);
         ring->setScale(0);
-        ring->runAction(growIn(eng::EaseKind::BounceOut, 0.5f).get());
-        ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(22, -360)).get());
+        ring->runAction(growIn(eng::EaseKind::BounceOut, 0.5f));
+        ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(22, -360)));
         aura->addChild(ring.get(), 5, 11);
     }
 
@@ -146,7 +146,7 @@ void EnemyMake::buildEnemy() {
     }
     if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(t.n, 32, QV::cpT(350, 400), kGrey, 2)) {
         name->setOpacity(0);
-        name->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}).get());
+        name->runAction(eng::Spawn::create({eng::MoveBy::create(0.3f, {-50, 0}), eng::FadeIn::create(0.3f)}));
         addChild(name.get(), 40);
     }
     if (eng::Ptr<eng::Sprite> plate = eng::Sprite::createWithSpriteFrameName("hom.001.png")) {
@@ -173,7 +173,7 @@ void EnemyMake::buildEnemy() {
         label->setAnchorPoint({0, 0});
         label->setScale(0.375f * eng::director().getContentScaleFactor());
         label->setOpacity(0);
-        label->runAction(eng::Spawn::create({eng::FadeIn::create(0.3f), eng::MoveBy::create(0.3f, {50, 0})}).get());
+        label->runAction(eng::Spawn::create({eng::FadeIn::create(0.3f), eng::MoveBy::create(0.3f, {50, 0})}));
         addChild(label.get(), 40);
     }
 }
@@ -193,7 +193,7 @@ void EnemyMake::buildPanel() {
         tab->setAnchorPoint({0.5f, 0.5f});
         tab->setPosition(QV::cpB(t.x, -210));
         tab->setScale(0);
-        tab->runAction(growIn(eng::EaseKind::BounceOut, 0.3f).get());
+        tab->runAction(growIn(eng::EaseKind::BounceOut, 0.3f));
         if (t.number == 0) tab->setEnable(false); // shows as the selected tab
         panel->addChild(tab.get(), 30, kFirstTabTag + t.number);
     }
@@ -214,7 +214,7 @@ void EnemyMake::buildPanel() {
         if (!button) continue;
         button->setPosition(QV::cpB(b.x, -395));
         button->setScale(0);
-        button->runAction(growIn(eng::EaseKind::BounceOut, 0.3f).get());
+        button->runAction(growIn(eng::EaseKind::BounceOut, 0.3f));
         panel->addChild(button.get(), 30);
     }
     if (eng::Ptr<SpriteMenuAtlas> create =
@@ -255,8 +255,7 @@ void EnemyMake::setTerop() {
     if (!label) return;
     label->setOpacity(100);
     label->runAction(eng::Sequence::create({eng::MoveBy::create(static_cast<float>(4 + 5 * r3), {-1280, 0}),
-                                            eng::RemoveSelf::create()})
-                         .get());
+                                            eng::RemoveSelf::create()}));
     addChild(label.get(), 5);
 }
 

@@ -25,8 +25,7 @@ void AdPopup::onEnter() {
         return;
     contentQueued_ = true;
     runAction(eng::Sequence::create(
-                  {eng::DelayTime::create(kOpenSeconds), eng::CallFunc::create([this] { addContent(); })})
-                  .get());
+                  {eng::DelayTime::create(kOpenSeconds), eng::CallFunc::create([this] { addContent(); })}));
 }
 
 void AdPopup::addContent() {

@@ -53,7 +53,6 @@ void MainteLayer::onEnter() {
         sprite->setPosition(QV::cp(kPieces[i].fromX, kPieces[i].y));
         addChild(sprite.get(), i + 1);
         sprite->runAction(
-            eng::EaseAction::create(eng::EaseKind::BackOut, eng::MoveTo::create(kSlideSeconds, piecePlace(i)))
-                .get());
+            eng::EaseAction::create(eng::EaseKind::BackOut, eng::MoveTo::create(kSlideSeconds, piecePlace(i))));
     }
 }

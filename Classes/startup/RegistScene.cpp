@@ -140,7 +140,7 @@ void RegistScene::nextTalk(TalkLayer* talk) {
         return;
     case kStepNickname:
         talkStep_ = 4;
-        openPopup(RegistPopup::create(this).get());
+        openPopup(RegistPopup::create(this));
         return;
     case 7:
         talkStep_ = 8;
@@ -148,7 +148,7 @@ void RegistScene::nextTalk(TalkLayer* talk) {
         return;
     case kStepBeastName:
         talkStep_ = 12;
-        openPopup(MobPopup::create(this).get());
+        openPopup(MobPopup::create(this));
         return;
     case 15:
         talkStep_ = 16;
@@ -165,7 +165,7 @@ void RegistScene::goTalk() {
     nextTalk(dynamic_cast<TalkLayer*>(getChildByTag(kTalkTag)));
 }
 
-void RegistScene::openPopup(eng::Node* popup) {
+void RegistScene::openPopup(const eng::Ptr<eng::Node>& popup) {
     if (popup)
         addChild(popup, kPopupDepth);
 }
@@ -298,8 +298,8 @@ void RegistScene::showReveal() {
                 eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}));
         }
     }
-    reveal->addChild(SmokeObject::create(QV::cp(-150, 30), 5, 0.1f, {200, 200}).get(), 60);
-    reveal->addChild(SmokeObject::create(QV::cp(-100, 80), 7, 0.1f, {350, 350}).get(), 10);
+    reveal->addChild(SmokeObject::create(QV::cp(-150, 30), 5, 0.1f, {200, 200}), 60);
+    reveal->addChild(SmokeObject::create(QV::cp(-100, 80), 7, 0.1f, {350, 350}), 10);
 
     eng::Ptr<eng::Node> glow = eng::Node::create();
     glow->setPosition(QV::cp(-150, -50));
@@ -331,7 +331,7 @@ void RegistScene::goLoad() {
     eng::Ptr<eng::Scene> load = LoadScene::scene();
     if (!load)
         return;
-    eng::director().replaceScene(eng::TransitionFade::create(kLoadFadeSeconds, load.get()).get());
+    eng::director().replaceScene(eng::TransitionFade::create(kLoadFadeSeconds, load.get()));
 }
 
 void RegistScene::goTitle() {

@@ -48,7 +48,7 @@ eng::Ptr<eng::FiniteTimeAction> eased(eng::EaseKind kind, eng::Ptr<eng::ActionIn
     return eng::EaseAction::create(kind, std::move(inner));
 }
 
-void add(eng::Node* parent, eng::Node* child, int z) {
+void add(eng::Node* parent, const eng::Ptr<eng::Node>& child, int z) {
     if (parent && child)
         parent->addChild(child, z);
 }
@@ -125,7 +125,7 @@ void StatusLayer::onEnter() {
         return;
     built_ = true;
     mob_ = QVDM::sharedDM()->mob;
-    add(this, eng::LayerColor::create({255, 255, 255, kVeilAlpha}).get(), 0);
+    add(this, eng::LayerColor::create({255, 255, 255, kVeilAlpha}), 0);
     buildHead();
     // Without a current beast only the close button works.
     if (!mob_)

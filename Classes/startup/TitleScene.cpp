@@ -343,7 +343,7 @@ void TitleScene::goLoad() {
     eng::Ptr<eng::Scene> load = LoadScene::scene();
     if (!load)
         return;
-    eng::director().replaceScene(eng::TransitionCrossFade::create(kLoadCrossFade, load.get()).get());
+    eng::director().replaceScene(eng::TransitionCrossFade::create(kLoadCrossFade, load.get()));
 }
 
 void TitleScene::goMenu() {

@@ -138,7 +138,7 @@ TEST_F(NavigatorTest, ASceneReplacesTheRunningOneWithoutAHub) {
         ++made;
         return eng::Scene::create();
     });
-    h.run(eng::Scene::create().get());
+    h.run(eng::Scene::create());
     h.stepFrames(1);
     EXPECT_FALSE(Navigator::open(ScreenId::ItemLayer)); // no hub: hub screens are refused
     eng::Ptr<eng::Node> title = Navigator::open(ScreenId::Title);
