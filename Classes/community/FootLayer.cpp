@@ -3,6 +3,7 @@
 #include "community/OtherLayer.h"
 #include "community/PlayerRow.h"
 #include "community/UserOnReply.h"
+#include "core/OtherLayerArgs.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -12,6 +13,7 @@
 #include "eng/Plist.h"
 #include "eng/Sprite.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -114,8 +116,10 @@ void FootLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     const int idx = cell ? cell->getIdx() : -1;
     MainScene* hub = hub_.get();
     if (!hub || idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
-    QVSM::playEffect("SE009.caf");
-    OtherLayer::openOver(hub, rows_[static_cast<size_t>(idx)]->x, kProfileDepth);
+    Navigator::open(
+        ScreenId::OtherLayer,
+        OtherLayerArgs{.otherId = rows_[static_cast<size_t>(idx)]->x, .searchId = {}, .ownProfile = false},
+        {.depth = kProfileDepth});
 }
 
 // Closing with the request out hands the hub back at once; the late reply then changes nothing.

@@ -3,11 +3,13 @@
 #include "community/FriendLayer.h"
 #include "community/OtherLayer.h"
 #include "community/PlayerRow.h"
+#include "core/OtherLayerArgs.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
 #include "eng/Sprite.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 eng::Ptr<FriendList> FriendList::create(FriendLayer* owner, const std::vector<eng::Ptr<QVOther>>& rows) {
     eng::Ptr<FriendList> list(new FriendList());
@@ -54,6 +56,8 @@ void FriendList::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     FriendLayer* owner = owner_.get();
     MainScene* hub = owner ? owner->getHub() : nullptr;
     if (!hub || idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
-    QVSM::playEffect("SE009.caf");
-    OtherLayer::openOver(hub, rows_[static_cast<size_t>(idx)]->x, kProfileDepth);
+    Navigator::open(
+        ScreenId::OtherLayer,
+        OtherLayerArgs{.otherId = rows_[static_cast<size_t>(idx)]->x, .searchId = {}, .ownProfile = false},
+        {.depth = kProfileDepth});
 }

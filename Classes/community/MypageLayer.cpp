@@ -9,6 +9,7 @@
 #include "community/SearchPopup.h"
 #include "core/AlertView.h"
 #include "core/BuildConfig.h"
+#include "core/OtherLayerArgs.h"
 #include "core/QVDM.h"
 #include "core/QVGC.h"
 #include "core/QVSM.h"
@@ -130,15 +131,12 @@ void MypageLayer::goQVBook() {
 }
 
 void MypageLayer::goProfile() {
-    MainScene* hub = freeHub();
-    if (!hub) return;
-    QVSM::playEffect("SE009.caf");
-    if (auto profile = OtherLayer::create()) {
-        profile->hubScene = hub;
-        profile->otherId = QVDM::sharedDM()->user ? QVDM::sharedDM()->user->x : 0;
-        profile->setIsAddedMypage(true);
-        addToHub(profile.get(), kProfileDepth, OtherLayer::kOwnProfileTag);
-    }
+    if (!freeHub())
+        return;
+    const int ownId = QVDM::sharedDM()->user ? QVDM::sharedDM()->user->x : 0;
+    Navigator::open(ScreenId::OtherLayer,
+                    OtherLayerArgs{.otherId = ownId, .searchId = {}, .ownProfile = true},
+                    {.depth = kProfileDepth, .tag = OtherLayer::kOwnProfileTag});
 }
 
 void MypageLayer::goBlog() {

@@ -89,15 +89,6 @@ eng::Ptr<OtherLayer> OtherLayer::create() {
 
 bool OtherLayer::init() { return eng::Layer::init(); }
 
-eng::Ptr<OtherLayer> OtherLayer::openOver(MainScene* hub, int id, int depth) {
-    eng::Ptr<OtherLayer> profile = create();
-    if (!profile || !hub) return nullptr;
-    profile->hubScene = hub;
-    profile->otherId = id;
-    hub->addChild(profile.get(), depth);
-    return profile;
-}
-
 eng::Node* OtherLayer::getParent() const { return hubScene.get(); }
 
 bool OtherLayer::isBusy() const {

@@ -61,6 +61,10 @@ eng::Ptr<eng::Node> Navigator::open(ScreenId id, const ScreenArgs& args, const G
     if (auto* layer = dynamic_cast<QVMainLayers*>(node.get()))
         layer->setHub(hub);
     play(options, go);
-    hub->addChild(node.get(), options.depth);
+    const int depth = go.depth.value_or(options.depth);
+    if (go.tag)
+        hub->addChild(node, depth, *go.tag);
+    else
+        hub->addChild(node, depth);
     return node;
 }

@@ -24,6 +24,8 @@ struct NavigatorGo {
     bool whileBusy = false; // opens also while the hub is busy
     std::optional<const char*> sound = {};         // replaces the registered effect; nullptr for none
     std::optional<std::vector<int>> refuseOn = {}; // replaces the registered own ids
+    std::optional<int> depth = {};                 // overlays: replaces the registered depth on the hub
+    std::optional<int> tag = {};                   // overlays: the tag it takes on the hub
 };
 
 class Navigator {
