@@ -2,8 +2,6 @@
 
 #include "arena/PvpBonus.h"
 #include "arena/PvpRankingLayer.h"
-#include "arena/PvpShopLayer.h"
-#include "arena/PvpWaitLayer.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"

@@ -1,6 +1,5 @@
 #include "arena/PvpShopLayer.h"
 
-#include "arena/PvpMypageLayer.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"

@@ -1,6 +1,5 @@
 #include "community/FootLayer.h"
 
-#include "community/OtherLayer.h"
 #include "community/PlayerRow.h"
 #include "community/UserOnReply.h"
 #include "core/OtherLayerArgs.h"

@@ -1,7 +1,6 @@
 #include "community/FriendList.h"
 
 #include "community/FriendLayer.h"
-#include "community/OtherLayer.h"
 #include "community/PlayerRow.h"
 #include "core/OtherLayerArgs.h"
 #include "core/QV.h"

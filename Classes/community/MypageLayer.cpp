@@ -1,6 +1,5 @@
 #include "community/MypageLayer.h"
 
-#include "community/BookLayer.h"
 #include "community/CkeyView.h"
 #include "community/CreditView.h"
 #include "community/InviteLayer.h"

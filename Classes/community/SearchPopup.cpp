@@ -1,7 +1,6 @@
 #include "community/SearchPopup.h"
 
 #include "community/MypageLayer.h"
-#include "community/OtherLayer.h"
 #include "core/OtherLayerArgs.h"
 #include "core/QV.h"
 #include "core/QVSM.h"

@@ -9,7 +9,6 @@
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
-#include "guild/GuildLayer.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
 

@@ -7,8 +7,6 @@
 #include "core/QVSM.h"
 #include "core/SpriteMenu.h"
 #include "guild/GvgCommon.h"
-#include "guild/GvgList.h"
-#include "guild/GvgMylist.h"
 #include "guild/GvgResult.h"
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"

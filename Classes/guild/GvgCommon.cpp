@@ -6,7 +6,6 @@
 #include "core/SpriteMenu.h"
 #include "eng/CompositeActions.h"
 #include "eng/IntervalActions.h"
-#include "guild/GuildLayer.h"
 #include "guild/QVGuildMenu.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"

@@ -15,7 +15,6 @@
 #include "eng/IntervalActions.h"
 #include "eng/ProgressTimer.h"
 #include "guild/GvgCommon.h"
-#include "guild/GvgMylist.h"
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"

@@ -16,7 +16,6 @@
 #include "eng/ProgressTimer.h"
 #include "guild/DirectAttack.h"
 #include "guild/GvgCommon.h"
-#include "guild/GvgList.h"
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"

@@ -10,7 +10,6 @@
 #include "eng/Ease.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
-#include "guild/GvgAction.h"
 #include "guild/GvgBaseCell.h"
 #include "guild/GvgCommon.h"
 #include "guild/GvgDetail.h"

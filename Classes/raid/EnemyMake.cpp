@@ -22,7 +22,6 @@
 #include "hub/Navigator.h"
 #include "raid/ElistView.h"
 #include "raid/ElockView.h"
-#include "raid/EnemyEntry.h"
 #include "raid/RaidActions.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "core/RaidRoomArgs.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
-#include "raid/EnemyEntry.h"
 #include "raid/EnemyLayer.h"
 
 namespace {

@@ -24,7 +24,6 @@
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
 #include "startup/AdPopup.h"
-#include "startup/InnLayer.h"
 #include "startup/StatusLayer.h"
 #include "startup/TransScene.h"
 #include "startup/UnlimitScene.h"

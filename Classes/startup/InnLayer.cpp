@@ -15,7 +15,6 @@
 #include "eng/Weak.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
-#include "startup/HomeLayer.h"
 
 namespace {
 
