@@ -1,6 +1,6 @@
-// Every screen that one library opens in another, by name. Ids are grouped by the subsystem that
+// Every screen that another screen opens, by name. Ids are grouped by the subsystem that
 // registers them (in its <Subsystem>Screens.cpp); opening one goes through the hub's Navigator,
-// so no library includes another's screens.
+// which applies the shared refusals, so no screen includes the screens it opens.
 #pragma once
 
 enum class ScreenId {
