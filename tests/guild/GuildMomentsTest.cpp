@@ -823,6 +823,17 @@ TEST_F(GuildMomentsTest, TheGuildsWaysOnWaitForABusyHub) {
              },
          .path = "/gvg/detail",
          .wayOut = [&] { EXPECT_TRUE(hubShows<GvgMylist>()); }},
+        {.name = "war top in the preparation to the own bases",
+         .ready =
+             [&] {
+                 openWar();
+                 EXPECT_TRUE(answer("/gvg/status",
+                                    ret("OK", "\"gvgf\":3,\"gld\":" + guildObject(9, "\"l\":10,\"m\":5"))));
+                 h.advance(0.5f);
+             },
+         .act = [&] { tapAndSlide("gvg/093.png"); },
+         .path = "/gvg/mybase",
+         .wayOut = [&] { EXPECT_TRUE(h.findPicture("gvg/093.png")); }},
         {.name = "a base's defence back",
          .ready = [&] { defence(); },
          .act =
