@@ -680,7 +680,7 @@ void HomeLayer::goUnlimit() {
 void HomeLayer::replaceHub(eng::Ptr<eng::Scene> scene) {
     if (!scene)
         return;
-    eng::director().replaceScene(eng::TransitionCrossFade::create(kSceneFadeSeconds, scene.get()));
+    eng::director().replaceScene(eng::TransitionCrossFade::create(kSceneFadeSeconds, scene));
 }
 
 // --- requests ---

@@ -405,5 +405,5 @@ void LoadScene::goMain() {
         return;
     eng::Ptr<eng::Scene> hub = MainScene::scene();
     if (hub)
-        eng::director().replaceScene(eng::TransitionCrossFade::create(kMainCrossFade, hub.get()));
+        eng::director().replaceScene(eng::TransitionCrossFade::create(kMainCrossFade, hub));
 }

@@ -331,7 +331,7 @@ void RegistScene::goLoad() {
     eng::Ptr<eng::Scene> load = LoadScene::scene();
     if (!load)
         return;
-    eng::director().replaceScene(eng::TransitionFade::create(kLoadFadeSeconds, load.get()));
+    eng::director().replaceScene(eng::TransitionFade::create(kLoadFadeSeconds, load));
 }
 
 void RegistScene::goTitle() {

@@ -343,7 +343,7 @@ void TitleScene::goLoad() {
     eng::Ptr<eng::Scene> load = LoadScene::scene();
     if (!load)
         return;
-    eng::director().replaceScene(eng::TransitionCrossFade::create(kLoadCrossFade, load.get()));
+    eng::director().replaceScene(eng::TransitionCrossFade::create(kLoadCrossFade, load));
 }
 
 void TitleScene::goMenu() {

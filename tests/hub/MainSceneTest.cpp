@@ -259,7 +259,7 @@ TEST_F(MainSceneTest, TitleTextSetBeforeTheHubShowsIsTheLabelsText) {
     auto* built = dynamic_cast<MainScene*>(scene->getChildByTag(MainScene::kHubTag));
     ASSERT_NE(built, nullptr);
     built->setTitleText("幻獣討伐");
-    eng::director().runWithScene(eng::TransitionCrossFade::create(0.3f, scene.get()));
+    eng::director().runWithScene(eng::TransitionCrossFade::create(0.3f, scene));
     h.advance(0.5f);
     ASSERT_NE(built->titleLabel(), nullptr);
     EXPECT_EQ(built->titleLabel()->getString(), "幻獣討伐");

@@ -688,7 +688,7 @@ TEST_F(HomeLayerTest, MissionRequestHoldsTheHubBusyDuringTheCrossFadeIn) {
     hometest::setParty({1}, 1);
     h.run(eng::Scene::create());
     eng::Ptr<eng::Scene> scene = MainScene::scene();
-    eng::director().replaceScene(eng::TransitionCrossFade::create(0.3f, scene.get()));
+    eng::director().replaceScene(eng::TransitionCrossFade::create(0.3f, scene));
     h.stepFrames(1);
     ASSERT_TRUE(eng::director().isInTransition());
     hub = MainScene::current();
