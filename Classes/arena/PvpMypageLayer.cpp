@@ -2,8 +2,6 @@
 
 #include "arena/PvpBonus.h"
 #include "arena/PvpRankingLayer.h"
-#include "arena/PvpShopLayer.h"
-#include "arena/PvpWaitLayer.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -18,6 +16,7 @@
 #include "eng/IntervalActions.h"
 #include "eng/ProgressTimer.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -138,7 +137,7 @@ bool PvpMypageLayer::compRequest(QVReply& reply) {
         setPvp(reply["pvp"]);
         setBonus(reply["get"]);
     } else if (hub) {
-        if (eng::Ptr<PvpWaitLayer> lobby = PvpWaitLayer::create()) hub->changeLayerL(lobby.get());
+        Navigator::open(ScreenId::PvpWaitLayer, {}, {.whileBusy = true, .sound = nullptr});
     }
     return true;
 }
@@ -197,10 +196,7 @@ void PvpMypageLayer::setBonus(const eng::JsonValue& get) {
 }
 
 void PvpMypageLayer::goShop(eng::Node*) {
-    MainScene* hub = getHub();
-    if (!hub || hub->isBusy()) return;
-    QVSM::playEffect("SE009.caf");
-    if (eng::Ptr<PvpShopLayer> shop = PvpShopLayer::create()) hub->changeLayerL(shop.get());
+    Navigator::open(ScreenId::PvpShopLayer, {}, {.sound = "SE009.caf"});
 }
 
 void PvpMypageLayer::goRanking(eng::Node*) {

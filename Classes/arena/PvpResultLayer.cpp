@@ -238,7 +238,7 @@ void PvpResultLayer::addLevelUp() {
     if (eng::Ptr<eng::Sprite> stencil = QV::spriteMob(picture)) {
         eng::Ptr<eng::ClippingNode> silhouette = eng::ClippingNode::create(stencil.get());
         silhouette->setAlphaThreshold(0);
-        silhouette->addChild(eng::LayerColor::create({255, 255, 255, 255}, 640, 480).get());
+        silhouette->addChild(eng::LayerColor::create({255, 255, 255, 255}, 640, 480));
         if (eng::Node* white = silhouette->getChildren().empty() ? nullptr : silhouette->getChildren().front())
             white->setPosition({-320, -240});
         silhouette->setPosition(QV::cpB(700, 10));

@@ -17,6 +17,7 @@
 #include "shared/ShopGoods.h"
 #include "shared/RaidActions.h"
 #include "widgets/ListTable.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -116,8 +117,5 @@ void PvpShopLayer::openGoods(const eng::Ptr<QVItemD>& goods) {
 }
 
 void PvpShopLayer::goBack(eng::Node*) {
-    MainScene* hub = getHub();
-    if (!hub || hub->isBusy()) return;
-    QVSM::playEffect("SE010.caf");
-    if (eng::Ptr<PvpMypageLayer> mypage = PvpMypageLayer::create()) hub->changeLayerR(mypage.get());
+    Navigator::open(ScreenId::PvpMypageLayer, {}, {.direction = -1, .sound = "SE010.caf"});
 }

@@ -79,7 +79,7 @@ void PvpWaitLayer::build() {
     if (eng::Ptr<eng::SpriteBatchNode> batch = eng::SpriteBatchNode::create("pvp/501.png")) {
         eng::Ptr<eng::Animation> frames = eng::Animation::createWithCells("pvp/501.png", {192, 140}, 12, 1.0f / 15);
         if (eng::Ptr<eng::Sprite> figure = frames && !frames->getFrames().empty()
-                                               ? eng::Sprite::createWithSpriteFrame(frames->getFrames().front().get())
+                                               ? eng::Sprite::createWithSpriteFrame(frames->getFrames().front())
                                                : nullptr) {
             figure->setPosition(QV::cpB(-200, -135));
             figure->runAction(eng::RepeatForever::create(eng::Animate::create(frames.get())));

@@ -96,7 +96,7 @@ void BinfoLayer::onFirstEnter() {
         }
     }
     if (picture_ == 0 || hubBusy()) {
-        runAction(eng::RemoveSelf::create().get());
+        runAction(eng::RemoveSelf::create());
         return;
     }
     if (auto plate = eng::Sprite::createWithSpriteFrameName("sys.047.png")) {
@@ -107,7 +107,7 @@ void BinfoLayer::onFirstEnter() {
     if (auto panel = eng::Sprite::createWithSpriteFrameName("bok.003.png")) {
         panel->setPosition(QV::cp(0, -250));
         panel->setOpacity(0);
-        panel->runAction(eng::FadeIn::create(0.2f).get());
+        panel->runAction(eng::FadeIn::create(0.2f));
         addChild(panel.get(), 50, kDetailsTag);
     }
     MainScene* hub = hub_.get();
@@ -140,8 +140,7 @@ void BinfoLayer::holdBusy(float seconds) {
     std::shared_ptr<QVRequestClaim> hold = hold_;
     hub->runAction(eng::Sequence::create({eng::DelayTime::create(seconds), eng::CallFunc::create([hold] {
                                               hold->release();
-                                          })})
-                       .get());
+                                          })}));
 }
 
 void BinfoLayer::endAnimation() {
@@ -199,8 +198,8 @@ void BinfoLayer::toggleView() {
     for (eng::Node* child : getChildren()) {
         switch (child->getTag()) {
         case kDetailsTag:
-            child->runAction(hide ? ease(eng::EaseKind::ExponentialOut, eng::FadeTo::create(0.4f, 0)).get()
-                                  : ease(eng::EaseKind::ExponentialIn, eng::FadeTo::create(0.7f, 255)).get());
+            child->runAction(hide ? ease(eng::EaseKind::ExponentialOut, eng::FadeTo::create(0.4f, 0))
+                                  : ease(eng::EaseKind::ExponentialIn, eng::FadeTo::create(0.7f, 255)));
             break;
         case kPictureTag:
             child->runAction(
@@ -208,18 +207,16 @@ void BinfoLayer::toggleView() {
                                               ease(eng::EaseKind::QuinticOut, moveY(0.2f, 60)),
                                               eng::DelayTime::create(0.03f),
                                               ease(eng::EaseKind::QuinticIn, moveY(0.15f, -60))})
-                           .get()
                      : eng::Sequence::create({ease(eng::EaseKind::SineOut, moveY(0.25f, 180)), eng::DelayTime::create(0.03f),
                                               ease(eng::EaseKind::QuinticIn, moveY(0.15f, -60)),
                                               eng::DelayTime::create(0.03f),
                                               ease(eng::EaseKind::QuinticOut, moveY(0.2f, 60)),
                                               eng::DelayTime::create(0.03f),
-                                              ease(eng::EaseKind::QuinticIn, moveY(0.15f, -60))})
-                           .get());
+                                              ease(eng::EaseKind::QuinticIn, moveY(0.15f, -60))}));
             break;
         case kHaloTag:
-            child->runAction(hide ? ease(eng::EaseKind::CircleOut, moveY(0.1f, -120)).get()
-                                  : ease(eng::EaseKind::SineOut, moveY(0.25f, 120)).get());
+            child->runAction(hide ? ease(eng::EaseKind::CircleOut, moveY(0.1f, -120))
+                                  : ease(eng::EaseKind::SineOut, moveY(0.25f, 120)));
             break;
         default: break;
         }

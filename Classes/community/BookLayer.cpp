@@ -28,7 +28,7 @@ void BookLayer::onFirstEnter() {
     if (auto background = eng::Sprite::create("bok/000.png")) {
         background->setPosition(QV::cp(0, 0));
         background->setOpacity(0);
-        background->runAction(eng::FadeIn::create(0.7f).get());
+        background->runAction(eng::FadeIn::create(0.7f));
         addChild(background.get(), 1);
     }
     MainScene* hub = getHub();

@@ -34,7 +34,7 @@ void CommunityLayer::onFirstEnter() {
     if (auto panel = eng::Sprite::create("prf/014.png")) {
         panel->setPosition(QV::cp(445, 40));
         panel->runAction(
-            eng::EaseAction::create(eng::EaseKind::BackOut, eng::MoveTo::create(0.2f, QV::cp(219, 40))).get());
+            eng::EaseAction::create(eng::EaseKind::BackOut, eng::MoveTo::create(0.2f, QV::cp(219, 40))));
         addChild(panel.get(), 1, kPanelTag);
     }
     const bool isFriend = profile && profile->record() && profile->record()->f == 1;
@@ -63,8 +63,7 @@ void CommunityLayer::onFirstEnter() {
         if (!b.button) continue;
         b.button->setPosition(QV::cp(kClosedX, b.y));
         b.button->runAction(
-            eng::EaseAction::create(eng::EaseKind::BounceOut, eng::MoveTo::create(0.3f, QV::cp(kOpenX, b.y)))
-                .get());
+            eng::EaseAction::create(eng::EaseKind::BounceOut, eng::MoveTo::create(0.3f, QV::cp(kOpenX, b.y))));
         addChild(b.button.get(), 2, b.tag);
     }
     scheduleOnce("wait", [this](float) { setWait(); }, kWaitSeconds);
@@ -109,9 +108,9 @@ void CommunityLayer::hideCommunity() {
     QVSM::playEffect("SE010.caf");
     if (eng::Node* panel = getChildByTag(kPanelTag))
         panel->runAction(
-            eng::EaseAction::create(eng::EaseKind::BackIn, eng::MoveTo::create(0.3f, QV::cp(445, 40))).get());
+            eng::EaseAction::create(eng::EaseKind::BackIn, eng::MoveTo::create(0.3f, QV::cp(445, 40))));
     for (int tag : {kFootTag, kFriendTag, kBlockTag})
         if (eng::Node* button = getChildByTag(tag))
-            button->runAction(eng::MoveTo::create(0.2f, {QV::cp(kClosedX, 0).x, button->getPosition().y}).get());
-    runAction(eng::Sequence::create({eng::DelayTime::create(kWaitSeconds), eng::RemoveSelf::create()}).get());
+            button->runAction(eng::MoveTo::create(0.2f, {QV::cp(kClosedX, 0).x, button->getPosition().y}));
+    runAction(eng::Sequence::create({eng::DelayTime::create(kWaitSeconds), eng::RemoveSelf::create()}));
 }

@@ -1,5 +1,6 @@
 #include "community/CommunityScreens.h"
 
+#include "community/BookLayer.h"
 #include "community/FootLayer.h"
 #include "community/FriendLayer.h"
 #include "community/FriendView.h"
@@ -40,4 +41,5 @@ void CommunityScreens::registerAll() {
             return picker;
         },
         {.depth = FriendView::kDepth});
+    Navigator::addLayer(ScreenId::BookLayer, [] { return BookLayer::create(); });
 }

@@ -1,8 +1,8 @@
 #include "community/FootLayer.h"
 
-#include "community/OtherLayer.h"
 #include "community/PlayerRow.h"
 #include "community/UserOnReply.h"
+#include "core/OtherLayerArgs.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -12,6 +12,7 @@
 #include "eng/Plist.h"
 #include "eng/Sprite.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 #include "widgets/ListTable.h"
 
 namespace {
@@ -101,8 +102,8 @@ void FootLayer::openRow(const QVFoot& row) {
     MainScene* hub = hub_.get();
     if (!hub)
         return;
-    QVSM::playEffect("SE009.caf");
-    OtherLayer::openOver(hub, row.x, kProfileDepth);
+    Navigator::open(ScreenId::OtherLayer, OtherLayerArgs{.otherId = row.x, .searchId = {}, .ownProfile = false},
+                    {.depth = kProfileDepth});
 }
 
 // Closing with the request out hands the hub back at once; the late reply then changes nothing.

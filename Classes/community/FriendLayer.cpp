@@ -55,7 +55,7 @@ void FriendLayer::onFirstEnter() {
     if (auto invite = SpriteMenu::create("prf/015.png", "prf/015.png", [this](eng::Node*) { goInve(); })) {
         invite->setPosition(QV::cp(200, -350));
         invite->setOpacity(0);
-        invite->runAction(eng::FadeIn::create(0.2f).get());
+        invite->runAction(eng::FadeIn::create(0.2f));
         addChild(invite.get(), 100);
     }
     getFavoData();
@@ -146,11 +146,11 @@ void FriendLayer::changeLayer(const std::vector<eng::Ptr<QVOther>>& rows) {
     if (eng::Node* old = getChildByTag(kListTag)) {
         old->setTag(kLeavingListTag);
         reorderChild(old, kLeavingListTag);
-        old->runAction(eng::Sequence::create({eng::MoveBy::create(0.15f, {-640, 0}), eng::RemoveSelf::create()}).get());
+        old->runAction(eng::Sequence::create({eng::MoveBy::create(0.15f, {-640, 0}), eng::RemoveSelf::create()}));
     }
     if (auto list = FriendList::create(this, rows)) {
         list->setPosition(640, 0);
         addChild(list.get(), kListTag, kListTag);
-        list->runAction(eng::MoveBy::create(0.1f, {-640, 0}).get());
+        list->runAction(eng::MoveBy::create(0.1f, {-640, 0}));
     }
 }

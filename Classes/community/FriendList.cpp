@@ -1,13 +1,14 @@
 #include "community/FriendList.h"
 
 #include "community/FriendLayer.h"
-#include "community/OtherLayer.h"
 #include "community/PlayerRow.h"
+#include "core/OtherLayerArgs.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
 #include "eng/Sprite.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 #include "widgets/ListTable.h"
 
 eng::Ptr<FriendList> FriendList::create(FriendLayer* owner, const std::vector<eng::Ptr<QVOther>>& rows) {
@@ -46,6 +47,6 @@ void FriendList::openRow(const QVOther& row) {
     MainScene* hub = owner ? owner->getHub() : nullptr;
     if (!hub)
         return;
-    QVSM::playEffect("SE009.caf");
-    OtherLayer::openOver(hub, row.x, kProfileDepth);
+    Navigator::open(ScreenId::OtherLayer, OtherLayerArgs{.otherId = row.x, .searchId = {}, .ownProfile = false},
+                    {.depth = kProfileDepth});
 }

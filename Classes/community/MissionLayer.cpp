@@ -14,6 +14,7 @@
 #include "eng/IntervalActions.h"
 #include "eng/Sprite.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 #include "widgets/EventBadge.h"
 #include "widgets/ListTable.h"
 
@@ -105,7 +106,10 @@ bool MissionLayer::compRequest(QVReply& reply) {
     }
     if (reply.is("GET_NG")) {
         AlertView::show(getHub(), kMsgEnded);
-        if (MainScene* hub = getHub()) hub->changeLayerL(MissionLayer::create().get());
+        // The list afresh, over this one.
+        if (getHub())
+            Navigator::open(ScreenId::MissionLayer, {},
+                            {.whileBusy = true, .sound = nullptr, .refuseOn = std::vector<int>{}});
         return true;
     }
     return false;

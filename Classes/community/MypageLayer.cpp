@@ -1,6 +1,5 @@
 #include "community/MypageLayer.h"
 
-#include "community/BookLayer.h"
 #include "community/CkeyView.h"
 #include "community/CreditView.h"
 #include "community/InviteLayer.h"
@@ -9,6 +8,7 @@
 #include "community/SearchPopup.h"
 #include "core/AlertView.h"
 #include "core/BuildConfig.h"
+#include "core/OtherLayerArgs.h"
 #include "core/QVDM.h"
 #include "core/QVGC.h"
 #include "core/QVSM.h"
@@ -121,22 +121,16 @@ void MypageLayer::addToHub(eng::Node* node, int depth, int tag) {
 }
 
 void MypageLayer::goQVBook() {
-    MainScene* hub = freeHub();
-    if (!hub) return;
-    QVSM::playEffect("SE009.caf");
-    hub->changeLayerL(BookLayer::create().get());
+    Navigator::open(ScreenId::BookLayer, {}, {.sound = "SE009.caf"});
 }
 
 void MypageLayer::goProfile() {
-    MainScene* hub = freeHub();
-    if (!hub) return;
-    QVSM::playEffect("SE009.caf");
-    if (auto profile = OtherLayer::create()) {
-        profile->hubScene = hub;
-        profile->otherId = QVDM::sharedDM()->user ? QVDM::sharedDM()->user->x : 0;
-        profile->setIsAddedMypage(true);
-        addToHub(profile.get(), kProfileDepth, OtherLayer::kOwnProfileTag);
-    }
+    if (!freeHub())
+        return;
+    const int ownId = QVDM::sharedDM()->user ? QVDM::sharedDM()->user->x : 0;
+    Navigator::open(ScreenId::OtherLayer,
+                    OtherLayerArgs{.otherId = ownId, .searchId = {}, .ownProfile = true},
+                    {.depth = kProfileDepth, .tag = OtherLayer::kOwnProfileTag});
 }
 
 void MypageLayer::goBlog() {

@@ -89,15 +89,6 @@ eng::Ptr<OtherLayer> OtherLayer::create() {
 
 bool OtherLayer::init() { return eng::Layer::init(); }
 
-eng::Ptr<OtherLayer> OtherLayer::openOver(MainScene* hub, int id, int depth) {
-    eng::Ptr<OtherLayer> profile = create();
-    if (!profile || !hub) return nullptr;
-    profile->hubScene = hub;
-    profile->otherId = id;
-    hub->addChild(profile.get(), depth);
-    return profile;
-}
-
 eng::Node* OtherLayer::getParent() const { return hubScene.get(); }
 
 bool OtherLayer::isBusy() const {
@@ -134,7 +125,7 @@ void OtherLayer::onFirstEnter() {
     }
     MainScene* hub = hubScene.get();
     if (hub && hub->isBusy()) {
-        runAction(eng::RemoveSelf::create().get());
+        runAction(eng::RemoveSelf::create());
         return;
     }
     send("%s/media/other", fields);
@@ -390,7 +381,7 @@ void OtherLayer::showBeast(int picture, int rarity, int level, const std::string
     if (auto sprite = QV::spriteMob(picture)) {
         sprite->setOpacity(0);
         sprite->setPosition(QV::cp(-640, 320));
-        sprite->runAction(slideIn(0.1f).get());
+        sprite->runAction(slideIn(0.1f));
         beastLayer->addChild(sprite.get(), 10);
     }
     if (auto stencil = QV::spriteMob(picture)) {
@@ -405,7 +396,7 @@ void OtherLayer::showBeast(int picture, int rarity, int level, const std::string
             clip->setCascadeOpacityEnabled(true);
             clip->setOpacity(0);
             clip->setPosition(QV::cp(-670, 350));
-            clip->runAction(slideIn(0.2f).get());
+            clip->runAction(slideIn(0.2f));
             beastLayer->addChild(clip.get(), 9);
         }
     }
@@ -425,8 +416,7 @@ void OtherLayer::showBeast(int picture, int rarity, int level, const std::string
                                                                      eng::EaseKind::Out,
                                                                      eng::MoveBy::create(0.2f, kSlide), 3),
                                                              }),
-                                                         })
-                                       .get());
+                                                         }));
             beastLayer->addChild(afterimage_.get(), 8);
         }
         flashing_ = true;
@@ -454,8 +444,7 @@ void OtherLayer::setFlash() {
                                                    eng::Spawn::create({eng::FadeOut::create(0.2f),
                                                                        eng::ScaleTo::create(0.2f, 1.5f)}),
                                                    eng::RemoveSelf::create(),
-                                               })
-                             .get());
+                                               }));
         if (eng::Node* beastLayer = getChildByTag(kBeastLayerTag)) beastLayer->addChild(flash.get(), 11);
     }
 }

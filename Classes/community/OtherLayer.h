@@ -44,8 +44,6 @@ class OtherLayer : public eng::Layer {
     enum class Tab { None, Profile, Log, Equip };
 
     static eng::Ptr<OtherLayer> create();
-    // The profile of player `otherId` laid over the hub at `depth` (a row of a list opening it).
-    static eng::Ptr<OtherLayer> openOver(MainScene* hub, int otherId, int depth);
 
     // --- set by the caller before the screen enters ---
     eng::WeakPtr<MainScene> hubScene; // optional: results of full-screen scenes leave it unset

@@ -1,12 +1,13 @@
 #include "community/SearchPopup.h"
 
 #include "community/MypageLayer.h"
-#include "community/OtherLayer.h"
+#include "core/OtherLayerArgs.h"
 #include "core/QV.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
 #include "hub/MainScene.h"
 #include "widgets/TextEntryBody.h"
+#include "hub/Navigator.h"
 
 eng::Ptr<SearchPopup> SearchPopup::create(MainScene* hub) {
     eng::Ptr<SearchPopup> popup(new SearchPopup());
@@ -47,11 +48,9 @@ void SearchPopup::goSearch() {
     QVSM::playEffect("SE008.caf");
     const std::string text = box_ ? box_->getText() : std::string();
     if (text.empty()) return;
-    if (auto profile = OtherLayer::create()) {
-        profile->hubScene = hub;
-        profile->searchId = QV::enURL(text);
-        hub->addChild(profile.get(), MypageLayer::kSearchProfileDepth);
-    }
+    Navigator::open(ScreenId::OtherLayer,
+                    OtherLayerArgs{.otherId = 0, .searchId = QV::enURL(text), .ownProfile = false},
+                    {.sound = nullptr, .depth = MypageLayer::kSearchProfileDepth});
     onClose();
 }
 

@@ -97,7 +97,7 @@ void AlertView::onExit() {
         target->runAction(eng::Sequence::create({
             eng::DelayTime::create(0.1f),
             eng::CallFuncN::create([callback](eng::Node* n) { callback(n); }),
-        }).get());
+        }));
     }
     ModalPanel::onExit();
 }

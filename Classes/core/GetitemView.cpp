@@ -66,8 +66,8 @@ void GetitemView::setItem(QVItemD* item) {
         rays->runAction(eng::Sequence::create({
             eng::DelayTime::create(0.25f),
             eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.1f, 1)),
-        }).get());
-        rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)).get());
+        }));
+        rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)));
         panel_->addChild(rays.get(), 10);
     }
 
@@ -78,7 +78,7 @@ void GetitemView::setItem(QVItemD* item) {
     icon->runAction(eng::Sequence::create({
         eng::DelayTime::create(0.25f),
         eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)),
-    }).get());
+    }));
     panel_->addChild(icon.get(), 11);
 
     if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(item ? item->n : std::string(), 36, {185, 200}, kTextColour, 0))
@@ -106,7 +106,7 @@ void GetitemView::onFirstEnter() {
         eng::CallFunc::create([self] {
             if (GetitemView* view = self.get()) view->enabled_ = true;
         }),
-    }).get());
+    }));
 }
 
 void GetitemView::onExit() {
@@ -131,5 +131,5 @@ void GetitemView::setOK(eng::Node*) {
         eng::CallFunc::create([self = eng::WeakPtr<GetitemView>(this)] {
             if (GetitemView* view = self.get()) view->removeFromParent();
         }),
-    }).get());
+    }));
 }

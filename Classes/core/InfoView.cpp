@@ -18,7 +18,7 @@ eng::Ptr<eng::Sprite> slidingFrame(const char* frame, eng::Vec2 at, float dy, fl
     eng::Ptr<eng::Sprite> s = eng::Sprite::createWithSpriteFrameName(frame);
     if (!s) return nullptr;
     s->setPosition(at);
-    s->runAction(backOut(eng::MoveBy::create(duration, {0, dy})).get());
+    s->runAction(backOut(eng::MoveBy::create(duration, {0, dy})));
     return s;
 }
 
@@ -48,7 +48,7 @@ void InfoView::onFirstEnter() {
     }
 
     if (eng::Ptr<eng::Sprite> middle = eng::Sprite::create("sys/024.png")) {
-        middle->runAction(backOut(eng::ScaleTo::create(duration_, 1, height_ + 2)).get());
+        middle->runAction(backOut(eng::ScaleTo::create(duration_, 1, height_ + 2)));
         addChild(middle.get(), 0);
     }
 
@@ -56,7 +56,7 @@ void InfoView::onFirstEnter() {
         addChild(bottom.get(), 1);
 
     setScale(1, 0.1f);
-    runAction(backOut(eng::ScaleTo::create(duration_ / 2, 1)).get());
+    runAction(backOut(eng::ScaleTo::create(duration_ / 2, 1)));
 }
 
 void InfoView::refreshHeader(std::string_view title, std::string_view value) {

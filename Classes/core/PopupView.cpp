@@ -25,7 +25,7 @@ eng::Ptr<eng::FiniteTimeAction> backOut(eng::Ptr<eng::ActionInterval> a) {
     return eng::EaseAction::create(eng::EaseKind::BackOut, std::move(a));
 }
 
-void addTo(eng::Node* parent, eng::Node* child, int z, int tag = eng::kInvalidTag) {
+void addTo(eng::Node* parent, const eng::Ptr<eng::Node>& child, int z, int tag = eng::kInvalidTag) {
     if (child) parent->addChild(child, z, tag);
 }
 
@@ -59,7 +59,7 @@ bool PopupView::onTouchBegan(eng::Touch&) { return true; }
 
 void PopupView::build() {
     const float half = popupHeight / 2;
-    addTo(this, eng::LayerColor::create({0, 0, 0, kDimAlpha}).get(), 0, kDimTag);
+    addTo(this, eng::LayerColor::create({0, 0, 0, kDimAlpha}), 0, kDimTag);
 
     eng::Ptr<eng::Layer> frame = eng::Layer::create();
     addChild(frame.get(), 1, kFrameTag);

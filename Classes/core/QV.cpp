@@ -95,8 +95,8 @@ void addSpinner(eng::Node* layer, const char* sheet, float cell, float firstX, e
     spinner->setPosition(at);
     spinner->setOpacity(0);
     batch->addChild(spinner.get(), 1, 1);
-    spinner->runAction(eng::FadeTo::create(0.1f, opacity).get());
-    if (cells) spinner->runAction(eng::RepeatForever::create(eng::Animate::create(cells.get())).get());
+    spinner->runAction(eng::FadeTo::create(0.1f, opacity));
+    if (cells) spinner->runAction(eng::RepeatForever::create(eng::Animate::create(cells.get())));
     layer->addChild(batch.get(), QV::kLoadingDepth, QV::kLoadingTag);
 }
 
@@ -296,7 +296,7 @@ void QV::goTitle() {
     eng::Ptr<eng::Node> node = ScreenRegistry::create(ScreenId::Title);
     auto* title = dynamic_cast<eng::Scene*>(node.get());
     if (!title) return;
-    eng::director().replaceScene(eng::TransitionCrossFade::create(0.3f, title).get());
+    eng::director().replaceScene(eng::TransitionCrossFade::create(0.3f, title));
 }
 
 std::string QV::getQVname(int n) {
@@ -387,8 +387,8 @@ void QV::finishLoading(eng::Node* layer) {
         if (child->getTag() == kLoadingTag) overlays.emplace_back(child);
     for (const eng::Ptr<eng::Node>& overlay : overlays) {
         overlay->setTag(kLoadingLeavingTag);
-        if (eng::Node* spinner = overlay->getChildByTag(1)) spinner->runAction(eng::FadeOut::create(0.2f).get());
-        overlay->runAction(eng::Sequence::create({eng::DelayTime::create(0.2f), eng::RemoveSelf::create()}).get());
+        if (eng::Node* spinner = overlay->getChildByTag(1)) spinner->runAction(eng::FadeOut::create(0.2f));
+        overlay->runAction(eng::Sequence::create({eng::DelayTime::create(0.2f), eng::RemoveSelf::create()}));
     }
 }
 
@@ -412,6 +412,6 @@ eng::Ptr<eng::LabelBMFont> QV::levelupFont(std::string_view text, eng::Vec2 poin
                             eng::FadeOut::create(0.3f)}),
         eng::ScaleTo::create(2.5f, 1.0f),
     });
-    label->runAction(eng::Sequence::create({eng::DelayTime::create(delay), eng::Repeat::create(once, 5)}).get());
+    label->runAction(eng::Sequence::create({eng::DelayTime::create(delay), eng::Repeat::create(once, 5)}));
     return label;
 }

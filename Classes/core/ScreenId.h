@@ -1,6 +1,6 @@
-// Every screen that one library opens in another, by name. Ids are grouped by the subsystem that
+// Every screen that another screen opens, by name. Ids are grouped by the subsystem that
 // registers them (in its <Subsystem>Screens.cpp); opening one goes through the hub's Navigator,
-// so no library includes another's screens.
+// which applies the shared refusals, so no screen includes the screens it opens.
 #pragma once
 
 enum class ScreenId {
@@ -8,6 +8,7 @@ enum class ScreenId {
     Title,   // full-screen scene
     Home,    // hub screen; the hub's default
     Visited, // the away screen
+    Inn,     // the inn
 
     // dungeon
     DungLayer, // dungeon list
@@ -19,14 +20,15 @@ enum class ScreenId {
     GvgRoom,    // the raid room as the guild-war battle room (id 81); argument: RaidRoomArgs (none: it asks)
     EnemyLayer, // raid lobby
     BossList,   // brawl-raid boss list
+    RaidRoom,   // the raid room of a lobby row or a reply; argument: RaidRoomArgs
 
     // items
-    ItemLayer, // item box
-    ShopLayer, // shop top
-    ZptLayer,  // premium-points shop; argument: bool, true for the event mode
-    ShopTrade, // one trade shop; argument: int shop id
-    ShopEquip, // equipment enhancement entry
-    PboxLayer, // present box
+    ItemLayer,   // item box
+    ShopLayer,   // shop top
+    ZptLayer,    // premium-points shop; argument: bool, true for the event mode
+    ShopTrade,   // one trade shop; argument: int shop id
+    ShopEquip,   // equipment enhancement entry
+    PboxLayer,   // present box
     PandraLayer, // box-opening presentation without items, an overlay (at 285); a screen without a hub
                  // opens it onto itself (NavigatorGo::onto)
 
@@ -42,13 +44,17 @@ enum class ScreenId {
     AuctionMyClose,  // settling an own bid; argument: int lot id
 
     // guild
-    GuildLayer, // guild
-    GvgDefense, // guild-war defence
+    GuildLayer, // guild; argument: bool, true to start on the war top
+    GvgDefense, // guild-war defence; argument: std::string base id, empty for the player's own base
     GuildHome,  // a guild's page in its profile mode; argument: the guild id (built, not opened)
+    GvgAction,  // guild war in progress: the areas
+    GvgMylist,  // the guild's own bases
+    GvgList,    // one area's bases; argument: int area
 
     // arena
     PvpWaitLayer,   // arena lobby
     PvpMypageLayer, // arena my-page
+    PvpShopLayer,   // arena shop
 
     // community
     MissionLayer, // missions
@@ -57,6 +63,7 @@ enum class ScreenId {
     MypageLayer,  // my page
     OtherLayer,   // another player's profile, an overlay; argument: OtherLayerArgs
     FriendView,   // the friend picker, an overlay; argument: FriendViewDelegate* (the receiver)
+    BookLayer,    // the picture book
 
     // minigames
     AdventureGame, // full-screen scene the loading sequence may start

@@ -72,7 +72,7 @@ void SmokeObject::addPuff() {
             if (SmokeObject* smoke = self.get()) smoke->puffGone(p);
             else p->removeFromParent();
         }),
-    }).get());
+    }));
     batch_->addChild(puff.get(), added_);
 }
 

@@ -65,9 +65,9 @@ void TalkLayer::buildBackground() {
         guide->setPosition(QV::cp(140, 0));
         guide->setOpacity(0);
         guide->setScale(0);
-        guide->runAction(eng::Spawn::create({eng::FadeIn::create(0.3f), backOutScale(0.3f, 1)}).get());
+        guide->runAction(eng::Spawn::create({eng::FadeIn::create(0.3f), backOutScale(0.3f, 1)}));
         guide->runAction(
-            eng::RepeatForever::create(eng::Sequence::create({hopInPlace(1.8f, -5), hopInPlace(6, 15)})).get());
+            eng::RepeatForever::create(eng::Sequence::create({hopInPlace(1.8f, -5), hopInPlace(6, 15)})));
         addChild(guide.get(), kGuideDepth, kGuideTag);
     }
 
@@ -97,7 +97,7 @@ void TalkLayer::dismissCurrent() {
     current->runAction(eng::Sequence::create({
         eng::Spawn::create({eng::ScaleTo::create(0.1f, 0), eng::MoveBy::create(0.1f, {30, 30})}),
         eng::RemoveSelf::create(),
-    }).get());
+    }));
 }
 
 void TalkLayer::waitThenReady() {
@@ -118,12 +118,12 @@ void TalkLayer::setTalk(std::string_view text) {
         eng::FadeIn::create(0.2f),
         eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1)),
         eng::MoveBy::create(0.2f, {-30, -30}),
-    }).get());
+    }));
 
     if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(text, 30, {317, 130}, kTextColour, 1)) {
         label->setDimensions({490, 250});
         label->setOpacity(0);
-        label->runAction(eng::FadeIn::create(0.3f).get());
+        label->runAction(eng::FadeIn::create(0.3f));
         balloon->addChild(label.get(), 1);
     }
 
@@ -131,11 +131,11 @@ void TalkLayer::setTalk(std::string_view text) {
         cursor->setPosition(570, 70);
         cursor->setOpacity(0);
         if (eng::Ptr<eng::Animation> frames = eng::Animation::createWithCells(kCursorPicture, {51, 87}, 3, 0.1f))
-            cursor->runAction(eng::RepeatForever::create(eng::Animate::create(frames.get())).get());
+            cursor->runAction(eng::RepeatForever::create(eng::Animate::create(frames.get())));
         cursor->runAction(eng::Sequence::create({
             eng::DelayTime::create(0.3f),
             eng::Spawn::create({eng::FadeIn::create(0.3f), hopInPlace(0.3f, 20)}),
-        }).get());
+        }));
         balloon->addChild(cursor.get(), 2);
     }
 
@@ -149,8 +149,7 @@ void TalkLayer::showHighlight(eng::Vec2 point) {
     if (!hand) return;
     hand->setPosition(point);
     hand->runAction(eng::RepeatForever::create(
-                        eng::Sequence::create({hopInPlace(1.5f, 20), hopInPlace(0.6f, 10), hopInPlace(0.3f, 6)}))
-                        .get());
+                        eng::Sequence::create({hopInPlace(1.5f, 20), hopInPlace(0.6f, 10), hopInPlace(0.3f, 6)})));
     addChild(hand.get(), kBalloonDepth, kBalloonTag);
 }
 

@@ -18,7 +18,7 @@ constexpr eng::Color3B kOpenColor{155, 61, 77};
 // Transparent, then fading in over 0.1 s after 0.05 s.
 void fadeIn(eng::Node* node) {
     node->setOpacity(0);
-    node->runAction(eng::Sequence::create({eng::DelayTime::create(0.05f), eng::FadeIn::create(0.1f)}).get());
+    node->runAction(eng::Sequence::create({eng::DelayTime::create(0.05f), eng::FadeIn::create(0.1f)}));
 }
 
 eng::Ptr<eng::Sprite> frameOrFile(const char* name, bool isFrame) {
@@ -72,8 +72,7 @@ void DungCell::build(const QVDung& d) {
         icon->runAction(
             eng::Sequence::create({eng::DelayTime::create(0.05f),
                                    eng::Spawn::create({eng::FadeIn::create(0.1f), eng::MoveBy::create(0.1f, {0, -50})}),
-                                   eng::JumpBy::create(0.2f, {0, 0}, 10, 1)})
-                .get());
+                                   eng::JumpBy::create(0.2f, {0, 0}, 10, 1)}));
         addChild(icon.get(), 5);
     }
 
@@ -108,7 +107,7 @@ void DungCell::build(const QVDung& d) {
             ring->setPosition(89, 70);
             ring->setScale(0.8f);
             fadeIn(ring.get());
-            ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)).get());
+            ring->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)));
             addChild(ring.get(), 4);
         }
         float barWidth = 0;
@@ -147,8 +146,7 @@ void DungCell::build(const QVDung& d) {
                         {eng::DelayTime::create(0.9f),
                          eng::Spawn::create({eng::FadeOut::create(0.5f),
                                              eng::EaseAction::create(eng::EaseKind::Out, eng::MoveBy::create(0.5f, {600, 0}), 2)}),
-                         eng::Place::create({-100, 70}), eng::FadeIn::create(2.5f)}))
-                    .get());
+                         eng::Place::create({-100, 70}), eng::FadeIn::create(2.5f)})));
             addChild(shine.get(), 10);
         }
     }

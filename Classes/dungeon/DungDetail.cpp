@@ -2,6 +2,7 @@
 
 #include "core/AlertView.h"
 #include "core/BackButton.h"
+#include "core/DungWaitArgs.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -15,8 +16,9 @@
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
-#include "hub/MainScene.h"
 #include "eng/Weak.h"
+#include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -62,7 +64,7 @@ void DungDetail::onFirstEnter() {
             bg->setPosition(QV::cp(0, 180));
             bg->setOpacity(0);
             bg->runAction(
-                eng::Spawn::create({eng::FadeIn::create(0.4f), eng::MoveBy::create(0.4f, {0, -20})}).get());
+                eng::Spawn::create({eng::FadeIn::create(0.4f), eng::MoveBy::create(0.4f, {0, -20})}));
             addChild(bg.get(), 5);
         }
         if (eng::Ptr<eng::Sprite> picture = d.createPicture()) {
@@ -70,12 +72,11 @@ void DungDetail::onFirstEnter() {
             picture->setOpacity(0);
             picture->runAction(eng::Spawn::create({eng::FadeIn::create(0.3f),
                                                    eng::EaseAction::create(eng::EaseKind::BounceOut,
-                                                                           eng::MoveBy::create(0.7f, {0, -80}))})
-                                   .get());
+                                                                           eng::MoveBy::create(0.7f, {0, -80}))}));
             addChild(picture.get(), 10);
         }
         if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(d.n, 40, QV::cp(480, 330), d.nameColor(), 2)) {
-            name->runAction(eng::MoveBy::create(0.1f, {-200, 0}).get());
+            name->runAction(eng::MoveBy::create(0.1f, {-200, 0}));
             addChild(name.get(), 10);
         }
         if (eng::Ptr<eng::Sprite> frame = eng::Sprite::createWithSpriteFrameName("sys.021.png")) {
@@ -87,8 +88,7 @@ void DungDetail::onFirstEnter() {
             panel->setScale(0);
             panel->runAction(eng::Sequence::create({eng::DelayTime::create(0.1f), eng::ScaleTo::create(0.1f, 1, 0.2f),
                                                     eng::EaseAction::create(eng::EaseKind::BounceOut,
-                                                                            eng::ScaleTo::create(0.3f, 1))})
-                                 .get());
+                                                                            eng::ScaleTo::create(0.3f, 1))}));
             if (eng::Ptr<eng::LabelTTF> text = QV::MakeLabel(d.i, 30, {290, 120}, kGrey, 1)) {
                 text->setDimensions({550, 160});
                 panel->addChild(text.get());
@@ -148,14 +148,12 @@ bool DungDetail::compRequest(QVReply& reply) {
         // been closed meanwhile (the frame drops the reply once the hub has gone).
         if (!hub) return true;
         eng::Ptr<DungDetail> keep(this);
-        if (eng::Ptr<DungWait> wait = DungWait::create()) {
-            wait->setDung(reply["dun"]);
-            wait->setDlog(reply["dog"]);
-            hub->changeLayerL(wait.get());
-            if (QVDM::sharedDM()->myTrial == kGuideStep) {
-                wait->setTutorial();
-                hub->hideTutorialIcon();
-            }
+        const eng::Ptr<eng::Node> shown =
+            Navigator::open(ScreenId::DungWait, DungWaitArgs{reply["dun"], reply["dog"]}, {.whileBusy = true, .sound = nullptr});
+        if (auto* wait = dynamic_cast<DungWait*>(shown.get());
+            wait && QVDM::sharedDM()->myTrial == kGuideStep) {
+            wait->setTutorial();
+            hub->hideTutorialIcon();
         }
         removeFromParent();
         return true;
@@ -167,7 +165,7 @@ bool DungDetail::compRequest(QVReply& reply) {
         eng::Ptr<DungDetail> keep(this);
         AlertView::show(hub, kMsgEnded);
         if (isRunning() || dynamic_cast<DungLayer*>(hub->getLayer()))
-            if (eng::Ptr<DungLayer> list = DungLayer::create()) hub->changeLayerL(list.get());
+            Navigator::open(ScreenId::DungLayer, {}, {.whileBusy = true, .sound = nullptr});
         if (isRunning()) removeFromParent();
         return true;
     }

@@ -5,22 +5,22 @@
 
 #include "core/AlertView.h"
 #include "core/BeastExpPanel.h"
+#include "core/DungWaitArgs.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenu_v3.h"
-#include "dungeon/DungLayer.h"
 #include "dungeon/DungSettings.h"
-#include "dungeon/DungWait.h"
 #include "eng/CompositeActions.h"
+#include "eng/Director.h"
 #include "eng/Ease.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
-#include "eng/Director.h"
-#include "hub/MainScene.h"
 #include "eng/Weak.h"
+#include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ void DungResult::onEnter() {
     const eng::Size size = eng::director().getVisibleSize();
     if (eng::Ptr<eng::LayerColor> dim = eng::LayerColor::create({0, 0, 0, 0}, size.width, size.height)) {
         addChild(dim.get(), 1);
-        dim->runAction(eng::FadeTo::create(0.5f, 224).get());
+        dim->runAction(eng::FadeTo::create(0.5f, 224));
     }
     hub_ = dynamic_cast<MainScene*>(getParent());
 }
@@ -76,7 +76,7 @@ void DungResult::setHeader(const char* picture, eng::Vec2 point, float after) {
     if (!header) return;
     header->setPosition(point);
     header->setOpacity(0);
-    header->runAction(eng::Sequence::create({delay(after), eng::FadeIn::create(0.2f)}).get());
+    header->runAction(eng::Sequence::create({delay(after), eng::FadeIn::create(0.2f)}));
     addChild(header.get(), 15);
 }
 
@@ -90,21 +90,21 @@ void DungResult::setDung_v2(const eng::JsonValue& reply) {
     if (eng::Ptr<eng::Sprite> rays = eng::Sprite::createWithSpriteFrameName("dun.106.png")) {
         rays->setPosition(top);
         rays->setScale(0);
-        rays->runAction(eng::Sequence::create({delay(0.4f), backOut(eng::ScaleTo::create(0.3f, 0.8f))}).get());
-        rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(20, 360)).get());
+        rays->runAction(eng::Sequence::create({delay(0.4f), backOut(eng::ScaleTo::create(0.3f, 0.8f))}));
+        rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(20, 360)));
         addChild(rays.get(), 10);
     }
     if (eng::Ptr<eng::Sprite> picture = d.createPicture()) {
         picture->setPosition(top);
         picture->setScale(0);
-        picture->runAction(eng::Sequence::create({delay(0.4f), backOut(eng::ScaleTo::create(0.3f, 1))}).get());
+        picture->runAction(eng::Sequence::create({delay(0.4f), backOut(eng::ScaleTo::create(0.3f, 1))}));
         addChild(picture.get(), 11);
     }
     if (eng::Ptr<eng::Sprite> plate = eng::Sprite::create("dun/010.png")) {
         plate->setAnchorPoint({0, 0.5f});
         plate->setPosition(QV::cpT(-110, 220));
         plate->setScaleX(0);
-        plate->runAction(eng::Sequence::create({delay(0.55f), backOut(eng::ScaleTo::create(0.3f, 1, 1))}).get());
+        plate->runAction(eng::Sequence::create({delay(0.55f), backOut(eng::ScaleTo::create(0.3f, 1, 1))}));
         const eng::Size s = plate->getContentSize();
         if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(d.n, 32, {s.width / 2, s.height / 2}, d.nameColor(), 1))
             plate->addChild(name.get());
@@ -120,8 +120,7 @@ void DungResult::setDung_v2(const eng::JsonValue& reply) {
                              {delay(t.delay), sound("mozi.caf"),
                               eng::Spawn::create({eng::FadeIn::create(0.3f), eng::RotateBy::create(0.3f, t.turn),
                                                   eng::ScaleTo::create(0.3f, 0.4f)}),
-                              eng::EaseAction::create(eng::EaseKind::BounceIn, eng::ScaleTo::create(0.2f, 0.7f))})
-                             .get());
+                              eng::EaseAction::create(eng::EaseKind::BounceIn, eng::ScaleTo::create(0.2f, 0.7f))}));
         addChild(title.get(), 50);
     }
 
@@ -170,8 +169,7 @@ float DungResult::addItems(const eng::JsonValue& get) {
             box->setScale(0);
             box->runAction(eng::Sequence::create({delay(kFirstItemDelay + kItemStep * static_cast<float>(j)),
                                                   sound("SE022.caf"), eng::ScaleTo::create(0.1f, 1.15f),
-                                                  eng::ScaleTo::create(0.05f, 1)})
-                               .get());
+                                                  eng::ScaleTo::create(0.05f, 1)}));
             if (eng::Ptr<eng::Sprite> icon = QV::spriteItem(t, id)) {
                 icon->setPosition(frame.width / 2, frame.height / 2);
                 box->addChild(icon.get(), 5);
@@ -201,7 +199,7 @@ void DungResult::addBeastPanel(const eng::JsonValue& mob, float a) {
     panel->setPosition(QV::cpB(0, -230));
     panel->setVisible(false);
     panel->runAction(
-        eng::Sequence::create({delay(panelDelay_), eng::Show::create(), eng::OrbitTurn::create(0.1f, -90, 90)}).get());
+        eng::Sequence::create({delay(panelDelay_), eng::Show::create(), eng::OrbitTurn::create(0.1f, -90, 90)}));
     addChild(panel.get(), 100, kPanelTag);
 
     if (eng::Ptr<eng::Sprite> icon = QV::spriteMobI(after->i)) {
@@ -231,16 +229,16 @@ void DungResult::addButton(const char* text, eng::Vec2 at, void (DungResult::*go
     eng::WeakPtr<SpriteMenu_v3> weak(button.get());
     button->runAction(eng::Sequence::create({delay(after), eng::FadeIn::create(0.1f), eng::CallFunc::create([weak] {
                                                  if (SpriteMenu_v3* b = weak.get()) b->setEnable(true);
-                                             })})
-                          .get());
+                                             })}));
     addChild(button.get(), 100, tag);
 }
 
 void DungResult::goBack(eng::Node*) {
     QVSM::playEffect("SE009.caf");
     eng::Ptr<DungResult> keep(this);
-    if (MainScene* hub = hub_.get())
-        if (eng::Ptr<DungLayer> list = DungLayer::create()) hub->changeLayerR(list.get());
+    // The way out works also while the re-exploration is out: the list asks once the hub is free.
+    if (hub_.get())
+        Navigator::open(ScreenId::DungLayer, {}, {.direction = -1, .whileBusy = true, .sound = nullptr});
     removeFromParent();
 }
 
@@ -280,11 +278,7 @@ bool DungResult::compRequest(QVReply& reply) {
         if (!hub) return true;
         eng::Ptr<DungResult> keep(this);
         removeFromParent();
-        if (eng::Ptr<DungWait> wait = DungWait::create()) {
-            wait->setDung(reply["dun"]);
-            wait->setDlog(reply["dog"]);
-            hub->changeLayerL(wait.get());
-        }
+        Navigator::open(ScreenId::DungWait, DungWaitArgs{reply["dun"], reply["dog"]}, {.whileBusy = true, .sound = nullptr});
         return true;
     }
     if (reply.is("GO_NG")) {

@@ -127,8 +127,7 @@ void DungWait::setDung(const eng::JsonValue& dun) {
                 {eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.4f, 1, 1)),
                  eng::Repeat::create(eng::Sequence::create({eng::DelayTime::create(1),
                                                             eng::JumpBy::create(7, {0, 0}, 10, 1)}),
-                                     eng::Node::kRepeatForever)})
-                .get());
+                                     eng::Node::kRepeatForever)}));
         addChild(plate.get(), 15);
         nameParent = plate.get();
         nameAt = {180, 60};

@@ -104,7 +104,7 @@ void DirectAttack::build() {
     eng::Ptr<eng::Animation> cuts =
         strip ? eng::Animation::createWithCells("bat/m05/001.png", {strip->width / 4, strip->height}, 4, 0.06f) : nullptr;
     if (cuts && !cuts->getFrames().empty()) {
-        eng::Sprite* slash = GvgCommon::place(clip.get(), eng::Sprite::createWithSpriteFrame(cuts->getFrames().front().get()), {0, -20}, 5);
+        eng::Sprite* slash = GvgCommon::place(clip.get(), eng::Sprite::createWithSpriteFrame(cuts->getFrames().front()), {0, -20}, 5);
         if (slash) {
             slash->setVisible(false);
             slash->setOpacity(180);

@@ -31,7 +31,7 @@ void place(eng::Node* parent, const eng::Ptr<eng::Sprite>& sprite, eng::Vec2 at,
     sprite->setPosition(at);
     if (grow > 0) {
         sprite->setScale(0);
-        sprite->runAction(growIn(grow).get());
+        sprite->runAction(growIn(grow));
     }
     parent->addChild(sprite.get(), depth);
 }
@@ -77,7 +77,7 @@ void EquipDetail::onFirstEnter() {
     if (auto banner = QVGuildLayers::picture(QV::formatCd("itm.005.%d.png", piece->t))) {
         banner->setAnchorPoint({0, 0});
         banner->setPosition(QV::cpT(-200, 560));
-        banner->runAction(eng::EaseAction::create(eng::EaseKind::Out, eng::MoveBy::create(0.3f, {300, -300}), 3).get());
+        banner->runAction(eng::EaseAction::create(eng::EaseKind::Out, eng::MoveBy::create(0.3f, {300, -300}), 3));
         addChild(banner.get(), 2);
     }
     place(this, QVGuildLayers::picture("sys.021.png"), QV::cp(110, 310), 40);
@@ -92,7 +92,7 @@ void EquipDetail::onExit() {
 void EquipDetail::setItemD() {
     const QVItemD& p = *piece;
     if (auto rays = QVGuildLayers::picture("ite.004.png")) {
-        rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)).get());
+        rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)));
         place(this, rays, QV::cp(-170, 150), 2, 0.1f);
     }
     if (p.el > 0)
@@ -114,11 +114,11 @@ void EquipDetail::setItemD() {
         if (auto badge = QVGuildLayers::picture(p.et == 1 ? "ite.007.png" : "ite.008.png")) {
             if (auto l = QV::MakeLabel(QV::toS(displayValue(p.t, p.v, p.el, p.growth)), 54, {165, 120}, kWhite, 1))
                 badge->addChild(l.get());
-            badge->runAction(eng::MoveBy::create(0.1f, {-320, -100}).get());
+            badge->runAction(eng::MoveBy::create(0.1f, {-320, -100}));
             place(this, badge, QV::cp(505, 250), 5);
         }
         if (auto plate = QVGuildLayers::picture("ite.009.png")) {
-            plate->runAction(eng::MoveBy::create(0.15f, {-280, -100}).get());
+            plate->runAction(eng::MoveBy::create(0.15f, {-280, -100}));
             place(this, plate, QV::cp(505, 245), 4);
         }
     }
@@ -128,7 +128,7 @@ void EquipDetail::setItemD() {
         if (const std::string name = skillPicture(p.et, id); !name.empty())
             if (auto skill = QVGuildLayers::picture(name)) {
                 skill->setOpacity(0);
-                skill->runAction(eng::Spawn::create({eng::MoveBy::create(fade, {0, -50}), eng::FadeIn::create(fade)}).get());
+                skill->runAction(eng::Spawn::create({eng::MoveBy::create(fade, {0, -50}), eng::FadeIn::create(fade)}));
                 place(this, skill, QV::cp(0, y), 3);
             }
         fade = 0.4f;

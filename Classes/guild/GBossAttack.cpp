@@ -38,8 +38,7 @@ eng::Ptr<eng::Sprite> flash(const char* file, float delay) {
     f->setBlendMode(eng::BlendMode::Additive);
     f->runAction(eng::Sequence::create({eng::DelayTime::create(delay),
                                         eng::EaseAction::create(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 10)),
-                                        eng::RemoveSelf::create()})
-                     .get());
+                                        eng::RemoveSelf::create()}));
     return f;
 }
 
@@ -76,13 +75,12 @@ void GBossAttack::play() {
     addChild(dark_.get(), 0);
     dark_->runAction(eng::Sequence::create({eng::FadeTo::create(0.15f, 100), eng::CallFunc::create(eng::weakCall(this, &GBossAttack::goSound1)),
                                             eng::DelayTime::create(2.5f), eng::FadeTo::create(0.2f, 0),
-                                            eng::CallFunc::create(eng::weakCall(this, &GBossAttack::finish))})
-                         .get());
+                                            eng::CallFunc::create(eng::weakCall(this, &GBossAttack::finish))}));
 
     if (eng::Ptr<eng::Sprite> band = eng::Sprite::create(kBand)) {
         band->setPosition(QV::cp(0, 0));
         band->setScaleY(0);
-        band->runAction(openAndClose().get());
+        band->runAction(openAndClose());
         dark_->addChild(band.get(), 0);
     }
     eng::Ptr<eng::Sprite> stencil = eng::Sprite::create(kBand);
@@ -90,7 +88,7 @@ void GBossAttack::play() {
     if (!window) return;
     if (stencil) {
         stencil->setScaleY(0);
-        stencil->runAction(openAndClose().get());
+        stencil->runAction(openAndClose());
         window->setStencil(stencil);
     }
     window->setAlphaThreshold(0);
@@ -105,14 +103,12 @@ void GBossAttack::play() {
                  eng::ScaleBy::create(0.15f, 0.9f, 1.4f), eng::ScaleBy::create(0.1f, 1.3f, 0.8f),
                  eng::Spawn::create({eng::Blink::create(0.2f, 3),
                                      eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1))}),
-                 eng::DelayTime::create(0.55f), eng::FadeOut::create(0.2f)})
-                .get());
+                 eng::DelayTime::create(0.55f), eng::FadeOut::create(0.2f)}));
         window->addChild(boss.get(), 3);
     }
     runAction(eng::Sequence::create({eng::DelayTime::create(0.7f), eng::CallFunc::create(eng::weakCall(this, &GBossAttack::goSound2)),
                                      eng::DelayTime::create(0.06f), eng::CallFunc::create(eng::weakCall(this, &GBossAttack::goSound3)),
-                                     eng::DelayTime::create(0.06f), eng::CallFunc::create(eng::weakCall(this, &GBossAttack::goSound4))})
-                  .get());
+                                     eng::DelayTime::create(0.06f), eng::CallFunc::create(eng::weakCall(this, &GBossAttack::goSound4))}));
     if (eng::Ptr<eng::Sprite> slash = QVEBH::createAnimation("gldb/280.png", 6, kStrike, 0.7f, 180))
         window->addChild(slash.get(), 5);
     if (eng::Ptr<eng::Sprite> f = flash("bat/m08/002.png", 0.9f)) window->addChild(f.get(), 9);
@@ -126,8 +122,7 @@ void GBossAttack::play() {
     mark->runAction(eng::Sequence::create({eng::DelayTime::create(1.3f),
                                            eng::Spawn::create({eng::FadeIn::create(0.2f),
                                                                eng::EaseAction::create(eng::EaseKind::BounceOut,
-                                                                                       eng::MoveBy::create(0.2f, {-50, -30}))})})
-                        .get());
+                                                                                       eng::MoveBy::create(0.2f, {-50, -30}))})}));
     window->addChild(mark.get(), 100);
     if (eng::Ptr<eng::LabelBMFont> number = eng::LabelBMFont::create(std::to_string(damage_), "damage.fnt")) {
         number->setAnchorPoint({0, 0.5f});
@@ -135,8 +130,7 @@ void GBossAttack::play() {
         number->setOpacity(0);
         number->runAction(eng::Sequence::create({eng::RotateBy::create(1.4f, -20),
                                                  eng::Spawn::create({eng::FadeIn::create(0.2f),
-                                                                     eng::JumpBy::create(0.2f, {0, 0}, 50, 1)})})
-                              .get());
+                                                                     eng::JumpBy::create(0.2f, {0, 0}, 50, 1)})}));
         mark->addChild(number.get(), 1);
     }
 }

@@ -44,10 +44,10 @@ void GBossResult::setAnime() {
     if (!strip) return;
     strip->setPosition(QV::cp(0, 50));
     strip->setOpacity(0);
-    strip->runAction(eng::FadeIn::create(0.1f).get());
+    strip->runAction(eng::FadeIn::create(0.1f));
     if (eng::Ptr<eng::Animation> cells = eng::Animation::createWithCells(kStrip, {kFrameSize, kFrameSize}, kFrames, kFrameSeconds))
         if (eng::Ptr<eng::Animate> play = eng::Animate::create(cells.get()))
-            strip->runAction(eng::RepeatForever::create(play).get());
+            strip->runAction(eng::RepeatForever::create(play));
     addChild(strip.get(), 1, kAnimeTag);
 }
 

@@ -272,7 +272,7 @@ eng::Ptr<eng::Node> GBossRoomLayer::buildBoss(bool) {
     eng::Ptr<eng::Sprite> boss = at(QV::spriteEnemy(bossId_), floorPlace() + eng::Vec2(0, 150));
     if (boss) {
         boss->setScale(0);
-        boss->runAction(eng::EaseAction::create(eng::EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1)).get());
+        boss->runAction(eng::EaseAction::create(eng::EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1)));
     }
     return boss;
 }
@@ -305,7 +305,7 @@ eng::Ptr<eng::Node> GBossRoomLayer::buildPlate(bool isNew) {
         if (auto name = QV::MakeLabel(bossName_, 30, {430, 46}, kGrey, 2)) plate->addChild(name.get());
         if (isNew) {
             plate->setPosition(QV::cpT(520, 390));
-            plate->runAction(eng::MoveBy::create(0.1f, {-200, 0}).get());
+            plate->runAction(eng::MoveBy::create(0.1f, {-200, 0}));
         }
     }
     return plate;
@@ -326,7 +326,7 @@ eng::Ptr<eng::Node> GBossRoomLayer::buildGauge(bool isNew) {
             ring->setPosition(centre);
             if (isNew) {
                 ring->setOpacity(0);
-                ring->runAction(eng::Sequence::create({eng::DelayTime::create(kSlideDelay), eng::FadeIn::create(0.2f)}).get());
+                ring->runAction(eng::Sequence::create({eng::DelayTime::create(kSlideDelay), eng::FadeIn::create(0.2f)}));
             }
             gauge->addChild(ring.get(), 1);
         }
@@ -397,8 +397,7 @@ void GBossRoomLayer::setTitmer() {
                                                                    eng::EaseAction::create(eng::EaseKind::BackOut,
                                                                                            eng::RotateBy::create(0.1f, 36)),
                                                                    eng::CallFunc::create(eng::weakCall(this, &GBossRoomLayer::setTitmer))}),
-                                            kClockStart + 1)
-                            .get());
+                                            kClockStart + 1));
         addChild(hand.get(), 52, kClockHandTag);
         if (auto number = QV::MakeLabelD(QV::toS(kClockStart), 46, QV::cpT(-220, 178), kWhite, 1))
             addChild(number.get(), 51, kClockNumberTag);

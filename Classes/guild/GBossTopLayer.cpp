@@ -28,8 +28,7 @@ void GBossTopLayer::enter(eng::Node* node, eng::Vec2 offset, float delay) {
     node->setOpacity(0);
     node->runAction(eng::Sequence::create({eng::DelayTime::create(delay),
                                            eng::Spawn::create({eng::MoveBy::create(0.2f, -offset),
-                                                               eng::FadeIn::create(0.2f)})})
-                        .get());
+                                                               eng::FadeIn::create(0.2f)})}));
 }
 
 void GBossTopLayer::onEnter() {
@@ -110,7 +109,7 @@ void GBossTopLayer::goShop() {
     if (eng::Ptr<GBossShopLayer> shop = GBossShopLayer::create(points)) changeLayer(shop.get());
 }
 
-void GBossTopLayer::changeLayer(QVGuildLayers* sub) {
+void GBossTopLayer::changeLayer(const eng::Ptr<QVGuildLayers>& sub) {
     if (GuildLayer* owner = guildLayer.get()) owner->changeLayer(sub);
 }
 

@@ -28,7 +28,7 @@ class GBossTopLayer : public QVGuildLayers {
     void setDisp();
     void goRoom();
     void goShop();
-    void changeLayer(QVGuildLayers* sub);
+    void changeLayer(const eng::Ptr<QVGuildLayers>& sub);
     void goTitle();
 
     // The raid screens' entrance: `node` starts `offset` away from its place, transparent, and

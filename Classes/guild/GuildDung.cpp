@@ -66,8 +66,7 @@ void GuildDung::buildRow(eng::TableViewCell* cell, int idx) {
         picture->setOpacity(0);
         picture->runAction(eng::Sequence::create({eng::DelayTime::create(0.05f),
                                                   eng::Spawn::create({eng::FadeIn::create(0.1f), eng::MoveBy::create(0.1f, {0, -50})}),
-                                                  eng::JumpBy::create(0.2f, {0, 0}, 10, 1)})
-                               .get());
+                                                  eng::JumpBy::create(0.2f, {0, 0}, 10, 1)}));
         cell->addChild(picture.get(), 5);
     }
     if (auto l = QV::MakeLabel(row.n, 38, {135, 80}, {42, 122, 151}, 0)) cell->addChild(l.get(), 6);
@@ -80,8 +79,7 @@ void GuildDung::buildRow(eng::TableViewCell* cell, int idx) {
                                                         {eng::DelayTime::create(0.9f),
                                                          eng::Spawn::create({eng::FadeOut::create(0.5f),
                                                                              eng::EaseAction::create(eng::EaseKind::Out, eng::MoveBy::create(0.5f, {600, 0}), 2)}),
-                                                         eng::Place::create({-100, 70}), eng::FadeIn::create(2.5f)}))
-                             .get());
+                                                         eng::Place::create({-100, 70}), eng::FadeIn::create(2.5f)})));
         cell->addChild(gleam.get(), 10);
     }
 }

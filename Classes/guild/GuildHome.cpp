@@ -9,6 +9,7 @@
 #include "guild/GuildLayer.h"
 #include "guild/QVGuildMenu.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -162,9 +163,8 @@ void GuildHome::goLeave() {
 }
 
 void GuildHome::goGuild() {
-    MainScene* h = hub();
-    if (!h) return;
-    if (eng::Ptr<GuildLayer> fresh = GuildLayer::create()) h->changeLayerL(fresh.get());
+    if (hub())
+        Navigator::open(ScreenId::GuildLayer, {}, {.whileBusy = true, .sound = nullptr});
 }
 
 bool GuildHome::compRequest(QVReply& reply) {

@@ -5,6 +5,7 @@
 #include "core/QVHttp.h"
 #include "guild/GuildLayer.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 #include "widgets/ListTable.h"
 
 eng::Ptr<GuildInfo> GuildInfo::create() {
@@ -44,8 +45,8 @@ bool GuildInfo::compRequest(QVReply& reply) {
     }
     if (reply.is("NG")) {
         dm->setUser(reply["usr"]);
-        if (MainScene* h = hub())
-            if (eng::Ptr<GuildLayer> fresh = GuildLayer::create()) h->changeLayerL(fresh.get());
+        if (hub())
+            Navigator::open(ScreenId::GuildLayer, {}, {.whileBusy = true, .sound = nullptr});
         return true;
     }
     return false;

@@ -118,7 +118,7 @@ bool GuildInvest::compRequest(QVReply& reply) {
 
 void GuildInvest::setLvup() {
     if (eng::Ptr<eng::LayerColor> flash = eng::LayerColor::create({255, 255, 255, 0})) {
-        flash->runAction(eng::Sequence::create({eng::FadeIn::create(0.2f), eng::FadeOut::create(0.1f), eng::RemoveSelf::create()}).get());
+        flash->runAction(eng::Sequence::create({eng::FadeIn::create(0.2f), eng::FadeOut::create(0.1f), eng::RemoveSelf::create()}));
         addChild(flash.get(), 100);
     }
     for (const Letter& letter : kLevelUp)

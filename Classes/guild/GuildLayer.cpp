@@ -167,7 +167,7 @@ void GuildLayer::openMenu(int id) {
     if (sub) changeLayer(sub.get());
 }
 
-void GuildLayer::changeLayer(QVGuildLayers* sub) {
+void GuildLayer::changeLayer(const eng::Ptr<QVGuildLayers>& sub) {
     if (!sub) return;
     sub->guildLayer = eng::WeakPtr<GuildLayer>(this);
     QVGuildLayers::slidePage(this, sub);

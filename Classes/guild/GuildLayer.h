@@ -40,7 +40,7 @@ class GuildLayer : public QVMainLayers {
     // reloaded; a value that is not an object changes nothing.
     void setGuild(const eng::JsonValue& obj);
     // Shows a sub-screen: the one shown slides out, `sub` slides in.
-    void changeLayer(QVGuildLayers* sub);
+    void changeLayer(const eng::Ptr<QVGuildLayers>& sub);
     // The public-tag popup on the hub.
     void showEditTag();
     // The menu's action for an id (what a tap on its cell does after its guards).

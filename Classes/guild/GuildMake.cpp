@@ -10,8 +10,8 @@
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
-#include "guild/GuildLayer.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 #include "widgets/SlidingName.h"
 #include "widgets/TextBox.h"
 
@@ -46,20 +46,20 @@ void GuildMake::onFirstEnter() {
     if (auto rays = QVGuildLayers::picture("itm.007.2.png")) {
         rays->setPosition(QV::cpT(-90, 115));
         rays->setScale(0);
-        rays->runAction(eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.1f, 1)).get());
-        rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)).get());
+        rays->runAction(eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.1f, 1)));
+        rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)));
         addChild(rays.get(), 2);
     }
     if (auto icon = QV::spriteItem(kKeyKind, kKeyId)) {
         icon->setPosition(QV::cpT(-90, 115));
         icon->setScale(0);
-        icon->runAction(grow(0.3f).get());
+        icon->runAction(grow(0.3f));
         addChild(icon.get(), 3);
     }
     if (auto badge = QVGuildLayers::picture("itm.008.png")) {
         badge->setPosition(QV::cpT(40, 65));
         badge->setScale(0);
-        badge->runAction(grow(0.3f).get());
+        badge->runAction(grow(0.3f));
         if (auto count = QV::MakeLabel(QV::toS(held), 46, {120, 36}, {255, 255, 255}, 1)) badge->addChild(count.get());
         addChild(badge.get(), 4);
     }
@@ -117,8 +117,8 @@ void GuildMake::goMake() {
 }
 
 void GuildMake::goGuild() {
-    if (MainScene* h = hubScene.get())
-        if (eng::Ptr<GuildLayer> fresh = GuildLayer::create()) h->changeLayerL(fresh.get());
+    if (hubScene.get())
+        Navigator::open(ScreenId::GuildLayer, {}, {.whileBusy = true, .sound = nullptr});
 }
 
 bool GuildMake::compRequest(QVReply& reply) {

@@ -102,9 +102,9 @@ void GuildPickup::changeLayer(eng::Node* page) {
     if (eng::Node* old = getChildByTag(kPageTag)) {
         reorderChild(old, kLeavingPageTag);
         old->setTag(kLeavingPageTag);
-        old->runAction(eng::Sequence::create({eng::OrbitTurn::create(kTurn, 0, 90), eng::RemoveSelf::create()}).get());
+        old->runAction(eng::Sequence::create({eng::OrbitTurn::create(kTurn, 0, 90), eng::RemoveSelf::create()}));
     }
     addChild(page, kPageTag, kPageTag);
     page->runAction(
-        eng::Sequence::create({eng::OrbitTurn::create(kTurn, -90, 0), eng::OrbitTurn::create(kTurn, -90, 90)}).get());
+        eng::Sequence::create({eng::OrbitTurn::create(kTurn, -90, 0), eng::OrbitTurn::create(kTurn, -90, 90)}));
 }

@@ -8,11 +8,10 @@
 #include "core/QVSM.h"
 #include "core/SpriteMenu.h"
 #include "guild/GvgCommon.h"
-#include "guild/GvgList.h"
-#include "guild/GvgMylist.h"
 #include "guild/GvgResult.h"
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 eng::Ptr<GvgAction> GvgAction::create() {
     return eng::initialized(new GvgAction());
@@ -83,20 +82,12 @@ void GvgAction::setDisp(QVReply& reply) {
 }
 
 void GvgAction::goList(eng::Node* button) {
-    MainScene* hub = getHub();
-    if (QVGuildLayers::isBusy(hub) || !button) return;
-    QVSM::playEffect("SE008.caf");
-    if (eng::Ptr<GvgList> list = GvgList::create()) {
-        list->area = button->getTag() + 1;
-        hub->changeLayerL(list.get());
-    }
+    if (button)
+        Navigator::open(ScreenId::GvgList, button->getTag() + 1);
 }
 
 void GvgAction::goMylist() {
-    MainScene* hub = getHub();
-    if (QVGuildLayers::isBusy(hub)) return;
-    QVSM::playEffect("SE008.caf");
-    hub->changeLayerL(GvgMylist::create().get());
+    Navigator::open(ScreenId::GvgMylist);
 }
 
 void GvgAction::goResult() {

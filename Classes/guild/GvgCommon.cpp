@@ -6,10 +6,10 @@
 #include "core/SpriteMenu.h"
 #include "eng/CompositeActions.h"
 #include "eng/IntervalActions.h"
-#include "guild/GuildLayer.h"
 #include "guild/QVGuildMenu.h"
 #include "hub/MainScene.h"
 #include "widgets/SlidingName.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -49,10 +49,7 @@ void GvgCommon::fadeIn(eng::Node* node, float delay, float seconds) {
 
 void GvgCommon::openWarTop(MainScene* hub) {
     if (!hub) return;
-    eng::Ptr<GuildLayer> guild = GuildLayer::create();
-    if (!guild) return;
-    guild->menuId = QVGuildMenu::kWar;
-    hub->changeLayerR(guild.get());
+    Navigator::open(ScreenId::GuildLayer, true, {.direction = -1, .whileBusy = true, .sound = nullptr});
 }
 
 std::vector<eng::Ptr<SpriteMenu>> GvgCommon::addAreaButtons(eng::Node* parent, const AreaRows& rows,

@@ -16,7 +16,6 @@
 #include "eng/IntervalActions.h"
 #include "eng/ProgressTimer.h"
 #include "guild/GvgCommon.h"
-#include "guild/GvgMylist.h"
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
@@ -104,7 +103,7 @@ bool GvgDefense::compRequest(QVReply& reply) {
         const bool lost = reply.is("STATUS_NG");
         AlertView::show(hub, lost ? kMsgBaseLost : kMsgRoundOver);
         if (lost) {
-            if (hub) hub->changeLayerR(GvgMylist::create().get());
+            Navigator::open(ScreenId::GvgMylist, {}, {.direction = -1, .whileBusy = true, .sound = nullptr});
         } else {
             GvgCommon::openWarTop(hub);
         }
@@ -275,8 +274,5 @@ void GvgDefense::menuSelected(SpriteMenuD*, int tag) {
 }
 
 void GvgDefense::goBack() {
-    MainScene* hub = getHub();
-    if (QVGuildLayers::isBusy(hub)) return;
-    QVSM::playEffect("SE010.caf");
-    hub->changeLayerR(GvgMylist::create().get());
+    Navigator::open(ScreenId::GvgMylist, {}, {.direction = -1, .sound = "SE010.caf"});
 }

@@ -17,7 +17,6 @@
 #include "eng/ProgressTimer.h"
 #include "guild/DirectAttack.h"
 #include "guild/GvgCommon.h"
-#include "guild/GvgList.h"
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
@@ -118,7 +117,8 @@ bool GvgDetail::compRequest(QVReply& reply) {
         if (h) h->setCoinIcon(reply.root());
         dm->setMob(reply["mob"]);
         // The detail closes either way; an open the navigator refuses leaves the war map showing.
-        Navigator::open(ScreenId::GvgRoom, RaidRoomArgs{reply["rom"], reply["act"]}, {.sound = nullptr});
+        Navigator::open(ScreenId::GvgRoom, RaidRoomArgs{.roomId = 0, .guildWarMark = {}, .reply = reply.root()},
+                        {.sound = nullptr});
         leave();
         return true;
     }
@@ -138,10 +138,8 @@ bool GvgDetail::compRequest(QVReply& reply) {
     }
     if (reply.is("STATUS_NG")) {
         AlertView::show(hub(), kMsgTaken);
-        if (eng::Ptr<GvgList> list = GvgList::create()) {
-            list->area = area;
-            if (h) h->changeLayerL(list.get());
-        }
+        if (h)
+            Navigator::open(ScreenId::GvgList, area, {.whileBusy = true, .sound = nullptr});
         leave();
         return true;
     }
@@ -267,10 +265,8 @@ void GvgDetail::endAttack() {
     MainScene* h = hub();
     if (taken_) {
         AlertView::show(hub(), kMsgTaken);
-        if (eng::Ptr<GvgList> list = GvgList::create(); list && h) {
-            list->area = area;
-            h->changeLayerL(list.get());
-        }
+        if (h)
+            Navigator::open(ScreenId::GvgList, area, {.whileBusy = true, .sound = nullptr});
     } else {
         open(h, baseId, area);
     }

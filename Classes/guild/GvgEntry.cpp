@@ -116,6 +116,6 @@ void GvgEntry::goEntry() {
     if (!post(this, hub(), std::move(entry), &GvgEntry::compRequest)) wait_ = false;
 }
 
-void GvgEntry::changeLayer(QVGuildLayers* sub) {
+void GvgEntry::changeLayer(const eng::Ptr<QVGuildLayers>& sub) {
     if (GuildLayer* owner = guildLayer.get()) owner->changeLayer(sub);
 }

@@ -20,7 +20,7 @@ class GvgEntry : public QVGuildLayers {
     void checkEntry(eng::Node* button);
     void goEntry();
     void setDisp(QVReply& reply);
-    void changeLayer(QVGuildLayers* sub);
+    void changeLayer(const eng::Ptr<QVGuildLayers>& sub);
     void setWaitFalse() { wait_ = false; }
     bool compRequest(QVReply& reply);
 

@@ -10,12 +10,12 @@
 #include "eng/Ease.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
-#include "guild/GvgAction.h"
 #include "guild/GvgBaseCell.h"
 #include "guild/GvgCommon.h"
 #include "guild/GvgDetail.h"
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -81,8 +81,5 @@ void GvgList::buildRow(eng::TableViewCell* cell, const QVGvgData& base) {
 void GvgList::openBase(const QVGvgData& base) { GvgDetail::open(getHub(), base.bx, area); }
 
 void GvgList::goBack() {
-    MainScene* hub = getHub();
-    if (QVGuildLayers::isBusy(hub)) return;
-    QVSM::playEffect("SE010.caf");
-    hub->changeLayerR(GvgAction::create().get());
+    Navigator::open(ScreenId::GvgAction, {}, {.direction = -1, .sound = "SE010.caf"});
 }

@@ -11,13 +11,12 @@
 #include "eng/Ease.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
-#include "guild/GvgAction.h"
 #include "guild/GvgBaseCell.h"
 #include "guild/GvgCommon.h"
-#include "guild/GvgDefense.h"
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
 #include "widgets/EventBadge.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -73,16 +72,14 @@ void GvgMylist::buildRow(eng::TableViewCell* cell, const QVGvgData& base) {
 }
 
 void GvgMylist::openBase(const QVGvgData& base) {
-    if (eng::Ptr<GvgDefense> defense = GvgDefense::create()) {
-        defense->baseId = base.bx;
-        getHub()->changeLayerL(defense.get());
-    }
+    Navigator::open(ScreenId::GvgDefense, base.bx, {.sound = nullptr});
 }
 
 void GvgMylist::goBack() {
     MainScene* hub = getHub();
     if (QVGuildLayers::isBusy(hub)) return;
     QVSM::playEffect("SE010.caf");
-    if (warState_ == kWar) hub->changeLayerR(GvgAction::create().get());
+    if (warState_ == kWar)
+        Navigator::open(ScreenId::GvgAction, {}, {.direction = -1, .sound = nullptr});
     else GvgCommon::openWarTop(hub);
 }

@@ -12,10 +12,8 @@
 #include "core/SpriteMenu.h"
 #include "eng/AssetCatalog.h"
 #include "guild/GuildLayer.h"
-#include "guild/GvgAction.h"
 #include "guild/GvgCommon.h"
 #include "guild/GvgEntry.h"
-#include "guild/GvgMylist.h"
 #include "guild/GvgResult.h"
 #include "guild/QVGuild.h"
 #include "hub/MainScene.h"
@@ -70,13 +68,12 @@ bool GvgTop::compRequest(QVReply& reply) {
     if (reply.is("OK")) {
         warState_ = reply["gvgf"].asInt(0);
         entered_ = 1;
-        MainScene* h = hub();
         if (beastState() == kBattleRoomState) {
             Navigator::open(ScreenId::GvgRoom, {}, {.whileBusy = true, .sound = nullptr});
             return true;
         }
         if (warState_ == kWar) {
-            if (h) h->changeLayerL(GvgAction::create().get());
+            Navigator::open(ScreenId::GvgAction, {}, {.whileBusy = true, .sound = nullptr});
             return true;
         }
         wait_ = false;
@@ -85,7 +82,7 @@ bool GvgTop::compRequest(QVReply& reply) {
         return true;
     }
     if (reply.is("ENTRY_OK")) {
-        if (MainScene* h = hub()) h->changeLayerL(GvgAction::create().get());
+        Navigator::open(ScreenId::GvgAction, {}, {.whileBusy = true, .sound = nullptr});
         return true;
     }
     if (reply.is("NG")) {
@@ -138,7 +135,7 @@ void GvgTop::checkStat() {
     case kPreparation:
         QVSM::playEffect("SE008.caf");
         if (entered_) {
-            if (MainScene* h = hub()) h->changeLayerL(GvgMylist::create().get());
+            Navigator::open(ScreenId::GvgMylist, {}, {.sound = nullptr});
         } else {
             tell(kMsgNotEntered);
         }
@@ -160,7 +157,7 @@ void GvgTop::checkEntry() {
             tell(refused);
             return;
         }
-        changeLayer(GvgEntry::create().get());
+        changeLayer(GvgEntry::create());
         return;
     }
     if (refused) {
@@ -191,6 +188,6 @@ void GvgTop::tell(const char* message) {
     scheduleOnce("wait", [this](float) { wait_ = false; }, GvgCommon::kWaitSeconds);
 }
 
-void GvgTop::changeLayer(QVGuildLayers* sub) {
+void GvgTop::changeLayer(const eng::Ptr<QVGuildLayers>& sub) {
     if (GuildLayer* owner = guildLayer.get()) owner->changeLayer(sub);
 }

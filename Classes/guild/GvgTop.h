@@ -28,7 +28,7 @@ class GvgTop : public QVGuildLayers {
     void goHelp();
     void goResult();
     void setDisp();
-    void changeLayer(QVGuildLayers* sub);
+    void changeLayer(const eng::Ptr<QVGuildLayers>& sub);
     void setWaitFalse() { wait_ = false; }
     bool compRequest(QVReply& reply);
 

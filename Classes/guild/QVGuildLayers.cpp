@@ -44,11 +44,11 @@ void QVGuildLayers::slidePage(eng::Node* host, eng::Node* page) {
         host->reorderChild(old, kLeavingPageTag);
         old->setTag(kLeavingPageTag);
         old->runAction(
-            eng::Sequence::create({eng::MoveBy::create(kSlideOut, {-kWidth, 0}), eng::RemoveSelf::create()}).get());
+            eng::Sequence::create({eng::MoveBy::create(kSlideOut, {-kWidth, 0}), eng::RemoveSelf::create()}));
     }
     page->setPosition({kWidth, 0});
     host->addChild(page, kPageTag, kPageTag);
-    page->runAction(eng::MoveBy::create(kSlideIn, {-kWidth, 0}).get());
+    page->runAction(eng::MoveBy::create(kSlideIn, {-kWidth, 0}));
 }
 
 eng::Ptr<eng::Sprite> QVGuildLayers::picture(std::string_view name) {
@@ -66,10 +66,8 @@ void QVGuildLayers::openPanel(eng::Node* panel) {
                               if (eng::Node* p = weak.get())
                                   p->runAction(eng::RepeatForever::create(
                                                    eng::Sequence::create({eng::DelayTime::create(0.4f),
-                                                                          eng::JumpBy::create(2, {0, 0}, 10, 1)}))
-                                                   .get());
-                          })})
-                         .get());
+                                                                          eng::JumpBy::create(2, {0, 0}, 10, 1)})));
+                          })}));
 }
 
 bool QVGuildLayers::isBusy(const MainScene* hub) { return !hub || hub->isBusy(); }

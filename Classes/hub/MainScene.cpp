@@ -108,7 +108,7 @@ bool MainScene::init() {
     return true;
 }
 
-eng::Ptr<eng::Scene> MainScene::scene(QVMainLayers* layer) {
+eng::Ptr<eng::Scene> MainScene::scene(const eng::Ptr<QVMainLayers>& layer) {
     eng::Ptr<QVMainLayers> shown(layer);
     eng::Ptr<eng::Scene> scene = eng::Scene::create();
     eng::Ptr<MainScene> hub(new MainScene());
@@ -122,8 +122,10 @@ eng::Ptr<eng::Scene> MainScene::scene(QVMainLayers* layer) {
         background->setPosition(0, 0);
         scene->addChild(background.get(), 0, kBackgroundTag);
     }
-    if (!shown)
-        shown = eng::Ptr<QVMainLayers>(dynamic_cast<QVMainLayers*>(Navigator::create(ScreenId::Home).get()));
+    if (!shown) {
+        const eng::Ptr<eng::Node> home = Navigator::create(ScreenId::Home);
+        shown = dynamic_cast<QVMainLayers*>(home.get());
+    }
     if (shown) {
         shown->setHub(hub.get());
         scene->addChild(shown.get(), kLayerTag, kLayerTag);
@@ -254,13 +256,12 @@ void MainScene::changeLayer(QVMainLayers* layer, int direction, bool setTitle) {
         outgoing->setTag(kLeavingLayerTag);
         scene->reorderChild(outgoing, kLeavingLayerTag);
         outgoing->runAction(eng::Sequence::create(
-                                {eng::MoveBy::create(kSlideOutTime, {-shift, 0}), eng::RemoveSelf::create()})
-                                .get());
+                                {eng::MoveBy::create(kSlideOutTime, {-shift, 0}), eng::RemoveSelf::create()}));
     }
     incoming->setHub(this);
     incoming->setPosition(shift, 0);
     scene->addChild(incoming.get(), kLayerTag, kLayerTag);
-    incoming->runAction(eng::MoveBy::create(kSlideInTime, {-shift, 0}).get());
+    incoming->runAction(eng::MoveBy::create(kSlideInTime, {-shift, 0}));
 
     if (setTitle)
         setTitleText(incoming->getTitle());
@@ -276,7 +277,7 @@ void MainScene::changeBackground(std::string_view name) {
     if (eng::Node* old = scene->getChildByTag(kBackgroundTag)) {
         old->setTag(-1);
         old->runAction(
-            eng::Sequence::create({eng::FadeTo::create(kFadeTime, 0), eng::RemoveSelf::create()}).get());
+            eng::Sequence::create({eng::FadeTo::create(kFadeTime, 0), eng::RemoveSelf::create()}));
     }
     eng::Ptr<eng::Sprite> next = eng::Sprite::create(name);
     if (!next)
@@ -285,7 +286,7 @@ void MainScene::changeBackground(std::string_view name) {
     next->setPosition(0, 0);
     next->setOpacity(0);
     scene->addChild(next.get(), 0, kBackgroundTag);
-    next->runAction(eng::FadeTo::create(kFadeTime, 255).get());
+    next->runAction(eng::FadeTo::create(kFadeTime, 255));
 }
 
 void MainScene::setTitleText(std::string_view text) {
@@ -391,8 +392,7 @@ void MainScene::showPopup() {
     popup->runAction(
         eng::Spawn::create({eng::FadeIn::create(0.2f),
                             eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.2f, 1)),
-                            eng::MoveBy::create(0.2f, {0, -60})})
-            .get());
+                            eng::MoveBy::create(0.2f, {0, -60})}));
     const QVUser* user = QVDM::sharedDM()->user.get();
     const double money = user ? user->m : 0;
     const int points = user ? user->p : 0;
@@ -413,8 +413,7 @@ void MainScene::hidePopup() {
     popup->setTag(-1); // closed from now on, while it fades
     popup->runAction(eng::Sequence::create({eng::Spawn::create({eng::FadeOut::create(0.1f),
                                                                 eng::MoveBy::create(0.1f, {0, 50})}),
-                                            eng::RemoveSelf::create()})
-                         .get());
+                                            eng::RemoveSelf::create()}));
 }
 
 // --- lock and tutorial hand ---
@@ -436,8 +435,7 @@ void MainScene::showTutorialIcon(eng::Vec2 point) {
     hand->runAction(
         eng::RepeatForever::create(eng::Sequence::create({eng::JumpBy::create(1.5f, {0, 0}, 20, 1),
                                                           eng::JumpBy::create(0.6f, {0, 0}, 10, 1),
-                                                          eng::JumpBy::create(0.3f, {0, 0}, 6, 1)}))
-            .get());
+                                                          eng::JumpBy::create(0.3f, {0, 0}, 6, 1)})));
     addChild(hand.get(), kTutorialIconTag, kTutorialIconTag);
 }
 

@@ -64,7 +64,7 @@ class MainScene : public eng::Layer, public QVHub {
 
     // A new hub scene showing `layer`, or a new home screen when it is null. Sets the scene kind
     // of QVDM to the hub's. The caller may set the title text before the scene is shown.
-    static eng::Ptr<eng::Scene> scene(QVMainLayers* layer);
+    static eng::Ptr<eng::Scene> scene(const eng::Ptr<QVMainLayers>& layer);
     static eng::Ptr<eng::Scene> scene() { return scene(nullptr); }
     // The hub of the running scene (also during a transition into it), or null.
     static MainScene* current();
@@ -92,9 +92,9 @@ class MainScene : public eng::Layer, public QVHub {
     // Slides `layer` in (direction 1 from the right, -1 from the left) and the screen showing out;
     // with setTitle the title label takes the screen's title. Null does nothing at all.
     void changeLayer(QVMainLayers* layer, int direction, bool setTitle);
-    void changeLayerL(QVMainLayers* layer) { changeLayer(layer, 1, true); }
-    void changeLayerL(QVMainLayers* layer, bool setTitle) { changeLayer(layer, 1, setTitle); }
-    void changeLayerR(QVMainLayers* layer) { changeLayer(layer, -1, true); }
+    void changeLayerL(const eng::Ptr<QVMainLayers>& layer) { changeLayer(layer, 1, true); }
+    void changeLayerL(const eng::Ptr<QVMainLayers>& layer, bool setTitle) { changeLayer(layer, 1, setTitle); }
+    void changeLayerR(const eng::Ptr<QVMainLayers>& layer) { changeLayer(layer, -1, true); }
     // Cross-fades the background to another picture over 0.15 s; the same name does nothing.
     void changeBackground(std::string_view name);
     const std::string& backgroundName() const { return background_; }

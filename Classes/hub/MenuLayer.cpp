@@ -50,8 +50,7 @@ void addSpinner(eng::Node* parent, eng::Vec2 point, float seconds, float height,
     sprite->setFlipY(flipped);
     sprite->runAction(
         eng::RepeatForever::create(eng::Spawn::create({eng::RotateBy::create(seconds, 360),
-                                                       eng::JumpBy::create(seconds, {0, 0}, height, 1)}))
-            .get());
+                                                       eng::JumpBy::create(seconds, {0, 0}, height, 1)})));
     parent->addChild(sprite.get());
 }
 
@@ -84,18 +83,17 @@ void MenuLayer::build() {
     if (Ptr<eng::Sprite> panel = eng::Sprite::create("sys/005.png")) {
         panel->setPosition(QV::cpT(kPanelOutX, kPanelOutY));
         addChild(panel.get(), kPanelTag, kPanelTag);
-        panel->runAction(ease(eng::EaseKind::BackOut, eng::MoveTo::create(0.2f, QV::cpT(-100, 170))).get());
+        panel->runAction(ease(eng::EaseKind::BackOut, eng::MoveTo::create(0.2f, QV::cpT(-100, 170))));
     }
     if (Ptr<eng::Sprite> board = eng::Sprite::create("sys/006.png")) {
         board->setPosition(QV::cpT(kBoardOutX, kBoardOutY));
         addChild(board.get(), kBoardTag, kBoardTag);
-        board->runAction(ease(eng::EaseKind::BackOut, eng::MoveTo::create(0.3f, QV::cpT(-190, 265))).get());
+        board->runAction(ease(eng::EaseKind::BackOut, eng::MoveTo::create(0.3f, QV::cpT(-190, 265))));
         addDecoration(board.get());
     }
     addEntries();
     runAction(eng::Sequence::create(
-                  {eng::DelayTime::create(kWaitSeconds), eng::CallFunc::create([this] { waiting_ = false; })})
-                  .get());
+                  {eng::DelayTime::create(kWaitSeconds), eng::CallFunc::create([this] { waiting_ = false; })}));
 }
 
 // Two drifting sprites seen only through the board's shape.
@@ -129,7 +127,7 @@ void MenuLayer::addEntries() {
         button->setPosition(QV::cpT(kEntryOutX, kEntryOutY));
         addChild(button.get(), entry.tag, entry.tag);
         button->runAction(
-            ease(eng::EaseKind::BounceOut, eng::MoveTo::create(0.3f, QV::cpT(entry.x, entry.y))).get());
+            ease(eng::EaseKind::BounceOut, eng::MoveTo::create(0.3f, QV::cpT(entry.x, entry.y))));
     }
 }
 
@@ -146,20 +144,20 @@ void MenuLayer::hideMenu() {
     const eng::Vec2 out = QV::cpT(kPanelOutX, kPanelOutY);
     if (eng::Node* panel = getChildByTag(kPanelTag)) {
         panel->stopAllActions();
-        panel->runAction(ease(eng::EaseKind::BackIn, eng::MoveTo::create(0.4f, out)).get());
+        panel->runAction(ease(eng::EaseKind::BackIn, eng::MoveTo::create(0.4f, out)));
     }
     if (eng::Node* board = getChildByTag(kBoardTag)) {
         board->stopAllActions();
-        board->runAction(ease(eng::EaseKind::BackIn, eng::MoveTo::create(0.2f, out)).get());
+        board->runAction(ease(eng::EaseKind::BackIn, eng::MoveTo::create(0.2f, out)));
     }
     for (const Entry& entry : kEntries) {
         if (eng::Node* button = getChildByTag(entry.tag)) {
             button->stopAllActions();
-            button->runAction(eng::MoveTo::create(0.2f, QV::cpT(kEntryOutX, kEntryOutY)).get());
+            button->runAction(eng::MoveTo::create(0.2f, QV::cpT(kEntryOutX, kEntryOutY)));
         }
     }
     runAction(
-        eng::Sequence::create({eng::DelayTime::create(kCloseSeconds), eng::RemoveSelf::create()}).get());
+        eng::Sequence::create({eng::DelayTime::create(kCloseSeconds), eng::RemoveSelf::create()}));
 }
 
 // --- entries ---

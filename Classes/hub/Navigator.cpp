@@ -34,7 +34,7 @@ eng::Ptr<eng::Node> Navigator::open(ScreenId id, const ScreenArgs& args, const G
             return nullptr;
         play(options, go);
         if (options.fadeSeconds > 0)
-            eng::director().replaceScene(eng::TransitionCrossFade::create(options.fadeSeconds, scene).get());
+            eng::director().replaceScene(eng::TransitionCrossFade::create(options.fadeSeconds, scene));
         else
             eng::director().replaceScene(scene);
         return node;
@@ -62,6 +62,10 @@ eng::Ptr<eng::Node> Navigator::open(ScreenId id, const ScreenArgs& args, const G
     if (auto* layer = dynamic_cast<QVMainLayers*>(node.get()); layer && hub)
         layer->setHub(hub);
     play(options, go);
-    parent->addChild(node.get(), options.depth);
+    const int depth = go.depth.value_or(options.depth);
+    if (go.tag)
+        parent->addChild(node, depth, *go.tag);
+    else
+        parent->addChild(node, depth);
     return node;
 }

@@ -54,8 +54,7 @@ void BuyPopup::onFirstEnter() {
     if (!buyScreen.get()) return;
     runAction(eng::Sequence::create({eng::DelayTime::create(0.2f), eng::CallFunc::create([self = eng::WeakPtr<BuyPopup>(this)] {
                                          if (BuyPopup* me = self.get()) me->setView();
-                                     })})
-                  .get());
+                                     })}));
 }
 
 void BuyPopup::setView() {

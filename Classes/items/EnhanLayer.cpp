@@ -69,8 +69,7 @@ void EnhanLayer::onFirstEnter() {
                                      ease(eng::EaseKind::BackOut, eng::RotateBy::create(0.3f, 60))}),
                  eng::Spawn::create({ease(eng::EaseKind::BackInOut, eng::MoveBy::create(0.3f, {-150, -230})),
                                      eng::RotateBy::create(0.2f, -200)}),
-                 wait(0.1f), ease(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 0))})
-                .get());
+                 wait(0.1f), ease(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 0))}));
         addChild(hammer.get(), 5);
     }
     if (eng::Ptr<eng::Sprite> piece = ShopArt::picture("she.003.png")) {
@@ -79,8 +78,7 @@ void EnhanLayer::onFirstEnter() {
         piece->runAction(eng::Sequence::create({wait(0.1f), ease(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1)),
                                                 wait(0.9f), sound(this, "SE033.caf"), call(this, &EnhanLayer::setSmoke),
                                                 ease(eng::EaseKind::BounceOut, eng::MoveBy::create(0.2f, {-10, -40})),
-                                                ease(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 0))})
-                             .get());
+                                                ease(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 0))}));
         addChild(piece.get(), 4);
     }
     if (eng::Ptr<eng::Sprite> sign = ShopArt::picture("she.004.png")) {
@@ -92,16 +90,14 @@ void EnhanLayer::onFirstEnter() {
             sign->runAction(eng::Sequence::create({wait(1.7f), call(this, &EnhanLayer::setSuccess), turnIn,
                                                    call(this, &EnhanLayer::setKira), wait(0.8f),
                                                    ease(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 0)), wait(0.15f),
-                                                   call(this, &EnhanLayer::goFinish)})
-                                .get());
+                                                   call(this, &EnhanLayer::goFinish)}));
         } else {
             sign->setPosition(QV::cp(0, -60));
             sign->runAction(eng::Sequence::create({wait(1.7f), call(this, &EnhanLayer::setFailure), turnIn, wait(0.1f),
                                                    eng::RotateBy::create(0.1f, 10), wait(0.1f), call(this, &EnhanLayer::setSmoke2),
                                                    ease(eng::EaseKind::ExponentialIn, eng::RotateBy::create(0.1f, 30)), wait(0.8f),
                                                    ease(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 0)), wait(0.15f),
-                                                   call(this, &EnhanLayer::goFinish)})
-                                .get());
+                                                   call(this, &EnhanLayer::goFinish)}));
         }
         addChild(sign.get(), 4);
     }
@@ -133,8 +129,7 @@ void EnhanLayer::setSuccess() {
         letter->runAction(eng::Sequence::create({wait(l.delay), sound(this, "mozi.caf"),
                                                  eng::Spawn::create({eng::FadeIn::create(0.2f), eng::RotateBy::create(0.2f, 360),
                                                                      eng::ScaleTo::create(0.2f, 0.6f)}),
-                                                 ease(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1))})
-                              .get());
+                                                 ease(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1))}));
         ShopArt::add(this, letter, QV::cpT(l.x, 220), 50);
     }
 }
@@ -143,7 +138,7 @@ void EnhanLayer::setFailure() {
     QVSM::playEffect("SE036.caf");
     if (eng::Ptr<eng::Sprite> first = ShopArt::picture("ite.103.png")) {
         first->setOpacity(0);
-        first->runAction(eng::FadeIn::create(0.6f).get());
+        first->runAction(eng::FadeIn::create(0.6f));
         ShopArt::add(this, first, QV::cpT(-110, 140), 50);
     }
     if (eng::Ptr<eng::Sprite> second = ShopArt::picture("ite.104.png")) {
@@ -151,8 +146,7 @@ void EnhanLayer::setFailure() {
         second->runAction(eng::Sequence::create({eng::FadeIn::create(0.6f), wait(0.3f),
                                                  ease(eng::EaseKind::BounceOut,
                                                       eng::Spawn::create({eng::JumpBy::create(0.3f, {30, -30}, 5, 1),
-                                                                          eng::RotateBy::create(0.3f, 20)}))})
-                              .get());
+                                                                          eng::RotateBy::create(0.3f, 20)}))}));
         ShopArt::add(this, second, QV::cpT(110, 140), 50);
     }
 }

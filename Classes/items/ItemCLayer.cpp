@@ -74,7 +74,7 @@ eng::Ptr<eng::Sprite> ItemCLayer::tableIconAtIndex(IconTable*, int index) {
         if (eng::Ptr<eng::Sprite> mark = eng::Sprite::create("itm/005.png")) {
             mark->setPosition(centre);
             mark->setOpacity(0);
-            mark->runAction(newMarkPulse().get());
+            mark->runAction(newMarkPulse());
             icon->addChild(mark.get(), 10);
         }
     if (item->fa != 0)

@@ -42,6 +42,5 @@ void ItemCountPanel::fold(std::function<void()> then) {
     runAction(eng::Sequence::create({eng::ScaleTo::create(0.1f, getScaleX(), 0), eng::CallFunc::create([self, then] {
                                          if (then) then();
                                          self->removeFromParent();
-                                     })})
-                  .get());
+                                     })}));
 }

@@ -78,11 +78,11 @@ constexpr Outcome kOutcomes[] = {
 // Scale from 0 to 1 with a back-out ease over `duration`.
 void popIn(eng::Node* node, float duration) {
     node->setScale(0);
-    node->runAction(eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(duration, 1)).get());
+    node->runAction(eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(duration, 1)));
 }
 
 void turnForever(eng::Node* node) {
-    node->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)).get());
+    node->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)));
 }
 
 eng::Ptr<eng::Sprite> frame(const char* name, eng::Vec2 at) {
@@ -124,7 +124,7 @@ void ItemDetail::onFirstEnter() {
     if (!record_) return;
     if (eng::Ptr<eng::Sprite> header = frame(QV::formatCd("itm.005.%d.png", kind_).c_str(), QV::cpT(-200, 560))) {
         header->setAnchorPoint({0, 0});
-        header->runAction(eng::EaseAction::create(eng::EaseKind::Out, eng::MoveBy::create(0.3f, {300, -300}), 3).get());
+        header->runAction(eng::EaseAction::create(eng::EaseKind::Out, eng::MoveBy::create(0.3f, {300, -300}), 3));
         addChild(header.get(), 2);
     }
     if (eng::Ptr<eng::Sprite> plate = frame("sys.021.png", QV::cp(110, 310))) addChild(plate.get(), 40);
@@ -330,11 +330,11 @@ void ItemDetail::setItemE() {
                 frame(d.et == QVItemE::kAttack ? "ite.007.png" : "ite.008.png", QV::cp(505, 250))) {
             if (eng::Ptr<eng::LabelTTF> text = QV::MakeLabel(QV::toS(value), 54, {165, 120}, eng::colors::kWhite, 1))
                 plate->addChild(text.get());
-            plate->runAction(eng::MoveBy::create(0.1f, {-320, -100}).get());
+            plate->runAction(eng::MoveBy::create(0.1f, {-320, -100}));
             addChild(plate.get(), 5);
         }
         if (eng::Ptr<eng::Sprite> under = frame("ite.009.png", QV::cp(505, 245))) {
-            under->runAction(eng::MoveBy::create(0.15f, {-280, -100}).get());
+            under->runAction(eng::MoveBy::create(0.15f, {-280, -100}));
             addChild(under.get(), 4);
         }
     }
@@ -347,7 +347,7 @@ void ItemDetail::setItemE() {
             skill->setPosition(QV::cp(0, ys[k]));
             skill->setOpacity(0);
             skill->runAction(
-                eng::Spawn::create({eng::FadeIn::create(times[k]), eng::MoveBy::create(times[k], {0, -50})}).get());
+                eng::Spawn::create({eng::FadeIn::create(times[k]), eng::MoveBy::create(times[k], {0, -50})}));
             menu->addChild(skill.get(), 3);
         }
     auto addButton = [&](const char* picture, eng::Vec2 at, void (ItemDetail::*method)(eng::Node*), bool atlas) {
@@ -494,7 +494,7 @@ void ItemDetail::startAction(Action action) {
     }
 }
 
-void ItemDetail::openDialog(eng::Node* dialog) {
+void ItemDetail::openDialog(const eng::Ptr<eng::Node>& dialog) {
     if (!dialog) return;
     removeMenu();
     addChild(dialog, kDialogDepth);
@@ -502,17 +502,17 @@ void ItemDetail::openDialog(eng::Node* dialog) {
 
 void ItemDetail::showSend(eng::Node*) {
     if (!record_ || !passes(Action::Send)) return;
-    openDialog(ItemSend::create(this, record_.get()).get());
+    openDialog(ItemSend::create(this, record_.get()));
 }
 
 void ItemDetail::showMarket(eng::Node*) {
     if (!record_ || !passes(Action::Market)) return;
-    openDialog(ItemMarket::create(this, record_.get()).get());
+    openDialog(ItemMarket::create(this, record_.get()));
 }
 
 void ItemDetail::showAuction(eng::Node*) {
     if (!record_ || !passes(Action::Auction)) return;
-    openDialog(ItemAuction::create(this, kind_).get());
+    openDialog(ItemAuction::create(this, kind_));
 }
 
 void ItemDetail::showSell(eng::Node*) {
@@ -522,7 +522,7 @@ void ItemDetail::showSell(eng::Node*) {
                        eng::weakCall(this, &ItemDetail::goSellEquip));
         return;
     }
-    openDialog(ItemSell::create(this, record_.get(), detail_->m).get());
+    openDialog(ItemSell::create(this, record_.get(), detail_->m));
 }
 
 void ItemDetail::checkUse(eng::Node*) {
@@ -532,7 +532,7 @@ void ItemDetail::checkUse(eng::Node*) {
                        eng::weakCall(this, &ItemDetail::goUseOne));
         return;
     }
-    openDialog(ItemUse::create(this, record_.get()).get());
+    openDialog(ItemUse::create(this, record_.get()));
 }
 
 void ItemDetail::goEquip(eng::Node*) {

@@ -120,7 +120,7 @@ class ItemDetail : public eng::Layer {
     void close();
     void removeMenu();
     // Adds a count or price dialog on the detail in place of the menu.
-    void openDialog(eng::Node* dialog);
+    void openDialog(const eng::Ptr<eng::Node>& dialog);
 
     eng::WeakPtr<MainScene> hub_;
     eng::WeakPtr<ItemChild> list_;

@@ -122,7 +122,7 @@ void ItemLayer::changeLayer(ItemChild* layer) {
     if (eng::Node* old = getChildByTag(kTabLayerTag)) {
         old->setTag(kLeavingTag);
         reorderChild(old, kLeavingTag);
-        old->runAction(eng::Sequence::create({eng::MoveBy::create(0.15f, {-640, 0}), eng::RemoveSelf::create()}).get());
+        old->runAction(eng::Sequence::create({eng::MoveBy::create(0.15f, {-640, 0}), eng::RemoveSelf::create()}));
     }
     if (tab_ == kTabEquipment || tab_ == kTabWardrobe) {
         removeChildByTag(kSideButtonTag);
@@ -132,17 +132,17 @@ void ItemLayer::changeLayer(ItemChild* layer) {
         if (side) {
             side->setPosition(QV::cp(200, -350));
             side->setOpacity(0);
-            side->runAction(eng::FadeIn::create(0.2f).get());
+            side->runAction(eng::FadeIn::create(0.2f));
             addChild(side.get(), kSideButtonTag, kSideButtonTag);
         }
     } else if (eng::Node* side = getChildByTag(kSideButtonTag)) {
         if (auto* menu = dynamic_cast<SpriteMenu*>(side)) menu->swapImage = false;
         if (auto* button = dynamic_cast<PictureButton*>(side)) button->setEnable(false);
         side->setTag(-1);
-        side->runAction(eng::Sequence::create({eng::FadeOut::create(0.2f), eng::RemoveSelf::create()}).get());
+        side->runAction(eng::Sequence::create({eng::FadeOut::create(0.2f), eng::RemoveSelf::create()}));
     }
     if (!layer) return;
     layer->setPosition({640, 0});
     addChild(layer, kTabLayerTag, kTabLayerTag);
-    layer->runAction(eng::MoveBy::create(0.1f, {-640, 0}).get());
+    layer->runAction(eng::MoveBy::create(0.1f, {-640, 0}));
 }

@@ -55,7 +55,7 @@ void MiniGame::onEnter() {
         eng::Ptr<SpriteMenuAtlas> button = SpriteMenuAtlas::create(b.frame, b.frame, [this](eng::Node* n) { TBtapOn(n); }, 0);
         if (!button) continue;
         button->setScale(0);
-        button->runAction(ease(eng::EaseKind::BackInOut, eng::ScaleTo::create(0.2f, 1)).get());
+        button->runAction(ease(eng::EaseKind::BackInOut, eng::ScaleTo::create(0.2f, 1)));
         ShopArt::add(this, button, QV::cp(b.x, 30), 30, b.tag);
         TBrunAction(button.get());
     }
@@ -76,8 +76,7 @@ void MiniGame::TBrunAction(eng::Node* node) {
     button->runAction(eng::Sequence::create({eng::DelayTime::create(t),
                                              ease(eng::EaseKind::BounceOut, eng::RotateBy::create(0.2f, 10)),
                                              ease(eng::EaseKind::BounceOut, eng::RotateBy::create(0.2f, -10)),
-                                             eng::DelayTime::create(t), callOn(this, &MiniGame::TBpopupMob)})
-                          .get());
+                                             eng::DelayTime::create(t), callOn(this, &MiniGame::TBpopupMob)}));
 }
 
 void MiniGame::TBpopupMob(eng::Node* node) {
@@ -85,12 +84,11 @@ void MiniGame::TBpopupMob(eng::Node* node) {
     if (!button) return;
     button->setEnable(true);
     button->runAction(eng::Sequence::create({ease(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.1f, 1.1f)),
-                                             ease(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 1))})
-                          .get());
+                                             ease(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 1))}));
     const int kind = 113 + static_cast<int>(std::floor(4 * eng::Random::get().next01()));
     if (eng::Ptr<eng::Sprite> beast = ShopArt::picture(QV::formatCd("int.%d.png", kind))) {
         beast->setScale(0);
-        beast->runAction(ease(eng::EaseKind::BackOut, eng::ScaleTo::create(0.2f, 1)).get());
+        beast->runAction(ease(eng::EaseKind::BackOut, eng::ScaleTo::create(0.2f, 1)));
         ShopArt::add(button, beast, {57, 80}, 1, kBeastTag);
     }
 }
@@ -104,8 +102,7 @@ void MiniGame::TBtapOn(eng::Node* node) {
         beast->stopAllActions();
         beast->runAction(eng::Sequence::create({ease(eng::EaseKind::BackOut, eng::ScaleTo::create(0.2f, 1.1f, 0.9f)),
                                                 ease(eng::EaseKind::BackIn, eng::ScaleTo::create(0.1f, 0)),
-                                                eng::RemoveSelf::create()})
-                             .get());
+                                                eng::RemoveSelf::create()}));
     }
     if (eng::Ptr<SmokeObject> puff = SmokeObject::create(button->getPosition(), 5, 0.02f, {140, 140})) {
         puff->imageFile = "sys/100.png";
@@ -115,6 +112,5 @@ void MiniGame::TBtapOn(eng::Node* node) {
     button->stopAllActions();
     button->runAction(eng::Sequence::create({ease(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 0.9f)),
                                              ease(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 1)),
-                                             callOn(this, &MiniGame::TBrunAction)})
-                          .get());
+                                             callOn(this, &MiniGame::TBrunAction)}));
 }

@@ -111,39 +111,34 @@ void PandraLayer::onFirstEnter() {
                                           JumpBy::create(0.1f, {0, 0}, 20, 1)}),
                            MoveBy::create(0.7f, {0, -10}),
                            ease(EaseKind::BackIn, ScaleTo::create(0.2f, 0)),
-                       })
-                           .get());
+                       }));
         addChild(box.get(), 10);
     }
     if (Ptr<Sprite> s = piece("box.003.png", {-50, 60}, true)) {
         s->runAction(Sequence::create({popAfter(0.25f, 0.15f), MoveBy::create(0.6f, {-10, 0}),
-                                       ease(EaseKind::BackIn, ScaleTo::create(0.2f, 0))})
-                         .get());
+                                       ease(EaseKind::BackIn, ScaleTo::create(0.2f, 0))}));
         addChild(s.get(), 7);
     }
     if (Ptr<Sprite> s = piece("box.005.png", {-100, 240}, false)) {
         s->runAction(Sequence::create({DelayTime::create(0.25f),
                                        Spawn::create({MoveBy::create(0.9f, {-30, 50}),
                                                       Sequence::create({FadeIn::create(0.2f), DelayTime::create(0.5f),
-                                                                        FadeOut::create(0.2f)})})})
-                         .get());
+                                                                        FadeOut::create(0.2f)})})}));
         addChild(s.get(), 8);
     }
     if (Ptr<Sprite> s = piece("box.004.png", {100, 120}, true)) {
         s->runAction(Sequence::create({popAfter(1.1f, 0.15f), MoveBy::create(0.5f, {10, 10}),
-                                       ease(EaseKind::BackIn, ScaleTo::create(0.2f, 0))})
-                         .get());
+                                       ease(EaseKind::BackIn, ScaleTo::create(0.2f, 0))}));
         addChild(s.get(), 7);
     }
     if (Ptr<Sprite> s = piece("box.006.png", {140, 180}, true)) {
         s->runAction(Sequence::create({popAfter(1.2f, 0.1f), DelayTime::create(0.4f),
-                                       ease(EaseKind::BackIn, ScaleTo::create(0.1f, 0))})
-                         .get());
+                                       ease(EaseKind::BackIn, ScaleTo::create(0.1f, 0))}));
         addChild(s.get(), 8);
     }
     if (Ptr<LayerColor> flash = LayerColor::create({255, 255, 255, 0}, size.width, size.height)) {
         flash->runAction(
-            Sequence::create({DelayTime::create(1.1f), FadeIn::create(0.1f), FadeOut::create(0.1f)}).get());
+            Sequence::create({DelayTime::create(1.1f), FadeIn::create(0.1f), FadeOut::create(0.1f)}));
         addChild(flash.get(), 100);
     }
     scheduleOnce("smoke", [weak](float) { if (PandraLayer* p = weak.get()) p->setSmoke(); }, 0.1f);

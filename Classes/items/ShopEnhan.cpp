@@ -45,8 +45,7 @@ void openLater(eng::Node* node, float scale, bool animate) {
     node->setScale(0, scale / 2);
     node->runAction(eng::Sequence::create({eng::DelayTime::create(0.15f),
                                            eng::EaseAction::create(eng::EaseKind::ExponentialOut,
-                                                                   eng::ScaleTo::create(0.05f, scale))})
-                        .get());
+                                                                   eng::ScaleTo::create(0.05f, scale))}));
 }
 
 int held(int kind, int id) { return QVDM::sharedDM()->getItemCount(kind, id); }
@@ -204,20 +203,20 @@ void ShopEnhan::setEquip(const eng::JsonValue& item) {
     ShopArt::add(this, ShopArt::picture("sys.021.png"), QV::cp(110, 360), 40);
     if (eng::Ptr<eng::Sprite> rays = ShopArt::picture(QV::formatCd("itm.007.%d.png", d->t))) {
         rays->setScale(0);
-        rays->runAction(growIn(0.1f).get());
-        rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)).get());
+        rays->runAction(growIn(0.1f));
+        rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)));
         ShopArt::add(this, rays, QV::cp(-140, 190), 2);
     }
     if (eng::Ptr<eng::Sprite> icon = QV::spriteItem(d.get())) {
         icon->setScale(0);
-        icon->runAction(growIn(0.3f).get());
+        icon->runAction(growIn(0.3f));
         ShopArt::add(this, icon, QV::cp(-140, 190), 13);
     }
     ShopArt::put(this, SlidingName::create(d->n, 42, QV::cp(350, 400), kGrey), 10);
     RarityStars::add(this, d->r, QV::cp(285, 325), 8, true);
     if (eng::Ptr<eng::Sprite> plate = ShopArt::picture("ite.006.png")) {
         plate->setScale(0);
-        plate->runAction(growIn(0.2f).get());
+        plate->runAction(growIn(0.2f));
         ShopArt::put(plate.get(), QV::MakeLabel(QV::toS(d->growth), 46, {36, 37}, kWhite, 1), 21);
         ShopArt::add(this, plate, QV::cp(-50, 265), 22);
     }
@@ -293,7 +292,7 @@ void ShopEnhan::refreshEquip() {
         if (eng::Ptr<eng::Sprite> plate = ShopArt::picture("ite.005.png")) {
             plate->setColor(QV::getEquipLvColor(level));
             plate->setScale(0);
-            plate->runAction(growIn(0.3f).get());
+            plate->runAction(growIn(0.3f));
             ShopArt::put(plate.get(), QV::MakeLabel(QV::formatCd("+%d", level), 44, {135, 36}, kWhite, 1), 21);
             ShopArt::add(equipBox_.get(), plate, QV::cp(-10, 140), 20);
         }
@@ -301,7 +300,7 @@ void ShopEnhan::refreshEquip() {
     if (type == 1 || type == 2)
         if (eng::Ptr<eng::Sprite> plate = ShopArt::picture(type == 1 ? "ite.007.png" : "ite.008.png")) {
             ShopArt::put(plate.get(), QV::MakeLabel(QV::toS(value(detail.get(), level)), 54, {165, 120}, kWhite, 1), 1);
-            plate->runAction(eng::MoveBy::create(0.1f, {-320, -100}).get());
+            plate->runAction(eng::MoveBy::create(0.1f, {-320, -100}));
             ShopArt::add(equipBox_.get(), plate, QV::cp(505, 300), 5);
         }
 }

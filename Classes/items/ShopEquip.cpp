@@ -68,7 +68,7 @@ void ShopEquip::onEnter() {
     if (eng::Ptr<eng::Sprite> heading = ShopArt::picture("shpv3.050.png")) {
         heading->setScale(0.75f);
         heading->setOpacity(0);
-        heading->runAction(eng::FadeIn::create(0.3f).get());
+        heading->runAction(eng::FadeIn::create(0.3f));
         ShopArt::add(this, heading, QV::cpT(0, 290), 5);
     }
     ShopArt::add(this, SpriteMenu_v3::createAtlas("shpv3.052.png", [this](eng::Node*) { goZptShop(); }), QV::cpT(228, 290), 20);

@@ -44,7 +44,7 @@ void fadeInAfter(eng::Node* node, float delay, eng::Ptr<eng::FiniteTimeAction> w
     node->setOpacity(0);
     eng::Ptr<eng::FiniteTimeAction> fade = eng::FadeIn::create(0.2f);
     if (with) fade = eng::Spawn::create({fade, with});
-    node->runAction(eng::Sequence::create({eng::DelayTime::create(delay), fade}).get());
+    node->runAction(eng::Sequence::create({eng::DelayTime::create(delay), fade}));
 }
 
 } // namespace
@@ -155,7 +155,7 @@ void ShopLayer::setData(const eng::JsonValue& reply) {
         for (eng::Node* n : {static_cast<eng::Node*>(badge.get()), static_cast<eng::Node*>(count.get())})
             if (n) {
                 n->setOpacity(0);
-                n->runAction(eng::FadeIn::create(0.3f).get());
+                n->runAction(eng::FadeIn::create(0.3f));
             }
         ShopArt::add(c, badge, {530, 605}, 20);
         ShopArt::put(c, count, 21);

@@ -87,13 +87,13 @@ void ShopTrade::setShop(const eng::JsonValue& shp) {
     if (!shop) return;
     if (eng::Ptr<eng::Sprite> picture = ShopArt::shopPicture(shop->i)) {
         picture->setScale(0);
-        picture->runAction(eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.4f, 1)).get());
+        picture->runAction(eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.4f, 1)));
         ShopArt::add(this, picture, QV::cpT(240, 300), 5);
     }
     if (eng::Ptr<eng::Sprite> halo = ShopArt::picture("shp.022.png")) {
         halo->setScale(0);
-        halo->runAction(eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)).get());
-        halo->runAction(eng::RepeatForever::create(eng::RotateBy::create(18, 360)).get());
+        halo->runAction(eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)));
+        halo->runAction(eng::RepeatForever::create(eng::RotateBy::create(18, 360)));
         ShopArt::add(this, halo, QV::cpT(240, 300), 4);
     }
     ShopArt::put(this, SlidingName::create(shop->n, 36, QV::cpT(210, 300), kGrey, {.eased = true}), 5);
@@ -101,8 +101,7 @@ void ShopTrade::setShop(const eng::JsonValue& shp) {
         second->runAction(eng::Sequence::create({eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.4f, {-500, -150})),
                                                  eng::DelayTime::create(1),
                                                  eased(eng::EaseKind::BackIn, eng::ScaleTo::create(0.3f, 0)),
-                                                 eng::RemoveSelf::create()})
-                              .get());
+                                                 eng::RemoveSelf::create()}));
         ShopArt::add(this, second, QV::cpB(650, -50), 100);
     }
     eng::Ptr<SpriteMenuAtlas> change =

@@ -75,19 +75,19 @@ void ZptBuy::onFirstEnter() {
     ShopArt::add(this, ShopArt::picture("sys.021.png"), QV::cp(110, 310), 40);
     if (eng::Ptr<eng::Sprite> rays = ShopArt::picture(QV::formatCd("itm.007.%d.png", QVZptItem::kKind))) {
         rays->setScale(0);
-        rays->runAction(growIn(0.1f).get());
-        rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)).get());
+        rays->runAction(growIn(0.1f));
+        rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)));
         ShopArt::add(this, rays, QV::cp(-100, 165), 2);
     }
     if (eng::Ptr<eng::Sprite> icon = QV::spriteItem(QVZptItem::kKind, item->i)) {
         icon->setScale(0);
-        icon->runAction(growIn(0.3f).get());
+        icon->runAction(growIn(0.3f));
         ShopArt::add(this, icon, QV::cp(-100, 165), 13);
     }
     ShopArt::put(this, SlidingName::create(item->n, 42, QV::cp(350, 350), kGrey), 10);
     if (eng::Ptr<eng::Sprite> plate = ShopArt::picture("itm.008.png")) {
         plate->setScale(0);
-        plate->runAction(growIn(0.3f).get());
+        plate->runAction(growIn(0.3f));
         ShopArt::put(plate.get(), QV::MakeLabel(QV::toS(held()), 50, {120, 36}, kWhite, 1), 1);
         ShopArt::add(this, plate, QV::cp(30, 115), 20);
     }

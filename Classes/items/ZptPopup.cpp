@@ -71,7 +71,7 @@ void ZptPopup::setList(const eng::JsonValue& lst) {
     if (eng::Ptr<SpriteMenu_v3> info = SpriteMenu_v3::create("shp/002.png", [this](eng::Node*) { goAgree(); })) {
         info->setTouchPriority(-132);
         info->setOpacity(0);
-        info->runAction(eng::FadeIn::create(0.2f).get());
+        info->runAction(eng::FadeIn::create(0.2f));
         ShopArt::add(this, info, QV::cp(220, 400), 15, kInfoTag);
     }
 }

@@ -22,5 +22,5 @@ void MinigamesScreens::goHub(float seconds) {
     eng::Ptr<eng::Scene> hub = MainScene::scene();
     if (!hub)
         return;
-    eng::director().replaceScene(eng::TransitionCrossFade::create(seconds, hub.get()).get());
+    eng::director().replaceScene(eng::TransitionCrossFade::create(seconds, hub));
 }

@@ -61,7 +61,7 @@ eng::Ptr<eng::Sprite> flash(const char* file, float delay) {
         eng::DelayTime::create(delay),
         RaidActions::eased(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 10)),
         eng::RemoveSelf::create(),
-    }).get());
+    }));
     return s;
 }
 
@@ -91,7 +91,7 @@ void BossAttack::onEnter() {
 void BossAttack::onFirstEnter() {
     registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     // With nothing to play it still ends, at the next step: the hub must not stay held.
-    if (!build()) runAction(eng::CallFunc::create([this] { end(); }).get());
+    if (!build()) runAction(eng::CallFunc::create([this] { end(); }));
 }
 
 void BossAttack::onExit() {
@@ -135,20 +135,20 @@ bool BossAttack::build() {
             dimNode->removeAllChildren();
             end();
         }),
-    }).get());
+    }));
 
     if (eng::Ptr<eng::Sprite> band = pictureOrEmpty("bos/002.png")) {
         band->setPosition(QV::cp(0, 0));
         band->setScaleY(0);
-        band->runAction(bandMotion().get());
+        band->runAction(bandMotion());
         dim->addChild(band.get(), 0);
     }
-    eng::Ptr<eng::ClippingNode> window = eng::ClippingNode::create(pictureOrEmpty("bos/002.png").get());
+    eng::Ptr<eng::ClippingNode> window = eng::ClippingNode::create(pictureOrEmpty("bos/002.png"));
     if (!window) return false;
     window->setAlphaThreshold(0);
     window->setPosition(QV::cp(0, 0));
     window->setScaleY(0);
-    window->runAction(bandMotion().get());
+    window->runAction(bandMotion());
     dim->addChild(window.get(), 1);
 
     eng::Ptr<eng::Sprite> boss = BossLayer::bossPicture(bossId);
@@ -167,21 +167,21 @@ bool BossAttack::build() {
         eng::MoveBy::create(0.55f, {-10, 0}),
         eng::Spawn::create({eng::FadeOut::create(0.2f),
                             RaidActions::eased(eng::EaseKind::BackIn, eng::MoveBy::create(0.2f, {-50, 0}))}),
-    }).get());
+    }));
     window->addChild(boss.get(), 3);
 
-    window->addChild(QVEBH::createAnimation("bat/m05/001.png", 4, {0, -20}, 0.7f, 180).get(), 5);
-    window->addChild(flash("bat/m08/002.png", 0.9f).get(), 9);
-    window->addChild(flash("bat/m08/003.png", 1.0f).get(), 10);
-    window->addChild(createDamage(attack_->d, {80, -80}, 1.3f).get(), 100);
-    window->addChild(QVEBH::createText("bat/m05/003.png", {-150, 440}, 0.8f).get(), 100);
+    window->addChild(QVEBH::createAnimation("bat/m05/001.png", 4, {0, -20}, 0.7f, 180), 5);
+    window->addChild(flash("bat/m08/002.png", 0.9f), 9);
+    window->addChild(flash("bat/m08/003.png", 1.0f), 10);
+    window->addChild(createDamage(attack_->d, {80, -80}, 1.3f), 100);
+    window->addChild(QVEBH::createText("bat/m05/003.png", {-150, 440}, 0.8f), 100);
 
     const int style = attack_->s;
     for (const StylePicture& p : kStylePictures) {
         if (style < p.from || style > p.to) continue;
         const std::string file =
             p.file ? std::string(p.file) : "bat/m09/" + std::to_string(p.firstFileNumber + style - p.from) + ".png";
-        window->addChild(createBounceIn(file, p.point, p.by, p.start).get(), 50);
+        window->addChild(createBounceIn(file, p.point, p.by, p.start), 50);
     }
     logBusy("built");
     return true;

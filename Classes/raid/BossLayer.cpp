@@ -111,15 +111,14 @@ void BossLayer::build() {
                                                        eng::FadeIn::create(0.15f),
                                                        eng::FadeTo::create(0.3f, 100),
                                                        eng::FadeTo::create(2.5f, 20),
-                                                   }))
-                            .get());
+                                                   })));
         addChild(dark.get(), 0);
     }
     if (eng::Ptr<eng::Sprite> picture = bossPicture(boss.i)) {
         picture->setPosition(QV::cpT(0, 130));
         picture->setOpacity(0);
         picture->runAction(
-            eng::Spawn::create({eng::FadeIn::create(1.5f), eng::MoveBy::create(1.5f, {0, 20})}).get());
+            eng::Spawn::create({eng::FadeIn::create(1.5f), eng::MoveBy::create(1.5f, {0, 20})}));
         addChild(picture.get(), 30);
     }
     if (eng::Ptr<eng::Sprite> plate = eng::Sprite::createWithSpriteFrameName("bos.010.png")) {
@@ -171,7 +170,7 @@ void BossLayer::goGogogo() {
                                    eng::FadeOut::create(1.2f)}),
         }),
         eng::RemoveSelf::create(),
-    }).get());
+    }));
     addChild(mark.get(), 100);
 }
 

@@ -122,7 +122,7 @@ void BossList::drawRow(eng::TableViewCell* cell, const QVBoss& boss) {
 }
 
 void BossList::addGauge(eng::Node* cell, const QVBoss& boss) {
-    eng::Ptr<eng::ClippingNode> clip = eng::ClippingNode::create(eng::Sprite::create("bos/004.png").get());
+    eng::Ptr<eng::ClippingNode> clip = eng::ClippingNode::create(eng::Sprite::create("bos/004.png"));
     if (!clip) return;
     clip->setAlphaThreshold(0.1f);
     clip->setPosition({300, 50});

@@ -98,7 +98,7 @@ bool BossResult::onTouchBegan(eng::Touch&) {
 void BossResult::build() {
     QVSM::stopBackgroundMusic();
     if (eng::Ptr<eng::LayerColor> dim = eng::LayerColor::create({0, 0, 0, 0})) {
-        dim->runAction(eng::FadeTo::create(0.5f, 190).get());
+        dim->runAction(eng::FadeTo::create(0.5f, 190));
         addChild(dim.get(), 1);
     }
     addTitle("bos.021.png", -140, 1.3f, true);
@@ -116,8 +116,7 @@ void BossResult::build() {
         leave->setPosition(QV::cpB(0, -160));
         leave->setOpacity(0);
         leave->runAction(after(h, eng::Sequence::create({eng::FadeIn::create(0.2f),
-                                                         eng::CallFunc::create([this] { setBack(); })}))
-                             .get());
+                                                         eng::CallFunc::create([this] { setBack(); })})));
         addChild(leave.get(), 80, kLeaveTag);
     }
     addItems(h + 0.4f);
@@ -134,7 +133,7 @@ void BossResult::addTitle(const char* frame, float x, float delay, bool sound) {
     steps.push_back(eng::Spawn::create(
         {eng::FadeIn::create(0.3f), eng::RotateBy::create(0.3f, 360), eng::ScaleTo::create(0.3f, 0.8f)}));
     steps.push_back(RaidActions::eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1)));
-    half->runAction(eng::Sequence::create(std::move(steps)).get());
+    half->runAction(eng::Sequence::create(std::move(steps)));
     addChild(half.get(), 50);
 }
 
@@ -154,8 +153,7 @@ float BossResult::addEntries(float h) {
         button->setScale(0);
         button->runAction(after(h, eng::Spawn::create({eng::FadeIn::create(0.2f),
                                                       RaidActions::eased(eng::EaseKind::BackOut,
-                                                                         eng::ScaleTo::create(0.2f, 1))}))
-                              .get());
+                                                                         eng::ScaleTo::create(0.2f, 1))})));
         if (eng::Ptr<eng::Sprite> icon = QV::spriteMobI(entry.mi)) {
             icon->setPosition({67, 70});
             button->addChild(icon.get());
@@ -180,7 +178,7 @@ void BossResult::addItems(float h) {
         eng::Ptr<eng::Sprite> frame = pictureOrEmpty("itm/002.png");
         frame->setPosition(QV::cp(x, y));
         frame->setScale(0);
-        frame->runAction(after(h, eng::ScaleTo::create(0.2f, 1)).get());
+        frame->runAction(after(h, eng::ScaleTo::create(0.2f, 1)));
         addChild(frame.get(), 10);
 
         eng::Ptr<eng::Sprite> kind = pictureOrEmpty("res/010." + std::to_string(item->t) + ".png");
@@ -189,8 +187,7 @@ void BossResult::addItems(float h) {
         kind->runAction(after(h, eng::Sequence::create({
                                      eng::CallFuncN::create([](eng::Node* n) { playEffect(n, "SE026.caf"); }),
                                      eng::ScaleTo::create(0.2f, 1),
-                                 }))
-                            .get());
+                                 })));
         addChild(kind.get(), 30);
 
         if (eng::Ptr<eng::Sprite> icon = QV::spriteItem(item.get())) {
@@ -199,8 +196,7 @@ void BossResult::addItems(float h) {
             icon->setScale(0.5f);
             icon->runAction(after(h, eng::Spawn::create({eng::FadeIn::create(0.3f),
                                                         RaidActions::eased(eng::EaseKind::BackOut,
-                                                                           eng::ScaleTo::create(0.3f, 1))}))
-                                .get());
+                                                                           eng::ScaleTo::create(0.3f, 1))})));
             addChild(icon.get(), 20);
         }
         h += 0.3f;

@@ -66,8 +66,7 @@ void ElockView::build() {
         dial->setPosition(QV::cp(0, -150));
         dial->setScale(0);
         dial->runAction(eng::Spawn::create({eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)),
-                                            eng::RotateBy::create(0.3f, 360)})
-                            .get());
+                                            eng::RotateBy::create(0.3f, 360)}));
         addChild(dial.get(), 10, kDialTag);
         dial_ = dial.get();
     }
@@ -105,7 +104,7 @@ void ElockView::menuSelected(SpriteMenuD* key, int tag) {
         shown->setPosition(QV::cp(digitX(n), 180));
         shown->setOpacity(0);
         shown->setScale(0);
-        shown->runAction(eng::Spawn::create({eng::ScaleTo::create(0.2f, 1), eng::FadeTo::create(0.2f, 200)}).get());
+        shown->runAction(eng::Spawn::create({eng::ScaleTo::create(0.2f, 1), eng::FadeTo::create(0.2f, 200)}));
         addChild(shown.get(), 20);
     }
     if (eng::Ptr<eng::Sprite> mark = eng::Sprite::createWithSpriteFrameName("eml.004.png")) {
@@ -113,14 +112,13 @@ void ElockView::menuSelected(SpriteMenuD* key, int tag) {
         mark->setPosition({at.x, at.y + 20});
         mark->setOpacity(200);
         mark->setScale(0);
-        mark->runAction(eng::RepeatForever::create(eng::JumpBy::create(3, {0, 0}, 10, 1)).get());
+        mark->runAction(eng::RepeatForever::create(eng::JumpBy::create(3, {0, 0}, 10, 1)));
         mark->runAction(eng::RepeatForever::create(eng::Sequence::create({
                                                        eng::ScaleTo::create(0.3f, 0.8f, 1.1f),
                                                        eng::ScaleTo::create(1.6f, 1.1f, 0.8f),
                                                        eng::Spawn::create({eng::ScaleTo::create(0.2f, 1),
                                                                            eng::Blink::create(0.2f, 3)}),
-                                                   }))
-                            .get());
+                                                   })));
         addChild(mark.get(), 19);
     }
     if (n == kPinLength) goFinish();
@@ -148,7 +146,7 @@ void ElockView::goFinish() {
         eng::CallFunc::create([self] {
             if (ElockView* pad = self.get()) pad->removeFromParent();
         }),
-    }).get());
+    }));
 }
 
 bool ElockView::onTouchBegan(eng::Touch&) {

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "core/AlertView.h"
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVRequestClaim.h"
 #include "core/QVSM.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 #include "raid/EnemyEntry.h"
 #include "raid/RaidRow.h"
 #include "widgets/ListTable.h"
@@ -16,6 +18,11 @@
 namespace {
 
 constexpr eng::Color3B kGrey{80, 80, 80};
+
+// The beast's own room, fetched afresh; after the use's reply, so also while the hub is busy.
+void openRoom() {
+    Navigator::open(ScreenId::EnemyEntry, 0, {.whileBusy = true, .sound = nullptr});
+}
 
 } // namespace
 
@@ -124,7 +131,7 @@ void EmusicView::applyUse(MainScene* hub, QVReply& reply) {
     dm->setItemCounts(reply["get"]);
     // The beast is in the raid: a room still shown is shown afresh, and fetches the room itself.
     if (hub && dynamic_cast<EnemyEntry*>(hub->getLayer()))
-        if (eng::Ptr<EnemyEntry> room = EnemyEntry::create()) hub->changeLayerL(room.get());
+        openRoom();
 }
 
 bool EmusicView::compRequest(QVReply& reply) {
@@ -139,7 +146,7 @@ bool EmusicView::compRequest(QVReply& reply) {
             AlertView::show(hub, reply.root().getString("info", ""));
             // Opened over another screen than a room: the room comes in, fetching the room itself.
             if (!dynamic_cast<EnemyEntry*>(hub->getLayer()))
-                if (eng::Ptr<EnemyEntry> room = EnemyEntry::create()) hub->changeLayerL(room.get());
+                openRoom();
         }
         endUse();
         return true;

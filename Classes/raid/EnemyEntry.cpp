@@ -102,8 +102,8 @@ eng::Ptr<EnemyEntry> EnemyEntry::createGuildWarRoom(const RaidRoomArgs& reply) {
     layer->gvgLayer_ = true;
     layer->setLayerID(kGvgDefenseId);
     layer->setTitle(kGvgTitle);
-    layer->setRoom(reply.room);
-    layer->setActs(reply.acts);
+    layer->setRoom(reply.reply["rom"]);
+    layer->setActs(reply.reply["act"]);
     return layer;
 }
 

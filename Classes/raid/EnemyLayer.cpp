@@ -131,9 +131,9 @@ void EnemyLayer::changeLayer(EnemyRoom* table) {
     if (eng::Node* old = getChildByTag(kTableTag)) {
         old->setZOrder(kLeavingTableTag);
         old->setTag(kLeavingTableTag);
-        old->runAction(eng::Sequence::create({eng::OrbitTurn::create(0.1f, 0, 90), eng::RemoveSelf::create()}).get());
+        old->runAction(eng::Sequence::create({eng::OrbitTurn::create(0.1f, 0, 90), eng::RemoveSelf::create()}));
     }
     addChild(table, kTableTag, kTableTag);
     table->runAction(
-        eng::Sequence::create({eng::OrbitTurn::create(0.1f, -90, 0), eng::OrbitTurn::create(0.1f, -90, 90)}).get());
+        eng::Sequence::create({eng::OrbitTurn::create(0.1f, -90, 0), eng::OrbitTurn::create(0.1f, -90, 90)}));
 }

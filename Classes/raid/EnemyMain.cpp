@@ -38,7 +38,7 @@ const FightButton kButtons[] = {
 // Fades `node` in over `seconds` after `delay`.
 void fadeInLater(eng::Node* node, float delay, float seconds) {
     node->setOpacity(0);
-    node->runAction(eng::Sequence::create({eng::DelayTime::create(delay), eng::FadeIn::create(seconds)}).get());
+    node->runAction(eng::Sequence::create({eng::DelayTime::create(delay), eng::FadeIn::create(seconds)}));
 }
 
 // The raids button's picture: the event picture during a raid event, else the app's own, else the
@@ -92,7 +92,7 @@ void EnemyMain::setMain() {
         button->runAction(eng::Sequence::create({
             eng::DelayTime::create(b.delay),
             eng::Spawn::create({eng::MoveBy::create(0.2f, b.slide), eng::FadeIn::create(0.2f)}),
-        }).get());
+        }));
         addChild(button.get(), 30, kFirstButtonTag + static_cast<int>(k));
 
         const eng::Size size = button->getContentSize();
@@ -171,8 +171,7 @@ void EnemyMain::setBoss(const eng::JsonValue& act) {
                                                                                eng::ScaleTo::create(0.4f, 0.8f)),
                                                        eng::EaseAction::create(eng::EaseKind::BounceOut,
                                                                                eng::ScaleTo::create(0.4f, 1)),
-                                                   }))
-                            .get());
+                                                   })));
     addChild(mark.get(), 61);
 }
 
@@ -188,7 +187,7 @@ void EnemyMain::setPvp(const eng::JsonValue& pvp) {
         fadeInLater(frame.get(), 0, 0.4f);
         addChild(frame.get(), 80);
     }
-    eng::Ptr<eng::ClippingNode> window = eng::ClippingNode::create(eng::Sprite::create("emy/011.png").get());
+    eng::Ptr<eng::ClippingNode> window = eng::ClippingNode::create(eng::Sprite::create("emy/011.png"));
     if (!window) return;
     window->setAlphaThreshold(0);
     window->setPosition(QV::cpB(60, -280));
@@ -213,7 +212,7 @@ void EnemyMain::updatePvp() {
         eng::MoveBy::create(2, {-250, 0}),
         eng::Spawn::create({eng::MoveBy::create(0.1f, {-50, 0}), eng::FadeOut::create(0.1f)}),
         eng::RemoveSelf::create(),
-    }).get());
+    }));
     window->addChild(label.get());
 }
 

@@ -7,6 +7,7 @@
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
+#include "core/RaidRoomArgs.h"
 #include "core/SmokeObject.h"
 #include "core/SpriteMenuAtlas.h"
 #include "core/SpriteMenuD.h"
@@ -18,11 +19,11 @@
 #include "eng/LayerColor.h"
 #include "eng/Random.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 #include "raid/ElistView.h"
 #include "raid/ElockView.h"
 #include "raid/EnemyEntry.h"
 #include "shared/RaidActions.h"
-#include "hub/MainScene.h"
 #include "widgets/BeastFlash.h"
 #include "widgets/BeastPedestal.h"
 #include "widgets/SlidingName.h"
@@ -64,7 +65,7 @@ EnemyMake::EnemyMake()
                                              .guard = [this] { return template_ != nullptr; },
                                              .action = [this] { goMake(); }}) {}
 
-eng::Ptr<EnemyMake> EnemyMake::create(MainScene* hub, QVEMake* make) {
+eng::Ptr<EnemyMake> EnemyMake::create(MainScene* hub, const eng::Ptr<QVEMake>& make) {
     eng::Ptr<EnemyMake> screen(new EnemyMake());
     if (!screen->init()) return nullptr;
     screen->hub_ = hub;
@@ -152,7 +153,7 @@ void EnemyMake::buildEnemy() {
         label->setAnchorPoint({0, 0});
         label->setScale(0.375f * eng::director().getContentScaleFactor());
         label->setOpacity(0);
-        label->runAction(eng::Spawn::create({eng::FadeIn::create(0.3f), eng::MoveBy::create(0.3f, {50, 0})}).get());
+        label->runAction(eng::Spawn::create({eng::FadeIn::create(0.3f), eng::MoveBy::create(0.3f, {50, 0})}));
         addChild(label.get(), 40);
     }
 }
@@ -172,7 +173,7 @@ void EnemyMake::buildPanel() {
         tab->setAnchorPoint({0.5f, 0.5f});
         tab->setPosition(QV::cpB(t.x, -210));
         tab->setScale(0);
-        tab->runAction(growIn(eng::EaseKind::BounceOut, 0.3f).get());
+        tab->runAction(growIn(eng::EaseKind::BounceOut, 0.3f));
         if (t.number == 0) tab->setEnable(false); // shows as the selected tab
         panel->addChild(tab.get(), 30, kFirstTabTag + t.number);
     }
@@ -193,7 +194,7 @@ void EnemyMake::buildPanel() {
         if (!button) continue;
         button->setPosition(QV::cpB(b.x, -395));
         button->setScale(0);
-        button->runAction(growIn(eng::EaseKind::BounceOut, 0.3f).get());
+        button->runAction(growIn(eng::EaseKind::BounceOut, 0.3f));
         panel->addChild(button.get(), 30);
     }
     if (eng::Ptr<SpriteMenuAtlas> create =
@@ -234,8 +235,7 @@ void EnemyMake::setTerop() {
     if (!label) return;
     label->setOpacity(100);
     label->runAction(eng::Sequence::create({eng::MoveBy::create(static_cast<float>(4 + 5 * r3), {-1280, 0}),
-                                            eng::RemoveSelf::create()})
-                         .get());
+                                            eng::RemoveSelf::create()}));
     addChild(label.get(), 5);
 }
 
@@ -292,11 +292,8 @@ bool EnemyMake::compRequest(QVReply& reply) {
     if (!hub) return true;
     QVSM::playEffect("SE022.caf");
     eng::Ptr<EnemyMake> keep(this);
-    if (eng::Ptr<EnemyEntry> room = EnemyEntry::create()) {
-        room->setRoom(reply["rom"]);
-        room->setActs(reply["act"]);
-        hub->changeLayerL(room.get());
-    }
+    Navigator::open(ScreenId::RaidRoom, RaidRoomArgs{.roomId = 0, .guildWarMark = {}, .reply = reply.root()},
+                    {.whileBusy = true, .sound = nullptr});
     if (auto* list = dynamic_cast<PopupView*>(hub->getChildByTag(ElistView::kTag))) list->onClose();
     removeFromParent();
     return true;

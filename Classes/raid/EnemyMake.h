@@ -36,7 +36,7 @@ class EnemyMake : public eng::Layer, public SpriteMenuDelegate, public ElockView
     static Kind kindForTab(int tag);
 
     // A creation for `make` on `hub`; the template is held while the screen lives.
-    static eng::Ptr<EnemyMake> create(MainScene* hub, QVEMake* make);
+    static eng::Ptr<EnemyMake> create(MainScene* hub, const eng::Ptr<QVEMake>& make);
 
     void menuSelected(SpriteMenuD* tab, int tag) override;
     void goLock(eng::Node* = nullptr);

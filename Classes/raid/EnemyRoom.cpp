@@ -5,10 +5,11 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
-#include "raid/EnemyEntry.h"
-#include "raid/EnemyLayer.h"
+#include "core/RaidRoomArgs.h"
 #include "hub/MainScene.h"
 #include "widgets/ListTable.h"
+#include "hub/Navigator.h"
+#include "raid/EnemyLayer.h"
 
 namespace {
 
@@ -109,13 +110,8 @@ const QVRoom* EnemyRoom::roomAt(int idx) const {
 
 void EnemyRoom::openRoom(const QVRoom& room) {
     EnemyLayer* owner = owner_.get();
-    MainScene* hub = owner ? owner->getHub() : nullptr;
-    // The room would ask the server at once: not while another request is out.
-    if (!hub || hub->isBusy())
+    // The room would ask the server at once: the navigator refuses it while another request is out.
+    if (!owner || !owner->getHub())
         return;
-    QVSM::playEffect("SE008.caf");
-    eng::Ptr<EnemyEntry> entry = EnemyEntry::create(room.x);
-    if (!entry) return;
-    entry->setGuildWarMark(room.bx);
-    hub->changeLayerL(entry.get());
+    Navigator::open(ScreenId::RaidRoom, RaidRoomArgs{.roomId = room.x, .guildWarMark = room.bx, .reply = {}});
 }

@@ -1,5 +1,6 @@
 #include "raid/RaidScreens.h"
 
+#include "core/RaidRoomArgs.h"
 #include "hub/Navigator.h"
 #include "raid/BossList.h"
 #include "raid/EnemyEntry.h"
@@ -13,4 +14,13 @@ void RaidScreens::registerAll() {
         ScreenId::GvgRoom, [](const RaidRoomArgs& reply) { return EnemyEntry::createGuildWarRoom(reply); });
     Navigator::addLayer(ScreenId::EnemyLayer, [] { return EnemyLayer::create(); });
     Navigator::addLayer(ScreenId::BossList, [] { return BossList::create(); });
+    Navigator::addLayer<RaidRoomArgs>(ScreenId::RaidRoom, [](const RaidRoomArgs& args) {
+        eng::Ptr<EnemyEntry> room = EnemyEntry::create(args.roomId);
+        if (!room)
+            return room;
+        room->setGuildWarMark(args.guildWarMark);
+        room->setRoom(args.reply["rom"]);
+        room->setActs(args.reply["act"]);
+        return room;
+    });
 }

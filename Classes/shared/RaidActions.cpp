@@ -7,6 +7,6 @@ void RaidActions::thenForever(eng::Node* node, eng::Ptr<eng::FiniteTimeAction> f
     if (!node) return;
     node->runAction(eng::Sequence::create({
         std::move(first),
-        eng::CallFuncN::create([forever](eng::Node* n) { n->runAction(eng::RepeatForever::create(forever).get()); }),
-    }).get());
+        eng::CallFuncN::create([forever](eng::Node* n) { n->runAction(eng::RepeatForever::create(forever)); }),
+    }));
 }

@@ -120,13 +120,13 @@ void ShopGoods::onFirstEnter() {
     add(this, picture("sys.021.png"), QV::cp(110, 340), z.frame);
     if (auto rays = picture(QV::formatCd("itm.007.%d.png", goods->t))) {
         rays->setScale(0);
-        rays->runAction(eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.1f, 1)).get());
-        rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)).get());
+        rays->runAction(eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.1f, 1)));
+        rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)));
         add(this, rays, QV::cp(-100, 195), z.rays);
     }
     if (auto icon = QV::spriteItem(goods.get())) {
         icon->setScale(0);
-        icon->runAction(growIn(0.3f).get());
+        icon->runAction(growIn(0.3f));
         add(this, icon, QV::cp(-100, 195), z.icon);
     }
     if (auto name = SlidingName::create(goods->n, 46, QV::cp(350, 380), kGrey))
@@ -135,14 +135,14 @@ void ShopGoods::onFirstEnter() {
     if (goods->t == 4) {
         if (auto plate = picture("ite.006.png")) {
             plate->setScale(0);
-            plate->runAction(growIn(0.2f).get());
+            plate->runAction(growIn(0.2f));
             if (auto g = QV::MakeLabelD(QV::toS(goods->growth), 46, {36, 37}, kWhite, 1)) plate->addChild(g.get());
             add(this, plate, QV::cp(-30, 260), z.plate);
         }
         if (goods->et == 1 || goods->et == 2)
             if (auto badge = picture(goods->et == 1 ? "ite.007.png" : "ite.008.png")) {
                 if (auto v = QV::MakeLabelD(QV::toS(goods->v), 54, {165, 120}, kWhite, 1)) badge->addChild(v.get());
-                badge->runAction(eng::MoveBy::create(0.1f, {-320, -100}).get());
+                badge->runAction(eng::MoveBy::create(0.1f, {-320, -100}));
                 add(this, badge, QV::cp(505, 280), z.badge);
             }
         std::string skill;

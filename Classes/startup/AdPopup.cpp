@@ -22,8 +22,7 @@ bool AdPopup::init() {
 void AdPopup::onFirstEnter() {
     PopupView::onFirstEnter();
     runAction(eng::Sequence::create(
-                  {eng::DelayTime::create(kOpenSeconds), eng::CallFunc::create([this] { addContent(); })})
-                  .get());
+                  {eng::DelayTime::create(kOpenSeconds), eng::CallFunc::create([this] { addContent(); })}));
 }
 
 void AdPopup::addContent() {

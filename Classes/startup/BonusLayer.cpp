@@ -62,7 +62,7 @@ bool BonusLayer::init() {
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
     eng::Ptr<eng::LayerColor> dim = eng::LayerColor::create({0, 0, 0, 255});
     dim->setOpacity(0);
-    dim->runAction(eng::FadeTo::create(0.3f, 200).get());
+    dim->runAction(eng::FadeTo::create(0.3f, 200));
     addChild(dim.get(), 1);
     return true;
 }
@@ -101,8 +101,7 @@ void BonusLayer::addLights(int c) {
     ray->setOpacity(0);
     ray->setRotation(angle);
     ray->runAction(eng::Sequence::create({delay(0.3f), eng::FadeIn::create(0.4f), delay(1.0f),
-                                          eased(eng::EaseKind::BounceInOut, eng::RotateBy::create(0.4f, -45))})
-                       .get());
+                                          eased(eng::EaseKind::BounceInOut, eng::RotateBy::create(0.4f, -45))}));
     box->addChild(ray.get(), 11, 11);
 
     eng::Ptr<eng::Sprite> glow = frameSprite("int.202.png");
@@ -111,8 +110,7 @@ void BonusLayer::addLights(int c) {
     glow->setOpacity(0);
     glow->setRotation(angle);
     glow->runAction(eng::Sequence::create({delay(0.2f), eng::FadeIn::create(0.4f), delay(1.1f),
-                                           eased(eng::EaseKind::BounceInOut, eng::RotateBy::create(0.4f, -45))})
-                        .get());
+                                           eased(eng::EaseKind::BounceInOut, eng::RotateBy::create(0.4f, -45))}));
     box->addChild(glow.get(), 10, 10);
 
     // A flash that rises, fades and sets off the sparkle.
@@ -126,7 +124,7 @@ void BonusLayer::addLights(int c) {
         eng::Spawn::create({eng::FadeOut::create(0.3f), eng::MoveBy::create(0.3f, {0, 80})}),
         eng::CallFunc::create(eng::weakCall(this, &BonusLayer::addSparkle)),
         eng::RemoveSelf::create(),
-    }).get());
+    }));
     box->addChild(flash.get(), 20);
 
     if (eng::Ptr<eng::Sprite> wheel = eng::Sprite::create("sys/021.png")) {
@@ -134,10 +132,9 @@ void BonusLayer::addLights(int c) {
         wheel->setBlendMode(eng::BlendMode::Additive);
         wheel->setOpacity(180);
         wheel->setScale(0);
-        wheel->runAction(eng::RepeatForever::create(eng::RotateBy::create(22, -360)).get());
+        wheel->runAction(eng::RepeatForever::create(eng::RotateBy::create(22, -360)));
         wheel->runAction(
-            eng::Sequence::create({delay(0.2f), eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.5f, 1))})
-                .get());
+            eng::Sequence::create({delay(0.2f), eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.5f, 1))}));
         box->addChild(wheel.get(), 9, 9);
     }
 }
@@ -159,7 +156,7 @@ void BonusLayer::addPrize() {
                             eng::Sequence::create({eng::ScaleTo::create(0.15f, 0.6f, 1.6f),
                                                    eng::ScaleTo::create(0.15f, 1)})}),
         eng::Repeat::create(bob, kPrizeBobs),
-    }).get());
+    }));
     addChild(prize.get(), 20, kPrizeTag);
 }
 
@@ -174,7 +171,7 @@ void BonusLayer::addLetters() {
             first ? sound("SE051.caf") : nullptr,
             eng::Spawn::create({hop(0.3f, 50), eng::FadeIn::create(0.3f)}),
             hop(0.2f, 20),
-        }).get());
+        }));
         addChild(s.get(), 30);
         first = false;
     }
@@ -193,7 +190,7 @@ void BonusLayer::addTitle() {
         eng::CallFunc::create([self] {
             if (BonusLayer* layer = self.get()) layer->locked_ = false;
         }),
-    }).get());
+    }));
     addChild(title.get(), 31);
 }
 
@@ -222,7 +219,7 @@ void BonusLayer::takePrize() {
         sound("SE022.caf"),
         eng::Spawn::create({eng::ScaleTo::create(0.2f, 0, 1.7f), hop(0.2f, 60), eng::FadeOut::create(0.2f)}),
         eng::RemoveSelf::create(),
-    }).get());
+    }));
 }
 
 void BonusLayer::showDialog() {

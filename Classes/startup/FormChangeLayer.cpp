@@ -625,5 +625,5 @@ void FormChangeLayer::goEnd() {
     QVSM::stopBackgroundMusic();
     eng::Ptr<eng::Scene> hub = MainScene::scene();
     if (hub)
-        eng::director().replaceScene(eng::TransitionCrossFade::create(kEndFadeSeconds, hub.get()).get());
+        eng::director().replaceScene(eng::TransitionCrossFade::create(kEndFadeSeconds, hub));
 }

@@ -24,7 +24,6 @@
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
 #include "startup/AdPopup.h"
-#include "startup/InnLayer.h"
 #include "startup/StatusLayer.h"
 #include "startup/TransScene.h"
 #include "startup/UnlimitScene.h"
@@ -171,8 +170,7 @@ void HomeLayer::addBeastPanel() {
         pulse->runAction(
             eng::RepeatForever::create(
                 eng::Sequence::create({eng::DelayTime::create(3), backOut(eng::ScaleTo::create(0.5f, 1.15f)),
-                                       ease(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.4f, 1))}))
-                .get());
+                                       ease(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.4f, 1))})));
         addChild(pulse.get(), 50);
     }
 }
@@ -231,8 +229,7 @@ void HomeLayer::addArrows() {
         const float inward = next ? -15.f : 15.f; // towards the middle
         arrow->runAction(
             eng::RepeatForever::create(eng::Sequence::create({backOut(eng::MoveBy::create(0.8f, {inward, 0})),
-                                                              eng::MoveBy::create(0.5f, {-inward, 0})}))
-                .get());
+                                                              eng::MoveBy::create(0.5f, {-inward, 0})})));
         place(this, arrow, QV::cp(next ? 270.f : -270.f, -150), 60, tag);
     }
 }
@@ -247,8 +244,7 @@ void HomeLayer::addBanner() {
         return; // the event's picture is not installed
     banner->setOpacity(0);
     banner->runAction(eng::Spawn::create({eng::FadeIn::create(0.5f),
-                                          ease(eng::EaseKind::BackIn, eng::MoveBy::create(0.5f, {0, 50}))})
-                          .get());
+                                          ease(eng::EaseKind::BackIn, eng::MoveBy::create(0.5f, {0, 50}))}));
     place(this, banner, QV::cpB(0, -360), kBannerDepth);
 }
 
@@ -266,12 +262,12 @@ void HomeLayer::setDisplay() {
     }
     if (eng::Node* plate = getChildByTag(kLevelPlateTag)) {
         plate->setScale(0);
-        plate->runAction(ease(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1)).get());
+        plate->runAction(ease(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1)));
     }
     if (auto* level = dynamic_cast<eng::LabelTTF*>(getChildByTag(kLevelTag))) {
         level->setString(mob ? QV::toS(mob->l) : std::string());
         level->setScale(0);
-        level->runAction(backOut(eng::ScaleTo::create(0.4f, 1)).get());
+        level->runAction(backOut(eng::ScaleTo::create(0.4f, 1)));
     }
     if (auto* ring = dynamic_cast<eng::ProgressTimer*>(getChildByTag(kExpRingTag)))
         ring->setPercentage(static_cast<float>(getExpParcent(mob)));
@@ -296,7 +292,7 @@ void HomeLayer::setDisplayMob(const QVMob* mob, int tag, float x) {
     if (Ptr<eng::Sprite> picture = QV::spriteMob(mob->i)) {
         picture->setPosition(QV::cp(0, 0));
         picture->setScale(0.9f);
-        picture->runAction(backOut(eng::ScaleTo::create(0.2f, 1)).get());
+        picture->runAction(backOut(eng::ScaleTo::create(0.2f, 1)));
         group->addChild(picture.get(), 30, kCurrentGroupTag);
     }
 }
@@ -425,7 +421,7 @@ void HomeLayer::placeGroups(int d) {
 void HomeLayer::actionReset() {
     if (eng::Node* current = getChildByTag(kCurrentGroupTag)) {
         current->stopAllActions();
-        current->runAction(moveAndScale(0.2f, {0, 0}, 1).get());
+        current->runAction(moveAndScale(0.2f, {0, 0}, 1));
     }
     for (const int tag : {kNextGroupTag, kPreviousGroupTag}) {
         eng::Node* group = getChildByTag(tag);
@@ -434,7 +430,7 @@ void HomeLayer::actionReset() {
         group->stopAllActions();
         const float x = tag == kNextGroupTag ? kGroupSpacing : -kGroupSpacing;
         group->runAction(
-            eng::Sequence::create({moveAndScale(0.2f, {x, 0}, kLeftScale), eng::RemoveSelf::create()}).get());
+            eng::Sequence::create({moveAndScale(0.2f, {x, 0}, kLeftScale), eng::RemoveSelf::create()}));
     }
 }
 
@@ -460,7 +456,7 @@ void HomeLayer::slideTo(int direction, eng::Ptr<QVMob> target) {
     if (eng::Node* current = getChildByTag(kCurrentGroupTag)) {
         current->stopAllActions();
         current->runAction(
-            moveAndScale(0.4f, {static_cast<float>(direction) * -kGroupSpacing, 0}, kLeftScale).get());
+            moveAndScale(0.4f, {static_cast<float>(direction) * -kGroupSpacing, 0}, kLeftScale));
     }
     eng::Node* neighbour = getChildByTag(direction > 0 ? kNextGroupTag : kPreviousGroupTag);
     if (!neighbour) {
@@ -473,8 +469,7 @@ void HomeLayer::slideTo(int direction, eng::Ptr<QVMob> target) {
         eng::Sequence::create({moveAndScale(0.2f, {0, 0}, 1), eng::CallFunc::create([self, target] {
                                    if (HomeLayer* home = self.get())
                                        home->changeMob(target->x);
-                               })})
-            .get());
+                               })}));
 }
 
 void HomeLayer::changeMobByArrow(eng::Node* arrow) {
@@ -596,8 +591,7 @@ void HomeLayer::goInn() {
         AlertView::show(hub, kMsgInn);
         return;
     }
-    QVSM::playEffect("SE009.caf");
-    hub->changeLayerL(InnLayer::create().get());
+    Navigator::open(ScreenId::Inn, {}, {.sound = "SE009.caf"});
 }
 
 void HomeLayer::goBanner() {
@@ -651,8 +645,7 @@ void HomeLayer::startLeaving(bool trans) {
                 {backOut(eng::Spawn::create(
                      {eng::ScaleTo::create(0.1f, 1.1f, 0.9f), eng::MoveBy::create(0.1f, {0, -20})})),
                  eng::Spawn::create({eng::FadeOut::create(0.3f), eng::ScaleTo::create(0.2f, 0, 1.5f),
-                                     eng::MoveBy::create(0.2f, {0, 120})})})
-                .get());
+                                     eng::MoveBy::create(0.2f, {0, 120})})}));
     }
     eng::WeakPtr<HomeLayer> self(this);
     Ptr<eng::CallFunc> go = eng::CallFunc::create([self, trans] {
@@ -662,11 +655,10 @@ void HomeLayer::startLeaving(bool trans) {
     if (ground) {
         ground->runAction(
             eng::Sequence::create({eng::DelayTime::create(0.2f), eng::JumpBy::create(0.2f, {0, -40}, -30, 1),
-                                   eng::DelayTime::create(0.6f), go})
-                .get());
+                                   eng::DelayTime::create(0.6f), go}));
     } else {
         // Without its art the scene still changes at the same moment.
-        runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), go}).get());
+        runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), go}));
     }
     if (Ptr<SmokeObject> puff = SmokeObject::create(QV::cp(0, -200), 8, 0.02f, {250, 50})) {
         puff->imageFile = "sys/100.png";
@@ -687,7 +679,7 @@ void HomeLayer::goUnlimit() {
 void HomeLayer::replaceHub(eng::Ptr<eng::Scene> scene) {
     if (!scene)
         return;
-    eng::director().replaceScene(eng::TransitionCrossFade::create(kSceneFadeSeconds, scene.get()).get());
+    eng::director().replaceScene(eng::TransitionCrossFade::create(kSceneFadeSeconds, scene));
 }
 
 // --- requests ---

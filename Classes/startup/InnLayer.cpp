@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/ListCell.h"
 #include "core/AlertView.h"
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -11,9 +11,9 @@
 #include "core/SpriteMenu.h"
 #include "core/TutorialLayer.h"
 #include "eng/UserDefault.h"
-#include "startup/HomeLayer.h"
-#include "hub/MainScene.h"
 #include "eng/Weak.h"
+#include "hub/MainScene.h"
+#include "hub/Navigator.h"
 
 namespace {
 
@@ -234,12 +234,7 @@ void InnLayer::mobSwap(int fromSlot) {
 }
 
 void InnLayer::goHome(eng::Node*) {
-    MainScene* hub = getHub();
-    if (!hub || hub->isBusy())
-        return;
-    QVSM::playEffect("SE010.caf");
-    eng::Ptr<HomeLayer> home = HomeLayer::create();
-    hub->changeLayerL(home.get());
+    Navigator::open(ScreenId::Home, {}, {.sound = "SE010.caf"});
 }
 
 // --- rooms ---

@@ -108,7 +108,7 @@ void LoadScene::addBackground() {
     if (!picture)
         picture = eng::Sprite::create(kEventBackground);
     if (picture) {
-        addChild(eng::LayerColor::create({255, 255, 255, 255}).get(), -1);
+        addChild(eng::LayerColor::create({255, 255, 255, 255}), -1);
         picture->setPosition(QV::cp(0, 0));
         addChild(picture.get(), 0);
         return;
@@ -149,7 +149,7 @@ void LoadScene::addProgress() {
     if (!caption_)
         return;
     caption_->setOpacity(0);
-    caption_->runAction(eng::FadeIn::create(kCaptionFadeIn).get());
+    caption_->runAction(eng::FadeIn::create(kCaptionFadeIn));
     addChild(caption_.get(), 11, kCaptionTag);
 }
 
@@ -380,9 +380,9 @@ void LoadScene::goFinish() {
         return;
     finishing_ = true;
     if (caption_)
-        caption_->runAction(eng::FadeOut::create(kFinishFade).get());
+        caption_->runAction(eng::FadeOut::create(kFinishFade));
     if (bar_)
-        bar_->runAction(eng::FadeOut::create(kFinishFade).get());
+        bar_->runAction(eng::FadeOut::create(kFinishFade));
     scheduleOnce(
         "goMain", [this](float) { goMain(); }, kMainDelay);
 }
@@ -401,5 +401,5 @@ void LoadScene::goMain() {
         return;
     eng::Ptr<eng::Scene> hub = MainScene::scene();
     if (hub)
-        eng::director().replaceScene(eng::TransitionCrossFade::create(kMainCrossFade, hub.get()).get());
+        eng::director().replaceScene(eng::TransitionCrossFade::create(kMainCrossFade, hub));
 }

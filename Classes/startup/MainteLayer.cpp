@@ -49,7 +49,6 @@ void MainteLayer::onFirstEnter() {
         sprite->setPosition(QV::cp(kPieces[i].fromX, kPieces[i].y));
         addChild(sprite.get(), i + 1);
         sprite->runAction(
-            eng::EaseAction::create(eng::EaseKind::BackOut, eng::MoveTo::create(kSlideSeconds, piecePlace(i)))
-                .get());
+            eng::EaseAction::create(eng::EaseKind::BackOut, eng::MoveTo::create(kSlideSeconds, piecePlace(i))));
     }
 }

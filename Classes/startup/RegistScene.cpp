@@ -138,7 +138,7 @@ void RegistScene::nextTalk(TalkLayer* talk) {
         return;
     case kStepNickname:
         talkStep_ = 4;
-        openPopup(RegistPopup::create(this).get());
+        openPopup(RegistPopup::create(this));
         return;
     case 7:
         talkStep_ = 8;
@@ -146,7 +146,7 @@ void RegistScene::nextTalk(TalkLayer* talk) {
         return;
     case kStepBeastName:
         talkStep_ = 12;
-        openPopup(MobPopup::create(this).get());
+        openPopup(MobPopup::create(this));
         return;
     case 15:
         talkStep_ = 16;
@@ -163,7 +163,7 @@ void RegistScene::goTalk() {
     nextTalk(dynamic_cast<TalkLayer*>(getChildByTag(kTalkTag)));
 }
 
-void RegistScene::openPopup(eng::Node* popup) {
+void RegistScene::openPopup(const eng::Ptr<eng::Node>& popup) {
     if (popup)
         addChild(popup, kPopupDepth);
 }
@@ -290,8 +290,8 @@ void RegistScene::showReveal() {
         if (eng::Ptr<eng::Sprite> echo = BeastFlash::create(beast.get(), QV::cp(-150, 80)))
             reveal->addChild(echo, 31);
     }
-    reveal->addChild(SmokeObject::create(QV::cp(-150, 30), 5, 0.1f, {200, 200}).get(), 60);
-    reveal->addChild(SmokeObject::create(QV::cp(-100, 80), 7, 0.1f, {350, 350}).get(), 10);
+    reveal->addChild(SmokeObject::create(QV::cp(-150, 30), 5, 0.1f, {200, 200}), 60);
+    reveal->addChild(SmokeObject::create(QV::cp(-100, 80), 7, 0.1f, {350, 350}), 10);
 
     eng::Ptr<eng::Node> glow = BeastPedestal::create({.back = QV::getMobTypeColor(0),
                                                       .front = {80, 80, 80},
@@ -311,7 +311,7 @@ void RegistScene::goLoad() {
     eng::Ptr<eng::Scene> load = LoadScene::scene();
     if (!load)
         return;
-    eng::director().replaceScene(eng::TransitionFade::create(kLoadFadeSeconds, load.get()).get());
+    eng::director().replaceScene(eng::TransitionFade::create(kLoadFadeSeconds, load));
 }
 
 void RegistScene::goTitle() {

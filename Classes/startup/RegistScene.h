@@ -60,7 +60,7 @@ class RegistScene : public eng::Layer, public TalkLayerDelegate {
     // Posts to `path` with the standard frame's sign-up departures.
     void send(const char* path, std::string fields, bool withToken);
     void showReveal();
-    void openPopup(eng::Node* popup);
+    void openPopup(const eng::Ptr<eng::Node>& popup);
     void goLoad();
     void goTitle();
 

@@ -120,5 +120,5 @@ void SplashScene::goTitle() {
     eng::Ptr<eng::Scene> title = TitleScene::scene();
     if (!title)
         return;
-    eng::director().replaceScene(eng::TransitionCrossFade::create(kCrossFadeSeconds, title.get()).get());
+    eng::director().replaceScene(eng::TransitionCrossFade::create(kCrossFadeSeconds, title));
 }

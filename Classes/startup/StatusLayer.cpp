@@ -48,7 +48,7 @@ eng::Ptr<eng::FiniteTimeAction> eased(eng::EaseKind kind, eng::Ptr<eng::ActionIn
     return eng::EaseAction::create(kind, std::move(inner));
 }
 
-void add(eng::Node* parent, eng::Node* child, int z) {
+void add(eng::Node* parent, const eng::Ptr<eng::Node>& child, int z) {
     if (parent && child)
         parent->addChild(child, z);
 }
@@ -122,7 +122,7 @@ void StatusLayer::onEnter() {
 void StatusLayer::onFirstEnter() {
     registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     mob_ = QVDM::sharedDM()->mob;
-    add(this, eng::LayerColor::create({255, 255, 255, kVeilAlpha}).get(), 0);
+    add(this, eng::LayerColor::create({255, 255, 255, kVeilAlpha}), 0);
     buildHead();
     // Without a current beast only the close button works.
     if (!mob_)

@@ -345,7 +345,7 @@ void TitleScene::goLoad() {
     eng::Ptr<eng::Scene> load = LoadScene::scene();
     if (!load)
         return;
-    eng::director().replaceScene(eng::TransitionCrossFade::create(kLoadCrossFade, load.get()).get());
+    eng::director().replaceScene(eng::TransitionCrossFade::create(kLoadCrossFade, load));
 }
 
 void TitleScene::goMenu() {

@@ -21,7 +21,7 @@ Ptr<eng::ActionInterval> bounceOut(Ptr<eng::ActionInterval> inner) {
 
 void forever(eng::Node* node, std::vector<Ptr<eng::FiniteTimeAction>> steps) {
     if (node)
-        node->runAction(eng::RepeatForever::create(eng::Sequence::create(std::move(steps))).get());
+        node->runAction(eng::RepeatForever::create(eng::Sequence::create(std::move(steps))));
 }
 
 // One hop of height 40 by (-40, -30).

@@ -74,7 +74,7 @@ TEST_F(AfterLeavingTest, ThePictureBookAndTheHandOver) {
             .body = okBody("\"ret\":\"BOOK_OK\",\"lst\":[{\"n\":1,\"i\":3,\"c\":2}]"),
             .send = [&] {
                 while (pending("/Mission/get")) answer("/Mission/get", okBody("\"ret\":\"OK\""));
-                hub->changeLayerL(BookLayer::create().get());
+                hub->changeLayerL(BookLayer::create());
                 h.advance(0.4f);
             },
             .leave = [&] { backHome(); },

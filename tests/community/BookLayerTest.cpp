@@ -51,7 +51,7 @@ class BookLayerTest : public ::testing::Test, protected commtest::CommunityFixtu
   protected:
     BookLayerTest() {
         start();
-        hub->changeLayerL(BookLayer::create().get());
+        hub->changeLayerL(BookLayer::create());
         h.advance(0.4f);
         book = dynamic_cast<BookLayer*>(hub->getLayer());
     }
@@ -105,11 +105,11 @@ TEST_F(BookLayerTest, FailedReadsLeaveTheBookAndTheDetailLive) {
                                           .path = "/media/book",
                                           .send =
                                               [this] {
-                                                  hub->changeLayerL(BookLayer::create().get());
+                                                  hub->changeLayerL(BookLayer::create());
                                                   h.advance(0.4f);
                                               },
                                           .live = [this] { EXPECT_TRUE(dynamic_cast<BookLayer*>(hub->getLayer())); }});
-    hub->changeLayerL(BookLayer::create().get());
+    hub->changeLayerL(BookLayer::create());
     h.advance(0.4f);
     book = dynamic_cast<BookLayer*>(hub->getLayer());
     ASSERT_TRUE(answer("/media/book", okBody(kTwoFound)));

@@ -57,7 +57,7 @@ class CommunityWayOutTest : public ::testing::TestWithParam<const char*>, public
                     [this] {
                         if (!hub) {
                             start();
-                            hub->changeLayerL(BookLayer::create().get());
+                            hub->changeLayerL(BookLayer::create());
                             h.advance(0.4f);
                             ASSERT_TRUE(answer("/media/book", okBody(R"("ret":"BOOK_OK","lst":[{"n":1,"i":3,"c":2}])")));
                             h.advance(0.5f);

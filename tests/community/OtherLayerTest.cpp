@@ -200,7 +200,7 @@ TEST_F(OtherLayerTest, TheGuildButtonShowsThatGuildsPageInTheContentSlot) {
 // its dialogs itself; "not found" closes it once its alert is confirmed.
 TEST(OtherLayerWithoutHub, UsesItsOwnBusyFlagAndShowsItsOwnDialogs) {
     commtest::CommunityFixture f;
-    f.h.run(eng::Scene::create().get());
+    f.h.run(eng::Scene::create());
     eng::Ptr<OtherLayer> p = OtherLayer::create();
     p->otherId = 9;
     f.h.stage()->addChild(p.get(), 120);

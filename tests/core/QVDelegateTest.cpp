@@ -20,7 +20,7 @@ protected:
     QVDelegateTest() {
         eng::JavaNatives::clear();
         QVNatives::registerAll();
-        h.run(FakeHub::scene(&hub_).get());
+        h.run(FakeHub::scene(&hub_));
     }
     ~QVDelegateTest() override {
         eng::JavaNatives::clear();
@@ -89,7 +89,7 @@ TEST_F(QVDelegateTest, OutsideTheHub) {
 
     // A transition to a new hub: still not running until the transition is over.
     FakeHub* next = nullptr;
-    eng::director().replaceScene(eng::TransitionCrossFade::create(0.3f, FakeHub::scene(&next)).get());
+    eng::director().replaceScene(eng::TransitionCrossFade::create(0.3f, FakeHub::scene(&next)));
     h.stepFrames(1);
     QVDelegate::handKeptPurchase();
     EXPECT_TRUE(next->calls.empty());

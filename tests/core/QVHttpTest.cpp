@@ -31,7 +31,7 @@ protected:
         eng::AssetCatalog::getInstance().addPicture("sys/000.png", 2304, 256);
         testsupport::addFrame("sys.010.png", 200, 80); // the dialogs' OK
         testsupport::addFrame("sys.010_o.png", 200, 80);
-        h.run(FakeHub::scene(&hub_).get());
+        h.run(FakeHub::scene(&hub_));
     }
     ~QVHttpTest() override {
         screentest::setTitle(nullptr);
@@ -128,7 +128,7 @@ TEST_F(QVHttpTest, StandardReplyFrame) {
         QVDM::resetInstance();
         QVDM::sharedDM()->token = "old";
         handled_ = 0;
-        h.run(FakeHub::scene(&hub_).get());
+        h.run(FakeHub::scene(&hub_));
         ASSERT_TRUE(send()) << c.name;
         if (c.body) h.http().answer(h.http().lastRequest().id, c.body);
         else h.http().answerNoBody(h.http().lastRequest().id);
@@ -163,7 +163,7 @@ TEST_F(QVHttpTest, DeparturesFromTheSystemCheck) {
     for (auto& c : cases) {
         QVDM::resetInstance();
         handled_ = 0;
-        h.run(FakeHub::scene(&hub_).get());
+        h.run(FakeHub::scene(&hub_));
         ASSERT_TRUE(send(QVRequest("%s/x").system(c.check)));
         answer(std::string(R"({"token":"t2","ret":"GO_OK","sys":)") + c.sys + "}");
         EXPECT_EQ(handled_, c.reachesHandler ? 1 : 0) << c.sys;
@@ -252,7 +252,7 @@ TEST_F(QVHttpTest, FailureOptions) {
     for (const auto& c : cases) {
         for (bool noBody : {true, false}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(c.failure)) + (noBody ? " no body" : " not json"));
-            h.run(FakeHub::scene(&hub_).get());
+            h.run(FakeHub::scene(&hub_));
             h.advance(0.5f); // past the return to the title of the case before
             handled_ = 0;
             bool closed = false;
@@ -301,7 +301,7 @@ TEST_F(QVHttpTest, ReplyAfterTheScreenHasLeftStillRunsTheSystemCheckAndTheDataPa
         SCOPED_TRACE(c.name);
         QVDM::resetInstance();
         QVDM::sharedDM()->token = "old";
-        h.run(FakeHub::scene(&hub_).get());
+        h.run(FakeHub::scene(&hub_));
         h.advance(0.5f);
         eng::Ptr<eng::Layer> screen = eng::Layer::create();
         hub_->addChild(screen.get());
@@ -337,7 +337,7 @@ TEST_F(QVHttpTest, AScreenGoneBeforeAMaintenanceReplyStillLeadsToTheTitle) {
     for (const char* sys : {R"({"m":1})", R"({"m":0,"ve":7,"vr":5})"}) {
         SCOPED_TRACE(sys);
         QVDM::resetInstance();
-        h.run(FakeHub::scene(&hub_).get());
+        h.run(FakeHub::scene(&hub_));
         h.advance(0.5f);
         eng::Ptr<eng::Layer> screen = eng::Layer::create();
         hub_->addChild(screen.get());
@@ -373,7 +373,7 @@ TEST_F(QVHttpTest, TheClaimIsGivenBackFirstOnEveryPathAndOnlyOnce) {
     for (const auto& p : paths) {
         for (bool givenBackEarly : {false, true}) {
             SCOPED_TRACE(std::string(p.name) + (givenBackEarly ? ", given back at the close" : ""));
-            h.run(FakeHub::scene(&hub_).get());
+            h.run(FakeHub::scene(&hub_));
             h.advance(0.5f);
             auto claim = std::make_shared<QVRequestClaim>();
             bool busyInHandler = true, busyAtFailed = true;
@@ -414,7 +414,7 @@ namespace {
 TEST_F(QVHttpTest, ARequestThatWaitsForTheHubGoesOnceItIsFreeOrNotAtAll) {
     for (bool leaves : {false, true}) {
         SCOPED_TRACE(leaves ? "the screen leaves first" : "the screen stays");
-        h.run(FakeHub::scene(&hub_).get());
+        h.run(FakeHub::scene(&hub_));
         h.advance(0.5f);
         eng::Ptr<eng::Layer> screen = eng::Layer::create();
         hub_->addChild(screen.get());

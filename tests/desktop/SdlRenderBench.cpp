@@ -92,7 +92,7 @@ Ptr<Scene> buildBusyScreen() {
     portrait->addChild(face);
     scene->addChild(portrait);
     for (int i = 0; i < 4; ++i) {
-        Ptr<ProgressTimer> bar = ProgressTimer::create(Sprite::create("panel.png").get());
+        Ptr<ProgressTimer> bar = ProgressTimer::create(Sprite::create("panel.png"));
         bar->setType(ProgressTimer::Type::Bar);
         bar->setMidpoint({0, 0.5f});
         bar->setBarChangeRate({1, 0});
@@ -149,7 +149,7 @@ BENCHMARK(BM_SdlSoftwareFrame)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)
 void BM_HeadlessFrame(benchmark::State& state) {
     Director::resetInstance();
     Pictures pictures;
-    director().runWithScene(buildBusyScreen().get());
+    director().runWithScene(buildBusyScreen());
     for (int i = 0; i < 3; ++i)
         director().mainLoop(1.0f / 60);
     test::AllocationScope allocations;

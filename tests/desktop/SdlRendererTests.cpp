@@ -282,13 +282,13 @@ TEST_F(SdlRendererTest, GroupOpacityFadesTheWholeGroupOnce) {
 
 TEST_F(SdlRendererTest, ProgressTimersShowTheirShare) {
     writeSolid("bar.png", 200, 100, kWhite);
-    Ptr<ProgressTimer> bar = ProgressTimer::create(Sprite::create("bar.png").get());
+    Ptr<ProgressTimer> bar = ProgressTimer::create(Sprite::create("bar.png"));
     bar->setType(ProgressTimer::Type::Bar);
     bar->setMidpoint({0, 0.5f});
     bar->setBarChangeRate({1, 0});
     bar->setPercentage(50);
     bar->setPosition(320, 300);
-    Ptr<ProgressTimer> radial = ProgressTimer::create(Sprite::create("bar.png").get());
+    Ptr<ProgressTimer> radial = ProgressTimer::create(Sprite::create("bar.png"));
     radial->setPercentage(25); // twelve to three o'clock
     radial->setPosition(320, 800);
     scene_->addChild(bar);

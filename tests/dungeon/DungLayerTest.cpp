@@ -237,7 +237,7 @@ TEST_F(DungLayerTest, ADepartureYesWhileBusyKeepsTheDetailAndWorksOnceFree) {
 // The list and the departure: a failed request frees the hub, the list and the detail stay live,
 // and the same request goes again.
 TEST_F(DungLayerTest, FailedRequestsRecover) {
-    momenttest::expectFailureRecovers(h, {"the list", "/dung/get", [this] { start(DungLayer::create().get()); }, {}});
+    momenttest::expectFailureRecovers(h, {"the list", "/dung/get", [this] { start(DungLayer::create()); }, {}});
     momenttest::expectFailureRecovers(h, {"the departure", "/dung/go",
                                           [this] {
                                               if (!detail()) {
@@ -271,10 +271,10 @@ TEST_F(DungLayerTest, GoOkAfterTheDetailClosedStillSwitchesToTheWait) {
 
 TEST_F(DungLayerTest, RepliesAfterTheHubHasLeft) {
     const std::string listBody = okBody("\"ret\":\"OK\",\"usr\":{\"gx\":77},\"dun\":" + std::string(kList));
-    auto leaveHub = [&] { h.run(eng::Scene::create().get()); };
+    auto leaveHub = [&] { h.run(eng::Scene::create()); };
     replytest::expectNothingAfterLeaving(h, {.path = "/dung/get",
                                              .body = listBody,
-                                             .send = [&] { start(DungLayer::create().get()); },
+                                             .send = [&] { start(DungLayer::create()); },
                                              .leave = leaveHub,
                                              .check = {}});
     replytest::expectNothingAfterLeaving(

@@ -26,7 +26,7 @@ class DungResultTest : public ::testing::Test, protected hubtest::HubFixture {
     }
     // A hub with a result filled from a RES_BACK reply of `members`.
     DungResult* show(const std::string& members) {
-        start(DungWait::create().get());
+        start(DungWait::create());
         h.http().answerNoBody(h.http().lastRequest().id); // the wait's own first request
         h.stepFrames(1);
         while (!dialogs(hub).empty()) dialogs(hub).back()->removeFromParent();
@@ -246,7 +246,7 @@ TEST_F(DungResultTest, ReExplorationAnsweredAfterTheHubHasLeft) {
                 r = show("\"dun\":" + dun(0) + ",\"mob\":{\"x\":2,\"s\":0}");
                 r->goAgain();
             },
-            .leave = [&] { h.run(eng::Scene::create().get()); },
+            .leave = [&] { h.run(eng::Scene::create()); },
             .check = [] { EXPECT_EQ(QVDM::sharedDM()->mob->s, 0); }});
 }
 

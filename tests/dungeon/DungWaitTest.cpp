@@ -367,7 +367,7 @@ TEST_F(DungWaitTest, ReplyAfterTheHubHasLeft) {
                 wait = DungWait::create();
                 start(wait.get());
             },
-            .leave = [&] { h.run(eng::Scene::create().get()); },
+            .leave = [&] { h.run(eng::Scene::create()); },
             .check = [&] {
                 EXPECT_EQ(QVDM::sharedDM()->mob->s, 1);
                 EXPECT_FALSE(wait->isBuilt());

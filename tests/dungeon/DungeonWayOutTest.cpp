@@ -44,8 +44,8 @@ class DungeonWayOutTest : public ::testing::TestWithParam<const char*>, public h
         h.advance(0.5f);
     }
     void openList() {
-        if (!hub) start(DungLayer::create().get());
-        else hub->changeLayerR(DungLayer::create().get());
+        if (!hub) start(DungLayer::create());
+        else hub->changeLayerR(DungLayer::create());
         h.stepFrames(1);
         ASSERT_TRUE(answer("/dung/get", kList));
         h.advance(1.0f);
@@ -73,7 +73,7 @@ class DungeonWayOutTest : public ::testing::TestWithParam<const char*>, public h
                         for (const eng::FakeHttpClient::Request& r : h.http().pending()) h.http().answerNoBody(r.id);
                         h.stepFrames(1);
                         setBeast(2, 1);
-                        start(DungWait::create().get());
+                        start(DungWait::create());
                         h.http().answerNoBody(h.http().lastRequest().id);
                         h.stepFrames(1);
                         while (!dialogs(hub).empty()) dialogs(hub).back()->removeFromParent();

@@ -191,9 +191,9 @@ TEST(ActionMidway, StatesPartWayThrough) {
 // Two relative actions on one node add up, whether in one spawn or run side by side.
 TEST_F(ActionTest, RelativeActionsAddUp) {
     node_->setPosition(10, 0);
-    node_->runAction(Spawn::create({MoveBy::create(1, {100, 0}), JumpBy::create(1, {0, 0}, 50, 1)}).get());
-    node_->runAction(RotateBy::create(1, 90).get());
-    node_->runAction(RotateBy::create(0.5f, 90).get());
+    node_->runAction(Spawn::create({MoveBy::create(1, {100, 0}), JumpBy::create(1, {0, 0}, 50, 1)}));
+    node_->runAction(RotateBy::create(1, 90));
+    node_->runAction(RotateBy::create(0.5f, 90));
     frames(30);
     EXPECT_NEAR(node_->getPositionX(), 60, 1e-3f);
     EXPECT_NEAR(node_->getPositionY(), 50, 1e-3f);
@@ -209,8 +209,7 @@ TEST_F(ActionTest, RelativeActionsAddUp) {
 // Instants fire on the frame their moment is reached, in order, several zero-length steps in a row too.
 TEST_F(ActionTest, SequenceFiresCallsInOrderAtTheirFrame) {
     node_->runAction(Sequence::create({mark("a"), DelayTime::create(0.5f), mark("b"), mark("c"),
-                                       DelayTime::create(0.25f), mark("d"), DelayTime::create(0.1f)})
-                         .get());
+                                       DelayTime::create(0.25f), mark("d"), DelayTime::create(0.1f)}));
     EXPECT_TRUE(log_.empty()) << "fired inside runAction";
     frames(60);
     EXPECT_EQ(log_, (Log{{"a", 1}, {"b", 30}, {"c", 30}, {"d", 45}}));
@@ -235,8 +234,8 @@ TEST(ActionSequence, LongStepRunsEveryPassedChildInOrder) {
 
 // With no duration at all, every instant of a sequence or repeat runs in the one step.
 TEST_F(ActionTest, ZeroLengthCompositesRunAllInstantsInOneStep) {
-    node_->runAction(Sequence::create({mark("a"), Place::create({5, 6}), mark("b"), Hide::create()}).get());
-    node_->runAction(Repeat::create(mark("r"), 3).get());
+    node_->runAction(Sequence::create({mark("a"), Place::create({5, 6}), mark("b"), Hide::create()}));
+    node_->runAction(Repeat::create(mark("r"), 3));
     EXPECT_TRUE(log_.empty());
     frames(1);
     EXPECT_EQ(log_, (Log{{"a", 1}, {"b", 1}, {"r", 1}, {"r", 1}, {"r", 1}}));
@@ -255,15 +254,14 @@ TEST_F(ActionTest, InstantActionsChangeTheNode) {
                                                seenNode = n;
                                                seenData = d;
                                            },
-                                           data)})
-                         .get());
+                                           data)}));
     frames(1);
     EXPECT_TRUE(node_->isFlipX());
     EXPECT_TRUE(node_->isFlipY());
     EXPECT_FALSE(node_->isVisible());
     EXPECT_EQ(seenNode, node_.get());
     EXPECT_EQ(seenData, data);
-    node_->runAction(Sequence::create({Show::create(), FlipX::create(false)}).get());
+    node_->runAction(Sequence::create({Show::create(), FlipX::create(false)}));
     frames(1);
     EXPECT_TRUE(node_->isVisible());
     EXPECT_FALSE(node_->isFlipX());
@@ -277,8 +275,7 @@ TEST_F(ActionTest, NestedSequenceSpawnAndRepeat) {
     node_->runAction(
         Sequence::create({Spawn::create({MoveBy::create(0.5f, {100, 0}),
                                          Sequence::create({DelayTime::create(0.25f), mark("s")})}),
-                          Repeat::create(climb, 3), mark("end")})
-            .get());
+                          Repeat::create(climb, 3), mark("end")}));
     frames(30);
     EXPECT_EQ(node_->getPositionX(), 100);
     EXPECT_NEAR(node_->getPositionY(), 0, 1e-4f); // the frame sum runs a hair past 0.5 s into the climb
@@ -293,9 +290,9 @@ TEST_F(ActionTest, RepeatCounts) {
     auto tick = [](int& c) {
         return Sequence::create({DelayTime::create(0.1f), CallFunc::create([&c] { ++c; })});
     };
-    node_->runAction(Repeat::create(tick(rounds), 4).get());
-    node_->runAction(RepeatForever::create(tick(forever)).get());
-    node_->runAction(Repeat::create(mark("never"), 0).get());
+    node_->runAction(Repeat::create(tick(rounds), 4));
+    node_->runAction(RepeatForever::create(tick(forever)));
+    node_->runAction(Repeat::create(mark("never"), 0));
     frames(24);
     EXPECT_EQ(rounds, 4);
     EXPECT_EQ(node_->getNumberOfRunningActions(), 1u);
@@ -361,7 +358,7 @@ TEST_F(ActionTest, InstantFiresAtNextStepAndNotAfterRemoval) {
     EXPECT_TRUE(log_.empty());
     Ptr<Node> other = Node::create();
     scene_->addChild(other.get());
-    other->runAction(CallFuncN::create([&](Node*) { log_.emplace_back("removed", frame()); }).get());
+    other->runAction(CallFuncN::create([&](Node*) { log_.emplace_back("removed", frame()); }));
     other->removeFromParent();
     frames(2);
     EXPECT_EQ(log_, (Log{{"kept", 1}}));
@@ -372,8 +369,8 @@ TEST_F(ActionTest, InstantFiresAtNextStepAndNotAfterRemoval) {
 // use.
 TEST_F(ActionTest, RemoveSelfEndsTheSequence) {
     WeakPtr<Node> watch(node_);
-    node_->runAction(Sequence::create({DelayTime::create(0.1f), RemoveSelf::create()}).get());
-    node_->runAction(MoveBy::create(1, {10, 0}).get());
+    node_->runAction(Sequence::create({DelayTime::create(0.1f), RemoveSelf::create()}));
+    node_->runAction(MoveBy::create(1, {10, 0}));
     node_.reset(); // the scene holds the last reference
     frames(5);
     ASSERT_TRUE(watch);

@@ -47,13 +47,13 @@ TEST_F(AnimateTest, CellsAreCutLeftToRightThenTopToBottom) {
     EXPECT_FALSE(Animation::createWithCells("sys/000.png", Size(0, 10), 0, 0.1f));
     EXPECT_FALSE(Animation::createWithCells("sys/999.png", Size(10, 10), 0, 0.1f));
     EXPECT_FALSE(Animate::create(nullptr));
-    EXPECT_FALSE(Animate::create(Animation::create(0.1f).get()));
+    EXPECT_FALSE(Animate::create(Animation::create(0.1f)));
 }
 
 TEST_F(AnimateTest, ShowsEachCellInTurnOverTheDuration) {
     Ptr<Sprite> s = stageSprite();
     Ptr<Animation> anim = Animation::createWithCells("sys/000.png", Size(256, 256), 4, 0.1f);
-    s->runAction(Animate::create(anim.get()).get());
+    s->runAction(Animate::create(anim.get()));
     // Frame by frame at 60 per second: the cell index is the elapsed time over 0.1 s.
     const Rect expected[] = {Rect(0, 0, 256, 256), Rect(256, 0, 256, 256), Rect(0, 256, 256, 256),
                              Rect(256, 256, 256, 256)};
@@ -73,7 +73,7 @@ TEST_F(AnimateTest, RestoresTheOriginalPictureWhenAsked) {
     anim->setRestoreOriginalFrame(true);
     anim->setLoops(2);
     EXPECT_FLOAT_EQ(anim->getDuration(), 0.4f);
-    s->runAction(Animate::create(anim.get()).get());
+    s->runAction(Animate::create(anim.get()));
     h_.advance(0.35f);
     EXPECT_EQ(s->getTextureRect(), Rect(256, 0, 256, 256)); // the second loop's last cell
     h_.advance(0.1f);
@@ -94,7 +94,7 @@ TEST_F(AnimateTest, SheetFramesByNameLoopForever) {
     EXPECT_FALSE(Animation::createWithSpriteFrameNames({"int.missing.png"}, 0.1f));
 
     Ptr<Sprite> s = stageSprite();
-    s->runAction(RepeatForever::create(Animate::create(anim.get())).get());
+    s->runAction(RepeatForever::create(Animate::create(anim.get())));
     h_.stepFrames(1);
     EXPECT_EQ(s->shownPicture(), "int.200.png");
     h_.advance(0.1f);
@@ -107,7 +107,7 @@ TEST_F(AnimateTest, OnANodeThatIsNoSpriteItOnlyTakesTime) {
     Ptr<Node> n = Node::create();
     scene_->addChild(n.get());
     n->runAction(
-        Animate::create(Animation::createWithCells("sys/000.png", Size(256, 256), 2, 0.1f).get()).get());
+        Animate::create(Animation::createWithCells("sys/000.png", Size(256, 256), 2, 0.1f)));
     h_.advance(0.1f);
     EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
     h_.advance(0.15f);

@@ -724,7 +724,11 @@ TEST_F(GuildMomentsTest, TheGuildsWaysOnWaitForABusyHub) {
     const momenttest::BusyAction rows[] = {
         {.name = "guild menu",
          .ready = [&] { openGuild(9); },
-         .act = [&] { tapMenu(QVGuildMenu::kMembers); h.advance(0.3f); },
+         .act =
+             [&] {
+                 tapMenu(QVGuildMenu::kMembers);
+                 h.advance(0.3f);
+             },
          .path = "/guild/memb",
          .wayOut = [&] { EXPECT_TRUE(h.findPicture("gld/111.png")); }},
         {.name = "raid top to its room",
@@ -734,7 +738,11 @@ TEST_F(GuildMomentsTest, TheGuildsWaysOnWaitForABusyHub) {
                  show(GBossTopLayer::create());
                  EXPECT_TRUE(answer("/guild/boss", okBody(R"("ret":"BOSS_OK","ei":12,"en":"竜","et":3,"ti":"攻略戦","p":10)")));
              },
-         .act = [&] { page<GBossTopLayer>()->goRoom(); h.stepFrames(1); },
+         .act =
+             [&] {
+                 page<GBossTopLayer>()->goRoom();
+                 h.stepFrames(1);
+             },
          .path = "/guild/check",
          .wayOut = [&] { EXPECT_TRUE(page<GBossTopLayer>()); }},
         {.name = "war areas to the own bases",
@@ -759,7 +767,12 @@ TEST_F(GuildMomentsTest, TheGuildsWaysOnWaitForABusyHub) {
                  EXPECT_TRUE(answer("/gvg/mybase", ret("OK", "\"base\":[]")));
                  h.advance(0.5f);
              },
-         .act = [&] { if (GvgMylist* list = hubShows<GvgMylist>()) list->goBack(); h.advance(0.6f); },
+         .act =
+             [&] {
+                 if (GvgMylist* list = hubShows<GvgMylist>())
+                     list->goBack();
+                 h.advance(0.6f);
+             },
          .path = "/gvg/status", // before the war the way back is the war top
          .wayOut = [&] { EXPECT_TRUE(hubShows<GvgMylist>()); }},
         {.name = "raid top to its point shop",
@@ -769,19 +782,68 @@ TEST_F(GuildMomentsTest, TheGuildsWaysOnWaitForABusyHub) {
                  show(GBossTopLayer::create());
                  EXPECT_TRUE(answer("/guild/boss", okBody(R"("ret":"BOSS_OK","ei":12,"en":"竜","et":3,"ti":"攻略戦","p":10)")));
              },
-         .act = [&] { if (GBossTopLayer* top = page<GBossTopLayer>()) top->goShop(); h.advance(0.3f); },
+         .act =
+             [&] {
+                 if (GBossTopLayer* top = page<GBossTopLayer>())
+                     top->goShop();
+                 h.advance(0.3f);
+             },
          .path = "/guild/b_shop",
          .wayOut = [&] { EXPECT_TRUE(page<GBossTopLayer>()); }},
         {.name = "an area's base",
          .ready = areaList,
-         .act = [&] { tapRow(tableOf(hubShows<GvgList>()), 0); h.advance(0.3f); },
+         .act =
+             [&] {
+                 tapRow(tableOf(hubShows<GvgList>()), 0);
+                 h.advance(0.3f);
+             },
          .path = "/gvg/detail",
          .wayOut = [&] { EXPECT_FALSE(onHub<GvgDetail>()); }},
         {.name = "an area's list back",
          .ready = areaList,
-         .act = [&] { if (GvgList* list = hubShows<GvgList>()) list->goBack(); h.advance(0.6f); },
+         .act =
+             [&] {
+                 if (GvgList* list = hubShows<GvgList>())
+                     list->goBack();
+                 h.advance(0.6f);
+             },
          .path = "/gvg/area",
          .wayOut = [&] { EXPECT_TRUE(hubShows<GvgList>()); }},
+        {.name = "own bases to a base's defence",
+         .ready =
+             [&] {
+                 showOnHub(GvgMylist::create());
+                 EXPECT_TRUE(answer("/gvg/mybase", ret("OK", "\"gvgf\":16,\"base\":[" + baseObject() + "]")));
+                 h.advance(0.5f);
+             },
+         .act =
+             [&] {
+                 tapRow(tableOf(hubShows<GvgMylist>()), 0);
+                 h.advance(0.6f);
+             },
+         .path = "/gvg/detail",
+         .wayOut = [&] { EXPECT_TRUE(hubShows<GvgMylist>()); }},
+        {.name = "war top in the preparation to the own bases",
+         .ready =
+             [&] {
+                 openWar();
+                 EXPECT_TRUE(answer("/gvg/status",
+                                    ret("OK", "\"gvgf\":3,\"gld\":" + guildObject(9, "\"l\":10,\"m\":5"))));
+                 h.advance(0.5f);
+             },
+         .act = [&] { tapAndSlide("gvg/093.png"); },
+         .path = "/gvg/mybase",
+         .wayOut = [&] { EXPECT_TRUE(h.findPicture("gvg/093.png")); }},
+        {.name = "a base's defence back",
+         .ready = [&] { defence(); },
+         .act =
+             [&] {
+                 if (GvgDefense* d = hubShows<GvgDefense>())
+                     d->goBack();
+                 h.advance(0.6f);
+             },
+         .path = "/gvg/mybase",
+         .wayOut = [&] { EXPECT_TRUE(hubShows<GvgDefense>()); }},
     };
     for (const momenttest::BusyAction& row : rows) {
         momenttest::expectBusyThenWorks(h, row);

@@ -129,7 +129,7 @@ TEST_F(GvgActionTest, TheAreasAfterTheScreenHasLeft) {
         h, {.path = "/gvg/area",
             .body = ret("STATUS_NG"),
             .send = [&] { showOnHub(GvgAction::create()); },
-            .leave = [&] { hub->changeLayerL(GvgMylist::create().get()); h.advance(0.5f); },
+            .leave = [&] { hub->changeLayerL(GvgMylist::create()); h.advance(0.5f); },
             .check = [&] { EXPECT_STREQ(showing()->kindName(), "GvgMylist"); }});
 }
 

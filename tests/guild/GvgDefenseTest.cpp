@@ -195,7 +195,7 @@ TEST_F(GvgDefenseTest, TheDetailAfterTheScreenHasLeft) {
         h, {.path = "/gvg/detail",
             .body = ret("STATUS_NG_2", "\"mob\":{\"x\":1,\"s\":6}"),
             .send = [&] { setBeast(4); showOnHub(GvgDefense::create()); },
-            .leave = [&] { hub->changeLayerL(GvgMylist::create().get()); h.advance(0.5f); },
+            .leave = [&] { hub->changeLayerL(GvgMylist::create()); h.advance(0.5f); },
             .check = [&] { EXPECT_EQ(QVDM::sharedDM()->mob->s, 4); }});
 }
 

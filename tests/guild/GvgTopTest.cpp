@@ -215,7 +215,7 @@ TEST_F(GvgTopTest, TheStatusAfterTheTopHasLeft) {
         h, {.path = "/gvg/status",
             .body = status("OK", 4),
             .send = [&] { openWar(); },
-            .leave = [&] { hub->changeLayerL(GuildLayer::create().get()); h.advance(0.3f); },
+            .leave = [&] { hub->changeLayerL(GuildLayer::create()); h.advance(0.3f); },
             .check = [&] { EXPECT_NE(hub->getLayerID(), QVMainLayers::kGvgId); }});
 }
 

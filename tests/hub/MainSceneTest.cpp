@@ -149,7 +149,7 @@ TEST_F(MainSceneTest, TutorialStepGuardsTheButtons) {
             QVDM::resetInstance();
             hubtest::setBeastState(0);
             QVDM::sharedDM()->myTrial = c.step;
-            start(plainScreen().get());
+            start(plainScreen());
             h.audio().clear();
             QVMainLayers* before = hub->getLayer();
             (hub->*go)();
@@ -167,7 +167,7 @@ TEST_F(MainSceneTest, TutorialStepGuardsTheButtons) {
 TEST_F(MainSceneTest, DungeonButtonAtStepThreeRemovesTheTutorialHand) {
     hubtest::setBeastState(0);
     QVDM::sharedDM()->myTrial = 3;
-    start(plainScreen().get());
+    start(plainScreen());
     hub->showTutorialIcon({100, 100});
     ASSERT_NE(hub->getChildByTag(MainScene::kTutorialIconTag), nullptr);
     hub->goDung();
@@ -178,7 +178,7 @@ TEST_F(MainSceneTest, DungeonButtonAtStepThreeRemovesTheTutorialHand) {
 // A button does nothing, and plays nothing, while the hub is busy or its own screen shows.
 TEST_F(MainSceneTest, ButtonsDoNothingWhileBusyOrOnTheirOwnScreen) {
     hubtest::setBeastState(0);
-    start(plainScreen().get());
+    start(plainScreen());
     hub->setBusy(true);
     QVMainLayers* before = hub->getLayer();
     h.audio().clear();
@@ -199,7 +199,7 @@ TEST_F(MainSceneTest, ButtonsDoNothingWhileBusyOrOnTheirOwnScreen) {
                {"sys.004.png", 81}, {"sys.005.png", 40}, {"sys.006.png", 50}};
     for (const auto& c : own) {
         SCOPED_TRACE(std::to_string(c.ownId));
-        hub->changeLayerL(plainScreen(c.ownId).get());
+        hub->changeLayerL(plainScreen(c.ownId));
         h.advance(0.3f);
         QVMainLayers* shown = hub->getLayer();
         h.audio().clear();
@@ -211,7 +211,7 @@ TEST_F(MainSceneTest, ButtonsDoNothingWhileBusyOrOnTheirOwnScreen) {
 
 TEST_F(MainSceneTest, UnregisteredScreenIsNotSwitchedIn) {
     ScreenRegistry::set(ScreenId::ItemLayer, {});
-    start(plainScreen(0, "前").get());
+    start(plainScreen(0, "前"));
     QVMainLayers* before = hub->getLayer();
     ASSERT_TRUE(tapBar("sys.005.png"));
     EXPECT_EQ(hub->getLayer(), before);
@@ -250,16 +250,16 @@ TEST_F(MainSceneTest, TwoQuickSwitchesSlideEachOutgoingScreenAway) {
             ++screens;
     EXPECT_EQ(screens, 1u);
 
-    hub->changeLayerL(plainScreen(9, "C").get(), false);
+    hub->changeLayerL(plainScreen(9, "C"), false);
     EXPECT_EQ(hub->titleLabel()->getString(), "B");
 }
 
 TEST_F(MainSceneTest, TitleTextSetBeforeTheHubShowsIsTheLabelsText) {
-    eng::Ptr<eng::Scene> scene = MainScene::scene(plainScreen(29, "幻獣討伐").get());
+    eng::Ptr<eng::Scene> scene = MainScene::scene(plainScreen(29, "幻獣討伐"));
     auto* built = dynamic_cast<MainScene*>(scene->getChildByTag(MainScene::kHubTag));
     ASSERT_NE(built, nullptr);
     built->setTitleText("幻獣討伐");
-    eng::director().runWithScene(eng::TransitionCrossFade::create(0.3f, scene.get()).get());
+    eng::director().runWithScene(eng::TransitionCrossFade::create(0.3f, scene));
     h.advance(0.5f);
     ASSERT_NE(built->titleLabel(), nullptr);
     EXPECT_EQ(built->titleLabel()->getString(), "幻獣討伐");
@@ -277,7 +277,7 @@ TEST_F(MainSceneTest, SwitchReturnsTheBackgroundAndClosesMenuAndPopup) {
     ASSERT_NE(scene->getChildByTag(MainScene::kMenuTag), nullptr);
     ASSERT_NE(scene->getChildByTag(MainScene::kPopupTag), nullptr);
     h.advance(0.35f); // the menu cannot close in its first 0.3 s
-    hub->changeLayerL(plainScreen(5).get());
+    hub->changeLayerL(plainScreen(5));
     h.advance(0.5f);  // the menu keeps its tag through its 0.45 s exit
     EXPECT_EQ(hub->backgroundName(), MainScene::kBackground);
     EXPECT_EQ(scene->getChildByTag(MainScene::kBackgroundTag)->shownPicture(), MainScene::kBackground);
@@ -328,7 +328,7 @@ TEST_F(MainSceneTest, HubMusicFollowsTheEventKind) {
 // While locked a tap shows the tap effect and reaches nothing below; a dialog shown during the
 // lock still takes its OK.
 TEST_F(MainSceneTest, LockSwallowsTouchesButNotLaterDialogs) {
-    start(plainScreen().get());
+    start(plainScreen());
     hub->setLock(true);
     EXPECT_FALSE(eng::director().isAnimating());
     eng::director().startAnimation(); // the frames of this test only
@@ -629,7 +629,7 @@ class PurchaseTest : public MainSceneTest {
         eng::UserDefault::getInstance().setStringForKey("QV_AUTH_CODE", "acct");
         QVDM::sharedDM()->token = "tok";
         QVDM::sharedDM()->zptDelegate = &listener;
-        start(plainScreen().get());
+        start(plainScreen());
     }
     ~PurchaseTest() override { eng::JavaNatives::clear(); }
     // The shop's purchase; the store's sheet sends the app away until it answers.
@@ -791,7 +791,7 @@ TEST_F(PurchaseTest, StoreFailureUnlocksWithItsMessage) {
 
 // A purchase that the store reported while no hub ran is posted by the next hub.
 TEST_F(PurchaseTest, KeptPurchaseIsPostedByTheNextHub) {
-    eng::director().replaceScene(eng::Scene::create().get());
+    eng::director().replaceScene(eng::Scene::create());
     h.stepFrames(2);
     QVDM::sharedDM()->sceneKind = QVDM::kSceneOther;
     storeAnswers(QVNatives::kPurchaseSuccess, {"kept", "sg"});
@@ -810,7 +810,7 @@ TEST_F(PurchaseTest, KeptPurchaseIsPostedByTheNextHub) {
 TEST_F(PurchaseTest, ReceiptRefusedAfterTheHubLeftIsKept) {
     buy();
     storeAnswers(QVNatives::kPurchaseSuccess, {"late", "sg"});
-    eng::director().replaceScene(eng::Scene::create().get());
+    eng::director().replaceScene(eng::Scene::create());
     h.stepFrames(2);
     QVDM::sharedDM()->sceneKind = QVDM::kSceneOther;
     ASSERT_TRUE(answerNoBody("/zpt/android"));
@@ -823,7 +823,7 @@ TEST_F(PurchaseTest, EveryQueuedReceiptOutlivesTheHub) {
     buy();
     storeAnswers(QVNatives::kPurchaseSuccess, {"one", "s1"});
     storeAnswers(QVNatives::kPurchaseSuccess, {"two", "s2"});
-    eng::director().replaceScene(eng::Scene::create().get());
+    eng::director().replaceScene(eng::Scene::create());
     h.stepFrames(2);
     QVDM::sharedDM()->sceneKind = QVDM::kSceneOther;
     ASSERT_TRUE(answerNoBody("/zpt/android"));
@@ -863,7 +863,7 @@ TEST_F(MainSceneTest, CoinRefreshAnsweredAfterTheHubHasLeft) {
                                                  QVDM::sharedDM()->coin = 1;
                                                  hub->fetchCoin();
                                              },
-                                             .leave = [&] { h.run(eng::Scene::create().get()); },
+                                             .leave = [&] { h.run(eng::Scene::create()); },
                                              .check = [] { EXPECT_EQ(QVDM::sharedDM()->coin, 1); }});
     EXPECT_EQ(titles, 0);
 }

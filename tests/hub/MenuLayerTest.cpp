@@ -20,7 +20,7 @@ class MenuLayerTest : public ::testing::Test, protected hubtest::HubFixture {
             hubtest::addFrame(f, 100, 80);
         hubtest::setBeastState(0);
         // A plain screen below, so that no request of the home screen is out.
-        start(StandInScreen::create("Below", 5, "").get());
+        start(StandInScreen::create("Below", 5, ""));
     }
     MenuLayer* menu() const {
         return dynamic_cast<MenuLayer*>(h.stage()->getChildByTag(MainScene::kMenuTag));
@@ -117,7 +117,7 @@ TEST_F(MenuLayerTest, EntriesOpenTheirScreensUnlessGuarded) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        hub->changeLayerL(StandInScreen::create("Below", c.showingId, "").get());
+        hub->changeLayerL(StandInScreen::create("Below", c.showingId, ""));
         h.advance(0.55f); // the switch closes an open menu
         ASSERT_NE(open(), nullptr);
         QVMainLayers* before = hub->getLayer();

@@ -157,13 +157,39 @@ TEST_F(NavigatorTest, AnOverlayOntoANodeNeedsNoHubButKeepsTheHubsRefusals) {
     EXPECT_EQ(holder->getChildrenCount(), 1u);
 }
 
+// A caller's depth and tag place the overlay where the opening screen looks for it; without them
+// it keeps the registered depth and its own tag.
+TEST_F(NavigatorTest, AnOverlayTakesTheCallersDepthAndTag) {
+    const struct {
+        const char* name;
+        Navigator::Go go;
+        int depth, tag;
+    } cases[] = {
+        {"registered", {}, 120, eng::kInvalidTag},
+        {"caller's depth", {.depth = 121}, 121, eng::kInvalidTag},
+        {"caller's depth and tag", {.depth = 121, .tag = 33}, 121, 33},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        eng::Ptr<eng::Node> opened = Navigator::open(ScreenId::FootLayer, {}, c.go);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->realParent(), hub);
+        EXPECT_EQ(opened->getZOrder(), c.depth);
+        EXPECT_EQ(opened->getTag(), c.tag);
+        if (c.tag != eng::kInvalidTag) {
+            EXPECT_EQ(hub->getChildByTag(c.tag), opened.get());
+        }
+    }
+}
+
 TEST_F(NavigatorTest, ASceneReplacesTheRunningOneWithoutAHub) {
     static int made = 0;
     screentest::setTitle([] {
         ++made;
         return eng::Scene::create();
     });
-    h.run(eng::Scene::create().get());
+    h.run(eng::Scene::create());
     h.stepFrames(1);
     EXPECT_FALSE(Navigator::open(ScreenId::ItemLayer)); // no hub: hub screens are refused
     eng::Ptr<eng::Node> title = Navigator::open(ScreenId::Title);

@@ -59,7 +59,7 @@ class ItemsWayOutTest : public ::testing::TestWithParam<const char*>, public Ite
             return {.screen = "the enhancement",
                     .open =
                         [this] {
-                            if (!hub) start((equip = ShopEquip::create()).get());
+                            if (!hub) start(equip = ShopEquip::create());
                             enhan = ShopEnhan::open(hub, equip.get(), QVDM::sharedDM()->itemE->findSerial(501));
                             h.stepFrames(1);
                             ASSERT_TRUE(answer("/shop/equip",
@@ -88,7 +88,7 @@ class ItemsWayOutTest : public ::testing::TestWithParam<const char*>, public Ite
                 .open =
                     [this] {
                         if (!hub) {
-                            start((points = ZptLayer::create()).get());
+                            start(points = ZptLayer::create());
                             ASSERT_TRUE(answer("/zpt/get", okBody(R"("ret":"OK","lst":[{"p":100,"i":60,"n":"渾身"}])")));
                         }
                         ASSERT_FALSE(points->list.empty());

@@ -48,7 +48,7 @@ class MarketWayOutTest : public ::testing::TestWithParam<const char*>, public It
                         [this] {
                             if (!hub) {
                                 start();
-                                hub->changeLayerL(MarketDisp::create({2, 21}).get());
+                                hub->changeLayerL(MarketDisp::create({2, 21}));
                                 h.stepFrames(1);
                                 ASSERT_TRUE(answer("/market/disp", kOffers));
                                 h.advance(0.5f);
@@ -66,7 +66,7 @@ class MarketWayOutTest : public ::testing::TestWithParam<const char*>, public It
                     [this] {
                         if (!hub) {
                             start();
-                            hub->changeLayerL(AuctionDisp::create(7).get());
+                            hub->changeLayerL(AuctionDisp::create(7));
                             h.stepFrames(1);
                             ASSERT_TRUE(answer("/auct/disp", kLot));
                             h.advance(0.5f);

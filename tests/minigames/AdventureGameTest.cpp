@@ -42,7 +42,7 @@ class AdventureGameTest : public ::testing::Test {
     // Runs the game on `stages` and plays through the intro.
     AdventureGame* start(std::initializer_list<const char*> stages) {
         minitest::writeStages(h, stages);
-        h.run(AdventureGame::scene().get());
+        h.run(AdventureGame::scene());
         game = minitest::runningLayer<AdventureGame>();
         if (game) {
             EXPECT_TRUE(h.runUntil([this] { return game->state() == AdventureGame::kPlaying && !game->frozen(); }));
@@ -291,7 +291,7 @@ TEST_F(AdventureGameTest, ABrokenNextStageEndsTheRunAsCleared) {
 TEST_F(AdventureGameTest, WithoutAFirstStageTheGameLeavesForTheHub) {
     for (const char* first : {static_cast<const char*>(nullptr), "", "{not json"}) {
         minitest::writeStages(h, {first});
-        h.run(AdventureGame::scene().get());
+        h.run(AdventureGame::scene());
         h.stepFrames(3);
         EXPECT_TRUE(minitest::crossFading(AdventureGame::kExitFade)) << (first ? first : "(missing)");
         h.advance(1);

@@ -45,7 +45,7 @@ class EscapeGameTest : public ::testing::Test {
 
     // Runs the game and taps through the opening until play starts.
     EscapeGame* start() {
-        h.run(EscapeGame::scene().get());
+        h.run(EscapeGame::scene());
         game = minitest::runningLayer<EscapeGame>();
         if (!game)
             return nullptr;
@@ -148,7 +148,7 @@ class EscapeGameTest : public ::testing::Test {
 };
 
 TEST_F(EscapeGameTest, EnteringMarksTheGameAsEnteredAndTheOpeningWaitsForItsAnimations) {
-    h.run(EscapeGame::scene().get());
+    h.run(EscapeGame::scene());
     game = minitest::runningLayer<EscapeGame>();
     ASSERT_TRUE(game);
     EXPECT_EQ(setting(), EscapeGame::kSettingEntered);

@@ -56,7 +56,7 @@ class MinigamesMissingPictureTest : public ::testing::TestWithParam<MissingCase>
     }
     // Taps through the escape room's opening; true once play has begun.
     bool escapeOpening() {
-        h.run(EscapeGame::scene().get());
+        h.run(EscapeGame::scene());
         escape = minitest::runningLayer<EscapeGame>();
         if (!escape)
             return false;
@@ -83,7 +83,7 @@ class MinigamesMissingPictureTest : public ::testing::TestWithParam<MissingCase>
     // Runs the adventure on one stage through its intro; true once play has begun.
     bool adventureIntro(const std::string& stage) {
         minitest::writeStages(h, {stage.c_str()});
-        h.run(AdventureGame::scene().get());
+        h.run(AdventureGame::scene());
         adventure = minitest::runningLayer<AdventureGame>();
         return adventure && h.runUntil([this] {
                    return adventure->state() == AdventureGame::kPlaying && !adventure->frozen();

@@ -49,7 +49,7 @@ class BossLayerTest : public ::testing::Test, protected BossFixture {
 TEST_F(BossLayerTest, ItsMusicPlaysWhileItShowsAndTheHubsComesBack) {
     openBoss(500);
     EXPECT_EQ(h.audio().currentMusic(), QVSM::getPath("BG05.m4a"));
-    hub->changeLayerL(BossList::create().get());
+    hub->changeLayerL(BossList::create());
     h.advance(0.5f);
     answer("/boss/get", okBody(R"("ret":"OK")"));
     EXPECT_EQ(h.audio().currentMusic(), QVSM::getPath(MainScene::hubMusic()));
@@ -130,7 +130,7 @@ TEST_F(BossLayerTest, TheLastBlowLeadsToOneResultRequestAndTheResult) {
 TEST_F(BossLayerTest, LeavingBeforeTheResultRequestGivesTheHubBack) {
     openBoss(0);
     EXPECT_TRUE(hub->isBusy());
-    hub->changeLayerL(BossList::create().get());
+    hub->changeLayerL(BossList::create());
     h.advance(0.5f);
     EXPECT_EQ(posts("/boss/result"), 0u);
     EXPECT_FALSE(hub->isBusy());
@@ -263,7 +263,7 @@ TEST_F(BossLayerTest, AnAnswerAfterTheScreenHasLeftChangesNothing) {
         h, {.path = "/boss/atk",
             .body = attacked(0),
             .send = [&] { openBoss(500)->goAttack(); },
-            .leave = [&] { hub->changeLayerL(BossList::create().get()); h.advance(0.5f); },
+            .leave = [&] { hub->changeLayerL(BossList::create()); h.advance(0.5f); },
             .check = [&] {
                 EXPECT_FALSE(childOf<BossAttack>(hub));
                 EXPECT_FALSE(hub->isBusy());

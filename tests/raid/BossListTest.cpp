@@ -154,7 +154,7 @@ TEST_F(BossListTest, AnAnswerAfterTheListHasLeftChangesNothing) {
                 list = l.get();
                 start(l.get());
             },
-            .leave = [&] { hub->changeLayerL(BossList::create().get()); h.advance(0.5f); },
+            .leave = [&] { hub->changeLayerL(BossList::create()); h.advance(0.5f); },
             .check = [&] { EXPECT_FALSE(childOf<BossLayer>(hub->getLayer())); }});
 }
 

@@ -174,7 +174,7 @@ TEST_F(EnemyLayerTest, AReplyAfterTheScreenHasLeftChangesNothing) {
                 lobby = l.get();
                 start(l.get());
             },
-            .leave = [&] { hub->changeLayerL(BossList::create().get()); h.advance(0.5f); },
+            .leave = [&] { hub->changeLayerL(BossList::create()); h.advance(0.5f); },
             .check = [&] { EXPECT_EQ(QVDM::sharedDM()->coin, 5); }});
 }
 

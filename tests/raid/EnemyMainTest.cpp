@@ -178,7 +178,7 @@ TEST_F(EnemyMainTest, AReplyAfterTheScreenHasLeftChangesNothing) {
                 screen = l.get();
                 start(l.get());
             },
-            .leave = [&] { hub->changeLayerL(BossList::create().get()); h.advance(0.5f); },
+            .leave = [&] { hub->changeLayerL(BossList::create()); h.advance(0.5f); },
             .check = [&] { EXPECT_FALSE(QVDM::sharedDM()->user && QVDM::sharedDM()->user->n == "後"); }});
 }
 

@@ -25,7 +25,7 @@ class EnemyMakeTest : public ::testing::Test, protected RaidFixture {
     EnemyMake* open(int enemyId = 11) {
         eng::JsonDocument doc;
         doc.parse("{\"x\":" + std::to_string(enemyId) + ",\"n\":\"ゴブリン\",\"t\":1,\"l\":10,\"r\":1200,\"ep\":3000}");
-        eng::Ptr<EnemyMake> make = EnemyMake::create(hub, QVEMake::create(doc.root()).get());
+        eng::Ptr<EnemyMake> make = EnemyMake::create(hub, QVEMake::create(doc.root()));
         hub->addChild(make.get(), MainScene::kDetailDepth);
         h.advance(0.4f);
         return make.get();

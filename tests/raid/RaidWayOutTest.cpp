@@ -22,7 +22,7 @@ class RaidWayOutTest : public ::testing::TestWithParam<const char*>, protected R
                         if (!hub) start();
                         eng::JsonDocument doc;
                         doc.parse(R"({"x":11,"n":"ゴブリン","t":1,"l":10,"r":1200,"ep":3000})");
-                        hub->addChild(EnemyMake::create(hub, QVEMake::create(doc.root()).get()).get(),
+                        hub->addChild(EnemyMake::create(hub, QVEMake::create(doc.root())),
                                       MainScene::kDetailDepth);
                         h.advance(0.5f);
                     },

@@ -26,7 +26,7 @@ protected:
     }
     // The hub runs with the exploration wait showing `remaining` seconds; the day is already known.
     DungWait* runHubWithWait(int remaining) {
-        h.run(FakeHub::scene(&hub_).get());
+        h.run(FakeHub::scene(&hub_));
         eng::Ptr<DungWait> wait = DungWait::create();
         wait->setRemainingSeconds(remaining);
         hub_->layer = wait.get();
@@ -60,7 +60,7 @@ TEST_F(AppDelegateTest, LaunchSetsTheScreenUpAndRunsTheSplash) {
 }
 
 TEST_F(AppDelegateTest, BackgroundStopsTheLoopAndPausesTheMusic) {
-    h.run(FakeHub::scene(&hub_).get());
+    h.run(FakeHub::scene(&hub_));
     app_.applicationDidEnterBackground();
     EXPECT_FALSE(eng::director().isAnimating());
     EXPECT_EQ(h.audio().count("pauseBackgroundMusic"), 1u);
@@ -122,7 +122,7 @@ TEST_F(AppDelegateTest, OtherSceneKindsOnlyResume) {
 TEST_F(AppDelegateTest, KeptPurchaseReachesTheNextHub) {
     eng::JavaNatives::deliver("nativeFinishPurchaseSuccess", {"receipt", "sig"});
     EXPECT_TRUE(app_.hasKeptPurchase());
-    h.run(MainScene::scene().get());
+    h.run(MainScene::scene());
     h.stepFrames(1);
     EXPECT_FALSE(app_.hasKeptPurchase());
 }

@@ -355,7 +355,7 @@ TEST_F(FormChangeLayerTest, ListAnsweredAfterTheSceneHasLeft) {
             h, {.path = c.listPath,
                 .body = reply(c.listCode, R"("lst":[{"i":501,"n":"A"}])"),
                 .send = [&] { open(c.twin); },
-                .leave = [&] { h.run(eng::Scene::create().get()); },
+                .leave = [&] { h.run(eng::Scene::create()); },
                 .check = {}});
     }
 }

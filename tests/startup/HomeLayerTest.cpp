@@ -548,7 +548,7 @@ TEST_F(HomeLayerTest, NewsPopupShowsOnceWithThePictureFromItsTop) {
     h.advance(0.5f);
     EXPECT_TRUE(popups().empty());
 
-    hub->changeLayerL(hometest::StandInScreen::create("Other", 7, "").get());
+    hub->changeLayerL(hometest::StandInScreen::create("Other", 7, ""));
     h.advance(0.3f);
     hub->goHome();
     ASSERT_TRUE(answer("/Mission/get", okBody("\"ret\":\"OK\"")));
@@ -686,9 +686,9 @@ TEST_F(HomeLayerTest, BeastLeavesBeforeTheFullScreenScene) {
 // that nothing else is sent before the answer.
 TEST_F(HomeLayerTest, MissionRequestHoldsTheHubBusyDuringTheCrossFadeIn) {
     hometest::setParty({1}, 1);
-    h.run(eng::Scene::create().get());
+    h.run(eng::Scene::create());
     eng::Ptr<eng::Scene> scene = MainScene::scene();
-    eng::director().replaceScene(eng::TransitionCrossFade::create(0.3f, scene.get()).get());
+    eng::director().replaceScene(eng::TransitionCrossFade::create(0.3f, scene));
     h.stepFrames(1);
     ASSERT_TRUE(eng::director().isInTransition());
     hub = MainScene::current();
@@ -703,7 +703,7 @@ TEST_F(HomeLayerTest, MissionRequestHoldsTheHubBusyDuringTheCrossFadeIn) {
 
 TEST_F(HomeLayerTest, RepliesAfterTheScreenHasLeft) {
     auto leave = [&] {
-        hub->changeLayerL(hometest::StandInScreen::create("Other", 7, "").get());
+        hub->changeLayerL(hometest::StandInScreen::create("Other", 7, ""));
         h.advance(0.3f);
     };
     replytest::expectNothingAfterLeaving(

@@ -344,7 +344,7 @@ TEST_F(InnLayerTest, RoomListAnsweredAfterTheHubHasLeft) {
     replytest::expectNothingAfterLeaving(h, {.path = "/inn/get",
                                              .body = reply("INN_OK", "\"ms\":2," + mobs(1)),
                                              .send = [&] { open(5); },
-                                             .leave = [&] { h.run(eng::Scene::create().get()); },
+                                             .leave = [&] { h.run(eng::Scene::create()); },
                                              .check = {}});
 }
 

@@ -653,7 +653,7 @@ TEST(LoadSceneTest, VersionCheckAnsweredAfterTheSceneHasLeft) {
                                                      run.start();
                                                      ASSERT_TRUE(run.waitFor("/auth/check", "device="));
                                                  },
-                                                 .leave = [&] { run.h.run(eng::Scene::create().get()); },
+                                                 .leave = [&] { run.h.run(eng::Scene::create()); },
                                                  .check = [&] { EXPECT_FALSE(run.h.http().findPending("/auth/login")); }});
 }
 

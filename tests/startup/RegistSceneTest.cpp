@@ -55,7 +55,7 @@ class RegistSceneTest : public ::testing::Test {
     RegistScene* open(int step, int trial = 0, const char* code = "") {
         eng::UserDefault::getInstance().setStringForKey("QV_AUTH_CODE", code);
         QVDM::sharedDM()->myTrial = trial;
-        h.run(RegistScene::scene(step).get());
+        h.run(RegistScene::scene(step));
         scene_ = startuptest::arrivingLayer<RegistScene>();
         h.advance(0.3f); // the talk starts 0.2 s after the scene is shown
         return scene_;
@@ -374,7 +374,7 @@ TEST_F(RegistSceneTest, ReplyAfterTheSceneLeftChangesNothing) {
     open(3, 1, "CODE-7");
     typeAndConfirm<RegistPopup>("ぽんすけ");
     const uint64_t id = pending("/auth/regist")->id;
-    eng::director().replaceScene(startuptest::titleStandIn().get());
+    eng::director().replaceScene(startuptest::titleStandIn());
     h.stepFrames(2);
     h.http().answer(id, reply("REG_OK"));
     h.stepFrames(2);
@@ -386,7 +386,7 @@ TEST_F(RegistSceneTest, KeyAnsweredAfterTheSceneHasLeft) {
     replytest::expectNothingAfterLeaving(h, {.path = "/auth/getkey",
                                              .body = reply("OK", R"("mkey":"a1b2")"),
                                              .send = [&] { open(0); },
-                                             .leave = [&] { h.run(eng::Scene::create().get()); },
+                                             .leave = [&] { h.run(eng::Scene::create()); },
                                              .check = [&] { EXPECT_EQ(pending("/auth/order"), nullptr); }});
 }
 

@@ -18,7 +18,7 @@ TEST(SplashSceneTest, ReachesTheTitleWithoutATouch) {
     eng::test::Harness h;
     startuptest::usePlaceholderArt();
     QVDM::sharedDM()->sceneKind = QVDM::kSceneHub;
-    h.run(SplashScene::scene().get());
+    h.run(SplashScene::scene());
     EXPECT_EQ(QVDM::sharedDM()->sceneKind, QVDM::kSceneStartup);
     EXPECT_EQ(h.audio().count("end"), 1u);
 

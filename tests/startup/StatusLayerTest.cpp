@@ -332,7 +332,7 @@ TEST_F(StatusLayerTest, ConfirmAnsweredAfterTheHubHasLeft) {
                                                  h.tapPicture("sts.004.png");
                                                  ASSERT_TRUE(confirm(true));
                                              },
-                                             .leave = [&] { h.run(eng::Scene::create().get()); },
+                                             .leave = [&] { h.run(eng::Scene::create()); },
                                              .check = [] { EXPECT_EQ(QVDM::sharedDM()->mob->p, 4); }});
 }
 

@@ -34,7 +34,7 @@ class TitleSceneTest : public ::testing::Test {
         settings.setIntegerForKey("QV_AUTH_TRIAL", trial);
     }
     TitleScene* open() {
-        h.run(TitleScene::scene().get());
+        h.run(TitleScene::scene());
         return arrivingLayer<TitleScene>();
     }
     // Skips the intro, then taps to leave and lets the routing run.

@@ -60,7 +60,7 @@ class HubFixture {
     }
     // Runs a hub showing `layer` (home when null) and lets its entry finish; the home screen's
     // mission request is answered empty unless `answerMissions` is false.
-    MainScene* start(QVMainLayers* layer = nullptr, bool answerMissions = true) {
+    MainScene* start(const eng::Ptr<QVMainLayers>& layer = nullptr, bool answerMissions = true) {
         eng::Ptr<eng::Scene> scene = MainScene::scene(layer);
         h.run(scene.get());
         h.stepFrames(1);

@@ -11,7 +11,7 @@ class Sprite;
 class Animate : public ActionInterval {
   public:
     // Null for a null or empty animation.
-    static Ptr<Animate> create(Animation* animation);
+    static Ptr<Animate> create(const Ptr<Animation>& animation);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;

@@ -8,7 +8,7 @@ namespace eng {
 
 class ClippingNode : public Node {
 public:
-    static Ptr<ClippingNode> create(Node* stencil = nullptr);
+    static Ptr<ClippingNode> create(const Ptr<Node>& stencil = nullptr);
 
     // Replacing the stencil of a running node ends the old one (exit and cleanup) and enters the
     // new one. The node itself cannot be its own stencil.

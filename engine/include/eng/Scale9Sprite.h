@@ -14,7 +14,7 @@ class Scale9Sprite : public Node {
     // the middle third. Null when the picture or frame is missing.
     static Ptr<Scale9Sprite> create(std::string_view file, Rect capInsets = Rect());
     static Ptr<Scale9Sprite> createWithSpriteFrameName(std::string_view name, Rect capInsets = Rect());
-    static Ptr<Scale9Sprite> createWithSpriteFrame(SpriteFrame* frame, Rect capInsets = Rect());
+    static Ptr<Scale9Sprite> createWithSpriteFrame(const Ptr<SpriteFrame>& frame, Rect capInsets = Rect());
 
     // Placed by the centre, like sprites.
     bool init() override;

@@ -23,7 +23,7 @@ class Sprite : public Node {
     static Ptr<Sprite> createWithTexture(Texture* texture, Rect rect);
     // A frame of the frame cache; null when it is missing.
     static Ptr<Sprite> createWithSpriteFrameName(std::string_view name);
-    static Ptr<Sprite> createWithSpriteFrame(SpriteFrame* frame);
+    static Ptr<Sprite> createWithSpriteFrame(const Ptr<SpriteFrame>& frame);
     // Sprites are placed by their centre (anchor 0.5, 0.5), as the screens expect.
     bool init() override;
 

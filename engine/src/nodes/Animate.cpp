@@ -6,10 +6,10 @@
 
 namespace eng {
 
-Ptr<Animate> Animate::create(Animation* animation) {
+Ptr<Animate> Animate::create(const Ptr<Animation>& animation) {
     if (!animation || animation->getFrames().empty())
         return nullptr;
-    return Ptr<Animate>(new Animate(animation));
+    return Ptr<Animate>(new Animate(animation.get()));
 }
 
 Animate::Animate(Animation* animation) : animation_(animation) {
@@ -17,7 +17,7 @@ Animate::Animate(Animation* animation) : animation_(animation) {
 }
 
 Ptr<Action> Animate::clone() const {
-    return create(animation_.get());
+    return create(animation_);
 }
 
 void Animate::startWithTarget(Node* target) {

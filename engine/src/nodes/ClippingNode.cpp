@@ -6,7 +6,7 @@
 
 namespace eng {
 
-Ptr<ClippingNode> ClippingNode::create(Node* stencil) {
+Ptr<ClippingNode> ClippingNode::create(const Ptr<Node>& stencil) {
     Ptr<ClippingNode> n = makeRef<ClippingNode>();
     if (!n->init()) return nullptr;
     n->setStencil(stencil);

@@ -18,7 +18,7 @@ Ptr<Scale9Sprite> Scale9Sprite::create(std::string_view file, Rect capInsets) {
     if (!tex)
         return nullptr;
     Size px = tex->getPixelSize();
-    return createWithSpriteFrame(SpriteFrame::create(tex.get(), Rect(0, 0, px.width, px.height)).get(),
+    return createWithSpriteFrame(SpriteFrame::create(tex.get(), Rect(0, 0, px.width, px.height)),
                                  capInsets);
 }
 
@@ -26,7 +26,7 @@ Ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrameName(std::string_view name,
     return createWithSpriteFrame(SpriteFrameCache::getInstance().getSpriteFrame(name), capInsets);
 }
 
-Ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, Rect capInsets) {
+Ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrame(const Ptr<SpriteFrame>& frame, Rect capInsets) {
     if (!frame)
         return nullptr;
     Ptr<Scale9Sprite> s = makeRef<Scale9Sprite>();

@@ -51,7 +51,7 @@ Ptr<Sprite> Sprite::createWithSpriteFrameName(std::string_view name) {
     return createWithSpriteFrame(SpriteFrameCache::getInstance().getSpriteFrame(name));
 }
 
-Ptr<Sprite> Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+Ptr<Sprite> Sprite::createWithSpriteFrame(const Ptr<SpriteFrame>& frame) {
     if (!frame)
         return nullptr;
     Ptr<Sprite> s = create();
