@@ -163,7 +163,7 @@ void BinfoLayer::setMob(const eng::JsonValue& prm) {
     if (auto picture = QV::spriteMob(m.i)) {
         picture->setPosition(QV::cp(0, 130));
         picture->setScale(0);
-        picture->runAction(ease(eng::EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1.0f)).get());
+        picture->runAction(ease(eng::EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1.0f)));
         if (auto flash = BeastFlash::create(picture.get(), QV::cp(0, 140)))
             addChild(flash, 31, kPictureTag);
         addChild(picture.get(), 30, kPictureTag);

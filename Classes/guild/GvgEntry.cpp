@@ -33,7 +33,7 @@ void GvgEntry::onFirstEnter() {
 
 void GvgEntry::backToTop(const char* message) {
     AlertView::show(hub(), message);
-    changeLayer(GvgTop::create().get());
+    changeLayer(GvgTop::create());
 }
 
 bool GvgEntry::compRequest(QVReply& reply) {
@@ -53,7 +53,7 @@ bool GvgEntry::compRequest(QVReply& reply) {
     else if (reply.is("STATUS_NG")) backToTop(GvgTop::kMsgEntryClosed);
     else if (reply.is("ENTRY_NG")) {
         AlertView::show(hub(), kMsgAreaFull);
-        changeLayer(GvgEntry::create().get());
+        changeLayer(GvgEntry::create());
     } else {
         return false;
     }

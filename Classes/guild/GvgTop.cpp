@@ -87,7 +87,7 @@ bool GvgTop::compRequest(QVReply& reply) {
     }
     if (reply.is("NG")) {
         AlertView::show(hub(), kMsgEntryFailed);
-        changeLayer(GvgTop::create().get());
+        changeLayer(GvgTop::create());
         return true;
     }
     if (reply.is("STATUS_NG")) {
