@@ -7,6 +7,7 @@
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
+#include "core/TouchOrder.h"
 #include "dungeon/DungLayer.h"
 #include "dungeon/DungSettings.h"
 #include "dungeon/DungWait.h"
@@ -15,8 +16,8 @@
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
-#include "hub/MainScene.h"
 #include "eng/Weak.h"
+#include "hub/MainScene.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ eng::Ptr<DungDetail> DungDetail::create(MainScene* hub, QVDung* dung) {
 
 void DungDetail::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
+    registerTouch(TouchOrder::kSheet, true);
     if (!built_) build();
 }
 
@@ -53,7 +54,7 @@ void DungDetail::build() {
     if (eng::Ptr<eng::LayerColor> veil = eng::LayerColor::create({255, 255, 255, 190}, size.width, size.height))
         addChild(veil.get(), 0);
     if (eng::Ptr<SpriteMenuAtlas> back =
-            BackButton::create(this, &DungDetail::setBack, kButtonPriority)) {
+            BackButton::create(this, &DungDetail::setBack, TouchOrder::kSheetButton)) {
         back->setPosition(QV::cp(-220, 360));
         addChild(back.get(), 100);
     }
@@ -99,8 +100,8 @@ void DungDetail::build() {
                 panel->addChild(time.get());
             addChild(panel.get(), 12);
         }
-        if (eng::Ptr<SpriteMenuAtlas> go =
-                SpriteMenuAtlas::create("dun.004.png", "dun.004_o.png", this, &DungDetail::setCheck, kButtonPriority)) {
+        if (eng::Ptr<SpriteMenuAtlas> go = SpriteMenuAtlas::create(
+                "dun.004.png", "dun.004_o.png", this, &DungDetail::setCheck, TouchOrder::kSheetButton)) {
             go->setPosition(QV::cp(0, -280));
             addChild(go.get(), 100);
         }

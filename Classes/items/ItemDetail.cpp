@@ -12,6 +12,7 @@
 #include "core/SpriteMenu.h"
 #include "core/SpriteMenuAtlas.h"
 #include "core/SpriteMenu_v3.h"
+#include "core/TouchOrder.h"
 #include "core/TutorialLayer.h"
 #include "eng/CompositeActions.h"
 #include "eng/Director.h"
@@ -112,7 +113,7 @@ eng::Ptr<ItemDetail> ItemDetail::create(ItemChild* list, QVItemNode* record) {
 
 void ItemDetail::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
+    registerTouch(TouchOrder::kSheet, true);
     hub_ = dynamic_cast<MainScene*>(realParent());
     if (built_) return;
     built_ = true;
@@ -232,7 +233,7 @@ void ItemDetail::setItemD() {
 
 void ItemDetail::addBack(eng::Node* parent) {
     if (eng::Ptr<SpriteMenuAtlas> back =
-            BackButton::create(this, &ItemDetail::goBack, kButtonPriority)) {
+            BackButton::create(this, &ItemDetail::goBack, TouchOrder::kSheetButton)) {
         back->setPosition(QV::cp(-220, 360));
         parent->addChild(back.get(), kBackDepth);
     }
@@ -252,7 +253,7 @@ void ItemDetail::addFavorite(eng::Node* parent, int depth) {
                                                                 if (ItemDetail* d = weak.get()) d->goFavorite(kind);
                                                             })) {
         fav->setPosition(QV::cp(255, 405));
-        fav->setTouchPriority(kButtonPriority);
+        fav->setTouchPriority(TouchOrder::kSheetButton);
         parent->addChild(fav.get(), depth);
     }
 }
@@ -286,9 +287,10 @@ void ItemDetail::setItemMenuD() {
         eng::Ptr<SpriteMenuAtlas> button = SpriteMenuAtlas::create(
             b.frame, pressed,
             [weak, action](eng::Node*) {
-                if (ItemDetail* d = weak.get()) d->startAction(action);
+                if (ItemDetail* d = weak.get())
+                    d->startAction(action);
             },
-            kButtonPriority);
+            TouchOrder::kSheetButton);
         if (!button) continue;
         button->setPosition(QV::cp(b.x, -350));
         menu->addChild(button.get(), 20);
@@ -355,8 +357,10 @@ void ItemDetail::setItemE() {
         }
     auto addButton = [&](const char* picture, eng::Vec2 at, void (ItemDetail::*method)(eng::Node*), bool atlas) {
         eng::Ptr<PictureButton> b;
-        if (atlas) b = SpriteMenuAtlas::create(picture, picture, this, method, kButtonPriority);
-        else b = SpriteMenu::create(picture, picture, this, method, kButtonPriority);
+        if (atlas)
+            b = SpriteMenuAtlas::create(picture, picture, this, method, TouchOrder::kSheetButton);
+        else
+            b = SpriteMenu::create(picture, picture, this, method, TouchOrder::kSheetButton);
         if (!b) return b;
         b->setPosition(QV::cp(at.x, at.y));
         menu->addChild(b.get(), 20);
@@ -401,14 +405,14 @@ void ItemDetail::checkMarket(eng::Node*) {
     const int exm = detail_->exm;
     const bool market = ItemActionRules::chooserHasMarket(exm), auction = ItemActionRules::chooserHasAuction(exm);
     if (market)
-        if (eng::Ptr<SpriteMenu> b =
-                SpriteMenu::create("auc/010.png", "auc/010_o.png", this, &ItemDetail::showMarket, kButtonPriority)) {
+        if (eng::Ptr<SpriteMenu> b = SpriteMenu::create("auc/010.png", "auc/010_o.png", this,
+                                                        &ItemDetail::showMarket, TouchOrder::kSheetButton)) {
             b->setPosition(QV::cp(auction ? -130 : 0, -350));
             chooser->addChild(b.get(), 20);
         }
     if (auction)
-        if (eng::Ptr<SpriteMenu> b =
-                SpriteMenu::create("auc/011.png", "auc/011_o.png", this, &ItemDetail::showAuction, kButtonPriority)) {
+        if (eng::Ptr<SpriteMenu> b = SpriteMenu::create("auc/011.png", "auc/011_o.png", this,
+                                                        &ItemDetail::showAuction, TouchOrder::kSheetButton)) {
             b->setPosition(QV::cp(market ? 130 : 0, -350));
             chooser->addChild(b.get(), 20);
         }
