@@ -11,9 +11,8 @@
 #include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
 #include "eng/IntervalActions.h"
-#include "eng/LayerColor.h"
 #include "hub/MainScene.h"
-#include "hub/Navigator.h"
+#include "market/MarketBackdrop.h"
 #include "market/MarketMylog.h"
 #include "market/MarketPanels.h"
 #include "market/SettlementPanel.h"
@@ -58,12 +57,8 @@ void MarketMyitem::onEnter() {
     QVMainLayers::onEnter();
     if (built_) return;
     built_ = true;
-    if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 170})) addChild(white, 0, kWhiteTag);
-    if (eng::Ptr<SpriteMenuAtlas> back =
-            SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &MarketMyitem::goBack, kButtonPriority)) {
-        back->setPosition(QV::cpTH(-240, 300));
-        addChild(back, 100);
-    }
+    MarketBackdrop::dress(this, PictureButton::bind(this, &MarketMyitem::goBack), QV::cpTH(-240, 300),
+                          kButtonPriority);
     if (kind_ >= 1 && listingId_ >= 1) post("%s/market/myitem");
 }
 
@@ -194,8 +189,5 @@ void MarketMyitem::goLog(eng::Node*) {
 }
 
 void MarketMyitem::goBack(eng::Node*) {
-    const MainScene* hub = getHub();
-    if (!hub || hub->isBusy()) return;
-    if (!Navigator::open(ScreenId::MarketMylist, {}, {.direction = -1, .sound = "SE010.caf"})) return;
-    removeChildByTag(kWhiteTag);
+    MarketBackdrop::goBack(this, ScreenId::MarketMylist);
 }
