@@ -36,10 +36,7 @@ eng::Ptr<GuildLayer> GuildLayer::create() {
 }
 
 bool GuildLayer::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kGuildId);
-    setTitle("ギルド");
-    return true;
+    return initAs(kGuildId, "ギルド");
 }
 
 eng::Node* GuildLayer::getParent() const { return getHub(); }

@@ -36,10 +36,7 @@ eng::Ptr<AuctionDisp> AuctionDisp::create(int lotId) {
 }
 
 bool AuctionDisp::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kAuctionId);
-    setTitle("オークション出品中");
-    return true;
+    return initAs(kAuctionId, "オークション出品中");
 }
 
 const char* AuctionDisp::replyMessage(const std::string& ret, bool& refresh, bool& known) {

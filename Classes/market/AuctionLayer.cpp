@@ -18,10 +18,7 @@ eng::Ptr<AuctionLayer> AuctionLayer::create(int kind) {
 }
 
 bool AuctionLayer::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kAuctionId);
-    setTitle("オークション");
-    return true;
+    return initAs(kAuctionId, "オークション");
 }
 
 AuctionLayer::Lots AuctionLayer::getItem(const eng::JsonValue& array) {

@@ -32,10 +32,7 @@ eng::Ptr<MarketDisp> MarketDisp::create(const MarketDispArgs& args) {
 }
 
 bool MarketDisp::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kMarketId);
-    setTitle("マーケット在庫");
-    return true;
+    return initAs(kMarketId, "マーケット在庫");
 }
 
 void MarketDisp::onEnter() {

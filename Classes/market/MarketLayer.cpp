@@ -37,10 +37,7 @@ eng::Ptr<MarketLayer> MarketLayer::create(int presetKind) {
 }
 
 bool MarketLayer::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kMarketId);
-    setTitle("マーケット");
-    return true;
+    return initAs(kMarketId, "マーケット");
 }
 
 const char* MarketLayer::replyKey(int kind) {

@@ -37,10 +37,7 @@ eng::Ptr<MarketMyitem> MarketMyitem::create(const MarketMyitemArgs& args) {
 }
 
 bool MarketMyitem::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kMarketId);
-    setTitle("My出品アイテム");
-    return true;
+    return initAs(kMarketId, "My出品アイテム");
 }
 
 bool MarketMyitem::refusesClose(int kind, int piecesLeft, size_t equipmentHeld) {
