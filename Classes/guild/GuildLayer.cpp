@@ -175,7 +175,7 @@ void GuildLayer::showEditTag() {
     eng::Ptr<GuildEditTAG> popup = GuildEditTAG::create();
     if (!popup) return;
     popup->guildScreen = eng::WeakPtr<GuildLayer>(this);
-    hub->addChild(popup.get(), QVGuildLayers::kDetailDepth);
+    hub->addChild(popup.get(), MainScene::kDetailDepth);
 }
 
 void GuildLayer::goPublicRaid() {

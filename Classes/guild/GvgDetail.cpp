@@ -51,7 +51,7 @@ eng::Ptr<GvgDetail> GvgDetail::open(MainScene* hub, const std::string& baseId, i
     detail->hubScene = eng::WeakPtr<MainScene>(hub);
     detail->baseId = baseId;
     detail->area = area;
-    hub->addChild(detail, GvgCommon::kDetailDepth);
+    hub->addChild(detail, MainScene::kDetailDepth);
     return detail;
 }
 
