@@ -14,10 +14,11 @@
 #include "market/MarketBackdrop.h"
 
 bool AuctionSettlement::initWith(int lotId, const Spec& spec) {
-    if (!QVMainLayers::init()) return false;
+    // A settlement keeps no layer id of its own.
+    if (!initAs(kNoId, spec.title))
+        return false;
     lotId_ = lotId;
     spec_ = spec;
-    setTitle(spec.title);
     return true;
 }
 
