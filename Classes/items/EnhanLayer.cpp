@@ -3,13 +3,14 @@
 #include "core/QV.h"
 #include "core/QVSM.h"
 #include "core/SmokeObject.h"
+#include "core/TouchOrder.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
-#include "shared/ShopArt.h"
 #include "items/ShopEnhan.h"
+#include "shared/ShopArt.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ eng::Ptr<EnhanLayer> EnhanLayer::create(ShopEnhan* screen, QVEnhanLayerType type
 
 void EnhanLayer::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
+    registerTouch(TouchOrder::kPresentation, true);
     if (!built_) build();
 }
 

@@ -4,6 +4,7 @@
 #include "core/QV.h"
 #include "core/QVSM.h"
 #include "core/SmokeObject.h"
+#include "core/TouchOrder.h"
 #include "eng/Animate.h"
 #include "eng/Animation.h"
 #include "eng/CompositeActions.h"
@@ -12,8 +13,8 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "eng/SpriteFrameCache.h"
-#include "items/ItemDetail.h"
 #include "hub/MainScene.h"
+#include "items/ItemDetail.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void PandraLayer::setGets(const eng::JsonValue& gets) {
 
 void PandraLayer::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
+    registerTouch(TouchOrder::kPresentation, true);
     if (!built_) build();
 }
 

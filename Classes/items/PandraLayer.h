@@ -14,7 +14,6 @@ class MainScene;
 
 class PandraLayer : public eng::Layer {
   public:
-    static constexpr int kTouchPriority = -155;
     static constexpr int kDialogDepth = 290;
     static constexpr const char* kSheet = "itm/100.plist";
     static constexpr float kOpenAt = 2.4f; // seconds from entering to the first dialog
