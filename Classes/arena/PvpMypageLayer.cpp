@@ -51,10 +51,7 @@ PvpMypageLayer::PvpMypageLayer()
 eng::Ptr<PvpMypageLayer> PvpMypageLayer::create() { return eng::initialized(new PvpMypageLayer()); }
 
 bool PvpMypageLayer::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kPvpId);
-    setTitle(kTitle);
-    return true;
+    return initAs(kPvpId, kTitle);
 }
 
 void PvpMypageLayer::onEnter() {

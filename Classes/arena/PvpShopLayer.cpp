@@ -31,10 +31,7 @@ constexpr const char* kRowFrame = "itm.050.png";
 eng::Ptr<PvpShopLayer> PvpShopLayer::create() { return eng::initialized(new PvpShopLayer()); }
 
 bool PvpShopLayer::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kPvpId);
-    setTitle(kTitle);
-    return true;
+    return initAs(kPvpId, kTitle);
 }
 
 void PvpShopLayer::onFirstEnter() {

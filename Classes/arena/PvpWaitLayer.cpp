@@ -39,10 +39,7 @@ void breathe(eng::Node* node) {
 eng::Ptr<PvpWaitLayer> PvpWaitLayer::create() { return eng::initialized(new PvpWaitLayer()); }
 
 bool PvpWaitLayer::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kEnemyId);
-    setTitle(kTitle);
-    return true;
+    return initAs(kEnemyId, kTitle);
 }
 
 bool PvpWaitLayer::isPlayable(const QVPvpRoom* room, const QVTurnList& turns) {

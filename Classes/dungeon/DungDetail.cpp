@@ -8,6 +8,7 @@
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
+#include "core/TouchOrder.h"
 #include "dungeon/DungLayer.h"
 #include "dungeon/DungSettings.h"
 #include "dungeon/DungWait.h"
@@ -40,7 +41,7 @@ eng::Ptr<DungDetail> DungDetail::create(MainScene* hub, QVDung* dung) {
 
 void DungDetail::onEnter() {
     eng::Layer::onEnter();
-    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+    if (!isTouchRegistered()) registerTouch(TouchOrder::kSheet, true);
 }
 
 void DungDetail::onExit() {
@@ -49,12 +50,12 @@ void DungDetail::onExit() {
 }
 
 void DungDetail::onFirstEnter() {
-    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
+    registerTouch(TouchOrder::kSheet, true); // ahead of what the build adds, as on later entries
     const eng::Size size = eng::director().getVisibleSize();
     if (eng::Ptr<eng::LayerColor> veil = eng::LayerColor::create({255, 255, 255, 190}, size.width, size.height))
         addChild(veil.get(), 0);
     if (eng::Ptr<SpriteMenuAtlas> back =
-            BackButton::create(this, &DungDetail::setBack, kButtonPriority)) {
+            BackButton::create(this, &DungDetail::setBack, TouchOrder::kSheetButton)) {
         back->setPosition(QV::cp(-220, 360));
         addChild(back.get(), 100);
     }
@@ -98,8 +99,8 @@ void DungDetail::onFirstEnter() {
                 panel->addChild(time.get());
             addChild(panel.get(), 12);
         }
-        if (eng::Ptr<SpriteMenuAtlas> go =
-                SpriteMenuAtlas::create("dun.004.png", "dun.004_o.png", this, &DungDetail::setCheck, kButtonPriority)) {
+        if (eng::Ptr<SpriteMenuAtlas> go = SpriteMenuAtlas::create(
+                "dun.004.png", "dun.004_o.png", this, &DungDetail::setCheck, TouchOrder::kSheetButton)) {
             go->setPosition(QV::cp(0, -280));
             addChild(go.get(), 100);
         }

@@ -10,8 +10,6 @@ class QVReply;
 
 class DungDetail : public eng::Layer {
   public:
-    static constexpr int kTouchPriority = -130;
-    static constexpr int kButtonPriority = -131;
     static constexpr int kGuideStep = 3; // the tutorial points at the departure button
     static constexpr const char* kMsgDepart = "\n\n「%s」\nに出発しますか？";
     static constexpr const char* kMsgEnded = "\n既にダンジョンが\n終了しています。";

@@ -22,10 +22,7 @@ eng::Ptr<DungLayer> DungLayer::create() {
 }
 
 bool DungLayer::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kDungId);
-    setTitle("ダンジョン");
-    return true;
+    return initAs(kDungId, "ダンジョン");
 }
 
 void DungLayer::onEnter() {

@@ -11,6 +11,8 @@
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenu_v3.h"
+#include "core/TouchOrder.h"
+#include "dungeon/DungLayer.h"
 #include "dungeon/DungSettings.h"
 #include "eng/CompositeActions.h"
 #include "eng/Director.h"
@@ -56,7 +58,7 @@ eng::Ptr<DungResult> DungResult::create() {
 
 void DungResult::onEnter() {
     eng::Layer::onEnter();
-    registerTouch(kTouchPriority, true);
+    registerTouch(TouchOrder::kSheet, true);
     QVDM::sharedDM()->lvupSound = false;
     const eng::Size size = eng::director().getVisibleSize();
     if (eng::Ptr<eng::LayerColor> dim = eng::LayerColor::create({0, 0, 0, 0}, size.width, size.height)) {

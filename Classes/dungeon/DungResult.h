@@ -17,7 +17,6 @@ class SpriteMenu_v3;
 
 class DungResult : public eng::Layer {
   public:
-    static constexpr int kTouchPriority = -130;
     static constexpr int kButtonPriority = -135;
     static constexpr int kBackTag = 1;
     static constexpr int kAgainTag = 2;

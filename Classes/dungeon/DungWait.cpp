@@ -59,10 +59,7 @@ eng::Ptr<DungWait> DungWait::create() {
 }
 
 bool DungWait::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kDungWaitId);
-    setTitle("ダンジョン");
-    return true;
+    return initAs(kDungWaitId, "ダンジョン");
 }
 
 eng::Ptr<DungWait> DungWait::create(const DungWaitArgs& reply) {

@@ -9,6 +9,7 @@
 #include "core/QVSM.h"
 #include "core/RarityStars.h"
 #include "core/SpriteMenuAtlas.h"
+#include "core/TouchOrder.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
@@ -63,14 +64,14 @@ int EquipDetail::displayValue(int kind, int v, int el, int g) {
 
 void EquipDetail::onEnter() {
     eng::Layer::onEnter();
-    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+    if (!isTouchRegistered()) registerTouch(TouchOrder::kSheet, true);
 }
 
 void EquipDetail::onFirstEnter() {
-    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
+    registerTouch(TouchOrder::kSheet, true); // ahead of what the build adds, as on later entries
     if (!armoury.get() || !piece) return;
     if (auto veil = eng::LayerColor::create({240, 240, 240, 220})) addChild(veil.get(), 0);
-    if (auto back = BackButton::create([this](eng::Node*) { goBack(); }, kButtonPriority)) {
+    if (auto back = BackButton::create([this](eng::Node*) { goBack(); }, TouchOrder::kSheetButton)) {
         back->setPosition(QV::cp(-220, 360));
         addChild(back.get(), 100);
     }
@@ -133,8 +134,9 @@ void EquipDetail::setItemD() {
             }
         fade = 0.4f;
     }
-    if (auto out = SpriteMenuAtlas::create("gldx.102.png", "gldx.102_o.png", [this](eng::Node*) { checkEquipOut(); },
-                                           kButtonPriority)) {
+    if (auto out = SpriteMenuAtlas::create(
+            "gldx.102.png", "gldx.102_o.png", [this](eng::Node*) { checkEquipOut(); },
+            TouchOrder::kSheetButton)) {
         out->setPosition(QV::cp(0, -370));
         addChild(out.get(), 20);
     }

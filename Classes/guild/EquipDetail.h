@@ -7,8 +7,6 @@ class GuildEquip;
 
 class EquipDetail : public eng::Layer {
   public:
-    static constexpr int kTouchPriority = -130;
-    static constexpr int kButtonPriority = -131;
     static constexpr int kMaxHeld = 120; // pieces of equipment a player may hold
     static constexpr const char* kMsgTooMany = "\n\n装備アイテムは %d 個以上\n所持することができません。";
     static constexpr const char* kMsgAskOut = "\n\n『%s』\nを取り出しますか？";

@@ -14,6 +14,7 @@
 #include "core/SpriteMenu.h"
 #include "core/SpriteMenuAtlas.h"
 #include "core/SpriteMenuD.h"
+#include "core/TouchOrder.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/InstantActions.h"
@@ -135,14 +136,15 @@ void GBossRoomLayer::onEnter() {
     if (!hub_.get()) hub_ = eng::WeakPtr<MainScene>(dynamic_cast<MainScene*>(realParent()));
     coinCheck_.setHost(hub());
     eng::Layer::onEnter();
-    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+    if (!isTouchRegistered()) registerTouch(TouchOrder::kSheet, true);
 }
 
 void GBossRoomLayer::onFirstEnter() {
-    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
+    registerTouch(TouchOrder::kSheet, true); // ahead of what the build adds, as on later entries
     if (auto veil = eng::LayerColor::create({255, 255, 255, 190})) addChild(veil.get(), 0);
-    if (auto back = BackButton::create([call = eng::weakCall(this, &GBossRoomLayer::goBack)](eng::Node*) { call(); },
-                                       kButtonPriority)) {
+    if (auto back =
+            BackButton::create([call = eng::weakCall(this, &GBossRoomLayer::goBack)](eng::Node*) { call(); },
+                               TouchOrder::kSheetButton)) {
         back->setPosition(QV::cp(-220, 440));
         addChild(back.get(), 100);
     }
@@ -343,7 +345,7 @@ eng::Ptr<eng::Node> GBossRoomLayer::buildGauge(bool isNew) {
 
 eng::Ptr<eng::Node> GBossRoomLayer::buildSlot(int i, bool isNew) {
     const std::string file = QV::formatCd("gldb/24%d.png", i);
-    eng::Ptr<SpriteMenuD> slot = SpriteMenuD::create(file, file, this, kButtonPriority);
+    eng::Ptr<SpriteMenuD> slot = SpriteMenuD::create(file, file, this, TouchOrder::kSheetButton);
     const eng::Vec2 place = QV::cpB(150.0f * static_cast<float>(i) - 229, -60);
     if (slot) {
         slot->setPosition(place);
@@ -370,7 +372,7 @@ eng::Ptr<eng::Node> GBossRoomLayer::buildAction(bool isNew) {
         return nullptr;
     auto call = eng::weakCall(this, look.callback);
     eng::Ptr<SpriteMenu> button = SpriteMenu::create(
-        look.normal, look.pressed, [call](eng::Node*) { call(); }, kButtonPriority);
+        look.normal, look.pressed, [call](eng::Node*) { call(); }, TouchOrder::kSheetButton);
     if (button) {
         button->setPosition(QV::cpB(0, -260));
         if (isNew)

@@ -20,8 +20,6 @@ class QVRequest;
 
 class GBossRoomLayer : public eng::Layer, public SpriteMenuDelegate {
   public:
-    static constexpr int kTouchPriority = -130;
-    static constexpr int kButtonPriority = -131;
     static constexpr int kDepth = 120;
     static constexpr int kAttackDepth = 121;
     static constexpr int kResultDepth = 122;

@@ -100,7 +100,7 @@ void GBossShopLayer::tapRow(int idx) {
     if (!h || idx < 0 || static_cast<size_t>(idx) >= goods.size() || isLocked(static_cast<size_t>(idx))) return;
     QVSM::playEffect("SE008.caf");
     if (eng::Ptr<GuildBossGoods> popup = GuildBossGoods::create(h, goods[static_cast<size_t>(idx)].get()))
-        h->addChild(popup.get(), kDetailDepth, kGoodsTag);
+        h->addChild(popup.get(), MainScene::kDetailDepth, kGoodsTag);
 }
 
 void GBossShopLayer::goTitle() { QV::goTitle(); }

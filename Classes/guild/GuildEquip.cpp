@@ -107,13 +107,14 @@ void GuildEquip::tapRow(int idx) {
     if (!h || idx < 0 || static_cast<size_t>(idx) >= storedList.size()) return;
     QVSM::playEffect("SE008.caf");
     if (eng::Ptr<EquipDetail> detail = EquipDetail::create(this, storedList[static_cast<size_t>(idx)].get()))
-        h->addChild(detail.get(), kDetailDepth);
+        h->addChild(detail.get(), MainScene::kDetailDepth);
 }
 
 void GuildEquip::setEquipIn() {
     MainScene* h = hub();
     if (isBusy(h)) return;
-    if (eng::Ptr<EquipInner> popup = EquipInner::create(this)) h->addChild(popup.get(), kDetailDepth);
+    if (eng::Ptr<EquipInner> popup = EquipInner::create(this))
+        h->addChild(popup.get(), MainScene::kDetailDepth);
 }
 
 bool GuildEquip::goEquipOUT(QVItemD* piece) {

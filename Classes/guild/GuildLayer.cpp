@@ -37,10 +37,7 @@ eng::Ptr<GuildLayer> GuildLayer::create() {
 }
 
 bool GuildLayer::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kGuildId);
-    setTitle("ギルド");
-    return true;
+    return initAs(kGuildId, "ギルド");
 }
 
 eng::Node* GuildLayer::getParent() const { return getHub(); }
@@ -179,7 +176,7 @@ void GuildLayer::showEditTag() {
     eng::Ptr<GuildEditTAG> popup = GuildEditTAG::create();
     if (!popup) return;
     popup->guildScreen = eng::WeakPtr<GuildLayer>(this);
-    hub->addChild(popup.get(), QVGuildLayers::kDetailDepth);
+    hub->addChild(popup.get(), MainScene::kDetailDepth);
 }
 
 void GuildLayer::goPublicRaid() {

@@ -100,5 +100,6 @@ void GuildMemberList::menuSelected(SpriteMenuD*, int tag) {
     MainScene* h = screen->hub();
     if (!h) return;
     QVSM::playEffect("SE008.caf");
-    if (eng::Ptr<GuildEditPOW> popup = GuildEditPOW::create(screen, row)) h->addChild(popup.get(), QVGuildLayers::kDetailDepth);
+    if (eng::Ptr<GuildEditPOW> popup = GuildEditPOW::create(screen, row))
+        h->addChild(popup.get(), MainScene::kDetailDepth);
 }

@@ -56,5 +56,5 @@ void GuildTlist::tapRow(int idx) {
     if (!h || idx < 0 || static_cast<size_t>(idx) >= goodsList.size()) return;
     QVSM::playEffect("SE008.caf");
     if (eng::Ptr<GuildGoods> popup = GuildGoods::create(h, goodsList[static_cast<size_t>(idx)].get()))
-        h->addChild(popup.get(), QVGuildLayers::kDetailDepth);
+        h->addChild(popup.get(), MainScene::kDetailDepth);
 }

@@ -18,10 +18,7 @@ eng::Ptr<GvgAction> GvgAction::create() {
 }
 
 bool GvgAction::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kGvgId);
-    setTitle(GvgCommon::kTitle);
-    return true;
+    return initAs(kGvgId, GvgCommon::kTitle);
 }
 
 std::string GvgAction::timeText(int seconds) {

@@ -18,10 +18,7 @@ constexpr int kTableDepth = 3;
 } // namespace
 
 bool GvgBaseList::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kGvgId);
-    setTitle(GvgCommon::kTitle);
-    return true;
+    return initAs(kGvgId, GvgCommon::kTitle);
 }
 
 void GvgBaseList::onEnter() {

@@ -17,7 +17,6 @@ class GvgCommon {
   public:
     static constexpr const char* kTitle = "ギルド対抗戦";
     static constexpr int kMusic = 6;
-    static constexpr int kDetailDepth = 120;
     static constexpr int kBackDepth = 100;
     static constexpr float kWaitSeconds = 0.2f;
     static constexpr eng::Color3B kRed{155, 61, 77};

@@ -47,10 +47,7 @@ eng::Ptr<GvgDefense> GvgDefense::create() {
 }
 
 bool GvgDefense::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kGvgDefenseId);
-    setTitle(GvgCommon::kTitle);
-    return true;
+    return initAs(kGvgDefenseId, GvgCommon::kTitle);
 }
 
 void GvgDefense::onEnter() {

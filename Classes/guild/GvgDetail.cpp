@@ -9,6 +9,7 @@
 #include "core/RaidRoomArgs.h"
 #include "core/SpriteMenu.h"
 #include "core/SpriteMenuAtlas.h"
+#include "core/TouchOrder.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/InstantActions.h"
@@ -49,7 +50,7 @@ eng::Ptr<GvgDetail> GvgDetail::open(MainScene* hub, const std::string& baseId, i
     detail->hubScene = eng::WeakPtr<MainScene>(hub);
     detail->baseId = baseId;
     detail->area = area;
-    hub->addChild(detail, GvgCommon::kDetailDepth);
+    hub->addChild(detail, MainScene::kDetailDepth);
     return detail;
 }
 
@@ -63,11 +64,11 @@ eng::Node* GvgDetail::getParent() const {
 void GvgDetail::onEnter() {
     coinCheck_.setHost(hub());
     eng::Layer::onEnter();
-    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+    if (!isTouchRegistered()) registerTouch(TouchOrder::kSheet, true);
 }
 
 void GvgDetail::onFirstEnter() {
-    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
+    registerTouch(TouchOrder::kSheet, true); // ahead of what the build adds, as on later entries
     GvgCommon::place(this, eng::LayerColor::create({255, 255, 255, 190}), {0, 0}, 0);
     setBack();
     getDetail();
@@ -87,10 +88,13 @@ void GvgDetail::onExit() {
 
 void GvgDetail::setBack() {
     // Works also while a request is out: the reply to a detail that has gone does nothing.
-    GvgCommon::place(this, BackButton::create([this](eng::Node*) {
-                         QVSM::playEffect("SE010.caf");
-                         leave();
-                     }, kButtonPriority),
+    GvgCommon::place(this,
+                     BackButton::create(
+                         [this](eng::Node*) {
+                             QVSM::playEffect("SE010.caf");
+                             leave();
+                         },
+                         TouchOrder::kSheetButton),
                      QV::cp(-220, 360), 100);
 }
 
@@ -198,8 +202,11 @@ void GvgDetail::setDisp() {
     GvgCommon::slideIn(GvgCommon::place(this, picture, QV::cp(250, 290), 117), 0.05f);
     GvgCommon::slideIn(GvgCommon::place(this, QV::MakeLabel(QV::toS(b->h) + "pt", 25, {0, 0}, GvgCommon::kRed, 1), QV::cp(250, 240), 118), 0.05f);
     GvgCommon::slideIn(GvgCommon::place(this, eng::Sprite::create("gvg/157.png"), QV::cp(250, 290), 119), 0.05f);
-    GvgCommon::place(this, SpriteMenu::create("gvg/160.png", "gvg/160_o.png", [this](eng::Node*) { checkMakeC(); }, kButtonPriority),
-                     QV::cp(0, -400), 120, kAttackTag);
+    GvgCommon::place(
+        this,
+        SpriteMenu::create(
+            "gvg/160.png", "gvg/160_o.png", [this](eng::Node*) { checkMakeC(); }, TouchOrder::kSheetButton),
+        QV::cp(0, -400), 120, kAttackTag);
     setActs();
 }
 
@@ -213,7 +220,10 @@ void GvgDetail::setActs() {
         const int depth = 60 + 10 * static_cast<int>(k);
         GvgCommon::place(this, QV::spriteMobI(g.mi), QV::cpB(149 * i - 224, -131), depth);
         if (g.isDown()) {
-            GvgCommon::place(this, SpriteMenu::create("gvg/159.png", "gvg/159.png", [this](eng::Node* d) { checkDown(d); }, kButtonPriority),
+            GvgCommon::place(this,
+                             SpriteMenu::create(
+                                 "gvg/159.png", "gvg/159.png", [this](eng::Node* d) { checkDown(d); },
+                                 TouchOrder::kSheetButton),
                              QV::cpB(149 * i - 224, -131), depth + 1, static_cast<int>(k));
             GvgCommon::place(this, QV::MakeLabel("残り" + QV::toTimeString(g.st, false), 20, {0, 0}, GvgCommon::kWhite, 1),
                              QV::cp(150 * i - 220, -235), depth + 2);

@@ -25,8 +25,6 @@ class GvgDetail : public eng::Layer {
     static constexpr const char* kMsgTaken = "\n\n陣の占有権が移りました。";
     static constexpr const char* kMsgRoundOver = "\n\nラウンドが終了しました。";
     static constexpr const char* kMsgRecovered = "\n防衛幻獣が復帰した為\n攻撃に失敗しました。";
-    static constexpr int kTouchPriority = -130;
-    static constexpr int kButtonPriority = -131;
     static constexpr int kAttackTag = 120;
     static constexpr int kEffectDepth = 121;
 

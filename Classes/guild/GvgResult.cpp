@@ -50,7 +50,7 @@ eng::Ptr<GvgResult> GvgResult::open(MainScene* hub) {
     eng::Ptr<GvgResult> popup = create();
     if (!popup) return nullptr;
     popup->hubScene = eng::WeakPtr<MainScene>(hub);
-    hub->addChild(popup, GvgCommon::kDetailDepth);
+    hub->addChild(popup, MainScene::kDetailDepth);
     return popup;
 }
 

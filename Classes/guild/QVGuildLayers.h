@@ -22,7 +22,6 @@ class QVGuildLayers : public eng::Layer {
   public:
     static constexpr int kPageTag = 50;
     static constexpr int kLeavingPageTag = 49;
-    static constexpr int kDetailDepth = 120;
     static constexpr eng::Color3B kGrey{80, 80, 80};
 
     // The guild screen that shows this sub-screen; null for one placed by other means.

@@ -50,6 +50,16 @@ class QVMainLayers : public eng::Layer {
 
     const char* kindName() const override { return "QVMainLayers"; }
 
+  protected:
+    // A screen's init: the layer's own, then the screen's id and title.
+    bool initAs(int id, std::string_view title) {
+        if (!eng::Layer::init())
+            return false;
+        setLayerID(id);
+        setTitle(title);
+        return true;
+    }
+
   private:
     int layerId_ = kNoId;
     std::string title_;

@@ -3,13 +3,14 @@
 #include "core/QV.h"
 #include "core/QVSM.h"
 #include "core/SmokeObject.h"
+#include "core/TouchOrder.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
-#include "shared/ShopArt.h"
 #include "items/ShopEnhan.h"
+#include "shared/ShopArt.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ eng::Ptr<EnhanLayer> EnhanLayer::create(ShopEnhan* screen, QVEnhanLayerType type
 
 void EnhanLayer::onEnter() {
     eng::Layer::onEnter();
-    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+    if (!isTouchRegistered()) registerTouch(TouchOrder::kPresentation, true);
 }
 
 void EnhanLayer::onExit() {
@@ -55,7 +56,7 @@ void EnhanLayer::playEffect(eng::Node*, const char* name) {
 }
 
 void EnhanLayer::onFirstEnter() {
-    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
+    registerTouch(TouchOrder::kPresentation, true); // ahead of what the build adds, as on later entries
     if (eng::Ptr<eng::LayerColor> dim = eng::LayerColor::create({0, 0, 0, 170})) addChild(dim.get(), 1);
     if (eng::Ptr<eng::Sprite> hammer = ShopArt::picture("she.002.png")) {
         hammer->setScale(0);

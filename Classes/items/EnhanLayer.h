@@ -9,7 +9,6 @@ class ShopEnhan;
 
 class EnhanLayer : public eng::Layer {
   public:
-    static constexpr int kTouchPriority = -155;
     static constexpr float kTapFinishDelay = 0.7f;
     static eng::Ptr<EnhanLayer> create(ShopEnhan* screen, QVEnhanLayerType type);
 

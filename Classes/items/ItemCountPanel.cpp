@@ -1,6 +1,7 @@
 #include "items/ItemCountPanel.h"
 
 #include "core/QV.h"
+#include "core/TouchOrder.h"
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
@@ -24,7 +25,7 @@ eng::Ptr<ItemCountPanel> ItemCountPanel::create(float height, std::string_view t
             panel->counter_->minCount = limits->minCount;
             panel->counter_->maxCount = limits->maxCount;
             panel->counter_->unitType = limits->unitType;
-            panel->counter_->touchPriority = kButtonPriority;
+            panel->counter_->touchPriority = TouchOrder::kSheetButton;
             panel->info_->addChild(panel->counter_.get(), 10);
         }
     }

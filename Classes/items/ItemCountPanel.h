@@ -27,8 +27,6 @@ class ItemCountPanel : public eng::Node {
     // An auction's minimum bid: 100 to 999,900 thousand qv in steps of 100 thousand.
     static constexpr Limits kMinimumBid{4, 2, 100, 999900, 3};
 
-    static constexpr int kButtonPriority = -131;
-
     // A panel `height` points high that opens in 0.2 s, with `text` (`textSize` points) centred at
     // `textAt` and, when `limits` is given, a picker whose right middle point is `counterAt`.
     static eng::Ptr<ItemCountPanel> create(float height, std::string_view text, float textSize, eng::Vec2 textAt,

@@ -12,6 +12,7 @@
 #include "core/SpriteMenu.h"
 #include "core/SpriteMenuAtlas.h"
 #include "core/SpriteMenu_v3.h"
+#include "core/TouchOrder.h"
 #include "core/TutorialLayer.h"
 #include "eng/CompositeActions.h"
 #include "eng/Director.h"
@@ -113,11 +114,11 @@ eng::Ptr<ItemDetail> ItemDetail::create(ItemChild* list, QVItemNode* record) {
 void ItemDetail::onEnter() {
     hub_ = dynamic_cast<MainScene*>(realParent());
     eng::Layer::onEnter();
-    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+    if (!isTouchRegistered()) registerTouch(TouchOrder::kSheet, true);
 }
 
 void ItemDetail::onFirstEnter() {
-    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
+    registerTouch(TouchOrder::kSheet, true); // ahead of what the build adds, as on later entries
     const eng::Size size = eng::director().getVisibleSize();
     if (eng::Ptr<eng::LayerColor> veil = eng::LayerColor::create({240, 240, 240, 220}, size.width, size.height))
         addChild(veil.get(), 0);
@@ -229,7 +230,7 @@ void ItemDetail::setItemD() {
 
 void ItemDetail::addBack(eng::Node* parent) {
     if (eng::Ptr<SpriteMenuAtlas> back =
-            BackButton::create(this, &ItemDetail::goBack, kButtonPriority)) {
+            BackButton::create(this, &ItemDetail::goBack, TouchOrder::kSheetButton)) {
         back->setPosition(QV::cp(-220, 360));
         parent->addChild(back.get(), kBackDepth);
     }
@@ -249,7 +250,7 @@ void ItemDetail::addFavorite(eng::Node* parent, int depth) {
                                                                 if (ItemDetail* d = weak.get()) d->goFavorite(kind);
                                                             })) {
         fav->setPosition(QV::cp(255, 405));
-        fav->setTouchPriority(kButtonPriority);
+        fav->setTouchPriority(TouchOrder::kSheetButton);
         parent->addChild(fav.get(), depth);
     }
 }
@@ -283,9 +284,10 @@ void ItemDetail::setItemMenuD() {
         eng::Ptr<SpriteMenuAtlas> button = SpriteMenuAtlas::create(
             b.frame, pressed,
             [weak, action](eng::Node*) {
-                if (ItemDetail* d = weak.get()) d->startAction(action);
+                if (ItemDetail* d = weak.get())
+                    d->startAction(action);
             },
-            kButtonPriority);
+            TouchOrder::kSheetButton);
         if (!button) continue;
         button->setPosition(QV::cp(b.x, -350));
         menu->addChild(button.get(), 20);
@@ -352,8 +354,10 @@ void ItemDetail::setItemE() {
         }
     auto addButton = [&](const char* picture, eng::Vec2 at, void (ItemDetail::*method)(eng::Node*), bool atlas) {
         eng::Ptr<PictureButton> b;
-        if (atlas) b = SpriteMenuAtlas::create(picture, picture, this, method, kButtonPriority);
-        else b = SpriteMenu::create(picture, picture, this, method, kButtonPriority);
+        if (atlas)
+            b = SpriteMenuAtlas::create(picture, picture, this, method, TouchOrder::kSheetButton);
+        else
+            b = SpriteMenu::create(picture, picture, this, method, TouchOrder::kSheetButton);
         if (!b) return b;
         b->setPosition(QV::cp(at.x, at.y));
         menu->addChild(b.get(), 20);
@@ -398,14 +402,14 @@ void ItemDetail::checkMarket(eng::Node*) {
     const int exm = detail_->exm;
     const bool market = ItemActionRules::chooserHasMarket(exm), auction = ItemActionRules::chooserHasAuction(exm);
     if (market)
-        if (eng::Ptr<SpriteMenu> b =
-                SpriteMenu::create("auc/010.png", "auc/010_o.png", this, &ItemDetail::showMarket, kButtonPriority)) {
+        if (eng::Ptr<SpriteMenu> b = SpriteMenu::create("auc/010.png", "auc/010_o.png", this,
+                                                        &ItemDetail::showMarket, TouchOrder::kSheetButton)) {
             b->setPosition(QV::cp(auction ? -130 : 0, -350));
             chooser->addChild(b.get(), 20);
         }
     if (auction)
-        if (eng::Ptr<SpriteMenu> b =
-                SpriteMenu::create("auc/011.png", "auc/011_o.png", this, &ItemDetail::showAuction, kButtonPriority)) {
+        if (eng::Ptr<SpriteMenu> b = SpriteMenu::create("auc/011.png", "auc/011_o.png", this,
+                                                        &ItemDetail::showAuction, TouchOrder::kSheetButton)) {
             b->setPosition(QV::cp(market ? 130 : 0, -350));
             chooser->addChild(b.get(), 20);
         }

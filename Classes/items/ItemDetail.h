@@ -19,8 +19,6 @@ class QVReply;
 
 class ItemDetail : public eng::Layer {
   public:
-    static constexpr int kTouchPriority = -130;
-    static constexpr int kButtonPriority = -131;
     static constexpr int kMenuTag = 21;
     static constexpr int kDialogDepth = 10; // the count and price dialogs, on the detail
     static constexpr int kPresentationDepth = 285;

@@ -5,8 +5,9 @@
 #include "core/QVItem.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
-#include "items/ItemDetail.h"
+#include "core/TouchOrder.h"
 #include "hub/MainScene.h"
+#include "items/ItemDetail.h"
 
 namespace {
 // The back's hit size without its picture: the detail's menu, and with it the detail's own back,
@@ -16,13 +17,14 @@ constexpr eng::Size kBackFallback{120, 80};
 
 void ItemDialog::addButtons(bool withBack) {
     if (withBack)
-        if (eng::Ptr<SpriteMenuAtlas> back = SpriteMenuAtlas::createOrBlank("sys.008.png", "sys.008_o.png", kBackFallback,
-                                                                            this, &ItemDialog::goBack, kButtonPriority)) {
+        if (eng::Ptr<SpriteMenuAtlas> back =
+                SpriteMenuAtlas::createOrBlank("sys.008.png", "sys.008_o.png", kBackFallback, this,
+                                               &ItemDialog::goBack, TouchOrder::kSheetButton)) {
             back->setPosition(QV::cp(-220, 360));
             addChild(back.get(), 100);
         }
-    if (eng::Ptr<SpriteMenuAtlas> ok =
-            SpriteMenuAtlas::create("sys.026.png", "sys.026_o.png", this, &ItemDialog::tapOk, kButtonPriority)) {
+    if (eng::Ptr<SpriteMenuAtlas> ok = SpriteMenuAtlas::create(
+            "sys.026.png", "sys.026_o.png", this, &ItemDialog::tapOk, TouchOrder::kSheetButton)) {
         ok->setPosition(QV::cp(0, -405));
         addChild(ok.get(), 20);
     }

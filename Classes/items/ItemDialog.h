@@ -14,7 +14,6 @@ class MainScene;
 
 class ItemDialog : public eng::Layer {
   public:
-    static constexpr int kButtonPriority = ItemCountPanel::kButtonPriority;
     static constexpr int kPanelDepth = 2;
 
     // Back: "SE010.caf", the dialog goes and the detail's menu comes back.

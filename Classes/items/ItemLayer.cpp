@@ -41,10 +41,7 @@ eng::Ptr<ItemLayer> ItemLayer::create() {
 }
 
 bool ItemLayer::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kItemId);
-    setTitle("アイテム");
-    return true;
+    return initAs(kItemId, "アイテム");
 }
 
 void ItemLayer::onFirstEnter() {

@@ -41,9 +41,8 @@ eng::Ptr<MiniGame> MiniGame::create() {
 }
 
 bool MiniGame::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kMiniGameId);
-    setTitle("暇潰し");
+    if (!initAs(kMiniGameId, "暇潰し"))
+        return false;
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "core/QV.h"
 #include "core/QVSM.h"
 #include "core/SmokeObject.h"
+#include "core/TouchOrder.h"
 #include "eng/Animate.h"
 #include "eng/Animation.h"
 #include "eng/CompositeActions.h"
@@ -13,8 +14,8 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "eng/SpriteFrameCache.h"
-#include "items/ItemDetail.h"
 #include "hub/MainScene.h"
+#include "items/ItemDetail.h"
 
 namespace {
 

@@ -26,10 +26,7 @@ eng::Ptr<PboxLayer> PboxLayer::create() {
 }
 
 bool PboxLayer::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kPboxId);
-    setTitle("プレゼントボックス");
-    return true;
+    return initAs(kPboxId, "プレゼントボックス");
 }
 
 void PboxLayer::onFirstEnter() {

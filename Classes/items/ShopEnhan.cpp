@@ -12,6 +12,7 @@
 #include "core/QVSM.h"
 #include "core/RarityStars.h"
 #include "core/SpriteMenuAtlas.h"
+#include "core/TouchOrder.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
@@ -19,8 +20,8 @@
 #include "eng/UserDefault.h"
 #include "hub/MainScene.h"
 #include "items/EnhanLayer.h"
-#include "shared/ShopArt.h"
 #include "items/ShopEquip.h"
+#include "shared/ShopArt.h"
 #include "widgets/SlidingName.h"
 
 namespace {
@@ -117,13 +118,13 @@ void ShopEnhan::onEnter() {
     if (!hubScene.get())
         if (auto* h = dynamic_cast<MainScene*>(realParent())) hubScene = eng::WeakPtr<MainScene>(h);
     eng::Layer::onEnter();
-    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+    if (!isTouchRegistered()) registerTouch(TouchOrder::kSheet, true);
 }
 
 void ShopEnhan::onFirstEnter() {
-    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
+    registerTouch(TouchOrder::kSheet, true); // ahead of what the build adds, as on later entries
     if (eng::Ptr<eng::LayerColor> veil = eng::LayerColor::create({240, 240, 240, 220})) addChild(veil.get(), 0);
-    ShopArt::add(this, BackButton::create([this](eng::Node*) { goBack(); }, kButtonPriority),
+    ShopArt::add(this, BackButton::create([this](eng::Node*) { goBack(); }, TouchOrder::kSheetButton),
                  QV::cp(-220, 360), 100);
     if (equip) post("%s/shop/equip", "i=" + QV::toS(equip->x));
 }
@@ -220,8 +221,11 @@ void ShopEnhan::setEquip(const eng::JsonValue& item) {
         ShopArt::put(plate.get(), QV::MakeLabel(QV::toS(d->growth), 46, {36, 37}, kWhite, 1), 21);
         ShopArt::add(this, plate, QV::cp(-50, 265), 22);
     }
-    ShopArt::add(this, SpriteMenuAtlas::create("sys.026.png", "sys.026_o.png", [this](eng::Node*) { checkEnhan(); }, kButtonPriority),
-                 QV::cp(0, -460), 20);
+    ShopArt::add(
+        this,
+        SpriteMenuAtlas::create(
+            "sys.026.png", "sys.026_o.png", [this](eng::Node*) { checkEnhan(); }, TouchOrder::kSheetButton),
+        QV::cp(0, -460), 20);
 }
 
 void ShopEnhan::setEnhan(const eng::JsonValue& ehn) {
@@ -273,9 +277,9 @@ void ShopEnhan::refreshInfo() {
     for (const auto& t : toggles) {
         if (held(kOptionKind, t.item) <= 0) continue;
         auto go = t.go;
-        eng::Ptr<SpriteMenuAtlas> button = SpriteMenuAtlas::create(t.on ? "she.012_o.png" : "she.012.png",
-                                                                   t.on ? "she.012.png" : "she.012_o.png",
-                                                                   [this, go](eng::Node*) { (this->*go)(); }, kButtonPriority);
+        eng::Ptr<SpriteMenuAtlas> button = SpriteMenuAtlas::create(
+            t.on ? "she.012_o.png" : "she.012.png", t.on ? "she.012.png" : "she.012_o.png",
+            [this, go](eng::Node*) { (this->*go)(); }, TouchOrder::kSheetButton);
         openLater(button.get(), 1, first);
         ShopArt::add(this, button, {at.x + 210, at.y + t.y}, 50, kRebuiltTag);
     }

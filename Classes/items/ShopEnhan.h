@@ -19,8 +19,6 @@ class InfoView;
 
 class ShopEnhan : public eng::Layer {
   public:
-    static constexpr int kTouchPriority = -130;
-    static constexpr int kButtonPriority = -131;
     static constexpr int kPresentationDepth = 285;
     static constexpr int kPanelTag = 20;
     static constexpr int kRebuiltTag = 1000;

@@ -52,10 +52,7 @@ eng::Ptr<ShopEquip> ShopEquip::create() {
 }
 
 bool ShopEquip::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kShopSubId);
-    setTitle("装備強化");
-    return true;
+    return initAs(kShopSubId, "装備強化");
 }
 
 bool ShopEquip::busy() const {

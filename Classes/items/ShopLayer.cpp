@@ -54,10 +54,7 @@ eng::Ptr<ShopLayer> ShopLayer::create() {
 }
 
 bool ShopLayer::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kShopId);
-    setTitle("ショップ");
-    return true;
+    return initAs(kShopId, "ショップ");
 }
 
 void ShopLayer::onEnter() {

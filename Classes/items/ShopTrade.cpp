@@ -39,10 +39,7 @@ eng::Ptr<ShopTrade> ShopTrade::create(int shopId) {
 }
 
 bool ShopTrade::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kShopSubId);
-    setTitle("トレードショップ");
-    return true;
+    return initAs(kShopSubId, "トレードショップ");
 }
 
 void ShopTrade::backToTop() {

@@ -10,14 +10,15 @@
 #include "core/RarityStars.h"
 #include "core/SpriteMenu.h"
 #include "core/SpriteMenuAtlas.h"
+#include "core/TouchOrder.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "hub/MainScene.h"
 #include "items/BuyPopup.h"
-#include "shared/ShopArt.h"
 #include "items/ZptLayer.h"
+#include "shared/ShopArt.h"
 #include "widgets/SlidingName.h"
 
 namespace {
@@ -58,7 +59,7 @@ int ZptBuy::held() const { return item ? QVDM::sharedDM()->getItemCount(QVZptIte
 
 void ZptBuy::onEnter() {
     eng::Layer::onEnter();
-    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+    if (!isTouchRegistered()) registerTouch(TouchOrder::kSheet, true);
 }
 
 void ZptBuy::onExit() {
@@ -67,9 +68,9 @@ void ZptBuy::onExit() {
 }
 
 void ZptBuy::onFirstEnter() {
-    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
+    registerTouch(TouchOrder::kSheet, true); // ahead of what the build adds, as on later entries
     if (eng::Ptr<eng::LayerColor> veil = eng::LayerColor::create({240, 240, 240, 220})) addChild(veil.get(), 0);
-    ShopArt::add(this, BackButton::create([this](eng::Node*) { goBack(); }, kButtonPriority),
+    ShopArt::add(this, BackButton::create([this](eng::Node*) { goBack(); }, TouchOrder::kSheetButton),
                  QV::cp(-220, 360), 100);
     if (!item) return;
     ShopArt::add(this, ShopArt::picture("sys.021.png"), QV::cp(110, 310), 40);
@@ -103,8 +104,11 @@ void ZptBuy::onFirstEnter() {
             ShopArt::put(panel.get(), QV::MakeLabel(QV::formatCdd("購入制限　%d/%d個", item->c, item->l), 30, {0, -100}, kGrey, 1), 1);
         ShopArt::add(this, panel, QV::cp(0, -150), 20);
     }
-    ShopArt::add(this, SpriteMenu::create("sys/310.png", "sys/310_o.png", [this](eng::Node*) { getCount(); }, kButtonPriority),
-                 QV::cp(0, -405), 20);
+    ShopArt::add(
+        this,
+        SpriteMenu::create(
+            "sys/310.png", "sys/310_o.png", [this](eng::Node*) { getCount(); }, TouchOrder::kSheetButton),
+        QV::cp(0, -405), 20);
 }
 
 void ZptBuy::getCount() {

@@ -14,8 +14,6 @@ class ZptLayer;
 
 class ZptBuy : public eng::Layer {
   public:
-    static constexpr int kTouchPriority = -130;
-    static constexpr int kButtonPriority = -131;
     static constexpr int kMaxHeld = 99;
     static constexpr const char* kMsgShortOfPoints = "\nZptが不足しています。\n\nZpt購入画面にてZptを\n購入することができます。";
     static constexpr const char* kMsgHoldingFull = "\nこれ以上このアイテムを\n購入することができません。";

@@ -40,10 +40,7 @@ eng::Ptr<ZptLayer> ZptLayer::create(bool eventOnly) {
 }
 
 bool ZptLayer::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kShopSubId);
-    setTitle("Zptショップ");
-    return true;
+    return initAs(kShopSubId, "Zptショップ");
 }
 
 eng::Node* ZptLayer::getParent() const {

@@ -10,12 +10,12 @@
 #include "core/QVDM.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
+#include "core/TouchOrder.h"
 #include "eng/LayerColor.h"
 #include "hub/MainScene.h"
 #include "market/AuctionDisp.h"
 
 namespace {
-constexpr int kTouchPriority = -130, kButtonPriority = -131;
 constexpr eng::Color3B kBlue{42, 122, 151};
 constexpr int kMaxBid = 999900;
 
@@ -50,20 +50,20 @@ eng::Ptr<AuctionBid> AuctionBid::create(AuctionDisp* disp, const eng::Ptr<QVAuct
 
 void AuctionBid::onEnter() {
     eng::Layer::onEnter();
-    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+    if (!isTouchRegistered()) registerTouch(TouchOrder::kSheet, true);
 }
 
 void AuctionBid::onFirstEnter() {
-    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
+    registerTouch(TouchOrder::kSheet, true); // ahead of what the build adds, as on later entries
     QVSM::playEffect("SE008.caf");
     if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 170})) addChild(white, 25, 1);
     if (eng::Ptr<SpriteMenuAtlas> close =
-            BackButton::create(this, &AuctionBid::goBack, kButtonPriority)) {
+            BackButton::create(this, &AuctionBid::goBack, TouchOrder::kSheetButton)) {
         close->setPosition(QV::cpT(-220, 280));
         addChild(close, 100);
     }
-    if (eng::Ptr<SpriteMenuAtlas> ok =
-            SpriteMenuAtlas::create("sys.026.png", "sys.026_o.png", this, &AuctionBid::checkBid, kButtonPriority)) {
+    if (eng::Ptr<SpriteMenuAtlas> ok = SpriteMenuAtlas::create(
+            "sys.026.png", "sys.026_o.png", this, &AuctionBid::checkBid, TouchOrder::kSheetButton)) {
         ok->setPosition(QV::cp(0, -405));
         addChild(ok, 100);
     }
@@ -81,7 +81,7 @@ void AuctionBid::onFirstEnter() {
         counter->minCount = static_cast<int>(std::clamp<int64_t>(lot_->bm, 0, kMaxBid));
         counter->maxCount = kMaxBid;
         counter->unitType = 3;
-        counter->touchPriority = kButtonPriority;
+        counter->touchPriority = TouchOrder::kSheetButton;
         panel->addChild(counter, 35);
         counter_ = counter.get();
     }

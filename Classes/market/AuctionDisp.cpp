@@ -7,12 +7,11 @@
 #include "core/QVSM.h"
 #include "core/ScreenId.h"
 #include "core/SpriteMenuAtlas.h"
-#include "eng/LayerColor.h"
 #include "hub/MainScene.h"
-#include "hub/Navigator.h"
 #include "market/AuctionBid.h"
 #include "market/AuctionLog.h"
 #include "market/AuctionPanel.h"
+#include "market/MarketBackdrop.h"
 
 namespace {
 struct ReplyRow {
@@ -37,10 +36,7 @@ eng::Ptr<AuctionDisp> AuctionDisp::create(int lotId) {
 }
 
 bool AuctionDisp::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kAuctionId);
-    setTitle("オークション出品中");
-    return true;
+    return initAs(kAuctionId, "オークション出品中");
 }
 
 const char* AuctionDisp::replyMessage(const std::string& ret, bool& refresh, bool& known) {
@@ -55,11 +51,7 @@ const char* AuctionDisp::replyMessage(const std::string& ret, bool& refresh, boo
 }
 
 void AuctionDisp::onFirstEnter() {
-    if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 170})) addChild(white, 0, kWhiteTag);
-    if (eng::Ptr<SpriteMenuAtlas> back = SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &AuctionDisp::goBack)) {
-        back->setPosition(QV::cpT(-240, 300));
-        addChild(back, 100);
-    }
+    MarketBackdrop::dress(this, PictureButton::bind(this, &AuctionDisp::goBack), QV::cpT(-240, 300));
     MainScene* hub = getHub();
     if (!hub || lotId_ < 1) return;
     QVHttp::request(hub, QVRequest("%s/auct/disp", QV::formatCd("i=%d", lotId_)).screen(this),
@@ -124,10 +116,7 @@ void AuctionDisp::showBid(eng::Node*) {
 void AuctionDisp::goLog(eng::Node*) { AuctionLog::showOn(getHub(), bids_); }
 
 void AuctionDisp::goBack(eng::Node*) {
-    const MainScene* hub = getHub();
-    if (!hub || hub->isBusy()) return;
-    if (!Navigator::open(ScreenId::AuctionLayer, lot_ ? lot_->t : 0, {.direction = -1, .sound = "SE010.caf"})) return;
-    removeChildByTag(kWhiteTag);
+    MarketBackdrop::goBack(this, ScreenId::AuctionLayer, lot_ ? lot_->t : 0);
 }
 
 bool AuctionDisp::goBid(int64_t bid) {

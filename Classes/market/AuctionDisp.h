@@ -14,7 +14,6 @@ class QVReply;
 class AuctionDisp : public QVMainLayers {
   public:
     using Bids = std::shared_ptr<std::vector<eng::Ptr<QVAuctLog>>>;
-    static constexpr int kWhiteTag = 1;
     static constexpr int kPanelTag = 30;
     static constexpr int kLowestBid = 100; // thousands
 

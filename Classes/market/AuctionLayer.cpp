@@ -6,7 +6,6 @@
 #include "market/AuctionItem.h"
 
 namespace {
-constexpr const char* kMsgClosed = "\n\n\n現在この機能は利用できません。";
 bool validKind(int kind) { return kind >= 1 && kind <= 4; }
 constexpr const char* kKeys[] = {"", "ac", "as", "at", "ae"};
 } // namespace
@@ -19,10 +18,7 @@ eng::Ptr<AuctionLayer> AuctionLayer::create(int kind) {
 }
 
 bool AuctionLayer::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kAuctionId);
-    setTitle("オークション");
-    return true;
+    return initAs(kAuctionId, "オークション");
 }
 
 AuctionLayer::Lots AuctionLayer::getItem(const eng::JsonValue& array) {
@@ -39,11 +35,9 @@ const AuctionLayer::Lots& AuctionLayer::lots(int kind) const {
 }
 
 void AuctionLayer::onFirstEnter() {
-    MarketStall::decorate(this, "みんなのオークション会場です！", {250, 230, 230});
-    MarketStall::addKindTabs(this, [this](int kind) { goKind(kind); }, tabs_);
-    MainScene* hub = getHub();
-    if (!hub) return;
-    QVHttp::request(hub, QVRequest("%s/auct/get").screen(this), [this](QVReply& r) { return compRequest(r); });
+    MarketStall::open(
+        this, "みんなのオークション会場です！", {250, 230, 230}, [this](int kind) { goKind(kind); }, tabs_,
+        "%s/auct/get", [this](QVReply& r) { return compRequest(r); });
 }
 
 void AuctionLayer::onExit() {
@@ -52,17 +46,11 @@ void AuctionLayer::onExit() {
 }
 
 bool AuctionLayer::compRequest(QVReply& reply) {
-    if (reply.is("NOT_AVAILABLE")) {
-        if (MainScene* hub = getHub()) {
-            eng::Ptr<MainScene> keep(hub);
-            hub->goShop();
-            QVHttp::error(hub, kMsgClosed);
-        }
+    if (MarketStall::leftWhenClosed(reply, getHub()))
         return true;
-    }
     if (!reply.is("OK")) return false;
     for (int kind = 1; kind <= 4; ++kind) lots_[kind] = getItem(reply[kKeys[kind]]);
-    const int open = current_ == 1 || current_ == 3 || current_ == 4 ? current_ : 2;
+    const int open = MarketStall::firstKind(current_);
     current_ = 0;
     goKind(open);
     return true;

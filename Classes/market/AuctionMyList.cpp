@@ -17,10 +17,7 @@ eng::Ptr<AuctionMyList> AuctionMyList::create(int tab) {
 }
 
 bool AuctionMyList::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kAuctionId);
-    setTitle("出品/入札確認");
-    return true;
+    return initAs(kAuctionId, "出品/入札確認");
 }
 
 QVAuctItems AuctionMyList::getItem(const eng::JsonValue& array) { return AuctionLayer::getItem(array); }

@@ -8,17 +8,17 @@
 #include "core/QVSM.h"
 #include "core/ScreenId.h"
 #include "core/SpriteMenuAtlas.h"
-#include "eng/LayerColor.h"
 #include "hub/MainScene.h"
-#include "hub/Navigator.h"
 #include "market/AuctionLog.h"
 #include "market/AuctionPanel.h"
+#include "market/MarketBackdrop.h"
 
 bool AuctionSettlement::initWith(int lotId, const Spec& spec) {
-    if (!QVMainLayers::init()) return false;
+    // A settlement keeps no layer id of its own.
+    if (!initAs(kNoId, spec.title))
+        return false;
     lotId_ = lotId;
     spec_ = spec;
-    setTitle(spec.title);
     return true;
 }
 
@@ -60,12 +60,7 @@ const char* AuctionSettlement::holdingRefusal(const QVAuctItem& lot, const Holdi
 }
 
 void AuctionSettlement::onFirstEnter() {
-    if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 170})) addChild(white, 0, kWhiteTag);
-    if (eng::Ptr<SpriteMenuAtlas> back =
-            SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &AuctionSettlement::goBack)) {
-        back->setPosition(QV::cpT(-240, 300));
-        addChild(back, 100);
-    }
+    MarketBackdrop::dress(this, PictureButton::bind(this, &AuctionSettlement::goBack), QV::cpT(-240, 300));
     if (lotId_ >= 1) post("%s/auct/disp");
 }
 
@@ -137,9 +132,6 @@ void AuctionSettlement::settle() {
 void AuctionSettlement::goLog(eng::Node*) { AuctionLog::showOn(getHub(), bids_); }
 
 void AuctionSettlement::goBack(eng::Node*) {
-    const MainScene* hub = getHub();
-    if (!hub || hub->isBusy()) return;
     // A screen that never received its lot goes back to the own lots.
-    if (!Navigator::open(ScreenId::AuctionMyList, lot_ ? spec_.tab : 0, {.direction = -1, .sound = "SE010.caf"})) return;
-    removeChildByTag(kWhiteTag);
+    MarketBackdrop::goBack(this, ScreenId::AuctionMyList, lot_ ? spec_.tab : 0);
 }

@@ -14,7 +14,6 @@ class QVReply;
 
 class AuctionSettlement : public QVMainLayers {
   public:
-    static constexpr int kWhiteTag = 1;
     static constexpr const char* kMsgRunning = "\n\n出品中のアイテムは\n精算できません。";
     static constexpr const char* kMsgEquipmentFull = "\n\n装備アイテム最大所持数に\n達しているため清算できません。";
     static constexpr const char* kMsgItemFull = "\n\nアイテム最大所持数に\n達しているため清算できません。";

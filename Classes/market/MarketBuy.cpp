@@ -13,6 +13,7 @@
 #include "core/QVItemNode.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
+#include "core/TouchOrder.h"
 #include "eng/LayerColor.h"
 #include "hub/MainScene.h"
 #include "market/MarketDisp.h"
@@ -71,15 +72,15 @@ eng::Ptr<MarketBuy> MarketBuy::create(MarketDisp* disp, const eng::Ptr<QVDisp>& 
 
 void MarketBuy::onEnter() {
     eng::Layer::onEnter();
-    if (!isTouchRegistered()) registerTouch(kTouchPriority, true);
+    if (!isTouchRegistered()) registerTouch(TouchOrder::kSheet, true);
 }
 
 void MarketBuy::onFirstEnter() {
-    registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
+    registerTouch(TouchOrder::kSheet, true); // ahead of what the build adds, as on later entries
     QVSM::playEffect("window_open.caf");
     if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 180})) addChild(white, 0);
     if (eng::Ptr<SpriteMenuAtlas> back =
-            BackButton::create(this, &MarketBuy::goBack, kButtonPriority)) {
+            BackButton::create(this, &MarketBuy::goBack, TouchOrder::kSheetButton)) {
         back->setPosition(QV::cpT(-240, 300));
         addChild(back, 100);
     }
@@ -118,7 +119,7 @@ void MarketBuy::setStart() {
                                    QV::cp(0, 100), kGrey, 1))
             addChild(l, 10);
         if (eng::Ptr<CounterObject> counter = CounterObject::create(QV::cp(60, -20), 2)) {
-            counter->touchPriority = kButtonPriority;
+            counter->touchPriority = TouchOrder::kSheetButton;
             counter->maxCount = o.c > 0 ? o.c : 0;
             counter->minCount = 1;
             addChild(counter, 20);
@@ -127,8 +128,8 @@ void MarketBuy::setStart() {
     }
     // An offer whose id did not arrive cannot be bought: no button.
     if (o.x == 0) return;
-    if (eng::Ptr<SpriteMenuAtlas> button =
-            SpriteMenuAtlas::create("shp.037.png", "shp.037_o.png", this, &MarketBuy::checkBuy, kButtonPriority)) {
+    if (eng::Ptr<SpriteMenuAtlas> button = SpriteMenuAtlas::create(
+            "shp.037.png", "shp.037_o.png", this, &MarketBuy::checkBuy, TouchOrder::kSheetButton)) {
         button->setPosition(QV::cp(0, -300));
         addChild(button, 100);
         buyButton_ = button.get();

@@ -15,8 +15,6 @@ class SpriteMenuAtlas;
 
 class MarketBuy : public eng::Layer {
   public:
-    static constexpr int kTouchPriority = -130;
-    static constexpr int kButtonPriority = -131;
     static constexpr int kMaxEquipment = QVItemNode::kMaxEquipment;
     static constexpr int kMaxTransform = QVItemNode::kMaxTransformStack;
     static constexpr int kMaxStack = QVItemNode::kMaxStack;

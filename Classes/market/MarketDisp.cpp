@@ -10,14 +10,13 @@
 #include "core/RarityStars.h"
 #include "core/ScreenId.h"
 #include "core/SpriteMenuAtlas.h"
-#include "eng/LayerColor.h"
 #include "hub/MainScene.h"
-#include "hub/Navigator.h"
+#include "market/MarketBackdrop.h"
 #include "market/MarketBuy.h"
 #include "market/MarketPanels.h"
 #include "market/saveDataManager.h"
-#include "widgets/SlidingName.h"
 #include "widgets/ListTable.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 constexpr eng::Color3B kGrey{80, 80, 80};
@@ -33,18 +32,11 @@ eng::Ptr<MarketDisp> MarketDisp::create(const MarketDispArgs& args) {
 }
 
 bool MarketDisp::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kMarketId);
-    setTitle("マーケット在庫");
-    return true;
+    return initAs(kMarketId, "マーケット在庫");
 }
 
 void MarketDisp::onFirstEnter() {
-    if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 170})) addChild(white, 0, kWhiteTag);
-    if (eng::Ptr<SpriteMenuAtlas> back = SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &MarketDisp::goBack)) {
-        back->setPosition(QV::cpT(-240, 300));
-        addChild(back, 100);
-    }
+    MarketBackdrop::dress(this, PictureButton::bind(this, &MarketDisp::goBack), QV::cpT(-240, 300));
     MainScene* hub = getHub();
     if (!hub) return;
     QVHttp::request(hub, QVRequest("%s/market/disp", QV::formatCdd("t=%d&i=%d", kind_, id_)).screen(this),
@@ -132,8 +124,5 @@ void MarketDisp::tapRow(int idx) {
 }
 
 void MarketDisp::goBack(eng::Node*) {
-    MainScene* hub = getHub();
-    if (!hub || hub->isBusy()) return;
-    if (!Navigator::open(ScreenId::MarketLayer, kind_, {.direction = -1, .sound = "SE010.caf"})) return;
-    removeChildByTag(kWhiteTag);
+    MarketBackdrop::goBack(this, ScreenId::MarketLayer, kind_);
 }

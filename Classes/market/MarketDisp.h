@@ -19,7 +19,6 @@ struct MarketDispArgs {
 
 class MarketDisp : public QVMainLayers {
   public:
-    static constexpr int kWhiteTag = 1;
     static constexpr int kTableTag = 3;
     static constexpr float kRowWidth = 640;
     static constexpr float kRowHeight = 110;

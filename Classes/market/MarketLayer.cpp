@@ -37,10 +37,7 @@ eng::Ptr<MarketLayer> MarketLayer::create(int presetKind) {
 }
 
 bool MarketLayer::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kMarketId);
-    setTitle("マーケット");
-    return true;
+    return initAs(kMarketId, "マーケット");
 }
 
 const char* MarketLayer::replyKey(int kind) {
@@ -89,23 +86,14 @@ const MarketLayer::IdList& MarketLayer::list(int kind) const {
 MarketItem* MarketLayer::grid() const { return dynamic_cast<MarketItem*>(getChildByTag(kGridTag)); }
 
 void MarketLayer::onFirstEnter() {
-    MarketStall::decorate(this, "まいど！みんなの自由市場だよ！", {255, 255, 255});
-    MarketStall::addKindTabs(this, [this](int kind) { goKind(kind); }, tabs_);
-    MainScene* hub = getHub();
-    if (!hub) return;
-    QVHttp::request(hub, QVRequest("%s/market/get_v2").screen(this), [this](QVReply& r) { return compRequest(r); });
+    MarketStall::open(
+        this, "まいど！みんなの自由市場だよ！", {255, 255, 255}, [this](int kind) { goKind(kind); }, tabs_,
+        "%s/market/get_v2", [this](QVReply& r) { return compRequest(r); });
 }
 
 bool MarketLayer::compRequest(QVReply& reply) {
-    if (reply.is("NOT_AVAILABLE")) {
-        MainScene* hub = getHub();
-        if (hub) {
-            eng::Ptr<MainScene> keep(hub);
-            hub->goShop();
-            QVHttp::error(hub, kMsgClosed);
-        }
+    if (MarketStall::leftWhenClosed(reply, getHub()))
         return true;
-    }
     if (!reply.is("OK")) return false;
     for (int kind = 1; kind <= 4; ++kind) offered_[kind] = Offered::read(reply[replyKey(kind)]);
     lists_[1] = std::make_shared<const std::vector<int>>(offered_[1].ids);
@@ -115,7 +103,7 @@ bool MarketLayer::compRequest(QVReply& reply) {
         if (memory->getJsonItemId(kind)) filterAndSearch(kind, false);
         else filter(kind, false);
     }
-    const int open = preset_ == 1 || preset_ == 3 || preset_ == 4 ? preset_ : 2;
+    const int open = MarketStall::firstKind(preset_);
     current_ = 0;
     goKind(open);
     return true;

@@ -19,7 +19,6 @@ class MarketLayer : public QVMainLayers {
   public:
     using IdList = std::shared_ptr<const std::vector<int>>;
     static constexpr int kGridTag = MarketStall::kTableTag;
-    static constexpr const char* kMsgClosed = "\n\n\n現在この機能は利用できません。";
 
     // One kind of the market reply: the ids in the order to show and their filter classes.
     struct Offered {

@@ -11,9 +11,8 @@
 #include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
 #include "eng/IntervalActions.h"
-#include "eng/LayerColor.h"
 #include "hub/MainScene.h"
-#include "hub/Navigator.h"
+#include "market/MarketBackdrop.h"
 #include "market/MarketMylog.h"
 #include "market/MarketPanels.h"
 #include "market/SettlementPanel.h"
@@ -38,10 +37,7 @@ eng::Ptr<MarketMyitem> MarketMyitem::create(const MarketMyitemArgs& args) {
 }
 
 bool MarketMyitem::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kMarketId);
-    setTitle("My出品アイテム");
-    return true;
+    return initAs(kMarketId, "My出品アイテム");
 }
 
 bool MarketMyitem::refusesClose(int kind, int piecesLeft, size_t equipmentHeld) {
@@ -55,12 +51,8 @@ std::string MarketMyitem::salesText(const eng::JsonValue& m) {
 }
 
 void MarketMyitem::onFirstEnter() {
-    if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 170})) addChild(white, 0, kWhiteTag);
-    if (eng::Ptr<SpriteMenuAtlas> back =
-            SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &MarketMyitem::goBack, kButtonPriority)) {
-        back->setPosition(QV::cpTH(-240, 300));
-        addChild(back, 100);
-    }
+    MarketBackdrop::dress(this, PictureButton::bind(this, &MarketMyitem::goBack), QV::cpTH(-240, 300),
+                          kButtonPriority);
     if (kind_ >= 1 && listingId_ >= 1) post("%s/market/myitem");
 }
 
@@ -189,8 +181,5 @@ void MarketMyitem::goLog(eng::Node*) {
 }
 
 void MarketMyitem::goBack(eng::Node*) {
-    const MainScene* hub = getHub();
-    if (!hub || hub->isBusy()) return;
-    if (!Navigator::open(ScreenId::MarketMylist, {}, {.direction = -1, .sound = "SE010.caf"})) return;
-    removeChildByTag(kWhiteTag);
+    MarketBackdrop::goBack(this, ScreenId::MarketMylist);
 }

@@ -20,7 +20,6 @@ struct MarketMyitemArgs {
 class MarketMyitem : public QVMainLayers {
   public:
     using Buyers = std::shared_ptr<std::vector<eng::Ptr<QVMyLog>>>;
-    static constexpr int kWhiteTag = 1;
     static constexpr const char* kMsgEquipmentFull =
         "\n\n売れ残りアイテムがあります。\n装備アイテム最大所持数に\n達しているため清算できません。";
     static constexpr const char* kMsgAsk =

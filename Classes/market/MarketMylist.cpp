@@ -19,10 +19,7 @@ constexpr eng::Color3B kCrimson{155, 61, 77};
 eng::Ptr<MarketMylist> MarketMylist::create() { return eng::initialized(new MarketMylist()); }
 
 bool MarketMylist::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kMarketId);
-    setTitle("My出品リスト");
-    return true;
+    return initAs(kMarketId, "My出品リスト");
 }
 
 void MarketMylist::onFirstEnter() {

@@ -1,11 +1,14 @@
 #include "market/MarketStall.h"
 
 #include "core/QV.h"
+#include "core/QVHttp.h"
 #include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
 #include "eng/Sprite.h"
+#include "hub/MainScene.h"
+#include "hub/QVMainLayers.h"
 
 namespace MarketStall {
 
@@ -81,6 +84,31 @@ void slideIn(eng::Node* layer, const eng::Ptr<eng::Node>& next) {
     next->setPosition({640, 0});
     layer->addChild(next, kTableTag, kTableTag);
     next->runAction(eng::MoveBy::create(0.1f, {-640, 0}));
+}
+
+void open(QVMainLayers* top, std::string_view words, eng::Color3B tint, const std::function<void(int)>& go,
+          Tabs& tabs, const char* path, std::function<bool(QVReply&)> answer) {
+    if (!top)
+        return;
+    decorate(top, words, tint);
+    addKindTabs(top, go, tabs);
+    if (MainScene* hub = top->getHub())
+        QVHttp::request(hub, QVRequest(path).screen(top), std::move(answer));
+}
+
+bool leftWhenClosed(QVReply& reply, MainScene* hub) {
+    if (!reply.is("NOT_AVAILABLE"))
+        return false;
+    if (hub) {
+        eng::Ptr<MainScene> keep(hub);
+        hub->goShop();
+        QVHttp::error(hub, kMsgClosed);
+    }
+    return true;
+}
+
+int firstKind(int asked) {
+    return asked == 1 || asked == 3 || asked == 4 ? asked : 2;
 }
 
 } // namespace MarketStall

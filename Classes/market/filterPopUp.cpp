@@ -5,6 +5,7 @@
 #include "core/QVSM.h"
 #include "core/SpriteMenu.h"
 #include "core/SpriteMenuAtlas.h"
+#include "core/TouchOrder.h"
 #include "eng/IntervalActions.h"
 #include "eng/Log.h"
 #include "hub/MainScene.h"
@@ -13,7 +14,6 @@
 #include "widgets/TextBox.h"
 
 namespace {
-constexpr int kButtonPriority = -131;
 constexpr int kMaxSearchLength = 20;
 } // namespace
 
@@ -58,8 +58,9 @@ void filterPopUp::onFirstEnter() {
         makeFilterButton(base + ".png", base + "_o.png", at, memory->getFlag(kind_, i), i);
     }
     if (l.toggles > 0) memory->NowToOld(kind_);
-    if (eng::Ptr<SpriteMenuAtlas> reset = SpriteMenuAtlas::create("shp/070.png", "shp/070_o.png", this,
-                                                                  &filterPopUp::ResetFilterAndSearch, kButtonPriority)) {
+    if (eng::Ptr<SpriteMenuAtlas> reset =
+            SpriteMenuAtlas::create("shp/070.png", "shp/070_o.png", this, &filterPopUp::ResetFilterAndSearch,
+                                    TouchOrder::kSheetButton)) {
         reset->setPosition(QV::cp(180, l.boxY));
         addChild(reset, kButtonDepth);
     }
@@ -81,7 +82,8 @@ void filterPopUp::onExit() {
 
 void filterPopUp::makeFilterButton(const std::string& on, const std::string& off, eng::Vec2 position, bool flag,
                                    int tag) {
-    eng::Ptr<SpriteMenu> toggle = SpriteMenu::create(on, off, this, &filterPopUp::goSetFilterFlag, kButtonPriority);
+    eng::Ptr<SpriteMenu> toggle =
+        SpriteMenu::create(on, off, this, &filterPopUp::goSetFilterFlag, TouchOrder::kSheetButton);
     if (!toggle) return;
     toggle->swapImage = false;
     toggle->setPosition(position);

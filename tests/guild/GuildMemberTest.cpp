@@ -9,6 +9,7 @@
 #include "core/QVHttp.h"
 #include "guild/GuildEditPOW.h"
 #include "guild/GuildMemberList.h"
+#include "hub/MainScene.h"
 #include "support/MomentTestKit.h"
 
 namespace {
@@ -220,7 +221,7 @@ TEST_F(GuildMemberTest, ARowOpensTheMembersProfileAtItsTag) {
     eng::Node* profile = hub->getChildByTag(GuildMemberList::kProfileTag);
     ASSERT_TRUE(profile);
     EXPECT_EQ(std::string_view(profile->kindName()), "OtherLayer");
-    EXPECT_EQ(profile->getZOrder(), QVGuildLayers::kDetailDepth);
+    EXPECT_EQ(profile->getZOrder(), MainScene::kDetailDepth);
     EXPECT_NE(form("/media/other").find("&i=7&all=1"), std::string::npos);
 }
 

@@ -1,18 +1,21 @@
 // The market: narrowing a kind's list by filter flags and search ids, the memory the market
 // screens share, the top screen's tabs and grids, the search form, the offers and the buy checks.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "../items/ItemsTestKit.h"
 #include "core/CounterObject.h"
 #include "core/SpriteMenu.h"
 #include "eng/RecordingAudio.h"
+#include "hub/Navigator.h"
+#include "market/AuctionLayer.h"
 #include "market/MarketBuy.h"
 #include "market/MarketDisp.h"
 #include "market/MarketItem.h"
 #include "market/MarketLayer.h"
 #include "market/filterPopUp.h"
 #include "market/saveDataManager.h"
-#include "hub/Navigator.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
@@ -212,9 +215,24 @@ TEST_F(MarketScreenTest, PresetKindAndMemoryApplyOnReturn) {
     EXPECT_TRUE(saveDataManager::exists());
 }
 
+// The market top and the auction top share the closed answer: back to the shop, with the notice.
 TEST_F(MarketScreenTest, NotAvailableGoesBackToTheShop) {
-    openMarket(0, okBody(R"("ret":"NOT_AVAILABLE")"));
-    EXPECT_EQ(lastMessage(hub), MarketLayer::kMsgClosed);
+    struct Case {
+        const char* path;
+        std::function<eng::Ptr<QVMainLayers>()> make;
+    } cases[] = {{"/market/get_v2", [] { return eng::Ptr<QVMainLayers>(MarketLayer::create(0)); }},
+                 {"/auct/get", [] { return eng::Ptr<QVMainLayers>(AuctionLayer::create(0)); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        start();
+        eng::Ptr<QVMainLayers> top = c.make();
+        hub->changeLayerL(top.get());
+        h.stepFrames(1);
+        ASSERT_TRUE(answer(c.path, okBody(R"("ret":"NOT_AVAILABLE")")));
+        h.advance(0.3f);
+        EXPECT_EQ(lastMessage(hub), MarketStall::kMsgClosed);
+        EXPECT_EQ(hub->getLayerID(), QVMainLayers::kShopId);
+    }
 }
 
 TEST_F(MarketScreenTest, SearchSendsEscapedTextAndNarrowsFromTheReply) {
