@@ -164,6 +164,8 @@ TEST_F(ListTableTest, APopupsListFillsItsBody) {
     EXPECT_EQ(table->getTouchPriority(), -141);
     EXPECT_EQ(table->numberOfCells(), 1);
     EXPECT_FALSE(ListTable::fillPopup(nullptr, rowsOf(&names)));
+}
+
 // A screen that keeps its records and draws and takes its rows itself.
 struct NamesScreen {
     void build(eng::TableViewCell* cell, int idx) {
