@@ -36,13 +36,6 @@ eng::Ptr<CkeyView> CkeyView::create(MainScene* hub) {
     return view;
 }
 
-bool CkeyView::init() {
-    if (!PopupView::init()) return false;
-    title = "データ引き継ぎ";
-    popupHeight = 700;
-    return true;
-}
-
 void CkeyView::onEnter() {
     PopupView::onEnter();
     if (entered_) return;

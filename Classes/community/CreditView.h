@@ -8,11 +8,9 @@ class CreditView : public PopupView {
 
     void setView();
     void onClose() override;
-    void onEnter() override;
     const char* kindName() const override { return "CreditView"; }
 
   private:
-    CreditView() = default;
-    bool init() override;
-    bool entered_ = false;
+    CreditView() : PopupView({.title = "クレジット", .height = 500}) {}
+    void onOpened() override;
 };

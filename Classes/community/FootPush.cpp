@@ -14,21 +14,7 @@ eng::Ptr<FootPush> FootPush::create(OtherLayer* profile) {
     return popup;
 }
 
-bool FootPush::init() {
-    if (!PopupView::init()) return false;
-    title = "足あとを残す";
-    touchPriority = kTouchPriority;
-    popupHeight = 700;
-    return true;
-}
-
-void FootPush::onEnter() {
-    PopupView::onEnter();
-    if (entered_) return;
-    entered_ = true;
-    scheduleOnce("view", [this](float) { setView(); }, kOpenSeconds);
-}
-
+void FootPush::onOpened() { setView(); }
 
 void FootPush::setView() {
     if (!profile_) return;

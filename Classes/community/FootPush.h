@@ -20,18 +20,16 @@ class FootPush : public PopupView {
     const std::vector<FootLayer::Kind>& kinds() const { return kinds_; }
 
     void onClose() override;
-    void onEnter() override;
     const char* kindName() const override { return "FootPush"; }
 
   private:
-    FootPush() = default;
-    bool init() override;
+    FootPush() : PopupView({.title = "足あとを残す", .height = 700, .touchPriority = kTouchPriority}) {}
+    void onOpened() override;
     static void drawRow(eng::TableViewCell* cell, const FootLayer::Kind& kind);
     // Leaves a footprint of kind `key` (a key of 0 or below is no kind) and closes.
     void choose(int key);
 
     eng::WeakPtr<OtherLayer> profile_;
     std::vector<FootLayer::Kind> kinds_;
-    bool entered_ = false;
     bool chosen_ = false;
 };

@@ -26,19 +26,7 @@ eng::Ptr<MobRename> MobRename::create(MainScene* hub) {
     return popup;
 }
 
-bool MobRename::init() {
-    if (!PopupView::init()) return false;
-    title = "幻獣なまえ変更";
-    popupHeight = 600;
-    return true;
-}
-
-void MobRename::onEnter() {
-    PopupView::onEnter();
-    if (entered_) return;
-    entered_ = true;
-    scheduleOnce("view", [this](float) { setView(); }, kOpenSeconds);
-}
+void MobRename::onOpened() { setView(); }
 
 void MobRename::setView() {
     if (getChildByTag(kContentTag)) return;

@@ -28,12 +28,11 @@ class MobRename : public PopupView, public eng::EditBoxDelegate {
 
     void editBoxReturn(eng::EditBox*) override {}
     void onClose() override;
-    void onEnter() override;
     const char* kindName() const override { return "MobRename"; }
 
   private:
-    MobRename() = default;
-    bool init() override;
+    MobRename() : PopupView({.title = "幻獣なまえ変更", .height = 600}) {}
+    void onOpened() override;
     bool compRequest(QVReply& reply);
     // The new name into the player's data, also after the close.
     static void applyRename(QVReply& reply);
@@ -41,5 +40,4 @@ class MobRename : public PopupView, public eng::EditBoxDelegate {
     eng::WeakPtr<MainScene> hub_;
     eng::Ptr<eng::EditBox> box_;
     std::shared_ptr<QVRequestClaim> claim_;
-    bool entered_ = false;
 };

@@ -30,21 +30,7 @@ eng::Ptr<ProfileEdit> ProfileEdit::create(MainScene* hub) {
     return popup;
 }
 
-bool ProfileEdit::init() {
-    if (!PopupView::init()) return false;
-    title = "プロフィール変更";
-    buttonType = 2;
-    touchPriority = kTouchPriority;
-    popupHeight = 600;
-    return true;
-}
-
-void ProfileEdit::onEnter() {
-    PopupView::onEnter();
-    if (entered_) return;
-    entered_ = true;
-    scheduleOnce("view", [this](float) { setView(); }, kOpenSeconds);
-}
+void ProfileEdit::onOpened() { setView(); }
 
 void ProfileEdit::setView() {
     if (getChildByTag(kContentTag)) return;

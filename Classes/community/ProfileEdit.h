@@ -33,12 +33,12 @@ class ProfileEdit : public PopupView, public eng::EditBoxDelegate {
     void editBoxTextChanged(eng::EditBox* box, const std::string& text) override;
     void editBoxReturn(eng::EditBox*) override {}
 
-    void onEnter() override;
     const char* kindName() const override { return "ProfileEdit"; }
 
   private:
-    ProfileEdit() = default;
-    bool init() override;
+    ProfileEdit()
+        : PopupView({.title = "プロフィール変更", .height = 600, .buttonType = 2, .touchPriority = kTouchPriority}) {}
+    void onOpened() override;
     bool compRequest(QVReply& reply);
     // The new text into the player's data and onto the own profile, also after the close.
     static void applyProfile(MainScene* hub, QVReply& reply);
@@ -47,5 +47,4 @@ class ProfileEdit : public PopupView, public eng::EditBoxDelegate {
     eng::Ptr<eng::EditBox> box_;
     eng::Ptr<eng::LabelTTF> preview_;
     std::shared_ptr<QVRequestClaim> claim_;
-    bool entered_ = false;
 };

@@ -15,19 +15,7 @@ eng::Ptr<SearchPopup> SearchPopup::create(MainScene* hub) {
     return popup;
 }
 
-bool SearchPopup::init() {
-    if (!PopupView::init()) return false;
-    title = "友達を検索";
-    popupHeight = 600;
-    return true;
-}
-
-void SearchPopup::onEnter() {
-    PopupView::onEnter();
-    if (entered_) return;
-    entered_ = true;
-    scheduleOnce("view", [this](float) { setView(); }, kOpenSeconds);
-}
+void SearchPopup::onOpened() { setView(); }
 
 void SearchPopup::setView() {
     if (getChildByTag(kContentTag)) return;

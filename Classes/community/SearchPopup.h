@@ -18,14 +18,12 @@ class SearchPopup : public PopupView, public eng::EditBoxDelegate {
 
     void editBoxReturn(eng::EditBox*) override {}
     void onClose() override;
-    void onEnter() override;
     const char* kindName() const override { return "SearchPopup"; }
 
   private:
-    SearchPopup() = default;
-    bool init() override;
+    SearchPopup() : PopupView({.title = "友達を検索", .height = 600}) {}
+    void onOpened() override;
 
     eng::WeakPtr<MainScene> hub_;
     eng::Ptr<eng::EditBox> box_;
-    bool entered_ = false;
 };

@@ -9,6 +9,7 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
+#include "core/SceneHolding.h"
 #include "core/SpriteMenu.h"
 #include "eng/CompositeActions.h"
 #include "eng/Director.h"
@@ -319,12 +320,7 @@ eng::Ptr<eng::Sprite> picture(const char* name) {
 EscapeGame::EscapeGame() { slots_.fill(kEmpty); }
 
 eng::Ptr<eng::Scene> EscapeGame::scene() {
-    eng::Ptr<eng::Scene> scene = eng::Scene::create();
-    eng::Ptr<EscapeGame> layer = create();
-    if (!scene || !layer)
-        return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return sceneHolding(create());
 }
 
 eng::Ptr<EscapeGame> EscapeGame::create() {

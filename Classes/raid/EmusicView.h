@@ -35,13 +35,12 @@ class EmusicView : public PopupView {
     int chosenId() const { return chosenId_; }
     const std::vector<eng::Ptr<QVItemD>>& items() const { return items_; }
 
-    void onEnter() override;
     void onExit() override;
     const char* kindName() const override { return "EmusicView"; }
 
   private:
-    EmusicView() = default;
-    bool init() override;
+    EmusicView() : PopupView({.title = kTitle, .height = 700}) {}
+    void onOpened() override;
     void post(QVRequest request);
     bool compRequest(QVReply& reply);
     // What a use did, into the player's data and onto the raid room still shown, also after the close.
@@ -56,6 +55,5 @@ class EmusicView : public PopupView {
     std::vector<eng::Ptr<QVItemD>> items_;
     int chosenId_ = 0;
     int roomId_ = 0;
-    bool entered_ = false;
     std::shared_ptr<QVRequestClaim> claim_; // of this popup's own request
 };

@@ -5,6 +5,7 @@
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
+#include "core/SceneHolding.h"
 #include "core/SmokeObject.h"
 #include "eng/CompositeActions.h"
 #include "eng/Director.h"
@@ -69,12 +70,8 @@ eng::Ptr<eng::ActionInterval> hop(float seconds, float height) {
 } // namespace
 
 eng::Ptr<eng::Scene> RegistScene::scene(int talkStep) {
-    eng::Ptr<eng::Scene> scene = eng::Scene::create();
-    eng::Ptr<RegistScene> layer(new RegistScene());
-    if (!scene || !layer->initWithStep(talkStep))
-        return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return sceneHolding(
+        eng::initialized(new RegistScene(), [&](RegistScene& layer) { return layer.initWithStep(talkStep); }));
 }
 
 bool RegistScene::initWithStep(int talkStep) {

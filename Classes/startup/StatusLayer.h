@@ -85,6 +85,9 @@ class StatusLayer : public eng::Layer {
     // The hub, or this screen when there is none.
     eng::Node* dialogParent();
     void showDialog(const char* message);
+    // The transformation's and the cap release's button: a beast that is away gets `awayMsg`,
+    // otherwise the music stops and the owner's `start` opens its scene.
+    void leaveFor(const char* awayMsg, void (StatusLayerOwner::*start)());
     void buildHead();
     void buildTransButton();
     void buildCapButtons();
