@@ -132,41 +132,42 @@ void RegistScene::nextTalk(TalkLayer* talk) {
             talk->setTalk(line->text);
         return;
     }
-    switch (step) {
-    case 0:
-        talkStep_ = 1;
-        goKey();
-        return;
-    case kStepNickname:
-        talkStep_ = 4;
-        openPopup(RegistPopup::create(this).get());
-        return;
-    case 7:
-        talkStep_ = 8;
-        showReveal();
-        return;
-    case kStepBeastName:
-        talkStep_ = 12;
-        openPopup(MobPopup::create(this).get());
-        return;
-    case 15:
-        talkStep_ = 16;
-        goLoad();
-        return;
-    default:
-        talkStep_ = step + 1;
-        goTitle();
-        return;
-    }
+    // The steps that leave the talk for a moment: what they do and where the talk goes on after.
+    static const struct {
+        int step, next;
+        void (RegistScene::*act)();
+    } kActs[] = {
+        {0, 1, &RegistScene::goKey},
+        {kStepNickname, kStepAfterRegist, &RegistScene::openNicknamePopup},
+        {7, 8, &RegistScene::showReveal},
+        {kStepBeastName, kStepAfterMake, &RegistScene::openBeastNamePopup},
+        {15, 16, &RegistScene::goLoad},
+    };
+    for (const auto& leave : kActs)
+        if (leave.step == step) {
+            talkStep_ = leave.next;
+            (this->*leave.act)();
+            return;
+        }
+    talkStep_ = step + 1;
+    goTitle();
 }
 
 void RegistScene::goTalk() {
     nextTalk(dynamic_cast<TalkLayer*>(getChildByTag(kTalkTag)));
 }
 
-void RegistScene::openPopup(eng::Node* popup) {
+void RegistScene::openPopup(const eng::Ptr<eng::Node>& popup) {
     if (popup)
         addChild(popup, kPopupDepth);
+}
+
+void RegistScene::openNicknamePopup() {
+    openPopup(RegistPopup::create(this));
+}
+
+void RegistScene::openBeastNamePopup() {
+    openPopup(MobPopup::create(this));
 }
 
 // --- requests ---

@@ -61,7 +61,9 @@ class RegistScene : public eng::Layer, public TalkLayerDelegate {
     // Posts to `path` with the standard frame's sign-up departures.
     void send(const char* path, std::string fields, bool withToken);
     void showReveal();
-    void openPopup(eng::Node* popup);
+    void openPopup(const eng::Ptr<eng::Node>& popup);
+    void openNicknamePopup();
+    void openBeastNamePopup();
     void goLoad();
     void goTitle();
 
