@@ -40,13 +40,6 @@ eng::Ptr<MissionLayer> MissionLayer::create() {
     return eng::initialized(new MissionLayer());
 }
 
-bool MissionLayer::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kMissionId);
-    setTitle("ミッション");
-    return true;
-}
-
 void MissionLayer::onEnter() {
     QVMainLayers::onEnter();
     if (built_) return;

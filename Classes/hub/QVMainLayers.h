@@ -1,6 +1,6 @@
 // Base of every hub screen: the hub (MainScene) shows one at a time below its header and switches
-// them by sliding. A screen sets its layer id and title when it is created; the hub sets the hub
-// pointer before the screen enters the stage.
+// them by sliding. A screen gives its layer id and title when it is made (or sets them in its
+// init); the hub sets the hub pointer before the screen enters the stage.
 #pragma once
 #include <string>
 #include <string_view>
@@ -39,6 +39,8 @@ class QVMainLayers : public eng::Layer {
     static constexpr int kBookId = 93;         // picture book
     static constexpr int kVisitedAwayId = 100; // away screen in state 6
 
+    QVMainLayers() = default;
+
     int getLayerID() const { return layerId_; }
     void setLayerID(int id) { layerId_ = id; }
     const std::string& getTitle() const { return title_; }
@@ -49,6 +51,9 @@ class QVMainLayers : public eng::Layer {
     void setHub(MainScene* hub);
 
     const char* kindName() const override { return "QVMainLayers"; }
+
+  protected:
+    QVMainLayers(int id, std::string_view title) : layerId_(id), title_(title) {}
 
   private:
     int layerId_ = kNoId;

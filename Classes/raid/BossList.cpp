@@ -43,8 +43,6 @@ eng::Ptr<BossList> BossList::create() { return eng::initialized(new BossList());
 
 bool BossList::init() {
     if (!QVMainLayers::init()) return false;
-    setLayerID(kBossId);
-    setTitle(kTitle);
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
     return true;
 }

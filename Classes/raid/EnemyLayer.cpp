@@ -28,14 +28,9 @@ const TabButton kTabs[] = {
 
 } // namespace
 
-eng::Ptr<EnemyLayer> EnemyLayer::create() { return eng::initialized(new EnemyLayer()); }
+EnemyLayer::EnemyLayer() : QVMainLayers(kEnemyListId, "幻獣討伐") {}
 
-bool EnemyLayer::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kEnemyListId);
-    setTitle("幻獣討伐");
-    return true;
-}
+eng::Ptr<EnemyLayer> EnemyLayer::create() { return eng::initialized(new EnemyLayer()); }
 
 void EnemyLayer::onEnter() {
     QVMainLayers::onEnter();

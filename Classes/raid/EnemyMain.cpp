@@ -52,15 +52,10 @@ eng::Ptr<eng::Sprite> raidPicture() {
 
 } // namespace
 
+EnemyMain::EnemyMain() : QVMainLayers(kEnemyId, "幻獣討伐") {}
+
 eng::Ptr<EnemyMain> EnemyMain::create() {
     return eng::initialized(new EnemyMain());
-}
-
-bool EnemyMain::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kEnemyId);
-    setTitle("幻獣討伐");
-    return true;
 }
 
 void EnemyMain::onEnter() {

@@ -90,16 +90,10 @@ void place(eng::Node* parent, Ptr<Button> button, eng::Vec2 point, int depth, in
 
 // --- building ---
 
+HomeLayer::HomeLayer() : QVMainLayers(kHomeId, MainScene::kHomeTitle) {}
+
 eng::Ptr<HomeLayer> HomeLayer::create() {
     return eng::initialized(new HomeLayer());
-}
-
-bool HomeLayer::init() {
-    if (!QVMainLayers::init())
-        return false;
-    setLayerID(kHomeId);
-    setTitle(MainScene::kHomeTitle);
-    return true;
 }
 
 void HomeLayer::onEnter() {

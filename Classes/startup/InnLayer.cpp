@@ -48,14 +48,6 @@ eng::Ptr<InnLayer> InnLayer::create() {
     return eng::initialized(new InnLayer());
 }
 
-bool InnLayer::init() {
-    if (!QVMainLayers::init())
-        return false;
-    setLayerID(kInnId);
-    setTitle(kTitle);
-    return true;
-}
-
 void InnLayer::dialog(const char* message) {
     eng::Node* parent = getHub() ? static_cast<eng::Node*>(getHub()) : this;
     if (eng::Ptr<AlertView> alert = AlertView::create(message))
