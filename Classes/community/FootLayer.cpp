@@ -36,20 +36,13 @@ std::vector<FootLayer::Kind> FootLayer::loadKinds() {
     return kinds;
 }
 
-FootLayer::FootLayer() : claim_(std::make_shared<QVRequestClaim>()) {}
+FootLayer::FootLayer() : PopupView({.title = "足あとリスト", .height = 700}), claim_(std::make_shared<QVRequestClaim>()) {}
 
 eng::Ptr<FootLayer> FootLayer::create(MainScene* hub) {
     eng::Ptr<FootLayer> layer(new FootLayer());
     if (!layer->init()) return nullptr;
     layer->hub_ = hub;
     return layer;
-}
-
-bool FootLayer::init() {
-    if (!PopupView::init()) return false;
-    title = "足あとリスト";
-    popupHeight = 700;
-    return true;
 }
 
 std::string FootLayer::getFootType(int kind) const {

@@ -43,7 +43,6 @@ class FootLayer : public PopupView {
 
   private:
     FootLayer();
-    bool init() override;
     bool compRequest(QVReply& reply);
     void buildRow(eng::TableViewCell* cell, const QVFoot& row) const;
     void openRow(const QVFoot& row);

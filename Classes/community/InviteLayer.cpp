@@ -9,20 +9,13 @@
 #include "core/SpriteMenuAtlas.h"
 #include "hub/MainScene.h"
 
-InviteLayer::InviteLayer() : claim_(std::make_shared<QVRequestClaim>()) {}
+InviteLayer::InviteLayer() : SendOncePopup({.title = "友達を招待"}), claim_(std::make_shared<QVRequestClaim>()) {}
 
 eng::Ptr<InviteLayer> InviteLayer::create(MainScene* hub) {
     eng::Ptr<InviteLayer> layer(new InviteLayer());
     if (!layer->init()) return nullptr;
     layer->hub_ = hub;
     return layer;
-}
-
-bool InviteLayer::init() {
-    if (!SendOncePopup::init())
-        return false;
-    title = "友達を招待";
-    return true;
 }
 
 std::optional<QVRequest> InviteLayer::firstRequest() {

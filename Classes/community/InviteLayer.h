@@ -29,7 +29,6 @@ class InviteLayer : public SendOncePopup {
 
   private:
     InviteLayer();
-    bool init() override;
     std::optional<QVRequest> firstRequest() override;
     bool compFirst(QVReply& reply) override;
 
