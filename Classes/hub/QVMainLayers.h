@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/QVHttp.h"
 #include "eng/Ref.h"
 #include "eng/Scene.h"
 
@@ -54,6 +55,9 @@ class QVMainLayers : public eng::Layer {
 
   protected:
     QVMainLayers(int id, std::string_view title) : layerId_(id), title_(title) {}
+    // Sends `request` on the hub (on the screen without one); its reply belongs to this screen:
+    // once the screen has left, the reply changes nothing.
+    bool sendForScreen(QVRequest request, QVHttp::ReplyHandler onReply);
 
   private:
     int layerId_ = kNoId;

@@ -43,13 +43,9 @@ void EnemyLayer::onEnter() {
         tabs_[k]->setPosition(QV::cpT(t.x, 322));
         addChild(tabs_[k].get(), kTabDepth);
     }
-    MainScene* hub = getHub();
     QVRequest request("%s/enemy/get_v3");
     request.overlay(QVRequest::Overlay::Mini);
-    // The answer belongs to this screen: once it has left, the reply changes nothing.
-    request.screen(this);
-    QVHttp::request(hub ? static_cast<eng::Node*>(hub) : this, std::move(request),
-                    [this](QVReply& reply) { return compRequest(reply); });
+    sendForScreen(std::move(request), [this](QVReply& reply) { return compRequest(reply); });
 }
 
 void EnemyLayer::onExit() {

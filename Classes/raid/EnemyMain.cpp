@@ -63,13 +63,9 @@ void EnemyMain::onEnter() {
     if (built_) return;
     built_ = true;
     setMain();
-    MainScene* hub = getHub();
     QVRequest request("%s/pvp/get");
     request.overlay(QVRequest::Overlay::Mini);
-    // The answer belongs to this screen: once it has left, the reply changes nothing.
-    request.screen(this);
-    QVHttp::request(hub ? static_cast<eng::Node*>(hub) : this, std::move(request),
-                    [this](QVReply& reply) { return compRequest(reply); });
+    sendForScreen(std::move(request), [this](QVReply& reply) { return compRequest(reply); });
 }
 
 void EnemyMain::onExit() {
