@@ -29,12 +29,7 @@ eng::Ptr<eng::LabelTTF> heading(const char* text, eng::Vec2 centre) {
 
 } // namespace
 
-eng::Ptr<CkeyView> CkeyView::create(MainScene* hub) {
-    eng::Ptr<CkeyView> view(new CkeyView());
-    if (!view->init()) return nullptr;
-    view->hub_ = hub;
-    return view;
-}
+eng::Ptr<CkeyView> CkeyView::create(MainScene* hub) { return eng::initialized(new CkeyView(hub)); }
 
 void CkeyView::onEnter() {
     PopupView::onEnter();

@@ -7,12 +7,7 @@
 #include "eng/Sprite.h"
 #include "widgets/ListTable.h"
 
-eng::Ptr<FootPush> FootPush::create(OtherLayer* profile) {
-    eng::Ptr<FootPush> popup(new FootPush());
-    if (!popup->init()) return nullptr;
-    popup->profile_ = profile;
-    return popup;
-}
+eng::Ptr<FootPush> FootPush::create(OtherLayer* profile) { return eng::initialized(new FootPush(profile)); }
 
 void FootPush::onOpened() { setView(); }
 

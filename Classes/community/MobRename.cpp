@@ -19,12 +19,7 @@ void alertOn(eng::Node* layer, eng::Ptr<AlertView> alert) {
 
 } // namespace
 
-eng::Ptr<MobRename> MobRename::create(MainScene* hub) {
-    eng::Ptr<MobRename> popup(new MobRename());
-    if (!popup->init()) return nullptr;
-    popup->hub_ = hub;
-    return popup;
-}
+eng::Ptr<MobRename> MobRename::create(MainScene* hub) { return eng::initialized(new MobRename(hub)); }
 
 void MobRename::onOpened() { setView(); }
 

@@ -31,7 +31,7 @@ class MobRename : public PopupView, public eng::EditBoxDelegate {
     const char* kindName() const override { return "MobRename"; }
 
   private:
-    MobRename() : PopupView({.title = "幻獣なまえ変更", .height = 600}) {}
+    explicit MobRename(MainScene* hub) : PopupView({.title = "幻獣なまえ変更", .height = 600}), hub_(hub) {}
     void onOpened() override;
     bool compRequest(QVReply& reply);
     // The new name into the player's data, also after the close.

@@ -23,12 +23,7 @@ void alertOn(eng::Node* layer, const char* message) {
 
 } // namespace
 
-eng::Ptr<ProfileEdit> ProfileEdit::create(MainScene* hub) {
-    eng::Ptr<ProfileEdit> popup(new ProfileEdit());
-    if (!popup->init()) return nullptr;
-    popup->hub_ = hub;
-    return popup;
-}
+eng::Ptr<ProfileEdit> ProfileEdit::create(MainScene* hub) { return eng::initialized(new ProfileEdit(hub)); }
 
 void ProfileEdit::onOpened() { setView(); }
 

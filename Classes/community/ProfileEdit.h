@@ -36,8 +36,9 @@ class ProfileEdit : public PopupView, public eng::EditBoxDelegate {
     const char* kindName() const override { return "ProfileEdit"; }
 
   private:
-    ProfileEdit()
-        : PopupView({.title = "プロフィール変更", .height = 600, .buttonType = 2, .touchPriority = kTouchPriority}) {}
+    explicit ProfileEdit(MainScene* hub)
+        : PopupView({.title = "プロフィール変更", .height = 600, .buttonType = 2, .touchPriority = kTouchPriority}),
+          hub_(hub) {}
     void onOpened() override;
     bool compRequest(QVReply& reply);
     // The new text into the player's data and onto the own profile, also after the close.

@@ -8,12 +8,7 @@
 #include "hub/MainScene.h"
 #include "widgets/TextEntryBody.h"
 
-eng::Ptr<SearchPopup> SearchPopup::create(MainScene* hub) {
-    eng::Ptr<SearchPopup> popup(new SearchPopup());
-    if (!popup->init()) return nullptr;
-    popup->hub_ = hub;
-    return popup;
-}
+eng::Ptr<SearchPopup> SearchPopup::create(MainScene* hub) { return eng::initialized(new SearchPopup(hub)); }
 
 void SearchPopup::onOpened() { setView(); }
 

@@ -21,7 +21,7 @@ class SearchPopup : public PopupView, public eng::EditBoxDelegate {
     const char* kindName() const override { return "SearchPopup"; }
 
   private:
-    SearchPopup() : PopupView({.title = "友達を検索", .height = 600}) {}
+    explicit SearchPopup(MainScene* hub) : PopupView({.title = "友達を検索", .height = 600}), hub_(hub) {}
     void onOpened() override;
 
     eng::WeakPtr<MainScene> hub_;
