@@ -18,8 +18,6 @@ eng::Ptr<BookLayer> BookLayer::create() {
 
 bool BookLayer::init() {
     if (!QVMainLayers::init()) return false;
-    setLayerID(kBookId);
-    setTitle("幻獣大図鑑");
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
     return true;
 }

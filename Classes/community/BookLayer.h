@@ -40,7 +40,7 @@ class BookLayer : public QVMainLayers, public IconTableDelegate {
     const char* kindName() const override { return "BookLayer"; }
 
   private:
-    BookLayer() = default;
+    BookLayer() : QVMainLayers(kBookId, "幻獣大図鑑") {}
     bool init() override;
     bool compRequest(QVReply& reply);
 

@@ -29,19 +29,7 @@ eng::Ptr<eng::LabelTTF> heading(const char* text, eng::Vec2 centre) {
 
 } // namespace
 
-eng::Ptr<CkeyView> CkeyView::create(MainScene* hub) {
-    eng::Ptr<CkeyView> view(new CkeyView());
-    if (!view->init()) return nullptr;
-    view->hub_ = hub;
-    return view;
-}
-
-bool CkeyView::init() {
-    if (!PopupView::init()) return false;
-    title = "データ引き継ぎ";
-    popupHeight = 700;
-    return true;
-}
+eng::Ptr<CkeyView> CkeyView::create(MainScene* hub) { return eng::initialized(new CkeyView(hub)); }
 
 void CkeyView::onFirstEnter() {
     PopupView::onFirstEnter();

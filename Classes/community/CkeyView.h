@@ -37,8 +37,7 @@ class CkeyView : public PopupView {
     const char* kindName() const override { return "CkeyView"; }
 
   private:
-    CkeyView() = default;
-    bool init() override;
+    explicit CkeyView(MainScene* hub) : PopupView({.title = "データ引き継ぎ", .height = 700}), hub_(hub) {}
     bool send(const char* path, const std::string& fields);
     bool compRequest(QVReply& reply);
     void takePassword(const eng::JsonValue& prm);

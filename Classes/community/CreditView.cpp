@@ -22,17 +22,7 @@ eng::Ptr<CreditView> CreditView::create() {
     return view->init() ? view : nullptr;
 }
 
-bool CreditView::init() {
-    if (!PopupView::init()) return false;
-    title = "クレジット";
-    popupHeight = 500;
-    return true;
-}
-
-void CreditView::onFirstEnter() {
-    PopupView::onFirstEnter();
-    scheduleOnce("view", [this](float) { setView(); }, kOpenSeconds);
-}
+void CreditView::onOpened() { setView(); }
 
 void CreditView::setView() {
     if (getChildByTag(kContentTag)) return;

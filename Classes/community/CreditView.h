@@ -8,10 +8,9 @@ class CreditView : public PopupView {
 
     void setView();
     void onClose() override;
-    void onFirstEnter() override;
     const char* kindName() const override { return "CreditView"; }
 
   private:
-    CreditView() = default;
-    bool init() override;
+    CreditView() : PopupView({.title = "クレジット", .height = 500}) {}
+    void onOpened() override;
 };

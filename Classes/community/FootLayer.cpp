@@ -37,21 +37,10 @@ std::vector<FootLayer::Kind> FootLayer::loadKinds() {
     return kinds;
 }
 
-FootLayer::FootLayer() : claim_(std::make_shared<QVRequestClaim>()) {}
+FootLayer::FootLayer(MainScene* hub)
+    : PopupView({.title = "足あとリスト", .height = 700}), hub_(hub), claim_(std::make_shared<QVRequestClaim>()) {}
 
-eng::Ptr<FootLayer> FootLayer::create(MainScene* hub) {
-    eng::Ptr<FootLayer> layer(new FootLayer());
-    if (!layer->init()) return nullptr;
-    layer->hub_ = hub;
-    return layer;
-}
-
-bool FootLayer::init() {
-    if (!PopupView::init()) return false;
-    title = "足あとリスト";
-    popupHeight = 700;
-    return true;
-}
+eng::Ptr<FootLayer> FootLayer::create(MainScene* hub) { return eng::initialized(new FootLayer(hub)); }
 
 std::string FootLayer::getFootType(int kind) const {
     for (const Kind& k : kinds_)

@@ -42,8 +42,7 @@ class FootLayer : public PopupView {
     const char* kindName() const override { return "FootLayer"; }
 
   private:
-    FootLayer();
-    bool init() override;
+    explicit FootLayer(MainScene* hub);
     bool compRequest(QVReply& reply);
     void buildRow(eng::TableViewCell* cell, const QVFoot& row) const;
     void openRow(const QVFoot& row);

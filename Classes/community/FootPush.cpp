@@ -7,26 +7,9 @@
 #include "eng/Sprite.h"
 #include "widgets/ListTable.h"
 
-eng::Ptr<FootPush> FootPush::create(OtherLayer* profile) {
-    eng::Ptr<FootPush> popup(new FootPush());
-    if (!popup->init()) return nullptr;
-    popup->profile_ = profile;
-    return popup;
-}
+eng::Ptr<FootPush> FootPush::create(OtherLayer* profile) { return eng::initialized(new FootPush(profile)); }
 
-bool FootPush::init() {
-    if (!PopupView::init()) return false;
-    title = "足あとを残す";
-    touchPriority = kTouchPriority;
-    popupHeight = 700;
-    return true;
-}
-
-void FootPush::onFirstEnter() {
-    PopupView::onFirstEnter();
-    scheduleOnce("view", [this](float) { setView(); }, kOpenSeconds);
-}
-
+void FootPush::onOpened() { setView(); }
 
 void FootPush::setView() {
     if (!profile_) return;

@@ -20,12 +20,12 @@ class FootPush : public PopupView {
     const std::vector<FootLayer::Kind>& kinds() const { return kinds_; }
 
     void onClose() override;
-    void onFirstEnter() override;
     const char* kindName() const override { return "FootPush"; }
 
   private:
-    FootPush() = default;
-    bool init() override;
+    explicit FootPush(OtherLayer* profile)
+        : PopupView({.title = "足あとを残す", .height = 700, .touchPriority = kTouchPriority}), profile_(profile) {}
+    void onOpened() override;
     static void drawRow(eng::TableViewCell* cell, const FootLayer::Kind& kind);
     // Leaves a footprint of kind `key` (a key of 0 or below is no kind) and closes.
     void choose(int key);

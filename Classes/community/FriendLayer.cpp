@@ -27,13 +27,6 @@ eng::Ptr<FriendLayer> FriendLayer::create() {
     return eng::initialized(new FriendLayer());
 }
 
-bool FriendLayer::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kFriendId);
-    setTitle("フレンドリスト");
-    return true;
-}
-
 bool FriendLayer::hubBusy() const {
     MainScene* hub = getHub();
     return !hub || hub->isBusy();

@@ -40,8 +40,7 @@ class FriendLayer : public QVMainLayers {
     const char* kindName() const override { return "FriendLayer"; }
 
   private:
-    FriendLayer() = default;
-    bool init() override;
+    FriendLayer() : QVMainLayers(kFriendId, "フレンドリスト") {}
     bool send(const char* path);
     bool compRequest(QVReply& reply);
     void selectTab(int tag);

@@ -12,21 +12,15 @@
 #include "hub/MainScene.h"
 #include "widgets/ListTable.h"
 
-FriendView::FriendView() : claim_(std::make_shared<QVRequestClaim>()) {}
+FriendView::FriendView()
+    : PopupView({.title = "フレンドリスト", .height = 700, .touchPriority = kTouchPriority}),
+      claim_(std::make_shared<QVRequestClaim>()) {}
 
 eng::Ptr<FriendView> FriendView::create(MainScene* hub) {
     eng::Ptr<FriendView> view(new FriendView());
     if (!view->init()) return nullptr;
     view->hub_ = hub;
     return view;
-}
-
-bool FriendView::init() {
-    if (!PopupView::init()) return false;
-    title = "フレンドリスト";
-    touchPriority = kTouchPriority;
-    popupHeight = 700;
-    return true;
 }
 
 void FriendView::setReceiver(FriendViewDelegate* receiver) { receiver_ = receiver; }

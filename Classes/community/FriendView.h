@@ -33,7 +33,6 @@ class FriendView : public PopupView, public FriendViewDelegate {
 
   private:
     FriendView();
-    bool init() override;
     bool compRequest(QVReply& reply);
     static void drawRow(eng::TableViewCell* cell, const QVOther& row);
     void choose(const eng::Ptr<QVOther>& chosen);

@@ -9,20 +9,11 @@
 #include "core/SpriteMenuAtlas.h"
 #include "hub/MainScene.h"
 
-InviteLayer::InviteLayer() : claim_(std::make_shared<QVRequestClaim>()) {}
+InviteLayer::InviteLayer(MainScene* hub)
+    : SendOncePopup({.title = "友達を招待"}), hub_(hub), claim_(std::make_shared<QVRequestClaim>()) {}
 
 eng::Ptr<InviteLayer> InviteLayer::create(MainScene* hub) {
-    eng::Ptr<InviteLayer> layer(new InviteLayer());
-    if (!layer->init()) return nullptr;
-    layer->hub_ = hub;
-    return layer;
-}
-
-bool InviteLayer::init() {
-    if (!SendOncePopup::init())
-        return false;
-    title = "友達を招待";
-    return true;
+    return eng::initialized(new InviteLayer(hub));
 }
 
 std::optional<QVRequest> InviteLayer::firstRequest() {

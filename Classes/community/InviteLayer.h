@@ -28,8 +28,7 @@ class InviteLayer : public SendOncePopup {
     const char* kindName() const override { return "InviteLayer"; }
 
   private:
-    InviteLayer();
-    bool init() override;
+    explicit InviteLayer(MainScene* hub);
     std::optional<QVRequest> firstRequest() override;
     bool compFirst(QVReply& reply) override;
 

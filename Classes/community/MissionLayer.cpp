@@ -41,13 +41,6 @@ eng::Ptr<MissionLayer> MissionLayer::create() {
     return eng::initialized(new MissionLayer());
 }
 
-bool MissionLayer::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kMissionId);
-    setTitle("ミッション");
-    return true;
-}
-
 void MissionLayer::onFirstEnter() {
     if (auto ev = SpriteMenu::create("mis/901.png", "mis/901_o.png", [this](eng::Node*) { goMissionEV(); })) {
         ev->setPosition(QV::cpT(-160, 320));

@@ -45,8 +45,7 @@ class MissionLayer : public QVMainLayers {
     const char* kindName() const override { return "MissionLayer"; }
 
   private:
-    MissionLayer() = default;
-    bool init() override;
+    MissionLayer() : QVMainLayers(kMissionId, "ミッション") {}
     bool send(QVRequest request);
     bool compRequest(QVReply& reply);
     void selectTab(int tab);

@@ -11,24 +11,9 @@
 #include "hub/MainScene.h"
 #include "widgets/TextEntryBody.h"
 
-eng::Ptr<MobRename> MobRename::create(MainScene* hub) {
-    eng::Ptr<MobRename> popup(new MobRename());
-    if (!popup->init()) return nullptr;
-    popup->hub_ = hub;
-    return popup;
-}
+eng::Ptr<MobRename> MobRename::create(MainScene* hub) { return eng::initialized(new MobRename(hub)); }
 
-bool MobRename::init() {
-    if (!PopupView::init()) return false;
-    title = "幻獣なまえ変更";
-    popupHeight = 600;
-    return true;
-}
-
-void MobRename::onFirstEnter() {
-    PopupView::onFirstEnter();
-    scheduleOnce("view", [this](float) { setView(); }, kOpenSeconds);
-}
+void MobRename::onOpened() { setView(); }
 
 void MobRename::setView() {
     if (getChildByTag(kContentTag)) return;

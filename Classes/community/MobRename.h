@@ -28,12 +28,11 @@ class MobRename : public PopupView, public eng::EditBoxDelegate {
 
     void editBoxReturn(eng::EditBox*) override {}
     void onClose() override;
-    void onFirstEnter() override;
     const char* kindName() const override { return "MobRename"; }
 
   private:
-    MobRename() = default;
-    bool init() override;
+    explicit MobRename(MainScene* hub) : PopupView({.title = "幻獣なまえ変更", .height = 600}), hub_(hub) {}
+    void onOpened() override;
     bool compRequest(QVReply& reply);
     // The new name into the player's data, also after the close.
     static void applyRename(QVReply& reply);

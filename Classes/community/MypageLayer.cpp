@@ -48,8 +48,6 @@ eng::Ptr<MypageLayer> MypageLayer::create() {
 
 bool MypageLayer::init() {
     if (!QVMainLayers::init()) return false;
-    setLayerID(kMypageId);
-    setTitle("マイページ");
     eng::logLine("QV", QV::formatCd("bouns :%d", QVDM::sharedDM()->sysB));
     const float viewHeight = QVDM::sharedDM()->isTall ? 934 : 758;
     content_ = eng::Layer::create();
@@ -139,19 +137,16 @@ void MypageLayer::goBlog() {
     QVGC::openWebView(BuildConfig::kBlogUrl);
 }
 
-void MypageLayer::goRename() {
+template <class Popup> void MypageLayer::openPopup() {
     MainScene* hub = freeHub();
     if (!hub) return;
     QVSM::playEffect("SE009.caf");
-    if (auto popup = MobRename::create(hub)) addToHub(popup.get(), MainScene::kDetailDepth);
+    if (auto popup = Popup::create(hub)) addToHub(popup.get(), MainScene::kDetailDepth);
 }
 
-void MypageLayer::goChange() {
-    MainScene* hub = freeHub();
-    if (!hub) return;
-    QVSM::playEffect("SE009.caf");
-    if (auto popup = CkeyView::create(hub)) addToHub(popup.get(), MainScene::kDetailDepth);
-}
+void MypageLayer::goRename() { openPopup<MobRename>(); }
+
+void MypageLayer::goChange() { openPopup<CkeyView>(); }
 
 void MypageLayer::goHelp() {
     if (!freeHub()) return;
@@ -170,12 +165,7 @@ void MypageLayer::goInvite() {
     if (auto invite = InviteLayer::create(hub)) addToHub(invite.get(), MainScene::kDetailDepth);
 }
 
-void MypageLayer::goSearch() {
-    MainScene* hub = freeHub();
-    if (!hub) return;
-    QVSM::playEffect("SE009.caf");
-    if (auto popup = SearchPopup::create(hub)) addToHub(popup.get(), MainScene::kDetailDepth);
-}
+void MypageLayer::goSearch() { openPopup<SearchPopup>(); }
 
 void MypageLayer::goSound() {
     if (!freeHub()) return;

@@ -50,11 +50,14 @@ class MypageLayer : public QVMainLayers, public eng::ScrollViewDelegate {
     const char* kindName() const override { return "MypageLayer"; }
 
   private:
-    MypageLayer() = default;
+    MypageLayer() : QVMainLayers(kMypageId, "マイページ") {}
     bool init() override;
     // The hub when it runs and is not busy; null otherwise.
     MainScene* freeHub() const;
     void addToHub(eng::Node* node, int depth, int tag = -1);
+    // A popup made on the hub (`Popup::create(hub)`), while the hub is free, over the screen.
+    template <class Popup> void openPopup();
+    void dialog(eng::Ptr<eng::Node> alert);
 
     int inviteTaps_ = 0;
     eng::Ptr<eng::ScrollView> scroll_;

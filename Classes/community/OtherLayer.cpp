@@ -631,28 +631,18 @@ void OtherLayer::showFoot() {
     if (auto foot = FootPush::create(this)) addChild(foot.get(), kFootDepth);
 }
 
-void OtherLayer::goFavoAdd() {
+void OtherLayer::sendAboutPlayer(const char* sound, const char* path) {
     if (!prm_ || isBusy()) return;
-    QVSM::playEffect("SE009.caf");
-    send("%s/media/fadd", idField());
+    QVSM::playEffect(sound);
+    send(path, idField());
 }
 
-void OtherLayer::goFavoDel() {
-    if (!prm_ || isBusy()) return;
-    QVSM::playEffect("SE010.caf");
-    send("%s/media/fdel", idField());
-}
+void OtherLayer::goFavoAdd() { sendAboutPlayer("SE009.caf", "%s/media/fadd"); }
 
-void OtherLayer::goBlockAdd() {
-    if (!prm_ || isBusy()) return;
-    QVSM::playEffect("SE009.caf");
-    send("%s/media/bk_add", idField());
-}
+void OtherLayer::goFavoDel() { sendAboutPlayer("SE010.caf", "%s/media/fdel"); }
 
-void OtherLayer::goBlockDel() {
-    if (!prm_ || isBusy()) return;
-    QVSM::playEffect("SE010.caf");
-    send("%s/media/bk_del", idField());
-}
+void OtherLayer::goBlockAdd() { sendAboutPlayer("SE009.caf", "%s/media/bk_add"); }
+
+void OtherLayer::goBlockDel() { sendAboutPlayer("SE010.caf", "%s/media/bk_del"); }
 
 void OtherLayer::goFootPush(int kind) { send("%s/media/fprint", idField() + "&f=" + QV::toS(kind)); }

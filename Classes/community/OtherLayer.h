@@ -100,6 +100,8 @@ class OtherLayer : public eng::Layer {
     bool send(const char* path, const std::string& fields);
     // The profile's player id as a form: "i=%d".
     std::string idField() const;
+    // A favourite's or a block's change about the profile's player, once the profile is shown.
+    void sendAboutPlayer(const char* sound, const char* path);
     bool compRequest(QVReply& reply);
     void buildLogRow(eng::TableViewCell* cell, int idx) const;
     void setOther(const eng::JsonValue& oth);

@@ -17,26 +17,9 @@ constexpr eng::Color3B kText{80, 80, 80};
 
 } // namespace
 
-eng::Ptr<ProfileEdit> ProfileEdit::create(MainScene* hub) {
-    eng::Ptr<ProfileEdit> popup(new ProfileEdit());
-    if (!popup->init()) return nullptr;
-    popup->hub_ = hub;
-    return popup;
-}
+eng::Ptr<ProfileEdit> ProfileEdit::create(MainScene* hub) { return eng::initialized(new ProfileEdit(hub)); }
 
-bool ProfileEdit::init() {
-    if (!PopupView::init()) return false;
-    title = "プロフィール変更";
-    buttonType = 2;
-    touchPriority = kTouchPriority;
-    popupHeight = 600;
-    return true;
-}
-
-void ProfileEdit::onFirstEnter() {
-    PopupView::onFirstEnter();
-    scheduleOnce("view", [this](float) { setView(); }, kOpenSeconds);
-}
+void ProfileEdit::onOpened() { setView(); }
 
 void ProfileEdit::setView() {
     if (getChildByTag(kContentTag)) return;

@@ -33,12 +33,13 @@ class ProfileEdit : public PopupView, public eng::EditBoxDelegate {
     void editBoxTextChanged(eng::EditBox* box, const std::string& text) override;
     void editBoxReturn(eng::EditBox*) override {}
 
-    void onFirstEnter() override;
     const char* kindName() const override { return "ProfileEdit"; }
 
   private:
-    ProfileEdit() = default;
-    bool init() override;
+    explicit ProfileEdit(MainScene* hub)
+        : PopupView({.title = "プロフィール変更", .height = 600, .buttonType = 2, .touchPriority = kTouchPriority}),
+          hub_(hub) {}
+    void onOpened() override;
     bool compRequest(QVReply& reply);
     // The new text into the player's data and onto the own profile, also after the close.
     static void applyProfile(MainScene* hub, QVReply& reply);

@@ -9,24 +9,9 @@
 #include "widgets/TextEntryBody.h"
 #include "hub/Navigator.h"
 
-eng::Ptr<SearchPopup> SearchPopup::create(MainScene* hub) {
-    eng::Ptr<SearchPopup> popup(new SearchPopup());
-    if (!popup->init()) return nullptr;
-    popup->hub_ = hub;
-    return popup;
-}
+eng::Ptr<SearchPopup> SearchPopup::create(MainScene* hub) { return eng::initialized(new SearchPopup(hub)); }
 
-bool SearchPopup::init() {
-    if (!PopupView::init()) return false;
-    title = "友達を検索";
-    popupHeight = 600;
-    return true;
-}
-
-void SearchPopup::onFirstEnter() {
-    PopupView::onFirstEnter();
-    scheduleOnce("view", [this](float) { setView(); }, kOpenSeconds);
-}
+void SearchPopup::onOpened() { setView(); }
 
 void SearchPopup::setView() {
     if (getChildByTag(kContentTag)) return;

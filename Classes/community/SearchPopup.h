@@ -18,12 +18,11 @@ class SearchPopup : public PopupView, public eng::EditBoxDelegate {
 
     void editBoxReturn(eng::EditBox*) override {}
     void onClose() override;
-    void onFirstEnter() override;
     const char* kindName() const override { return "SearchPopup"; }
 
   private:
-    SearchPopup() = default;
-    bool init() override;
+    explicit SearchPopup(MainScene* hub) : PopupView({.title = "友達を検索", .height = 600}), hub_(hub) {}
+    void onOpened() override;
 
     eng::WeakPtr<MainScene> hub_;
     eng::Ptr<eng::EditBox> box_;

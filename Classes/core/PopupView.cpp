@@ -35,6 +35,9 @@ eng::Ptr<PopupView> PopupView::create() {
     return eng::initialized(new PopupView());
 }
 
+PopupView::PopupView(const Look& look)
+    : buttonType(look.buttonType), popupHeight(look.height), title(look.title), touchPriority(look.touchPriority) {}
+
 bool PopupView::init() { return eng::Layer::init(); }
 
 void PopupView::onEnter() {
@@ -113,6 +116,7 @@ void PopupView::build() {
     // The buttons count from the end of their ride down (the popup's own timer, so that a missing
     // button picture cannot leave the popup shut for good).
     runAction(eng::Sequence::create({eng::DelayTime::create(kOpenSeconds), eng::CallFunc::create(eng::weakCall(this, &PopupView::setEnable))}));
+    scheduleOnce("opened", [this](float) { onOpened(); }, kOpenSeconds);
 }
 
 void PopupView::tapClose(eng::Node*) { goClose(); }

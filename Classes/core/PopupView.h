@@ -1,9 +1,9 @@
 // The base of every popup window: a dimmed screen and a frame that opens vertically from the
 // middle over 0.2 s, with a title on the top cap and one or two buttons on the bottom cap. It
 // swallows every touch while in the scene and ignores its buttons until the frame is open.
-// Subclasses set the public fields before it enters the scene, add their content to the popup
-// itself (as a rule one node at kContentTag / kContentDepth, built kOpenSeconds after entry) and
-// remove that node before calling the base onClose().
+// Subclasses give their look at construction (or set the public fields before it enters the
+// scene), add their content to the popup itself (as a rule one node at kContentTag /
+// kContentDepth, built in onOpened()) and remove that node before calling the base onClose().
 #pragma once
 #include <string>
 #include <string_view>
@@ -24,6 +24,14 @@ public:
     static constexpr int kButtonDepth = 100;
     static constexpr float kOpenSeconds = 0.2f;
     static constexpr float kCloseSeconds = 0.3f;
+
+    // What a subclass fixes once: its title, the frame's middle height, buttons and priority.
+    struct Look {
+        std::string title;
+        float height = 500;
+        int buttonType = 1;
+        int touchPriority = -130;
+    };
 
     static eng::Ptr<PopupView> create();
     bool init() override;
@@ -61,6 +69,10 @@ public:
 
 protected:
     PopupView() = default;
+    explicit PopupView(const Look& look);
+    // Run once, when the frame has opened (kOpenSeconds after the first entry): where a subclass
+    // builds its content or sends its first request.
+    virtual void onOpened() {}
 
 private:
     void build();

@@ -1,10 +1,11 @@
 // Base of every hub screen: the hub (MainScene) shows one at a time below its header and switches
-// them by sliding. A screen sets its layer id and title when it is created; the hub sets the hub
-// pointer before the screen enters the stage.
+// them by sliding. A screen gives its layer id and title when it is made (or sets them in its
+// init); the hub sets the hub pointer before the screen enters the stage.
 #pragma once
 #include <string>
 #include <string_view>
 
+#include "core/QVHttp.h"
 #include "eng/Ref.h"
 #include "eng/Scene.h"
 
@@ -39,6 +40,8 @@ class QVMainLayers : public eng::Layer {
     static constexpr int kBookId = 93;         // picture book
     static constexpr int kVisitedAwayId = 100; // away screen in state 6
 
+    QVMainLayers() = default;
+
     int getLayerID() const { return layerId_; }
     void setLayerID(int id) { layerId_ = id; }
     const std::string& getTitle() const { return title_; }
@@ -59,6 +62,10 @@ class QVMainLayers : public eng::Layer {
         setTitle(title);
         return true;
     }
+    QVMainLayers(int id, std::string_view title) : layerId_(id), title_(title) {}
+    // Sends `request` on the hub (on the screen without one); its reply belongs to this screen:
+    // once the screen has left, the reply changes nothing.
+    bool sendForScreen(QVRequest request, QVHttp::ReplyHandler onReply);
 
   private:
     int layerId_ = kNoId;

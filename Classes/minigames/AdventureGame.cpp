@@ -5,6 +5,7 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
+#include "core/SceneHolding.h"
 #include "core/SpriteMenu_v3.h"
 #include "eng/AssetCatalog.h"
 #include "eng/CompositeActions.h"
@@ -119,12 +120,7 @@ eng::Rect AdventureGame::CharMe::rect() const {
 AdventureGame::AdventureGame() = default;
 
 eng::Ptr<eng::Scene> AdventureGame::scene() {
-    eng::Ptr<eng::Scene> scene = eng::Scene::create();
-    eng::Ptr<AdventureGame> layer = create();
-    if (!scene || !layer)
-        return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return sceneHolding(create());
 }
 
 eng::Ptr<AdventureGame> AdventureGame::create() {

@@ -9,6 +9,7 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
+#include "core/SceneHolding.h"
 #include "core/SpriteMenu.h"
 #include "eng/CompositeActions.h"
 #include "eng/Director.h"
@@ -53,6 +54,29 @@ constexpr Item kCorundum{4, 78};
 constexpr int kCircleKind = 5;
 constexpr int kCircleDone = 5;
 constexpr Item kEmpty{-1, -1};
+
+// The pictures laid on a view for the digit it shows, in drawing order: drawn when the digit is
+// within [from, to].
+struct Overlay {
+    int view;
+    int from, to;
+    const char* frame;
+    float x, y;
+};
+constexpr int kAnyDigit = 99;
+constexpr Overlay kOverlays[] = {
+    {10, 1, 1, "esc.110_1.png", 209, 284},     {10, 2, kAnyDigit, "esc.110_2.png", 209, 223},
+    {20, 0, 0, "esc.120_1.png", 233, 258},     {21, 0, 0, "esc.121_1.png", 335, 136},
+    {30, 0, 0, "esc.130_1.png", 118, 346},     {30, 1, kAnyDigit, "esc.130_2.png", 219, 228},
+    {30, 2, 2, "esc.130_3.png", 118, 346},     {31, 0, 0, "esc.131_1.png", 201, 179},
+    {32, 0, 0, "esc.132_1.png", 286, 241},     {32, 1, kAnyDigit, "esc.132_2.png", 0, 0},
+    {32, 1, 1, "esc.132_3.png", 144, 280},     {40, 0, 0, "esc.140_1.png", 14, 226},
+    {40, 1, kAnyDigit, "esc.140_2.png", 2, 200}, {40, -kAnyDigit, 1, "esc/140_3.png", 51, 204},
+    {40, -kAnyDigit, 1, "esc.140_6.png", 482, 240}, {40, 2, kAnyDigit, "esc/140_4.png", 0, 0},
+    {40, 2, 2, "esc.140_5.png", 208, 239},     {41, 0, 0, "esc.141_1.png", 29, 53},
+    {41, 1, kAnyDigit, "esc.141_2.png", 80, 0}, {41, 1, 1, "esc.141_3.png", 126, 195},
+    {41, 2, 2, "esc.141_4.png", 354, 196},
+};
 
 int digitOf(const Progress& p, int room, int place) { return p[static_cast<size_t>(room - 1)] / place % 10; }
 
@@ -319,12 +343,7 @@ eng::Ptr<eng::Sprite> picture(const char* name) {
 EscapeGame::EscapeGame() { slots_.fill(kEmpty); }
 
 eng::Ptr<eng::Scene> EscapeGame::scene() {
-    eng::Ptr<eng::Scene> scene = eng::Scene::create();
-    eng::Ptr<EscapeGame> layer = create();
-    if (!scene || !layer)
-        return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return sceneHolding(create());
 }
 
 eng::Ptr<EscapeGame> EscapeGame::create() {
@@ -491,30 +510,17 @@ void EscapeGame::roomView(int view, int digitShown) {
             base->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f), eng::FadeTo::create(1, 100)}));
         }
     }
-    switch (view / 10) {
-    case 1:
-        room1Obj(view, digitShown);
-        break;
-    case 2:
-        room2Obj(view, digitShown);
-        break;
-    case 3:
-        room3Obj(view, digitShown);
-        break;
-    default:
-        room4Obj(view, digitShown);
-        break;
-    }
+    for (const Overlay& o : kOverlays)
+        if (o.view == view && digitShown >= o.from && digitShown <= o.to)
+            overlay(o.frame, o.x, o.y);
+    if (view == 10 && digitShown >= 2)
+        showWhisperer();
+    if (view == 40 && digitShown >= 2)
+        showRoomBeast();
 }
 
-void EscapeGame::room1Obj(int view, int d) {
-    if (view != 10)
-        return;
-    if (d == 1)
-        overlay("esc.110_1.png", 209, 284);
-    if (d < 2)
-        return;
-    overlay("esc.110_2.png", 209, 223);
+// The figure in the hole, for a player who has escaped once and heard (or hears now) the whisper.
+void EscapeGame::showWhisperer() {
     const int voice = digit(1, 10);
     if (eng::UserDefault::getInstance().getIntegerForKey(kSettingKey, 0) != kSettingEscaped || (voice != 1 && voice != 2))
         return;
@@ -529,61 +535,8 @@ void EscapeGame::room1Obj(int view, int d) {
     }
 }
 
-void EscapeGame::room2Obj(int view, int d) {
-    if (view == 20 && d == 0)
-        overlay("esc.120_1.png", 233, 258);
-    if (view == 21 && d == 0)
-        overlay("esc.121_1.png", 335, 136);
-}
-
-void EscapeGame::room3Obj(int view, int d) {
-    if (view == 30) {
-        if (d == 0)
-            overlay("esc.130_1.png", 118, 346);
-        if (d >= 1)
-            overlay("esc.130_2.png", 219, 228);
-        if (d == 2)
-            overlay("esc.130_3.png", 118, 346);
-    } else if (view == 31) {
-        if (d == 0)
-            overlay("esc.131_1.png", 201, 179);
-    } else if (view == 32) {
-        if (d == 0)
-            overlay("esc.132_1.png", 286, 241);
-        if (d >= 1)
-            overlay("esc.132_2.png", 0, 0);
-        if (d == 1)
-            overlay("esc.132_3.png", 144, 280);
-    }
-}
-
-void EscapeGame::room4Obj(int view, int d) {
-    if (view == 41) {
-        if (d == 0)
-            overlay("esc.141_1.png", 29, 53);
-        if (d >= 1)
-            overlay("esc.141_2.png", 80, 0);
-        if (d == 1)
-            overlay("esc.141_3.png", 126, 195);
-        if (d == 2)
-            overlay("esc.141_4.png", 354, 196);
-        return;
-    }
-    if (view != 40)
-        return;
-    if (d == 0)
-        overlay("esc.140_1.png", 14, 226);
-    if (d >= 1)
-        overlay("esc.140_2.png", 2, 200);
-    if (d <= 1) {
-        overlay("esc/140_3.png", 51, 204);
-        overlay("esc.140_6.png", 482, 240);
-    }
-    if (d < 2)
-        return;
-    overlay("esc/140_4.png", 0, 0);
-    if (d == 2)
-        overlay("esc.140_5.png", 208, 239);
+// The beast let out of the cage, at the door or at the window.
+void EscapeGame::showRoomBeast() {
     const int beast = digit(4, 100);
     eng::Node* room = roomLayer();
     eng::Ptr<eng::Sprite> mob = QV::spriteMob(446);

@@ -70,10 +70,8 @@ class EscapeGame : public eng::Layer {
 
     // --- the puzzle ---
     void roomView(int view, int digit);
-    void room1Obj(int view, int digit);
-    void room2Obj(int view, int digit);
-    void room3Obj(int view, int digit);
-    void room4Obj(int view, int digit);
+    void showWhisperer();
+    void showRoomBeast();
     void roomChangeR(eng::Node*);
     void roomChangeL(eng::Node*);
     void roomChangeB(eng::Node*);

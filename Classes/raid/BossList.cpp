@@ -43,20 +43,13 @@ eng::Ptr<BossList> BossList::create() { return eng::initialized(new BossList());
 
 bool BossList::init() {
     if (!QVMainLayers::init()) return false;
-    setLayerID(kBossId);
-    setTitle(kTitle);
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
     return true;
 }
 
 void BossList::onEnter() {
     QVMainLayers::onEnter();
-    MainScene* hub = getHub();
-    QVRequest request("%s/boss/get");
-    // The answer belongs to this screen: once it has left, the reply changes nothing.
-    request.screen(this);
-    QVHttp::request(hub ? static_cast<eng::Node*>(hub) : this, std::move(request),
-                    [this](QVReply& reply) { return compRequest(reply); });
+    sendForScreen(QVRequest("%s/boss/get"), [this](QVReply& reply) { return compRequest(reply); });
 }
 
 void BossList::onExit() {

@@ -33,7 +33,7 @@ class BossList : public QVMainLayers {
     const char* kindName() const override { return "BossList"; }
 
   private:
-    BossList() = default;
+    BossList() : QVMainLayers(kBossId, kTitle) {}
     bool init() override;
     bool compRequest(QVReply& reply);
     static void drawRow(eng::TableViewCell* cell, const QVBoss& boss);

@@ -50,15 +50,9 @@ void addLabel(eng::Node* cell, eng::Ptr<eng::LabelTTF> label, int tag) {
 
 } // namespace
 
-BossPopup::BossPopup() : claim_(std::make_shared<QVRequestClaim>()) {}
+BossPopup::BossPopup() : PopupView({.title = "", .height = 700}), claim_(std::make_shared<QVRequestClaim>()) {}
 
 eng::Ptr<BossPopup> BossPopup::create() { return eng::initialized(new BossPopup()); }
-
-bool BossPopup::init() {
-    if (!PopupView::init()) return false;
-    popupHeight = 700;
-    return true;
-}
 
 BossPopup* BossPopup::open(MainScene* hub, int mode, int bossId, int priority, int depth) {
     if (!hub) return nullptr;

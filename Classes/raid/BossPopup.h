@@ -45,7 +45,6 @@ class BossPopup : public PopupView {
 
   private:
     BossPopup();
-    bool init() override;
     bool compRequest(QVReply& reply);
     size_t rowCount() const { return mode == kPrizes ? prizes_.size() : ranks_.size(); }
     void buildRow(eng::TableViewCell* cell, int idx);

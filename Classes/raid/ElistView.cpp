@@ -23,14 +23,6 @@ constexpr eng::Color3B kLevelColour{140, 140, 140};
 
 eng::Ptr<ElistView> ElistView::create() { return eng::initialized(new ElistView()); }
 
-bool ElistView::init() {
-    if (!PopupView::init()) return false;
-    title = kTitle;
-    touchPriority = kPriority;
-    popupHeight = 700;
-    return true;
-}
-
 ElistView* ElistView::open(MainScene* hub, QVMainLayers* owner, const std::vector<eng::Ptr<QVEMake>>& templates) {
     if (!hub) return nullptr;
     eng::Ptr<ElistView> view = create();

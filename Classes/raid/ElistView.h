@@ -36,8 +36,7 @@ class ElistView : public PopupView {
     const char* kindName() const override { return "ElistView"; }
 
   private:
-    ElistView() = default;
-    bool init() override;
+    ElistView() : PopupView({.title = kTitle, .height = 700, .touchPriority = kPriority}) {}
     static void drawRow(eng::TableViewCell* cell, const QVEMake& t);
     void openMake(const eng::Ptr<QVEMake>& t);
 };

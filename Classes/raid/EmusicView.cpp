@@ -34,17 +34,7 @@ eng::Ptr<EmusicView> EmusicView::create(MainScene* hub, int roomId) {
     return view;
 }
 
-bool EmusicView::init() {
-    if (!PopupView::init()) return false;
-    title = kTitle;
-    popupHeight = 700;
-    return true;
-}
-
-void EmusicView::onFirstEnter() {
-    PopupView::onFirstEnter();
-    scheduleOnce("music", [this](float) { post(QVRequest("%s/enemy/music")); }, PopupView::kOpenSeconds);
-}
+void EmusicView::onOpened() { post(QVRequest("%s/enemy/music")); }
 
 void EmusicView::onExit() {
     items_.clear();

@@ -35,13 +35,12 @@ class EmusicView : public PopupView {
     int chosenId() const { return chosenId_; }
     const std::vector<eng::Ptr<QVItemD>>& items() const { return items_; }
 
-    void onFirstEnter() override;
     void onExit() override;
     const char* kindName() const override { return "EmusicView"; }
 
   private:
-    EmusicView() = default;
-    bool init() override;
+    EmusicView() : PopupView({.title = kTitle, .height = 700}) {}
+    void onOpened() override;
     void post(QVRequest request);
     bool compRequest(QVReply& reply);
     // What a use did, into the player's data and onto the raid room still shown, also after the close.

@@ -6,6 +6,7 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
+#include "core/SceneHolding.h"
 #include "core/SpriteMenu_v3.h"
 #include "eng/Animate.h"
 #include "eng/Audio.h"
@@ -51,9 +52,7 @@ eng::Ptr<eng::Scene> EnemyBattle::scene(const eng::JsonValue& reply) {
     if (!layer || !layer->setData(reply)) return nullptr;
     // Only a battle that will run leaves the hub's scene kind: a refused reply keeps the hub's.
     QVDM::sharedDM()->sceneKind = QVDM::kSceneBattle;
-    eng::Ptr<eng::Scene> scene = eng::Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return sceneHolding(layer);
 }
 
 eng::Ptr<EnemyBattle> EnemyBattle::create() {

@@ -75,7 +75,8 @@ size_t characters(std::string_view text) {
 } // namespace
 
 EnemyEntry::EnemyEntry()
-    : coinCheck_(this, {.text = kMsgJoinRaid,
+    : QVMainLayers(kEnemyId, kTitle),
+      coinCheck_(this, {.text = kMsgJoinRaid,
                         .action = [this] { goJoin(); },
                         .soundOnConfirmOnly = true,
                         .confirmStep = [this] { return pinStep(0); },
@@ -112,13 +113,6 @@ void EnemyEntry::setGuildWarMark(std::optional<std::string> mark) {
     if (!guildWarMark_) return;
     setLayerID(kGvgDefenseId);
     setTitle(kGvgTitle);
-}
-
-bool EnemyEntry::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kEnemyId);
-    setTitle(kTitle);
-    return true;
 }
 
 eng::Node* EnemyEntry::dialogHost() {

@@ -118,7 +118,6 @@ class EnemyEntry : public QVMainLayers, public SpriteMenuDelegate, public ElockV
 
   private:
     EnemyEntry();
-    bool init() override;
     // Posts `path` with `fields` to compRequest; false when the hub is busy.
     bool post(const char* path, std::string fields, bool large);
     void startCountdown();

@@ -28,14 +28,9 @@ const TabButton kTabs[] = {
 
 } // namespace
 
-eng::Ptr<EnemyLayer> EnemyLayer::create() { return eng::initialized(new EnemyLayer()); }
+EnemyLayer::EnemyLayer() : QVMainLayers(kEnemyListId, "幻獣討伐") {}
 
-bool EnemyLayer::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kEnemyListId);
-    setTitle("幻獣討伐");
-    return true;
-}
+eng::Ptr<EnemyLayer> EnemyLayer::create() { return eng::initialized(new EnemyLayer()); }
 
 void EnemyLayer::onFirstEnter() {
     for (size_t k = 0; k < std::size(kTabs); ++k) {
@@ -45,13 +40,9 @@ void EnemyLayer::onFirstEnter() {
         tabs_[k]->setPosition(QV::cpT(t.x, 322));
         addChild(tabs_[k].get(), kTabDepth);
     }
-    MainScene* hub = getHub();
     QVRequest request("%s/enemy/get_v3");
     request.overlay(QVRequest::Overlay::Mini);
-    // The answer belongs to this screen: once it has left, the reply changes nothing.
-    request.screen(this);
-    QVHttp::request(hub ? static_cast<eng::Node*>(hub) : this, std::move(request),
-                    [this](QVReply& reply) { return compRequest(reply); });
+    sendForScreen(std::move(request), [this](QVReply& reply) { return compRequest(reply); });
 }
 
 void EnemyLayer::onExit() {

@@ -46,7 +46,7 @@ class EnemyLayer : public QVMainLayers {
     const char* kindName() const override { return "EnemyLayer"; }
 
   private:
-    bool init() override;
+    EnemyLayer();
     bool compRequest(QVReply& reply);
     // Marks `tab` (1 or 2) as the selected one: its button disabled, the other two enabled.
     void selectTab(int tab);

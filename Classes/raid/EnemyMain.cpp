@@ -52,26 +52,17 @@ eng::Ptr<eng::Sprite> raidPicture() {
 
 } // namespace
 
+EnemyMain::EnemyMain() : QVMainLayers(kEnemyId, "幻獣討伐") {}
+
 eng::Ptr<EnemyMain> EnemyMain::create() {
     return eng::initialized(new EnemyMain());
 }
 
-bool EnemyMain::init() {
-    if (!QVMainLayers::init()) return false;
-    setLayerID(kEnemyId);
-    setTitle("幻獣討伐");
-    return true;
-}
-
 void EnemyMain::onFirstEnter() {
     setMain();
-    MainScene* hub = getHub();
     QVRequest request("%s/pvp/get");
     request.overlay(QVRequest::Overlay::Mini);
-    // The answer belongs to this screen: once it has left, the reply changes nothing.
-    request.screen(this);
-    QVHttp::request(hub ? static_cast<eng::Node*>(hub) : this, std::move(request),
-                    [this](QVReply& reply) { return compRequest(reply); });
+    sendForScreen(std::move(request), [this](QVReply& reply) { return compRequest(reply); });
 }
 
 void EnemyMain::onExit() {

@@ -44,7 +44,7 @@ class EnemyMain : public QVMainLayers {
     const char* kindName() const override { return "EnemyMain"; }
 
   private:
-    bool init() override;
+    EnemyMain();
     void setMain();
     bool compRequest(QVReply& reply);
     // The hub when it is not busy; null otherwise.

@@ -25,18 +25,11 @@ const char* stateText(int state) {
 
 } // namespace
 
+MlistView::MlistView()
+    : PopupView({.title = kDefaultTitle, .height = kPopupHeight, .buttonType = 2, .touchPriority = kTouchPriority}) {}
+
 eng::Ptr<MlistView> MlistView::create() {
     return eng::initialized(new MlistView());
-}
-
-bool MlistView::init() {
-    if (!PopupView::init())
-        return false;
-    buttonType = 2;
-    touchPriority = kTouchPriority;
-    popupHeight = kPopupHeight;
-    title = kDefaultTitle;
-    return true;
 }
 
 QVMob* MlistView::selectedMob() const {

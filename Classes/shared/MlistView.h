@@ -53,8 +53,7 @@ class MlistView : public PopupView {
     const char* kindName() const override { return "MlistView"; }
 
   private:
-    MlistView() = default;
-    bool init() override;
+    MlistView();
     void buildRow(eng::TableViewCell* cell, int idx) const;
     void select(eng::TableViewCell* cell, int idx);
 

@@ -1,9 +1,6 @@
 #include "startup/AdPopup.h"
 
 #include "core/QV.h"
-#include "eng/CompositeActions.h"
-#include "eng/InstantActions.h"
-#include "eng/IntervalActions.h"
 #include "eng/ScrollView.h"
 #include "eng/Sprite.h"
 
@@ -11,19 +8,7 @@ eng::Ptr<AdPopup> AdPopup::create() {
     return eng::initialized(new AdPopup());
 }
 
-bool AdPopup::init() {
-    if (!PopupView::init())
-        return false;
-    title = "最新情報";
-    popupHeight = kViewHeight;
-    return true;
-}
-
-void AdPopup::onFirstEnter() {
-    PopupView::onFirstEnter();
-    runAction(eng::Sequence::create(
-                  {eng::DelayTime::create(kOpenSeconds), eng::CallFunc::create([this] { addContent(); })}));
-}
+AdPopup::AdPopup() : PopupView({.title = "最新情報", .height = kViewHeight}) {}
 
 void AdPopup::addContent() {
     eng::Ptr<eng::Sprite> picture = eng::Sprite::create(kPicture);

@@ -12,14 +12,13 @@ class AdPopup : public PopupView {
 
     static eng::Ptr<AdPopup> create();
 
-    void onFirstEnter() override;
     // Removes the scroll view, then closes as any popup.
     void onClose() override;
     const char* kindName() const override { return "AdPopup"; }
 
   protected:
-    AdPopup() = default;
-    bool init() override;
+    AdPopup();
+    void onOpened() override { addContent(); }
 
   private:
     void addContent();

@@ -95,23 +95,21 @@ void BonusLayer::addLights(int c) {
     addChild(box.get(), 10);
     float angle = 45 - 45 * static_cast<float>(c);
 
-    eng::Ptr<eng::Sprite> ray = frameSprite("int.203.png");
-    ray->setPosition(0, 30);
-    ray->setBlendMode(eng::BlendMode::Additive);
-    ray->setOpacity(0);
-    ray->setRotation(angle);
-    ray->runAction(eng::Sequence::create({delay(0.3f), eng::FadeIn::create(0.4f), delay(1.0f),
-                                          eased(eng::EaseKind::BounceInOut, eng::RotateBy::create(0.4f, -45))}));
-    box->addChild(ray.get(), 11, 11);
-
-    eng::Ptr<eng::Sprite> glow = frameSprite("int.202.png");
-    glow->setBlendMode(eng::BlendMode::Additive);
-    glow->setColor(kLightTint);
-    glow->setOpacity(0);
-    glow->setRotation(angle);
-    glow->runAction(eng::Sequence::create({delay(0.2f), eng::FadeIn::create(0.4f), delay(1.1f),
-                                           eased(eng::EaseKind::BounceInOut, eng::RotateBy::create(0.4f, -45))}));
-    box->addChild(glow.get(), 10, 10);
+    // The ray and the glow fade in at the light's angle and turn on by 45 degrees together.
+    auto addTurning = [&](const char* frame, float y, float before, float hold, int depth) {
+        eng::Ptr<eng::Sprite> light = frameSprite(frame);
+        light->setPosition(0, y);
+        light->setBlendMode(eng::BlendMode::Additive);
+        light->setOpacity(0);
+        light->setRotation(angle);
+        light->runAction(eng::Sequence::create({delay(before), eng::FadeIn::create(0.4f), delay(hold),
+                                                eased(eng::EaseKind::BounceInOut, eng::RotateBy::create(0.4f, -45))})
+                             .get());
+        box->addChild(light.get(), depth, depth);
+        return light;
+    };
+    addTurning("int.203.png", 30, 0.3f, 1.0f, 11);
+    addTurning("int.202.png", 0, 0.2f, 1.1f, 10)->setColor(kLightTint);
 
     // A flash that rises, fades and sets off the sparkle.
     eng::Ptr<eng::Sprite> flash = frameSprite("int.202.png");

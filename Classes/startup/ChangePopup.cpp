@@ -21,21 +21,7 @@ eng::Ptr<ChangePopup> ChangePopup::create() {
     return eng::initialized(new ChangePopup());
 }
 
-bool ChangePopup::init() {
-    if (!PopupView::init())
-        return false;
-    title = "データ引き継ぎ";
-    buttonType = 0;
-    popupHeight = 450;
-    touchPriority = -130;
-    return true;
-}
-
-void ChangePopup::onFirstEnter() {
-    PopupView::onFirstEnter();
-    scheduleOnce(
-        "content", [this](float) { buildContent(); }, kOpenSeconds);
-}
+ChangePopup::ChangePopup() : PopupView({.title = "データ引き継ぎ", .height = 450, .buttonType = 0}) {}
 
 void ChangePopup::buildContent() {
     if (getChildByTag(kContentTag))

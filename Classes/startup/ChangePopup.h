@@ -19,9 +19,7 @@ class ChangePopup : public PopupView {
     static constexpr const char* kMsgExpired = "\n引き継ぎパスワードの有効期限が\n終了しています。";
 
     static eng::Ptr<ChangePopup> create();
-    bool init() override;
 
-    void onFirstEnter() override;
     // The popup's single button: sends the hand-over, or closes when a box is empty.
     void onClose() override;
 
@@ -32,7 +30,8 @@ class ChangePopup : public PopupView {
     const char* kindName() const override { return "ChangePopup"; }
 
   private:
-    ChangePopup() = default;
+    ChangePopup();
+    void onOpened() override { buildContent(); }
     void buildContent();
     eng::Ptr<eng::EditBox> makeBox(eng::Vec2 point, int maxLength, eng::EditBox::InputMode mode,
                                    const char* caption);

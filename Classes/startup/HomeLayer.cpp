@@ -89,16 +89,10 @@ void place(eng::Node* parent, Ptr<Button> button, eng::Vec2 point, int depth, in
 
 // --- building ---
 
+HomeLayer::HomeLayer() : QVMainLayers(kHomeId, MainScene::kHomeTitle) {}
+
 eng::Ptr<HomeLayer> HomeLayer::create() {
     return eng::initialized(new HomeLayer());
-}
-
-bool HomeLayer::init() {
-    if (!QVMainLayers::init())
-        return false;
-    setLayerID(kHomeId);
-    setTitle(MainScene::kHomeTitle);
-    return true;
 }
 
 void HomeLayer::onEnter() {
@@ -297,51 +291,50 @@ void HomeLayer::setDisplayMob(const QVMob* mob, int tag, float x) {
     }
 }
 
+namespace {
+
+// The button in place of an away beast, per state: its pictures (sheet frames or files) and where
+// it leads, the hub's screen or the home's own step.
+struct AwayButton {
+    int state;
+    const char* normal;
+    const char* pressed;
+    bool inSheet;
+    void (MainScene::*onHub)();
+    void (HomeLayer::*onHome)();
+};
+
+} // namespace
+
 // In place of an away beast: a button that leads to where it is.
 void HomeLayer::addAwayButton(eng::Node* group, int state) {
     eng::WeakPtr<HomeLayer> self(this);
-    auto onHub = [self](void (MainScene::*go)()) {
-        return [self, go](eng::Node*) {
-            HomeLayer* home = self.get();
-            if (MainScene* hub = home ? home->getHub() : nullptr)
-                (hub->*go)(); // the hub's buttons keep their own guards
-        };
+    static const AwayButton kAwayButtons[] = {
+        {1, "hom.005.png", "hom.005_o.png", true, &MainScene::goDung, nullptr},
+        {2, "hom.006.png", "hom.006_o.png", true, &MainScene::goEnemy, nullptr},
+        {3, "hom/003.png", "hom/003_o.png", false, &MainScene::goEnemy, nullptr},
+        {4, "hom/004.png", "hom/004_o.png", false, nullptr, &HomeLayer::goDefense},
+        {5, "hom/004.png", "hom/004_o.png", false, &MainScene::goEnemy, nullptr},
+        {6, "hom/005.png", "hom/005_o.png", false, nullptr, &HomeLayer::goGuild},
     };
-    auto onHome = [self](void (HomeLayer::*go)()) {
-        return [self, go](eng::Node*) {
-            if (HomeLayer* home = self.get())
-                (home->*go)();
-        };
+    const AwayButton* away = nullptr;
+    for (const AwayButton& row : kAwayButtons)
+        if (row.state == state)
+            away = &row;
+    if (!away)
+        return; // an unknown state shows only the ground
+    auto tap = [self, away](eng::Node*) {
+        HomeLayer* home = self.get();
+        if (home && away->onHome)
+            (home->*away->onHome)();
+        else if (MainScene* hub = home ? home->getHub() : nullptr)
+            (hub->*away->onHub)(); // the hub's buttons keep their own guards
     };
     Ptr<PictureButton> button;
-    switch (state) {
-    case 1:
-        button = SpriteMenuAtlas::create("hom.005.png", "hom.005_o.png", onHub(&MainScene::goDung),
-                                         kButtonPriority);
-        break;
-    case 2:
-        button = SpriteMenuAtlas::create("hom.006.png", "hom.006_o.png", onHub(&MainScene::goEnemy),
-                                         kButtonPriority);
-        break;
-    case 3:
-        button =
-            SpriteMenu::create("hom/003.png", "hom/003_o.png", onHub(&MainScene::goEnemy), kButtonPriority);
-        break;
-    case 4:
-        button = SpriteMenu::create("hom/004.png", "hom/004_o.png", onHome(&HomeLayer::goDefense),
-                                    kButtonPriority);
-        break;
-    case 5:
-        button =
-            SpriteMenu::create("hom/004.png", "hom/004_o.png", onHub(&MainScene::goEnemy), kButtonPriority);
-        break;
-    case 6:
-        button =
-            SpriteMenu::create("hom/005.png", "hom/005_o.png", onHome(&HomeLayer::goGuild), kButtonPriority);
-        break;
-    default:
-        return; // an unknown state shows only the ground
-    }
+    if (away->inSheet)
+        button = SpriteMenuAtlas::create(away->normal, away->pressed, tap, kButtonPriority);
+    else
+        button = SpriteMenu::create(away->normal, away->pressed, tap, kButtonPriority);
     if (!button)
         return;
     button->setPosition(QV::cp(0, -200));

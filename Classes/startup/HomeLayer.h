@@ -73,8 +73,7 @@ class HomeLayer : public QVMainLayers, public StatusLayerOwner {
     const char* kindName() const override { return "HomeLayer"; }
 
   private:
-    HomeLayer() = default;
-    bool init() override;
+    HomeLayer();
 
     // --- building ---
     void build();

@@ -48,17 +48,7 @@ eng::Ptr<InnLayer> InnLayer::create() {
     return eng::initialized(new InnLayer());
 }
 
-bool InnLayer::init() {
-    if (!QVMainLayers::init())
-        return false;
-    setLayerID(kInnId);
-    setTitle(kTitle);
-    return true;
-}
-
-eng::Node* InnLayer::dialogHost() {
-    return getHub() ? static_cast<eng::Node*>(getHub()) : this;
-}
+eng::Node* InnLayer::dialogHost() { return getHub() ? static_cast<eng::Node*>(getHub()) : this; }
 
 void InnLayer::onEnter() {
     QVDM* dm = QVDM::sharedDM();

@@ -74,8 +74,7 @@ class InnLayer : public QVMainLayers, public ZptUpdateDelegate, public MlistView
     const char* kindName() const override { return "InnLayer"; }
 
   private:
-    InnLayer() = default;
-    bool init() override;
+    InnLayer() : QVMainLayers(kInnId, kTitle) {}
     // Posts to `path` with the small overlay on the hub; false when the hub is busy or missing.
     bool send(const char* path, std::string fields);
     bool compRequest(QVReply& reply);

@@ -4,6 +4,7 @@
 #include "core/QVDM.h"
 #include "core/QVGC.h"
 #include "core/QVHttp.h"
+#include "core/SceneHolding.h"
 #include "eng/AssetCatalog.h"
 #include "eng/Director.h"
 #include "eng/FileUtils.h"
@@ -79,12 +80,7 @@ const std::array<LoadScene::Step, LoadScene::kStepTotal> LoadScene::kSteps = {{
 }};
 
 eng::Ptr<eng::Scene> LoadScene::scene() {
-    eng::Ptr<eng::Scene> scene = eng::Scene::create();
-    eng::Ptr<LoadScene> layer = create();
-    if (!scene || !layer)
-        return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return sceneHolding(create());
 }
 
 eng::Ptr<LoadScene> LoadScene::create() {

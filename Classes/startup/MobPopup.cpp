@@ -20,16 +20,9 @@ const NameEntryPopup::Texts kTexts{
 MobPopup::MobPopup() : NameEntryPopup(kTexts) {}
 
 eng::Ptr<MobPopup> MobPopup::create(RegistScene* owner) {
-    eng::Ptr<MobPopup> p(new MobPopup());
-    if (!p->init())
-        return nullptr;
-    p->setOwner(owner);
-    return p;
+    return made(new MobPopup(), owner);
 }
 
-void MobPopup::goMake() {
-    eng::Ptr<MobPopup> keep(this);
-    if (RegistScene* scene = owner())
-        scene->goMakeMob(confirmedName());
-    finish();
+void MobPopup::sendName(RegistScene& scene, const std::string& name) {
+    scene.goMakeMob(name);
 }

@@ -9,9 +9,9 @@ class MobPopup : public NameEntryPopup {
     static constexpr const char* kMsgConfirm = "\n幻獣のなまえ\n「%s」\nでよろしいですか？";
 
     static eng::Ptr<MobPopup> create(RegistScene* owner);
-    void goMake() override;
     const char* kindName() const override { return "MobPopup"; }
 
   private:
     MobPopup();
+    void sendName(RegistScene& scene, const std::string& name) override;
 };

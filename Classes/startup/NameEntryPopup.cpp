@@ -17,15 +17,9 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 } // namespace
 
-bool NameEntryPopup::init() {
-    if (!PopupView::init())
-        return false;
-    title = texts_.title;
-    buttonType = 0;
-    popupHeight = texts_.height;
-    touchPriority = -131;
-    return true;
-}
+NameEntryPopup::NameEntryPopup(const Texts& texts)
+    : PopupView({.title = texts.title, .height = texts.height, .buttonType = 0, .touchPriority = -131}),
+      texts_(texts) {}
 
 void NameEntryPopup::setOwner(RegistScene* owner) {
     owner_ = eng::WeakPtr<RegistScene>(owner);
@@ -39,14 +33,6 @@ size_t NameEntryPopup::nameLength(std::string_view text) {
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
     return eng::EditBox::characterCount(text);
-}
-
-void NameEntryPopup::onEnter() {
-    const bool first = !box_;
-    PopupView::onEnter();
-    if (first)
-        scheduleOnce(
-            "content", [this](float) { buildContent(); }, kOpenSeconds);
 }
 
 void NameEntryPopup::buildContent() {
@@ -76,6 +62,13 @@ void NameEntryPopup::onClose() {
     }
     name_ = text;
     AlertView::ask(this, QV::formatCs(texts_.confirm, name_), eng::weakCall(this, &NameEntryPopup::goMake));
+}
+
+void NameEntryPopup::goMake() {
+    eng::Ptr<NameEntryPopup> keep(this);
+    if (RegistScene* scene = owner())
+        sendName(*scene, name_);
+    finish();
 }
 
 void NameEntryPopup::finish() {

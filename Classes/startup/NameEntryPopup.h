@@ -34,21 +34,28 @@ class NameEntryPopup : public PopupView {
     // Characters of a typed name, a leading byte-order mark not counted.
     static size_t nameLength(std::string_view text);
 
-    void onEnter() override;
     // The single button: checks the name and asks for confirmation; never closes by itself.
     void onClose() override;
-    // The Yes of the confirmation.
-    virtual void goMake() = 0;
+    // The Yes of the confirmation: the confirmed name to the owner, then the popup closes.
+    void goMake();
 
   protected:
-    explicit NameEntryPopup(const Texts& texts) : texts_(texts) {}
-    bool init() override;
-    RegistScene* owner() const;
-    const std::string& confirmedName() const { return name_; }
-    // Removes the content and closes with the base popup's closing.
-    void finish();
+    explicit NameEntryPopup(const Texts& texts);
+    // A subclass's create(): the popup once initialised, with its owner.
+    template <class Popup> static eng::Ptr<Popup> made(Popup* fresh, RegistScene* owner) {
+        eng::Ptr<Popup> popup = eng::initialized(fresh);
+        if (popup)
+            popup->setOwner(owner);
+        return popup;
+    }
+    // What a confirmed name does on the owner.
+    virtual void sendName(RegistScene& owner, const std::string& name) = 0;
+    void onOpened() override { buildContent(); }
 
   private:
+    RegistScene* owner() const;
+    // Removes the content and closes with the base popup's closing.
+    void finish();
     void buildContent();
 
     const Texts& texts_;

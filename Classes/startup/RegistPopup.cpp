@@ -20,16 +20,9 @@ const NameEntryPopup::Texts kTexts{
 RegistPopup::RegistPopup() : NameEntryPopup(kTexts) {}
 
 eng::Ptr<RegistPopup> RegistPopup::create(RegistScene* owner) {
-    eng::Ptr<RegistPopup> p(new RegistPopup());
-    if (!p->init())
-        return nullptr;
-    p->setOwner(owner);
-    return p;
+    return made(new RegistPopup(), owner);
 }
 
-void RegistPopup::goMake() {
-    eng::Ptr<RegistPopup> keep(this);
-    if (RegistScene* scene = owner())
-        scene->goMake(confirmedName(), "");
-    finish();
+void RegistPopup::sendName(RegistScene& scene, const std::string& name) {
+    scene.goMake(name, "");
 }

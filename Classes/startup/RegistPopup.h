@@ -9,9 +9,9 @@ class RegistPopup : public NameEntryPopup {
     static constexpr const char* kMsgConfirm = "\nニックネーム\n「%s」\nでよろしいですか？";
 
     static eng::Ptr<RegistPopup> create(RegistScene* owner);
-    void goMake() override;
     const char* kindName() const override { return "RegistPopup"; }
 
   private:
     RegistPopup();
+    void sendName(RegistScene& scene, const std::string& name) override;
 };

@@ -5,6 +5,7 @@
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
+#include "core/SceneHolding.h"
 #include "core/SmokeObject.h"
 #include "eng/CompositeActions.h"
 #include "eng/Director.h"
@@ -69,12 +70,8 @@ eng::Ptr<eng::ActionInterval> hop(float seconds, float height) {
 } // namespace
 
 eng::Ptr<eng::Scene> RegistScene::scene(int talkStep) {
-    eng::Ptr<eng::Scene> scene = eng::Scene::create();
-    eng::Ptr<RegistScene> layer(new RegistScene());
-    if (!scene || !layer->initWithStep(talkStep))
-        return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return sceneHolding(
+        eng::initialized(new RegistScene(), [&](RegistScene& layer) { return layer.initWithStep(talkStep); }));
 }
 
 bool RegistScene::initWithStep(int talkStep) {
@@ -131,32 +128,25 @@ void RegistScene::nextTalk(TalkLayer* talk) {
             talk->setTalk(line->text);
         return;
     }
-    switch (step) {
-    case 0:
-        talkStep_ = 1;
-        goKey();
-        return;
-    case kStepNickname:
-        talkStep_ = 4;
-        openPopup(RegistPopup::create(this));
-        return;
-    case 7:
-        talkStep_ = 8;
-        showReveal();
-        return;
-    case kStepBeastName:
-        talkStep_ = 12;
-        openPopup(MobPopup::create(this));
-        return;
-    case 15:
-        talkStep_ = 16;
-        goLoad();
-        return;
-    default:
-        talkStep_ = step + 1;
-        goTitle();
-        return;
-    }
+    // The steps that leave the talk for a moment: what they do and where the talk goes on after.
+    static const struct {
+        int step, next;
+        void (RegistScene::*act)();
+    } kActs[] = {
+        {0, 1, &RegistScene::goKey},
+        {kStepNickname, kStepAfterRegist, &RegistScene::openNicknamePopup},
+        {7, 8, &RegistScene::showReveal},
+        {kStepBeastName, kStepAfterMake, &RegistScene::openBeastNamePopup},
+        {15, 16, &RegistScene::goLoad},
+    };
+    for (const auto& leave : kActs)
+        if (leave.step == step) {
+            talkStep_ = leave.next;
+            (this->*leave.act)();
+            return;
+        }
+    talkStep_ = step + 1;
+    goTitle();
 }
 
 void RegistScene::goTalk() {
@@ -166,6 +156,14 @@ void RegistScene::goTalk() {
 void RegistScene::openPopup(const eng::Ptr<eng::Node>& popup) {
     if (popup)
         addChild(popup, kPopupDepth);
+}
+
+void RegistScene::openNicknamePopup() {
+    openPopup(RegistPopup::create(this));
+}
+
+void RegistScene::openBeastNamePopup() {
+    openPopup(MobPopup::create(this));
 }
 
 // --- requests ---

@@ -61,6 +61,8 @@ class RegistScene : public eng::Layer, public TalkLayerDelegate {
     void send(const char* path, std::string fields, bool withToken);
     void showReveal();
     void openPopup(const eng::Ptr<eng::Node>& popup);
+    void openNicknamePopup();
+    void openBeastNamePopup();
     void goLoad();
     void goTitle();
 

@@ -3,6 +3,7 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
+#include "core/SceneHolding.h"
 #include "eng/CompositeActions.h"
 #include "eng/Director.h"
 #include "eng/InstantActions.h"
@@ -37,12 +38,7 @@ eng::Ptr<eng::FiniteTimeAction> eased(eng::EaseKind kind, eng::Ptr<eng::ActionIn
 } // namespace
 
 eng::Ptr<eng::Scene> SplashScene::scene() {
-    eng::Ptr<eng::Scene> scene = eng::Scene::create();
-    eng::Ptr<SplashScene> layer(new SplashScene());
-    if (!scene || !layer->init())
-        return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return sceneHolding(eng::initialized(new SplashScene()));
 }
 
 bool SplashScene::init() {

@@ -395,30 +395,24 @@ void StatusLayer::helpUnlimit(eng::Node*) {
 }
 
 void StatusLayer::setTrans(eng::Node*) {
-    MainScene* h = hub();
-    if (!h || h->isBusy() || !mob_ || !starts_)
-        return;
-    if (mob_->s != 0) {
-        AlertView::show(dialogParent(), kMsgAwayTrans);
-        return;
-    }
-    QVSM::stopBackgroundMusic();
-    QVSM::playEffect("SE008.caf");
-    starts_->startTrans();
-    setBack(nullptr);
+    leaveFor(kMsgAwayTrans, &StatusLayerOwner::startTrans);
 }
 
 void StatusLayer::setUnlimit(eng::Node*) {
+    leaveFor(kMsgAwayUnlimit, &StatusLayerOwner::startUnlimit);
+}
+
+void StatusLayer::leaveFor(const char* awayMsg, void (StatusLayerOwner::*start)()) {
     MainScene* h = hub();
     if (!h || h->isBusy() || !mob_ || !starts_)
         return;
     if (mob_->s != 0) {
-        AlertView::show(dialogParent(), kMsgAwayUnlimit);
+        AlertView::show(dialogParent(), awayMsg);
         return;
     }
     QVSM::stopBackgroundMusic();
     QVSM::playEffect("SE008.caf");
-    starts_->startUnlimit();
+    (starts_.get()->*start)();
     setBack(nullptr);
 }
 

@@ -86,6 +86,9 @@ class StatusLayer : public eng::Layer {
     MainScene* hub() const;
     // The hub, or this screen when there is none.
     eng::Node* dialogParent();
+    // The transformation's and the cap release's button: a beast that is away gets `awayMsg`,
+    // otherwise the music stops and the owner's `start` opens its scene.
+    void leaveFor(const char* awayMsg, void (StatusLayerOwner::*start)());
     void buildHead();
     void buildTransButton();
     void buildCapButtons();

@@ -9,6 +9,7 @@
 #include "core/QVDM.h"
 #include "core/QVGC.h"
 #include "core/QVSM.h"
+#include "core/SceneHolding.h"
 #include "core/SpriteMenu.h"
 #include "eng/AssetCatalog.h"
 #include "eng/Audio.h"
@@ -69,12 +70,7 @@ eng::Ptr<eng::Action> pulse(float up, float down) {
 } // namespace
 
 eng::Ptr<eng::Scene> TitleScene::scene() {
-    eng::Ptr<eng::Scene> scene = eng::Scene::create();
-    eng::Ptr<TitleScene> layer(new TitleScene());
-    if (!scene || !layer->init())
-        return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return sceneHolding(eng::initialized(new TitleScene()));
 }
 
 bool TitleScene::init() {

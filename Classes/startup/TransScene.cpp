@@ -4,6 +4,7 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
+#include "core/SceneHolding.h"
 #include "core/TutorialLayer.h"
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
@@ -52,12 +53,7 @@ eng::Ptr<TransScene> TransScene::create() {
 }
 
 eng::Ptr<eng::Scene> TransScene::scene() {
-    eng::Ptr<eng::Scene> scene = eng::Scene::create();
-    eng::Ptr<TransScene> layer = create();
-    if (!scene || !layer)
-        return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return sceneHolding(create());
 }
 
 void TransScene::onExit() {

@@ -4,6 +4,7 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
+#include "core/SceneHolding.h"
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
@@ -48,12 +49,7 @@ eng::Ptr<UnlimitScene> UnlimitScene::create() {
 }
 
 eng::Ptr<eng::Scene> UnlimitScene::scene() {
-    eng::Ptr<eng::Scene> scene = eng::Scene::create();
-    eng::Ptr<UnlimitScene> layer = create();
-    if (!scene || !layer)
-        return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return sceneHolding(create());
 }
 
 int UnlimitScene::nextCap(int cap) {

@@ -12,6 +12,7 @@ class QVReply;
 class SendOncePopup : public PopupView {
   protected:
     SendOncePopup() = default;
+    explicit SendOncePopup(const Look& look) : PopupView(look) {}
 
     // The request; none sends nothing (the hub it would stand on has gone).
     virtual std::optional<QVRequest> firstRequest() = 0;

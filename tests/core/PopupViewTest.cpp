@@ -41,6 +41,16 @@ public:
     int closes = 0;
 };
 
+// A popup with a look of its own whose content is one label, added when the frame has opened.
+class NoticePopup : public PopupView {
+public:
+    static eng::Ptr<NoticePopup> create() { return eng::initialized(new NoticePopup()); }
+
+private:
+    NoticePopup() : PopupView({.title = "お知らせ", .height = 300, .buttonType = 2, .touchPriority = -150}) {}
+    void onOpened() override { addChild(QV::MakeLabel("本文", 30, QV::cp(0, 0), {80, 80, 80}, 1), kContentDepth); }
+};
+
 class PopupViewTest : public ::testing::Test {
 protected:
     PopupViewTest() {
@@ -214,6 +224,34 @@ TEST_F(PopupViewTest, ATouchWhereAButtonStandsAnswersItWithoutItsPicture) {
     const int before = below->began;
     h.tap(20, 20);
     EXPECT_EQ(below->began, before + 1);
+}
+
+// The look given at construction is drawn; the content comes once the frame has opened, and
+// only once: leaving and entering the scene again does not build it twice.
+TEST_F(PopupViewTest, ALookOfItsOwnAndContentOnceOpened) {
+    eng::Ptr<NoticePopup> p = NoticePopup::create();
+    ASSERT_TRUE(p);
+    scene->addChild(p, 120);
+    h.stepFrames(1);
+    EXPECT_TRUE(h.hasText("お知らせ"));
+    EXPECT_TRUE(h.findPicture("sys/122.png"));
+    EXPECT_TRUE(h.findPicture("sys/123.png"));
+    EXPECT_EQ(p->touchPriority, -150);
+    h.advance(0.1f);
+    EXPECT_FALSE(h.hasText("本文")) << "not before the frame has opened";
+    h.advance(0.15f);
+    EXPECT_TRUE(h.hasText("本文"));
+    eng::Node* top = p->getChildByTag(PopupView::kFrameTag)->getChildByTag(PopupView::kTopCapTag);
+    ASSERT_TRUE(top);
+    EXPECT_NEAR(top->getPositionY(), QV::cp(0, 45 + 150).y, 0.01) << "the frame's height";
+
+    p->removeFromParent();
+    scene->addChild(p, 120);
+    h.advance(0.5f);
+    int bodies = 0;
+    for (const std::string& text : h.visibleTexts())
+        bodies += text == "本文";
+    EXPECT_EQ(bodies, 1);
 }
 
 } // namespace

@@ -222,6 +222,37 @@ TEST_F(EscapeGameTest, TheWholeRoadOutAndTheSettingItLeaves) {
     EXPECT_TRUE(minitest::crossFading(EscapeGame::kEndFade));
 }
 
+// Each view lays the pictures of the digit it shows, and none of another digit's or view's.
+TEST_F(EscapeGameTest, AViewLaysThePicturesOfItsDigit) {
+    const struct {
+        int view, digit;
+        std::vector<const char*> shown, hidden;
+    } cases[] = {
+        {10, 1, {"esc.110_1.png"}, {"esc.110_2.png"}},
+        {10, 2, {"esc.110_2.png"}, {"esc.110_1.png", "esc.110_3.png"}},
+        {11, 2, {}, {"esc.110_1.png", "esc.110_2.png"}},
+        {21, 0, {"esc.121_1.png"}, {"esc.120_1.png"}},
+        {30, 1, {"esc.130_2.png"}, {"esc.130_1.png", "esc.130_3.png"}},
+        {30, 2, {"esc.130_2.png", "esc.130_3.png"}, {"esc.130_1.png"}},
+        {32, 1, {"esc.132_2.png", "esc.132_3.png"}, {"esc.132_1.png"}},
+        {40, 1, {"esc.140_2.png", "esc/140_3.png", "esc.140_6.png"}, {"esc.140_1.png", "esc/140_4.png"}},
+        {40, 2, {"esc.140_2.png", "esc/140_4.png", "esc.140_5.png"}, {"esc/140_3.png", "esc.140_6.png"}},
+        {41, 2, {"esc.141_2.png", "esc.141_4.png"}, {"esc.141_1.png", "esc.141_3.png"}},
+    };
+    testsupport::addPicture("esc/140_3.png", 40, 40);
+    testsupport::addPicture("esc/140_4.png", 40, 40);
+    ASSERT_TRUE(start());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.view) + " showing " + std::to_string(c.digit));
+        game->roomView(c.view, c.digit);
+        h.stepFrames(1);
+        for (const char* picture : c.shown)
+            EXPECT_NE(h.findPicture(picture), nullptr) << picture;
+        for (const char* picture : c.hidden)
+            EXPECT_EQ(h.findPicture(picture), nullptr) << picture;
+    }
+}
+
 TEST_F(EscapeGameTest, AfterAnEscapeTheAxeLetsTheWhisperBeHeardAndTheFigureShow) {
     setSetting(EscapeGame::kSettingEscaped);
     ASSERT_TRUE(start());
