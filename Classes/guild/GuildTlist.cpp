@@ -27,8 +27,10 @@ void GuildTlist::onEnter() {
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? 664 : 488;
-    ListTable::Rows rows =
-        ListTable::over(this, &goodsList, {640, 150}, &GuildTlist::buildRow, &GuildTlist::tapRow);
+    ListTable::Rows rows = ListTable::over(
+        goodsList, {640, 150},
+        [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
+        [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = "itm.050.png";
     if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 260})) {
         addChild(table, 3);
@@ -36,9 +38,7 @@ void GuildTlist::onEnter() {
     }
 }
 
-void GuildTlist::buildRow(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= goodsList.size()) return;
-    const QVItemD& goods = *goodsList[static_cast<size_t>(idx)];
+void GuildTlist::buildRow(eng::TableViewCell* cell, const QVItemD& goods) {
     ListCell::addFrame(cell, "itm.050.png", {320, 75});
     if (auto icon = QV::spriteItem(&goods)) {
         icon->setPosition({90, 75});
@@ -54,10 +54,11 @@ void GuildTlist::buildRow(eng::TableViewCell* cell, int idx) {
     RarityStars::add(cell, goods.r, {595, 115}, 8, false);
 }
 
-void GuildTlist::tapRow(int idx) {
+void GuildTlist::tapRow(const eng::Ptr<QVItemD>& entry) {
     MainScene* h = hubScene.get();
-    if (!h || idx < 0 || static_cast<size_t>(idx) >= goodsList.size()) return;
+    if (!h)
+        return;
     QVSM::playEffect("SE008.caf");
-    if (eng::Ptr<GuildGoods> popup = GuildGoods::create(h, goodsList[static_cast<size_t>(idx)].get()))
+    if (eng::Ptr<GuildGoods> popup = GuildGoods::create(h, entry.get()))
         h->addChild(popup.get(), QVGuildLayers::kDetailDepth);
 }

@@ -119,8 +119,9 @@ void ShopTrade::setGoods(const eng::JsonValue& lst) {
     for (size_t k = 0; k < lst.size(); ++k)
         if (eng::Ptr<QVItemD> row = QVItemD::create(lst[k])) goods.push_back(row);
     if (eng::Node* old = getChildByTag(kTableTag)) old->removeFromParent();
-    ListTable::Rows rows =
-        ListTable::over(this, &goods, {640, 150}, &ShopTrade::buildRow, &ShopTrade::tapRow);
+    ListTable::Rows rows = ListTable::over(
+        goods, {640, 150}, [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
+        [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = "itm.050.png";
     eng::Ptr<ListTable> table =
         ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 780.0f : 604.0f}, {0, 105});
@@ -129,9 +130,7 @@ void ShopTrade::setGoods(const eng::JsonValue& lst) {
     table->reloadData();
 }
 
-void ShopTrade::buildRow(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= goods.size()) return;
-    const QVItemD& row = *goods[static_cast<size_t>(idx)];
+void ShopTrade::buildRow(eng::TableViewCell* cell, const QVItemD& row) {
     ListCell::addFrame(cell, "itm.050.png", {320, 75});
     ShopArt::add(cell, QV::spriteItem(&row), {90, 75}, 5);
     ShopArt::add(cell, eng::Sprite::create(QV::formatCd("res/010.%d.png", row.t)), {55, 125}, 6);
@@ -140,13 +139,14 @@ void ShopTrade::buildRow(eng::TableViewCell* cell, int idx) {
     RarityStars::add(cell, row.r, {595, 115}, 8, false);
 }
 
-void ShopTrade::tapRow(int idx) {
+void ShopTrade::tapRow(const eng::Ptr<QVItemD>& entry) {
     MainScene* hub = getHub();
-    if (!hub || idx < 0 || static_cast<size_t>(idx) >= goods.size()) return;
+    if (!hub)
+        return;
     QVSM::playEffect("SE008.caf");
     eng::Ptr<ShopGoods> popup = ShopGoods::create();
     if (!popup) return;
-    popup->goods = goods[static_cast<size_t>(idx)];
+    popup->goods = entry;
     hub->addChild(popup.get(), MainScene::kDetailDepth);
 }
 

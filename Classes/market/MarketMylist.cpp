@@ -62,8 +62,10 @@ void MarketMylist::setList() {
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? 930 : 754;
-    ListTable::Rows rows =
-        ListTable::over(this, &listings_, {640, 150}, &MarketMylist::buildRow, &MarketMylist::tapRow);
+    ListTable::Rows rows = ListTable::over(
+        listings_, {640, 150},
+        [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
+        [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = "shp.043.png";
     if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 105})) {
         addChild(table, 3, kTableTag);
@@ -71,9 +73,7 @@ void MarketMylist::setList() {
     }
 }
 
-void MarketMylist::buildRow(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= listings_.size()) return;
-    const QVMylist& l = *listings_[static_cast<size_t>(idx)];
+void MarketMylist::buildRow(eng::TableViewCell* cell, const QVMylist& l) {
     ListCell::addFrame(cell, "shp.043.png", {320, 75});
     if (eng::Ptr<eng::Sprite> icon = QV::spriteItem(l.t, l.i)) {
         icon->setPosition({80, 75});
@@ -89,8 +89,7 @@ void MarketMylist::buildRow(eng::TableViewCell* cell, int idx) {
     if (auto left = QV::MakeLabel(QV::toS(l.c), 42, {550, 70}, l.c > 0 ? kGrey : kCrimson, 1)) cell->addChild(left, 3);
 }
 
-void MarketMylist::tapRow(int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= listings_.size()) return;
-    const QVMylist& l = *listings_[static_cast<size_t>(idx)];
+void MarketMylist::tapRow(const eng::Ptr<QVMylist>& entry) {
+    const QVMylist& l = *entry;
     Navigator::open(ScreenId::MarketMyitem, MarketMyitemArgs{l.t, l.x});
 }

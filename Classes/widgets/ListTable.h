@@ -47,18 +47,6 @@ class ListTable : public eng::TableView, public eng::TableViewDataSource, public
     // takes touches before the popup, added at the popup's content depth under `tag` and shown.
     static constexpr float kPopupWidth = 500;
     static eng::Ptr<ListTable> fillPopup(PopupView* popup, Rows rows, int tag = PopupView::kContentTag);
-    // Rows for a screen that keeps its records in `list`, a member of its own with size(): one row
-    // a record, drawn by the screen's `build` and handed to its `tap` (no tap when null).
-    template <class Screen, class List>
-    static Rows over(Screen* screen, const List* list, eng::Size cellSize,
-                     void (Screen::*build)(eng::TableViewCell*, int), void (Screen::*tap)(int) = nullptr) {
-        Rows rows;
-        rows.count = [list] { return static_cast<int>(list->size()); };
-        rows.cellSize = cellSize;
-        rows.build = [screen, build](eng::TableViewCell* cell, int idx) { (screen->*build)(cell, idx); };
-        if (tap) rows.tap = [screen, tap](int idx, eng::TableViewCell*) { (screen->*tap)(idx); };
-        return rows;
-    }
 
     // New rows; reload to show them.
     void setRows(Rows rows) { rows_ = std::move(rows); }
