@@ -35,7 +35,6 @@ class PvpShopLayer : public QVMainLayers {
     PvpShopLayer() = default;
     bool init() override;
     bool compRequest(QVReply& reply);
-    static void drawRow(eng::TableViewCell* cell, const QVItemD& row);
     void openGoods(const eng::Ptr<QVItemD>& goods);
 
     std::vector<eng::Ptr<QVItemD>> goods_;

@@ -69,10 +69,9 @@ void GBossShopLayer::setShop(const eng::JsonValue& lst) {
         [this](eng::TableViewCell* cell, const auto& row, int idx) { buildRow(cell, *row, idx); },
         [this](const auto& entry, int idx) { tapRow(entry, idx); });
     rows.pressedFrame = "itm.050.png";
-    table_ = ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 774.0f : 598.0f}, {0, 260});
-    if (!table_) return;
-    addChild(table_, 3);
-    table_->reloadData();
+    table_ = ListTable::show(
+        this, std::move(rows),
+        {.viewSize = {640, QVDM::sharedDM()->isTall ? 774.0f : 598.0f}, .position = {0, 260}, .depth = 3});
 }
 
 bool GBossShopLayer::isLocked(size_t idx) const { return idx < unlockPoints.size() && raidPoints < unlockPoints[idx]; }

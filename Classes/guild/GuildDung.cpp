@@ -52,10 +52,7 @@ void GuildDung::setDung(const eng::JsonValue& lst) {
         [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
         [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = "dun.002.png";
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 260})) {
-        addChild(table, 3);
-        table->reloadData();
-    }
+    ListTable::show(this, std::move(rows), {.viewSize = {640, height}, .position = {0, 260}, .depth = 3});
 }
 
 void GuildDung::buildRow(eng::TableViewCell* cell, const QVGdung& row) {

@@ -88,11 +88,12 @@ void GuildEditTAG::setTagList() {
         tagList, {510, 100}, [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, row); },
         [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = "gld.012.png";
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {510, 700}, QV::cp(-255, -350))) {
-        table->setTouchPriority(kTablePriority);
-        addChild(table, kContentDepth, kContentTag);
-        table->reloadData();
-    }
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {510, 700},
+                     .position = QV::cp(-255, -350),
+                     .depth = kContentDepth,
+                     .tag = kContentTag,
+                     .touchPriority = kTablePriority});
 }
 
 void GuildEditTAG::buildRow(eng::TableViewCell* cell, const Tag& tag) {

@@ -65,10 +65,8 @@ void GuildInfo::setInfo(const eng::JsonValue& lst) {
     }
     ListTable::Rows rows = ListTable::over(
         list_, {640, 150}, [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); });
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, 774}, {0, 260})) {
-        addChild(table, 1, kTableTag);
-        table->reloadData();
-    }
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {640, 774}, .position = {0, 260}, .depth = 1, .tag = kTableTag});
 }
 
 void GuildInfo::buildRow(eng::TableViewCell* cell, const QVGuildInfo& info) {

@@ -26,10 +26,7 @@ void GuildList::onEnter() {
     ListTable::Rows rows = ListTable::over(
         list_, {640, 140}, [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
         [this](const auto& entry, int) { tapRow(entry); });
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, 824}, {0, 100})) {
-        addChild(table, 1);
-        table->reloadData();
-    }
+    ListTable::show(this, std::move(rows), {.viewSize = {640, 824}, .position = {0, 100}, .depth = 1});
 }
 
 void GuildList::buildRow(eng::TableViewCell* cell, const QVGlist& row) {

@@ -59,10 +59,7 @@ void GuildMemberList::onEnter() {
         [this](eng::TableViewCell* cell, const auto& row, int idx) { buildRow(cell, *row, idx); },
         [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = "gld.018.png";
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, 664}, {0, 260})) {
-        addChild(table, 1);
-        table->reloadData();
-    }
+    ListTable::show(this, std::move(rows), {.viewSize = {640, 664}, .position = {0, 260}, .depth = 1});
 }
 
 void GuildMemberList::buildRow(eng::TableViewCell* cell, const QVGuildMemb& row, int idx) {

@@ -49,10 +49,8 @@ void GuildShop::setShop(const eng::JsonValue& lst) {
         [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
         [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = "itm.050.png";
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 260})) {
-        addChild(table, 3, kContentTag);
-        table->reloadData();
-    }
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {640, height}, .position = {0, 260}, .depth = 3, .tag = kContentTag});
 }
 
 void GuildShop::buildRow(eng::TableViewCell* cell, const QVGshop& row) {

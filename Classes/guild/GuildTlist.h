@@ -22,7 +22,6 @@ class GuildTlist : public eng::Layer {
 
   private:
     GuildTlist() = default;
-    void buildRow(eng::TableViewCell* cell, const QVItemD& goods);
     void tapRow(const eng::Ptr<QVItemD>& entry);
     bool built_ = false;
 };

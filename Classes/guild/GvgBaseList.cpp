@@ -55,11 +55,10 @@ void GvgBaseList::showBases(const eng::JsonValue& array, const char* emptyText) 
         if (const QVGvgData* base = baseAt(cell->getIdx()))
             ListCell::highlight(cell, backgroundOf(*base), pressed);
     };
-    eng::Ptr<ListTable> table =
-        ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 790.0f : 614.0f}, {0, 105});
-    if (!table) return;
-    addChild(table, kTableDepth);
-    table->reloadData();
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {640, QVDM::sharedDM()->isTall ? 790.0f : 614.0f},
+                     .position = {0, 105},
+                     .depth = kTableDepth});
 }
 
 QVGvgData* GvgBaseList::baseAt(int idx) const {

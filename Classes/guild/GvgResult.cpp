@@ -176,11 +176,12 @@ void GvgResult::setRanking() {
         [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
         [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = "shp.091.png";
-    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {static_cast<float>(kRowWidth), 700}, QV::cp(-250, -350));
-    if (!table) return;
-    table->setTouchPriority(-131);
-    addChild(table, 10, kTableTag);
-    table->reloadData();
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {static_cast<float>(kRowWidth), 700},
+                     .position = QV::cp(-250, -350),
+                     .depth = 10,
+                     .tag = kTableTag,
+                     .touchPriority = -131});
 }
 
 void GvgResult::changeMode() {

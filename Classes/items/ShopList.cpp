@@ -52,11 +52,12 @@ void ShopList::onEnter() {
     rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
     rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
     rows.pressedFrame = "shp.091.png";
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 700}, QV::cp(-250, -350))) {
-        table->setTouchPriority(kTablePriority);
-        addChild(table, 10, kTableTag);
-        table->reloadData();
-    }
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {500, 700},
+                     .position = QV::cp(-250, -350),
+                     .depth = 10,
+                     .tag = kTableTag,
+                     .touchPriority = kTablePriority});
 }
 
 void ShopList::onClose() {

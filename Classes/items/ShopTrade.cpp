@@ -5,7 +5,6 @@
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
-#include "core/RarityStars.h"
 #include "core/ScreenId.h"
 #include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
@@ -15,9 +14,9 @@
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
 #include "items/QVShop.h"
+#include "items/ShopList.h"
 #include "shared/ShopArt.h"
 #include "shared/ShopGoods.h"
-#include "items/ShopList.h"
 #include "widgets/ListTable.h"
 #include "widgets/SlidingName.h"
 
@@ -120,23 +119,15 @@ void ShopTrade::setGoods(const eng::JsonValue& lst) {
         if (eng::Ptr<QVItemD> row = QVItemD::create(lst[k])) goods.push_back(row);
     if (eng::Node* old = getChildByTag(kTableTag)) old->removeFromParent();
     ListTable::Rows rows = ListTable::over(
-        goods, {640, 150}, [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
+        goods, {640, 150},
+        [](eng::TableViewCell* cell, const auto& row, int) { ShopArt::goodsRow(cell, *row, kGrey); },
         [this](const auto& entry, int) { tapRow(entry); });
-    rows.pressedFrame = "itm.050.png";
-    eng::Ptr<ListTable> table =
-        ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 780.0f : 604.0f}, {0, 105});
-    if (!table) return;
-    addChild(table, 3, kTableTag);
-    table->reloadData();
-}
-
-void ShopTrade::buildRow(eng::TableViewCell* cell, const QVItemD& row) {
-    ListCell::addFrame(cell, "itm.050.png", {320, 75});
-    ShopArt::add(cell, QV::spriteItem(&row), {90, 75}, 5);
-    ShopArt::add(cell, eng::Sprite::create(QV::formatCd("res/010.%d.png", row.t)), {55, 125}, 6);
-    ShopArt::put(cell, QV::MakeLabel(row.n, 34, {165, 70}, kGrey, 0), 1);
-    ShopArt::put(cell, QV::MakeLabelD("費用 " + QV::toMoney(row.m) + "qv", 26, {610, 30}, kGrey, 2), 1);
-    RarityStars::add(cell, row.r, {595, 115}, 8, false);
+    rows.pressedFrame = ShopArt::kGoodsFrame;
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {640, QVDM::sharedDM()->isTall ? 780.0f : 604.0f},
+                     .position = {0, 105},
+                     .depth = 3,
+                     .tag = kTableTag});
 }
 
 void ShopTrade::tapRow(const eng::Ptr<QVItemD>& entry) {

@@ -30,7 +30,6 @@ class ShopTrade : public QVMainLayers,
     const char* kindName() const override { return "ShopTrade"; }
 
   private:
-    void buildRow(eng::TableViewCell* cell, const QVItemD& row);
     void tapRow(const eng::Ptr<QVItemD>& entry);
     // The screen's list request; false, and nothing sent, while the hub is busy.
     bool goList();

@@ -65,11 +65,12 @@ void ZptLog::setList(const eng::JsonValue& lst) {
     rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
     rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
     rows.pressedFrame = "shp.091.png";
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 600}, QV::cp(-250, -300))) {
-        table->setTouchPriority(-131);
-        addChild(table, 10, kTableTag);
-        table->reloadData();
-    }
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {500, 600},
+                     .position = QV::cp(-250, -300),
+                     .depth = 10,
+                     .tag = kTableTag,
+                     .touchPriority = -131});
 }
 
 void ZptLog::buildRow(eng::TableViewCell* cell, int idx) {

@@ -65,11 +65,12 @@ void ZptPopup::setList(const eng::JsonValue& lst) {
         list, {500, 140}, [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
         [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = "shp.052.png";
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 600}, QV::cp(-250, -300))) {
-        table->setTouchPriority(-131);
-        addChild(table, 10, kTableTag);
-        table->reloadData();
-    }
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {500, 600},
+                     .position = QV::cp(-250, -300),
+                     .depth = 10,
+                     .tag = kTableTag,
+                     .touchPriority = -131});
     if (eng::Ptr<SpriteMenu_v3> info = SpriteMenu_v3::create("shp/002.png", [this](eng::Node*) { goAgree(); })) {
         info->setTouchPriority(-132);
         info->setOpacity(0);

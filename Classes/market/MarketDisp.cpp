@@ -109,10 +109,8 @@ void MarketDisp::setDisp(const eng::JsonValue& array) {
         [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
         [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = rowFrame();
-    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 100});
-    if (!table) return;
-    addChild(table, 3, kTableTag);
-    table->reloadData();
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {640, height}, .position = {0, 100}, .depth = 3, .tag = kTableTag});
 }
 
 const char* MarketDisp::rowFrame() const { return kind_ == QVItemNode::kEquipment ? "shp.036.png" : "shp.035.png"; }

@@ -67,10 +67,8 @@ void MarketMylist::setList() {
         [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
         [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = "shp.043.png";
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 105})) {
-        addChild(table, 3, kTableTag);
-        table->reloadData();
-    }
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {640, height}, .position = {0, 105}, .depth = 3, .tag = kTableTag});
 }
 
 void MarketMylist::buildRow(eng::TableViewCell* cell, const QVMylist& l) {

@@ -36,11 +36,12 @@ void PlayerLogPopup::goLog() {
         rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
         rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
         rows.pressedFrame = "shp.091.png";
-        if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 700}, QV::cp(-250, -350))) {
-            table->setTouchPriority(touchPriority - 1);
-            addChild(table, kContentDepth, kContentTag);
-            table->reloadData();
-        }
+        ListTable::show(this, std::move(rows),
+                        {.viewSize = {500, 700},
+                         .position = QV::cp(-250, -350),
+                         .depth = kContentDepth,
+                         .tag = kContentTag,
+                         .touchPriority = touchPriority - 1});
         return;
     }
     if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(emptyText(), 34, QV::cp(0, 150), kGrey, 1))

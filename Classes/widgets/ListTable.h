@@ -43,6 +43,18 @@ class ListTable : public eng::TableView, public eng::TableViewDataSource, public
     over(const std::vector<T>& list, eng::Size cellSize,
          std::type_identity_t<std::function<void(eng::TableViewCell* cell, const T& entry, int idx)>> draw,
          std::type_identity_t<std::function<void(const T& entry, int idx)>> tap = {});
+    // Where a table stands on its screen: its size and place, the depth and tag (none: -1) it is
+    // added under, and the priority it takes touches at.
+    struct Place {
+        eng::Size viewSize = {};
+        eng::Vec2 position = {};
+        int depth = 0;
+        int tag = -1;
+        int touchPriority = 0; // the view's own default
+    };
+    // A table made at `place`, added to `parent` and loaded; null (and nothing added) when there
+    // is no parent or no table.
+    static eng::Ptr<ListTable> show(eng::Node* parent, Rows rows, const Place& place);
     // A table filling `popup`'s body (kPopupWidth wide, the popup's height, about its centre) that
     // takes touches before the popup, added at the popup's content depth under `tag` and shown.
     static constexpr float kPopupWidth = 500;

@@ -147,6 +147,24 @@ TEST_F(ListTableTest, RowsOverAListHandOnOnlyItsEntries) {
     EXPECT_EQ(table->numberOfCells(), 0);
 }
 
+// A shown table stands where its place says, already loaded; without a parent there is none.
+TEST_F(ListTableTest, AShownTableStandsAtItsPlaceLoaded) {
+    std::vector<std::string> names = {"first", "second"};
+    eng::Ptr<ListTable> table = ListTable::show(
+        scene.get(), rowsOf(&names),
+        {.viewSize = {640, 300}, .position = {0, 105}, .depth = 3, .tag = 9, .touchPriority = -131});
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->getParent(), scene.get());
+    EXPECT_EQ(scene->getChildByTag(9), table.get());
+    EXPECT_EQ(table->getZOrder(), 3);
+    EXPECT_EQ(table->getViewSize(), (eng::Size{640, 300}));
+    EXPECT_EQ(table->getPosition(), (eng::Vec2{0, 105}));
+    EXPECT_EQ(table->getTouchPriority(), -131);
+    h.stepFrames(1);
+    EXPECT_TRUE(h.hasText("second"));
+    EXPECT_FALSE(ListTable::show(nullptr, rowsOf(&names), {.viewSize = {640, 300}}));
+}
+
 // A popup's list fills its body above the popup's own touch, at the popup's content place.
 TEST_F(ListTableTest, APopupsListFillsItsBody) {
     eng::Ptr<PopupView> popup = PopupView::create();
