@@ -1,7 +1,6 @@
 #include "arena/PvpShopLayer.h"
 
 #include "arena/PvpMypageLayer.h"
-#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -15,7 +14,6 @@
 #include "shared/RaidActions.h"
 #include "shared/ShopArt.h"
 #include "shared/ShopGoods.h"
-#include "widgets/ListTable.h"
 
 namespace {
 
@@ -84,16 +82,9 @@ void PvpShopLayer::setGoods(const eng::JsonValue& lst) {
     goods_.clear();
     for (size_t k = 0; k < lst.size(); ++k)
         if (eng::Ptr<QVItemD> item = QVItemD::create(lst[k])) goods_.push_back(item);
-    ListTable::Rows rows = ListTable::over(
-        goods_, {640, 150},
-        [](eng::TableViewCell* cell, const auto& row, int) { ShopArt::goodsRow(cell, *row, kText); },
-        [this](const auto& row, int) { openGoods(row); });
-    rows.pressedFrame = ShopArt::kGoodsFrame;
-    ListTable::show(this, std::move(rows),
-                    {.viewSize = {640, QVDM::sharedDM()->isTall ? 780.0f : 604.0f},
-                     .position = {0, 105},
-                     .depth = 3,
-                     .tag = kTableTag});
+    ShopArt::goodsTable(
+        this, goods_, kText, [this](const eng::Ptr<QVItemD>& goods) { openGoods(goods); },
+        ShopArt::shopGoodsPlace(kTableTag));
 }
 
 void PvpShopLayer::openGoods(const eng::Ptr<QVItemD>& goods) {

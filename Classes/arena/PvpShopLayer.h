@@ -6,7 +6,6 @@
 
 #include "core/QVItemD.h"
 #include "eng/Json.h"
-#include "eng/TableViewCell.h"
 #include "hub/QVMainLayers.h"
 
 class QVReply;

@@ -1,6 +1,5 @@
 #include "guild/GuildTlist.h"
 
-#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
@@ -8,7 +7,6 @@
 #include "guild/QVGuildLayers.h"
 #include "hub/MainScene.h"
 #include "shared/ShopArt.h"
-#include "widgets/ListTable.h"
 
 eng::Ptr<GuildTlist> GuildTlist::create(MainScene* hub, const std::optional<GuildTrade::List>& list) {
     eng::Ptr<GuildTlist> page(new GuildTlist());
@@ -27,14 +25,9 @@ void GuildTlist::onEnter() {
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? 664 : 488;
-    ListTable::Rows rows = ListTable::over(
-        goodsList, {640, 150},
-        [](eng::TableViewCell* cell, const auto& row, int) {
-            ShopArt::goodsRow(cell, *row, QVGuildLayers::kGrey, false);
-        },
-        [this](const auto& entry, int) { tapRow(entry); });
-    rows.pressedFrame = ShopArt::kGoodsFrame;
-    ListTable::show(this, std::move(rows), {.viewSize = {640, height}, .position = {0, 260}, .depth = 3});
+    ShopArt::goodsTable(
+        this, goodsList, QVGuildLayers::kGrey, [this](const eng::Ptr<QVItemD>& entry) { tapRow(entry); },
+        {.viewSize = {640, height}, .position = {0, 260}, .depth = 3}, false);
 }
 
 void GuildTlist::tapRow(const eng::Ptr<QVItemD>& entry) {

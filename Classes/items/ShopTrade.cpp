@@ -1,6 +1,5 @@
 #include "items/ShopTrade.h"
 
-#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -17,7 +16,6 @@
 #include "items/ShopList.h"
 #include "shared/ShopArt.h"
 #include "shared/ShopGoods.h"
-#include "widgets/ListTable.h"
 #include "widgets/SlidingName.h"
 
 namespace {
@@ -118,16 +116,9 @@ void ShopTrade::setGoods(const eng::JsonValue& lst) {
     for (size_t k = 0; k < lst.size(); ++k)
         if (eng::Ptr<QVItemD> row = QVItemD::create(lst[k])) goods.push_back(row);
     if (eng::Node* old = getChildByTag(kTableTag)) old->removeFromParent();
-    ListTable::Rows rows = ListTable::over(
-        goods, {640, 150},
-        [](eng::TableViewCell* cell, const auto& row, int) { ShopArt::goodsRow(cell, *row, kGrey); },
-        [this](const auto& entry, int) { tapRow(entry); });
-    rows.pressedFrame = ShopArt::kGoodsFrame;
-    ListTable::show(this, std::move(rows),
-                    {.viewSize = {640, QVDM::sharedDM()->isTall ? 780.0f : 604.0f},
-                     .position = {0, 105},
-                     .depth = 3,
-                     .tag = kTableTag});
+    ShopArt::goodsTable(
+        this, goods, kGrey, [this](const eng::Ptr<QVItemD>& entry) { tapRow(entry); },
+        ShopArt::shopGoodsPlace(kTableTag));
 }
 
 void ShopTrade::tapRow(const eng::Ptr<QVItemD>& entry) {

@@ -65,12 +65,7 @@ void ZptLog::setList(const eng::JsonValue& lst) {
     rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
     rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
     rows.pressedFrame = "shp.091.png";
-    ListTable::show(this, std::move(rows),
-                    {.viewSize = {500, 600},
-                     .position = QV::cp(-250, -300),
-                     .depth = 10,
-                     .tag = kTableTag,
-                     .touchPriority = -131});
+    ListTable::fillPopup(this, std::move(rows), kTableTag);
 }
 
 void ZptLog::buildRow(eng::TableViewCell* cell, int idx) {

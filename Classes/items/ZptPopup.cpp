@@ -65,12 +65,7 @@ void ZptPopup::setList(const eng::JsonValue& lst) {
         list, {500, 140}, [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
         [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = "shp.052.png";
-    ListTable::show(this, std::move(rows),
-                    {.viewSize = {500, 600},
-                     .position = QV::cp(-250, -300),
-                     .depth = 10,
-                     .tag = kTableTag,
-                     .touchPriority = -131});
+    ListTable::fillPopup(this, std::move(rows), kTableTag);
     if (eng::Ptr<SpriteMenu_v3> info = SpriteMenu_v3::create("shp/002.png", [this](eng::Node*) { goAgree(); })) {
         info->setTouchPriority(-132);
         info->setOpacity(0);

@@ -4,10 +4,12 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/ListCell.h"
 #include "core/QVItemD.h"
 #include "eng/Sprite.h"
+#include "widgets/ListTable.h"
 
 class ShopArt {
   public:
@@ -27,4 +29,12 @@ class ShopArt {
     // cost 2 points (`raisedCost`); the guild's trade list does not.
     static constexpr const char* kGoodsFrame = "itm.050.png";
     static void goodsRow(eng::Node* cell, const QVItemD& item, eng::Color3B text, bool raisedCost = true);
+    // The trade table of `goods` (which the screen keeps while it shows) on `screen` at `place`:
+    // goods rows that light while held and hand a tapped row's goods to `open`.
+    using OpenGoods = std::function<void(const eng::Ptr<QVItemD>& goods)>;
+    static eng::Ptr<ListTable> goodsTable(eng::Node* screen, const std::vector<eng::Ptr<QVItemD>>& goods,
+                                          eng::Color3B text, OpenGoods open, const ListTable::Place& place,
+                                          bool raisedCost = true);
+    // Where the shops stand their trade table under `tag`: below the header, down to the menu.
+    static ListTable::Place shopGoodsPlace(int tag);
 };
