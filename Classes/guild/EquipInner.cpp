@@ -50,12 +50,7 @@ void EquipInner::setEquip() {
         rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
         rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
         rows.pressedFrame = "shp.091.png";
-        ListTable::show(this, std::move(rows),
-                        {.viewSize = {500, 700},
-                         .position = QV::cp(-250, -350),
-                         .depth = kContentDepth,
-                         .tag = kContentTag,
-                         .touchPriority = -131});
+        ListTable::fillPopup(this, std::move(rows), kContentTag);
         return;
     }
     if (auto line = QV::MakeLabel(kMsgNone, 32, QV::cp(0, 50), QVGuildLayers::kGrey, 1)) addChild(line.get(), 1, kContentTag);

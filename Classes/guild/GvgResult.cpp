@@ -176,12 +176,7 @@ void GvgResult::setRanking() {
         [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
         [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = "shp.091.png";
-    ListTable::show(this, std::move(rows),
-                    {.viewSize = {static_cast<float>(kRowWidth), 700},
-                     .position = QV::cp(-250, -350),
-                     .depth = 10,
-                     .tag = kTableTag,
-                     .touchPriority = -131});
+    ListTable::fillPopup(this, std::move(rows), kTableTag);
 }
 
 void GvgResult::changeMode() {

@@ -52,12 +52,7 @@ void ShopList::onEnter() {
     rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
     rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
     rows.pressedFrame = "shp.091.png";
-    ListTable::show(this, std::move(rows),
-                    {.viewSize = {500, 700},
-                     .position = QV::cp(-250, -350),
-                     .depth = 10,
-                     .tag = kTableTag,
-                     .touchPriority = kTablePriority});
+    ListTable::fillPopup(this, std::move(rows), kTableTag);
 }
 
 void ShopList::onClose() {

@@ -10,7 +10,6 @@ class MainScene;
 class ShopList : public PopupView {
   public:
     static constexpr int kTableTag = 10;
-    static constexpr int kTablePriority = -131;
     static eng::Ptr<ShopList> create();
     // Makes a chooser for `delegate` (the screen `owner`) and adds it to `hub` at the detail depth.
     static eng::Ptr<ShopList> open(MainScene* hub, ShopListDelegate* delegate, eng::Node* owner);

@@ -36,12 +36,7 @@ void PlayerLogPopup::goLog() {
         rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
         rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
         rows.pressedFrame = "shp.091.png";
-        ListTable::show(this, std::move(rows),
-                        {.viewSize = {500, 700},
-                         .position = QV::cp(-250, -350),
-                         .depth = kContentDepth,
-                         .tag = kContentTag,
-                         .touchPriority = touchPriority - 1});
+        ListTable::fillPopup(this, std::move(rows), kContentTag);
         return;
     }
     if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(emptyText(), 34, QV::cp(0, 150), kGrey, 1))
