@@ -7,8 +7,9 @@
 #include "core/ScreenId.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
-#include "market/MarketMyitem.h"
+#include "market/AuctionRow.h"
 #include "market/MarketLayer.h"
+#include "market/MarketMyitem.h"
 #include "widgets/ListTable.h"
 
 namespace {
@@ -73,15 +74,7 @@ void MarketMylist::setList() {
 
 void MarketMylist::buildRow(eng::TableViewCell* cell, const QVMylist& l) {
     ListCell::addFrame(cell, "shp.043.png", {320, 75});
-    if (eng::Ptr<eng::Sprite> icon = QV::spriteItem(l.t, l.i)) {
-        icon->setPosition({80, 75});
-        cell->addChild(icon, 1);
-    }
-    if (eng::Ptr<eng::Sprite> badge = eng::Sprite::create(QV::formatCd("res/010.%d.png", l.t))) {
-        badge->setPosition({175, 115});
-        cell->addChild(badge, 2);
-    }
-    if (auto name = QV::MakeLabel(l.n, 32, {150, 83}, kGrey)) cell->addChild(name, 3);
+    AuctionRow::item(cell, l.t, l.i, l.n);
     if (auto price = QV::MakeLabel(QV::toMoney(static_cast<long long>(l.m)) + "qv", 26, {465, 35}, kGrey, 2))
         cell->addChild(price, 3);
     if (auto left = QV::MakeLabel(QV::toS(l.c), 42, {550, 70}, l.c > 0 ? kGrey : kCrimson, 1)) cell->addChild(left, 3);
