@@ -44,13 +44,10 @@ void GvgBaseList::showBases(const eng::JsonValue& array, const char* emptyText) 
                            0.05f);
         return;
     }
-    ListTable::Rows rows;
-    rows.count = [this] { return static_cast<int>(bases_.size()); };
-    rows.cellSize = {GvgBaseCell::kWidth, GvgBaseCell::kHeight};
-    rows.build = [this](eng::TableViewCell* cell, int idx) {
-        if (const QVGvgData* base = baseAt(idx)) buildRow(cell, *base);
-    };
-    rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
+    ListTable::Rows rows = ListTable::over(
+        bases_, {GvgBaseCell::kWidth, GvgBaseCell::kHeight},
+        [this](eng::TableViewCell* cell, const auto& base, int) { buildRow(cell, *base); },
+        [this](const auto&, int idx) { tapRow(idx); });
     rows.press = [this](eng::TableViewCell* cell, bool pressed) {
         if (const QVGvgData* base = baseAt(cell->getIdx()))
             ListCell::highlight(cell, backgroundOf(*base), pressed);
