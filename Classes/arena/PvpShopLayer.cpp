@@ -1,18 +1,17 @@
 #include "arena/PvpShopLayer.h"
 
 #include "arena/PvpMypageLayer.h"
-#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVReply.h"
 #include "core/QVSM.h"
-#include "core/RarityStars.h"
 #include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
 #include "hub/MainScene.h"
+#include "shared/RaidActions.h"
 #include "shared/ShopArt.h"
 #include "shared/ShopGoods.h"
 #include "shared/RaidActions.h"
@@ -24,7 +23,6 @@ namespace {
 using eng::Vec2;
 
 constexpr eng::Color3B kText{80, 80, 80};
-constexpr const char* kRowFrame = "itm.050.png";
 
 } // namespace
 
@@ -81,25 +79,9 @@ void PvpShopLayer::setGoods(const eng::JsonValue& lst) {
     goods_.clear();
     for (size_t k = 0; k < lst.size(); ++k)
         if (eng::Ptr<QVItemD> item = QVItemD::create(lst[k])) goods_.push_back(item);
-    ListTable::Rows rows = ListTable::over(
-        goods_, {640, 150}, [](eng::TableViewCell* cell, const auto& row, int) { drawRow(cell, *row); },
-        [this](const auto& row, int) { openGoods(row); });
-    rows.pressedFrame = kRowFrame;
-    eng::Ptr<ListTable> table =
-        ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 780.0f : 604.0f}, {0, 105});
-    if (!table)
-        return;
-    addChild(table.get(), 3, kTableTag);
-    table->reloadData();
-}
-
-void PvpShopLayer::drawRow(eng::TableViewCell* cell, const QVItemD& row) {
-    ListCell::addFrame(cell, kRowFrame, {320, 75});
-    ShopArt::add(cell, QV::spriteItem(&row), {90, 75}, 5);
-    ShopArt::add(cell, eng::Sprite::create(QV::formatCd("res/010.%d.png", row.t)), {55, 125}, 6);
-    ShopArt::put(cell, QV::MakeLabel(row.n, 34, {165, 70}, kText, 0), 1);
-    ShopArt::put(cell, QV::MakeLabelD("費用 " + QV::toMoney(row.m) + "qv", 26, {610, 30}, kText, 2), 1);
-    RarityStars::add(cell, row.r, {595, 115}, 8, false);
+    ShopArt::goodsTable(
+        this, goods_, kText, [this](const eng::Ptr<QVItemD>& goods) { openGoods(goods); },
+        ShopArt::shopGoodsPlace(kTableTag));
 }
 
 void PvpShopLayer::openGoods(const eng::Ptr<QVItemD>& goods) {

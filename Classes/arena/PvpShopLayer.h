@@ -6,7 +6,6 @@
 
 #include "core/QVItemD.h"
 #include "eng/Json.h"
-#include "eng/TableViewCell.h"
 #include "hub/QVMainLayers.h"
 
 class QVReply;
@@ -35,7 +34,6 @@ class PvpShopLayer : public QVMainLayers {
     PvpShopLayer() = default;
     bool init() override;
     bool compRequest(QVReply& reply);
-    static void drawRow(eng::TableViewCell* cell, const QVItemD& row);
     void openGoods(const eng::Ptr<QVItemD>& goods);
 
     std::vector<eng::Ptr<QVItemD>> goods_;

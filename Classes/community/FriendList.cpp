@@ -29,10 +29,7 @@ void FriendList::onFirstEnter() {
         rows_, {640, 140}, [](eng::TableViewCell* cell, const auto& row, int) { drawRow(cell, *row); },
         [this](const auto& row, int) { openRow(*row); });
     rows.pressedFrame = kFrame;
-    if (auto table = ListTable::create(std::move(rows), {640, height}, {0, 100})) {
-        addChild(table.get());
-        table->reloadData();
-    }
+    ListTable::show(this, std::move(rows), {.viewSize = {640, height}, .position = {0, 100}});
 }
 
 void FriendList::drawRow(eng::TableViewCell* cell, const QVOther& row) {

@@ -140,10 +140,8 @@ void MissionLayer::refreshLayer() {
     rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
     rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
     rows.press = [this](eng::TableViewCell* cell, bool pressed) { pressRow(cell, pressed); };
-    if (auto table = ListTable::create(std::move(rows), {640, height}, {0, 100})) {
-        addChild(table.get(), 5, kTableTag);
-        table->reloadData();
-    }
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {640, height}, .position = {0, 100}, .depth = 5, .tag = kTableTag});
 }
 
 void MissionLayer::selectTab(int tab) {

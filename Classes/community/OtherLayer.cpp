@@ -520,11 +520,12 @@ void OtherLayer::setTransLog() {
     rows.count = [this] { return logList_ ? static_cast<int>(logList_->size()) : 0; };
     rows.cellSize = kLogRow;
     rows.build = [this](eng::TableViewCell* cell, int idx) { buildLogRow(cell, idx); };
-    if (auto table = ListTable::create(std::move(rows), {640, height}, {0, 10})) {
-        table->setTouchPriority(kTouchPriority);
-        addChild(table.get(), 30, kContentTag);
-        table->reloadData();
-    }
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {640, height},
+                     .position = {0, 10},
+                     .depth = 30,
+                     .tag = kContentTag,
+                     .touchPriority = kTouchPriority});
 }
 
 void OtherLayer::buildLogRow(eng::TableViewCell* cell, int idx) const {
@@ -570,11 +571,13 @@ void OtherLayer::setEquipList() {
             }
             content->addChild(icon.get(), 5);
         }
-        if (auto name = QV::MakeLabel(piece->n, 32, QV::cp(-120, y + 10), kText, 0)) content->addChild(name.get());
-        const char* sheet = piece->et == QVItemE::kAttack ? "skb/a.%d.png" : piece->et == QVItemE::kDefence ? "skb/d.%d.png" : nullptr;
+        if (auto name = QV::MakeLabel(piece->n, 32, QV::cp(-120, y + 10), kText, 0))
+            content->addChild(name.get());
         auto skill = [&](int ability, float x) {
-            if (!sheet) return;
-            if (auto badge = eng::Sprite::create(QV::formatCd(sheet, ability))) {
+            const std::string name = QVItemE::skillBadge(piece->et, ability);
+            if (name.empty())
+                return;
+            if (auto badge = eng::Sprite::create(name)) {
                 badge->setPosition(QV::cp(x, y - 35));
                 content->addChild(badge.get(), 25);
             }

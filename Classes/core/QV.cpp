@@ -7,8 +7,8 @@
 #include "core/BuildConfig.h"
 #include "core/Md5.h"
 #include "core/QVDM.h"
-#include "core/QVSM.h"
 #include "core/QVItemNode.h"
+#include "core/QVSM.h"
 #include "core/ScreenRegistry.h"
 #include "core/SmokeObject.h"
 #include "eng/Animate.h"
@@ -23,7 +23,6 @@
 #include "eng/LabelTTF.h"
 #include "eng/Sprite.h"
 #include "eng/SpriteBatchNode.h"
-#include "eng/TableView.h"
 #include "eng/Transition.h"
 #include "eng/UserDefault.h"
 
@@ -345,15 +344,6 @@ eng::Ptr<eng::LabelTTF> QV::MakeLabelS(std::string_view text, eng::Vec2 point, f
     plain->setPosition(own.x, own.y + offset + 5);
     stroked->addChild(plain.get(), 1);
     return stroked;
-}
-
-eng::Ptr<eng::TableView> QV::MakeTable(eng::TableViewDataSource* dataSource, eng::Size size, eng::Vec2 position) {
-    eng::Ptr<eng::TableView> table = eng::TableView::create(dataSource, size);
-    if (!table) return nullptr;
-    table->setDirection(eng::ScrollView::Direction::Vertical);
-    table->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TopDown);
-    table->setPosition(position);
-    return table;
 }
 
 eng::Ptr<eng::Sprite> QV::spriteMob(int id) { return spriteOr0("mob", id); }

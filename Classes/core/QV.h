@@ -59,7 +59,7 @@ public:
     static eng::Vec2 convertCp(eng::Vec2 point);
     static eng::Rect MakeRect(eng::Vec2 corner, float width, float height);
 
-    // --- labels and tables ---
+    // --- labels ---
     // Alignment 0 left (anchor (0, 0.5)), 1 centre, 2 right (anchor (1, 0.5)).
     static eng::Ptr<eng::LabelTTF> MakeLabel(std::string_view text, float size, eng::Vec2 point, eng::Color3B colour,
                                              int alignment = 0);
@@ -69,11 +69,9 @@ public:
     static eng::Ptr<eng::LabelBMFont> MakeLabelBM(std::string_view text, std::string_view fontFile, eng::Vec2 point,
                                                   float width, int alignment);
     // A label with a 6-point stroke carrying an unstroked copy raised by offset + 5 points.
-    static eng::Ptr<eng::LabelTTF> MakeLabelS(std::string_view text, eng::Vec2 point, float size, eng::Color3B colour,
-                                              eng::Color3B strokeColour, float offset, int alignment);
-    // A vertical table filled from the top; the caller sets its delegate.
-    static eng::Ptr<eng::TableView> MakeTable(eng::TableViewDataSource* dataSource, eng::Size size,
-                                              eng::Vec2 position);
+    static eng::Ptr<eng::LabelTTF> MakeLabelS(std::string_view text, eng::Vec2 point, float size,
+                                              eng::Color3B colour, eng::Color3B strokeColour, float offset,
+                                              int alignment);
 
     // --- sprites by id: the picture of id 0 of the same folder when the file is missing; null
     // when that is missing too ---

@@ -77,10 +77,8 @@ void DungLayer::setDung(const eng::JsonValue& dun) {
             return nullptr;
         return DungCell::create(*dungs_[static_cast<size_t>(idx)]);
     };
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 105})) {
-        addChild(table.get(), 3, kTableTag);
-        table->reloadData();
-    }
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {640, height}, .position = {0, 105}, .depth = 3, .tag = kTableTag});
     MainScene* hub = getHub();
     if (hub && QVDM::sharedDM()->myTrial == kListTalkStep && !hub->getChildByTag(kTutorialTag)) {
         if (eng::Ptr<TutorialLayer> tutorial = TutorialLayer::create()) {

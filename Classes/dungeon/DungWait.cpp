@@ -203,10 +203,7 @@ void DungWait::setDlog(const eng::JsonValue& dog) {
         ListTable::over(log_, {640, 140}, [this](eng::TableViewCell* cell, const auto& line, int) {
             buildLogRow(cell, *line);
         });
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 100})) {
-        panel->addChild(table.get(), 60);
-        table->reloadData();
-    }
+    ListTable::show(panel, std::move(rows), {.viewSize = {640, height}, .position = {0, 100}, .depth = 60});
 }
 
 void DungWait::buildLogRow(eng::TableViewCell* cell, const QVDlog& line) const {

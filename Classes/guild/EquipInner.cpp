@@ -49,11 +49,7 @@ void EquipInner::setEquip() {
         rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
         rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
         rows.pressedFrame = "shp.091.png";
-        if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 700}, QV::cp(-250, -350))) {
-            table->setTouchPriority(-131);
-            addChild(table.get(), kContentDepth, kContentTag);
-            table->reloadData();
-        }
+        ListTable::fillPopup(this, std::move(rows), kContentTag);
         return;
     }
     if (auto line = QV::MakeLabel(kMsgNone, 32, QV::cp(0, 50), QVGuildLayers::kGrey, 1)) addChild(line.get(), 1, kContentTag);

@@ -62,21 +62,20 @@ void GBossShopLayer::setShop(const eng::JsonValue& lst) {
         if (auto label = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), kGrey, 1)) addChild(label.get(), 1);
         return;
     }
-    ListTable::Rows rows =
-        ListTable::over(this, &goods, {640, 140}, &GBossShopLayer::buildRow, &GBossShopLayer::tapRow);
+    ListTable::Rows rows = ListTable::over(
+        goods, {640, 140},
+        [this](eng::TableViewCell* cell, const auto& row, int idx) { buildRow(cell, *row, idx); },
+        [this](const auto& entry, int idx) { tapRow(entry, idx); });
     rows.pressedFrame = "itm.050.png";
-    table_ = ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 774.0f : 598.0f}, {0, 260});
-    if (!table_) return;
-    addChild(table_, 3);
-    table_->reloadData();
+    table_ = ListTable::show(
+        this, std::move(rows),
+        {.viewSize = {640, QVDM::sharedDM()->isTall ? 774.0f : 598.0f}, .position = {0, 260}, .depth = 3});
 }
 
 bool GBossShopLayer::isLocked(size_t idx) const { return idx < unlockPoints.size() && raidPoints < unlockPoints[idx]; }
 
-void GBossShopLayer::buildRow(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= goods.size()) return;
+void GBossShopLayer::buildRow(eng::TableViewCell* cell, const QVItemD& good, int idx) {
     const size_t k = static_cast<size_t>(idx);
-    const QVItemD& good = *goods[k];
     const bool locked = isLocked(k);
     ListCell::addFrame(cell, "itm.050.png", {320, 75});
     if (auto icon = QV::spriteItem(good.t, good.i)) {
@@ -95,11 +94,12 @@ void GBossShopLayer::buildRow(eng::TableViewCell* cell, int idx) {
 }
 
 // Opening the popup is not refused while the hub is busy; the popup's own requests are.
-void GBossShopLayer::tapRow(int idx) {
+void GBossShopLayer::tapRow(const eng::Ptr<QVItemD>& entry, int idx) {
     MainScene* h = hub();
-    if (!h || idx < 0 || static_cast<size_t>(idx) >= goods.size() || isLocked(static_cast<size_t>(idx))) return;
+    if (!h || isLocked(static_cast<size_t>(idx)))
+        return;
     QVSM::playEffect("SE008.caf");
-    if (eng::Ptr<GuildBossGoods> popup = GuildBossGoods::create(h, goods[static_cast<size_t>(idx)].get()))
+    if (eng::Ptr<GuildBossGoods> popup = GuildBossGoods::create(h, entry.get()))
         h->addChild(popup.get(), MainScene::kDetailDepth, kGoodsTag);
 }
 

@@ -32,8 +32,8 @@ class GBossShopLayer : public QVGuildLayers {
     const char* kindName() const override { return "GBossShopLayer"; }
 
   private:
-    void buildRow(eng::TableViewCell* cell, int idx);
-    void tapRow(int idx);
+    void buildRow(eng::TableViewCell* cell, const QVItemD& good, int idx);
+    void tapRow(const eng::Ptr<QVItemD>& entry, int idx);
     GBossShopLayer() = default;
     bool compRequest(QVReply& reply);
     eng::Ptr<eng::TableView> table_;

@@ -46,18 +46,15 @@ void GuildDung::setDung(const eng::JsonValue& lst) {
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? 774 : 598;
-    ListTable::Rows rows =
-        ListTable::over(this, &dungeonList, {640, 140}, &GuildDung::buildRow, &GuildDung::tapRow);
+    ListTable::Rows rows = ListTable::over(
+        dungeonList, {640, 140},
+        [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
+        [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = "dun.002.png";
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 260})) {
-        addChild(table, 3);
-        table->reloadData();
-    }
+    ListTable::show(this, std::move(rows), {.viewSize = {640, height}, .position = {0, 260}, .depth = 3});
 }
 
-void GuildDung::buildRow(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= dungeonList.size()) return;
-    const QVGdung& row = *dungeonList[static_cast<size_t>(idx)];
+void GuildDung::buildRow(eng::TableViewCell* cell, const QVGdung& row) {
     ListCell::addFrame(cell, "dun.002.png", {320, 70});
     eng::Ptr<eng::Sprite> picture = eng::Sprite::create(QV::formatCd("dun/%d.png", row.x));
     if (!picture) picture = eng::Sprite::create("dun/0.png");
@@ -84,10 +81,9 @@ void GuildDung::buildRow(eng::TableViewCell* cell, int idx) {
     }
 }
 
-void GuildDung::tapRow(int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= dungeonList.size()) return;
+void GuildDung::tapRow(const eng::Ptr<QVGdung>& entry) {
     QVSM::playEffect("SE008.caf");
-    chosenDungeon = dungeonList[static_cast<size_t>(idx)];
+    chosenDungeon = entry;
     AlertView::ask(hub(), QV::formatCs(kMsgAsk, chosenDungeon->n) + chosenDungeon->un,
                    [self = eng::WeakPtr<GuildDung>(this)] {
                        if (GuildDung* me = self.get())

@@ -29,8 +29,8 @@ class GuildDung : public QVGuildLayers {
     const char* kindName() const override { return "GuildDung"; }
 
   private:
-    void buildRow(eng::TableViewCell* cell, int idx);
-    void tapRow(int idx);
+    void buildRow(eng::TableViewCell* cell, const QVGdung& row);
+    void tapRow(const eng::Ptr<QVGdung>& entry);
     GuildDung() = default;
     bool compRequest(QVReply& reply);
 };

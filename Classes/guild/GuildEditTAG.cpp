@@ -87,19 +87,19 @@ void GuildEditTAG::setTagList() {
             tagList.push_back(std::move(tag));
         }
     if (tagList.empty()) return;
-    ListTable::Rows rows =
-        ListTable::over(this, &tagList, {510, 100}, &GuildEditTAG::buildRow, &GuildEditTAG::tapRow);
+    ListTable::Rows rows = ListTable::over(
+        tagList, {510, 100}, [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, row); },
+        [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = "gld.012.png";
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {510, 700}, QV::cp(-255, -350))) {
-        table->setTouchPriority(kTablePriority);
-        addChild(table, kContentDepth, kContentTag);
-        table->reloadData();
-    }
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {510, 700},
+                     .position = QV::cp(-255, -350),
+                     .depth = kContentDepth,
+                     .tag = kContentTag,
+                     .touchPriority = kTablePriority});
 }
 
-void GuildEditTAG::buildRow(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= tagList.size()) return;
-    const Tag& tag = tagList[static_cast<size_t>(idx)];
+void GuildEditTAG::buildRow(eng::TableViewCell* cell, const Tag& tag) {
     GuildLayer* screen = guildScreen.get();
     const bool chosen = screen && screen->guild &&
                         std::find(screen->guild->t.begin(), screen->guild->t.end(), tag.key) != screen->guild->t.end();
@@ -112,12 +112,11 @@ void GuildEditTAG::buildRow(eng::TableViewCell* cell, int idx) {
     if (chosen) placePicture(cell, "gld.013.png", {255, 50}, 4, kMarkTag);
 }
 
-void GuildEditTAG::tapRow(int idx) {
+void GuildEditTAG::tapRow(const Tag& entry) {
     GuildLayer* screen = guildScreen.get();
-    if (QVGuildLayers::isBusy(hubScene.get()) || !screen || !screen->guild || idx < 0 ||
-        static_cast<size_t>(idx) >= tagList.size())
+    if (QVGuildLayers::isBusy(hubScene.get()) || !screen || !screen->guild)
         return;
-    std::optional<std::string> text = tagText(screen->guild->t, tagList[static_cast<size_t>(idx)].key);
+    std::optional<std::string> text = tagText(screen->guild->t, entry.key);
     if (!text) return;
     QVSM::playEffect("SE009.caf");
     // The guild screen keeps the slots the next tap builds on, also once the chooser has closed;

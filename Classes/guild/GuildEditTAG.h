@@ -42,8 +42,8 @@ class GuildEditTAG : public PopupView {
     const char* kindName() const override { return "GuildEditTAG"; }
 
   private:
-    void buildRow(eng::TableViewCell* cell, int idx);
-    void tapRow(int idx);
+    void buildRow(eng::TableViewCell* cell, const Tag& tag);
+    void tapRow(const Tag& entry);
     GuildEditTAG() = default;
     bool init() override;
     bool compRequest(QVReply& reply);

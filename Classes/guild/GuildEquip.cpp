@@ -64,8 +64,10 @@ void GuildEquip::setEquip(const eng::JsonValue& lst) {
     }
     if (!storedTable) {
         const float height = QVDM::sharedDM()->isTall ? 620 : 444;
-        ListTable::Rows rows =
-            ListTable::over(this, &storedList, {640, 150}, &GuildEquip::buildRow, &GuildEquip::tapRow);
+        ListTable::Rows rows = ListTable::over(
+            storedList, {640, 150},
+            [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
+            [this](const auto& entry, int) { tapRow(entry); });
         rows.pressedFrame = "itm.050.png";
         storedTable = ListTable::create(std::move(rows), {640, height}, {0, 260});
         if (!storedTable) return;
@@ -74,9 +76,7 @@ void GuildEquip::setEquip(const eng::JsonValue& lst) {
     storedTable->reloadData();
 }
 
-void GuildEquip::buildRow(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= storedList.size()) return;
-    const QVItemD& piece = *storedList[static_cast<size_t>(idx)];
+void GuildEquip::buildRow(eng::TableViewCell* cell, const QVItemD& piece) {
     ListCell::addFrame(cell, "itm.050.png", {320, 75});
     if (auto icon = QV::spriteItem(&piece)) {
         icon->setPosition({90, 75});
@@ -102,11 +102,12 @@ void GuildEquip::buildRow(eng::TableViewCell* cell, int idx) {
     if (auto note = QV::MakeLabel(piece.f, 26, {615, 120}, kNoteColour, 2)) cell->addChild(note.get(), 6);
 }
 
-void GuildEquip::tapRow(int idx) {
+void GuildEquip::tapRow(const eng::Ptr<QVItemD>& entry) {
     MainScene* h = hub();
-    if (!h || idx < 0 || static_cast<size_t>(idx) >= storedList.size()) return;
+    if (!h)
+        return;
     QVSM::playEffect("SE008.caf");
-    if (eng::Ptr<EquipDetail> detail = EquipDetail::create(this, storedList[static_cast<size_t>(idx)].get()))
+    if (eng::Ptr<EquipDetail> detail = EquipDetail::create(this, entry.get()))
         h->addChild(detail.get(), MainScene::kDetailDepth);
 }
 

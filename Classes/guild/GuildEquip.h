@@ -39,8 +39,8 @@ class GuildEquip : public QVGuildLayers {
     const char* kindName() const override { return "GuildEquip"; }
 
   private:
-    void buildRow(eng::TableViewCell* cell, int idx);
-    void tapRow(int idx);
+    void buildRow(eng::TableViewCell* cell, const QVItemD& piece);
+    void tapRow(const eng::Ptr<QVItemD>& entry);
     GuildEquip() = default;
     bool compRequest(QVReply& reply);
     bool post(const char* path, int id);

@@ -64,16 +64,13 @@ void GuildInfo::setInfo(const eng::JsonValue& lst) {
             addChild(label.get(), 10, kEmptyTag);
         return;
     }
-    ListTable::Rows rows = ListTable::over(this, &list_, {640, 150}, &GuildInfo::buildRow);
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, 774}, {0, 260})) {
-        addChild(table, 1, kTableTag);
-        table->reloadData();
-    }
+    ListTable::Rows rows = ListTable::over(
+        list_, {640, 150}, [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); });
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {640, 774}, .position = {0, 260}, .depth = 1, .tag = kTableTag});
 }
 
-void GuildInfo::buildRow(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= list_.size()) return;
-    const QVGuildInfo& info = *list_[static_cast<size_t>(idx)];
+void GuildInfo::buildRow(eng::TableViewCell* cell, const QVGuildInfo& info) {
     if (eng::Ptr<eng::Sprite> plate = QVGuildLayers::picture("gld.005.png")) {
         plate->setPosition({320, 75});
         cell->addChild(plate);

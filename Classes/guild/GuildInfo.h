@@ -30,7 +30,7 @@ class GuildInfo : public QVGuildLayers {
   private:
     GuildInfo() = default;
     bool compRequest(QVReply& reply);
-    void buildRow(eng::TableViewCell* cell, int idx);
+    void buildRow(eng::TableViewCell* cell, const QVGuildInfo& info);
 
     std::vector<eng::Ptr<QVGuildInfo>> list_;
 };

@@ -61,8 +61,10 @@ void GuildLayer::onFirstEnter() {
         back->setPosition({320, 180});
         addChild(back.get(), kStripBackgroundDepth);
     }
-    ListTable::Rows cells =
-        ListTable::over(this, &menuList, {kCellSize, kCellSize}, &GuildLayer::buildCell, &GuildLayer::tapCell);
+    ListTable::Rows cells = ListTable::over(
+        menuList, {kCellSize, kCellSize},
+        [this](eng::TableViewCell* cell, const auto& row, int) { buildCell(cell, *row); },
+        [this](const auto& entry, int) { tapCell(*entry); });
     cells.pressedFrame = kCellPicture;
     strip_ = ListTable::create(std::move(cells), {640, kCellSize}, {0, 100});
     if (strip_) {
@@ -108,9 +110,7 @@ void GuildLayer::setGuild(const eng::JsonValue& obj) {
 }
 
 // The tinted picture (the cell's frame), its label and, for the raid entry, the badge.
-void GuildLayer::buildCell(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= menuList.size()) return;
-    const QVGuildMenu& entry = *menuList[static_cast<size_t>(idx)];
+void GuildLayer::buildCell(eng::TableViewCell* cell, const QVGuildMenu& entry) {
     if (eng::Ptr<eng::Sprite> picture = eng::Sprite::create(kCellPicture)) {
         picture->setPosition({100, 90});
         picture->setColor(entry.eventFlag == 0 ? kGreyTint : QVGuildMenu::getColor(entry.group));
@@ -125,13 +125,11 @@ void GuildLayer::buildCell(eng::TableViewCell* cell, int idx) {
     if (auto label = QV::MakeLabel(entry.label, 26, {100, 90}, {255, 255, 255}, 1)) cell->addChild(label, 1);
 }
 
-void GuildLayer::tapCell(int idx) {
+void GuildLayer::tapCell(const QVGuildMenu& entry) {
     if (multiTouch) {
         multiTouch = false;
         return;
     }
-    if (idx < 0 || static_cast<size_t>(idx) >= menuList.size()) return;
-    const QVGuildMenu& entry = *menuList[static_cast<size_t>(idx)];
     if (QVGuildLayers::isBusy(getHub()) || entry.eventFlag == 0 || entry.menuId == menuId) return;
     menuId = entry.menuId;
     QVSM::playEffect("SE008.caf");

@@ -59,8 +59,8 @@ class GuildLayer : public QVMainLayers {
 
   private:
     bool init() override;
-    void buildCell(eng::TableViewCell* cell, int idx);
-    void tapCell(int idx);
+    void buildCell(eng::TableViewCell* cell, const QVGuildMenu& entry);
+    void tapCell(const QVGuildMenu& entry);
 
     eng::Ptr<eng::TableView> strip_;
 };

@@ -20,17 +20,13 @@ void GuildList::onFirstEnter() {
         if (auto label = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), QVGuildLayers::kGrey, 1)) addChild(label.get(), 1);
         return;
     }
-    ListTable::Rows rows =
-        ListTable::over(this, &list_, {640, 140}, &GuildList::buildRow, &GuildList::tapRow);
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, 824}, {0, 100})) {
-        addChild(table, 1);
-        table->reloadData();
-    }
+    ListTable::Rows rows = ListTable::over(
+        list_, {640, 140}, [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
+        [this](const auto& entry, int) { tapRow(entry); });
+    ListTable::show(this, std::move(rows), {.viewSize = {640, 824}, .position = {0, 100}, .depth = 1});
 }
 
-void GuildList::buildRow(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= list_.size()) return;
-    const QVGlist& row = *list_[static_cast<size_t>(idx)];
+void GuildList::buildRow(eng::TableViewCell* cell, const QVGlist& row) {
     if (eng::Ptr<eng::Sprite> plate = QVGuildLayers::picture("gld.032.png")) {
         plate->setPosition({320, 70});
         cell->addChild(plate);
@@ -63,14 +59,15 @@ void GuildList::buildRow(eng::TableViewCell* cell, int idx) {
     }
 }
 
-void GuildList::tapRow(int idx) {
+void GuildList::tapRow(const eng::Ptr<QVGlist>& entry) {
     GuildPickup* owner = pickup.get();
-    if (!owner || idx < 0 || static_cast<size_t>(idx) >= list_.size()) return;
+    if (!owner)
+        return;
     QVSM::playEffect("SE008.caf");
     eng::Ptr<GuildHome> home = GuildHome::create();
     if (!home) return;
     home->hubScene = owner->hubScene;
-    home->guildId = list_[static_cast<size_t>(idx)]->x;
+    home->guildId = entry->x;
     home->mode = GuildHome::kFromSearch;
     owner->changeLayer(home.get());
 }

@@ -19,8 +19,8 @@ class GuildList : public eng::Layer {
 
   private:
     GuildList() = default;
-    void buildRow(eng::TableViewCell* cell, int idx);
-    void tapRow(int idx);
+    void buildRow(eng::TableViewCell* cell, const QVGlist& row);
+    void tapRow(const eng::Ptr<QVGlist>& entry);
     // The rows it shows, held so that a list replaced by the search screen cannot free them here.
     GuildPickup::List list_;
 };

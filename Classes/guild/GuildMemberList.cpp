@@ -51,18 +51,15 @@ void GuildMemberList::onFirstEnter() {
         if (auto label = QV::MakeLabel(kMsgEmpty, 34, QV::cp(0, 100), QVGuildLayers::kGrey, 1)) addChild(label.get(), 1);
         return;
     }
-    ListTable::Rows rows =
-        ListTable::over(this, &rows_, {640, 140}, &GuildMemberList::buildRow, &GuildMemberList::tapRow);
+    ListTable::Rows rows = ListTable::over(
+        rows_, {640, 140},
+        [this](eng::TableViewCell* cell, const auto& row, int idx) { buildRow(cell, *row, idx); },
+        [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = "gld.018.png";
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, 664}, {0, 260})) {
-        addChild(table, 1);
-        table->reloadData();
-    }
+    ListTable::show(this, std::move(rows), {.viewSize = {640, 664}, .position = {0, 260}, .depth = 1});
 }
 
-void GuildMemberList::buildRow(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
-    const QVGuildMemb& row = *rows_[static_cast<size_t>(idx)];
+void GuildMemberList::buildRow(eng::TableViewCell* cell, const QVGuildMemb& row, int idx) {
     ListCell::addFrame(cell, "gld.018.png", {320, 70});
     if (auto icon = QV::spriteMobI(row.mi)) {
         icon->setPosition({86, 70});
@@ -83,11 +80,9 @@ void GuildMemberList::buildRow(eng::TableViewCell* cell, int idx) {
 }
 
 // The member's profile; the tap is not refused while the hub is busy (the profile then closes itself).
-void GuildMemberList::tapRow(int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
+void GuildMemberList::tapRow(const eng::Ptr<QVGuildMemb>& entry) {
     if (eng::Ptr<eng::Node> profile = Navigator::open(
-            ScreenId::OtherLayer,
-            OtherLayerArgs{.otherId = rows_[static_cast<size_t>(idx)]->x, .searchId = {}, .ownProfile = false}))
+            ScreenId::OtherLayer, OtherLayerArgs{.otherId = entry->x, .searchId = {}, .ownProfile = false}))
         profile->setTag(kProfileTag);
 }
 

@@ -31,7 +31,7 @@ class GuildMemberList : public eng::Layer,
 
   private:
     GuildMemberList() = default;
-    void buildRow(eng::TableViewCell* cell, int idx);
-    void tapRow(int idx);
+    void buildRow(eng::TableViewCell* cell, const QVGuildMemb& row, int idx);
+    void tapRow(const eng::Ptr<QVGuildMemb>& entry);
     GuildMember::List rows_;
 };

@@ -43,18 +43,16 @@ void GuildShop::setShop(const eng::JsonValue& lst) {
     for (size_t k = 0; k < lst.size(); ++k)
         if (eng::Ptr<QVGshop> row = QVGshop::create(lst[k])) upgradeList.push_back(row);
     const float height = QVDM::sharedDM()->isTall ? 774 : 598;
-    ListTable::Rows rows =
-        ListTable::over(this, &upgradeList, {640, 140}, &GuildShop::buildRow, &GuildShop::tapRow);
+    ListTable::Rows rows = ListTable::over(
+        upgradeList, {640, 140},
+        [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
+        [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = "itm.050.png";
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 260})) {
-        addChild(table, 3, kContentTag);
-        table->reloadData();
-    }
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {640, height}, .position = {0, 260}, .depth = 3, .tag = kContentTag});
 }
 
-void GuildShop::buildRow(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= upgradeList.size()) return;
-    const QVGshop& row = *upgradeList[static_cast<size_t>(idx)];
+void GuildShop::buildRow(eng::TableViewCell* cell, const QVGshop& row) {
     ListCell::addFrame(cell, "itm.050.png", {320, 75});
     if (row.t == QVGshop::kTradeUnlock) {
         if (auto icon = QV::spriteItem(row.gt, row.gi)) {
@@ -85,9 +83,8 @@ void GuildShop::buildRow(eng::TableViewCell* cell, int idx) {
         cell->addChild(price.get(), 6);
 }
 
-void GuildShop::tapRow(int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= upgradeList.size()) return;
-    chosenUpgrade = upgradeList[static_cast<size_t>(idx)];
+void GuildShop::tapRow(const eng::Ptr<QVGshop>& entry) {
+    chosenUpgrade = entry;
     QVSM::playEffect("SE008.caf");
     const char* title = titleOf(chosenUpgrade->t);
     if (!title) return;

@@ -31,8 +31,8 @@ class GuildShop : public QVGuildLayers {
     const char* kindName() const override { return "GuildShop"; }
 
   private:
-    void buildRow(eng::TableViewCell* cell, int idx);
-    void tapRow(int idx);
+    void buildRow(eng::TableViewCell* cell, const QVGshop& row);
+    void tapRow(const eng::Ptr<QVGshop>& entry);
     GuildShop() = default;
     bool compRequest(QVReply& reply);
 };

@@ -22,6 +22,5 @@ class GuildTlist : public eng::Layer {
 
   private:
     GuildTlist() = default;
-    void buildRow(eng::TableViewCell* cell, int idx);
-    void tapRow(int idx);
+    void tapRow(const eng::Ptr<QVItemD>& entry);
 };

@@ -41,22 +41,18 @@ void GvgBaseList::showBases(const eng::JsonValue& array, const char* emptyText) 
                            0.05f);
         return;
     }
-    ListTable::Rows rows;
-    rows.count = [this] { return static_cast<int>(bases_.size()); };
-    rows.cellSize = {GvgBaseCell::kWidth, GvgBaseCell::kHeight};
-    rows.build = [this](eng::TableViewCell* cell, int idx) {
-        if (const QVGvgData* base = baseAt(idx)) buildRow(cell, *base);
-    };
-    rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
+    ListTable::Rows rows = ListTable::over(
+        bases_, {GvgBaseCell::kWidth, GvgBaseCell::kHeight},
+        [this](eng::TableViewCell* cell, const auto& base, int) { buildRow(cell, *base); },
+        [this](const auto&, int idx) { tapRow(idx); });
     rows.press = [this](eng::TableViewCell* cell, bool pressed) {
         if (const QVGvgData* base = baseAt(cell->getIdx()))
             ListCell::highlight(cell, backgroundOf(*base), pressed);
     };
-    eng::Ptr<ListTable> table =
-        ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 790.0f : 614.0f}, {0, 105});
-    if (!table) return;
-    addChild(table, kTableDepth);
-    table->reloadData();
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {640, QVDM::sharedDM()->isTall ? 790.0f : 614.0f},
+                     .position = {0, 105},
+                     .depth = kTableDepth});
 }
 
 QVGvgData* GvgBaseList::baseAt(int idx) const {

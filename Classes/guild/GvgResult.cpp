@@ -169,14 +169,12 @@ void GvgResult::setRanking() {
         GvgCommon::place(this, QV::MakeLabel(kMsgNoRanking, 28, {0, 0}, GvgCommon::kGrey, 1), QV::cp(0, 50), 1, kTableTag);
         return;
     }
-    ListTable::Rows rows =
-        ListTable::over(this, &ranking_, {kRowWidth, kRowHeight}, &GvgResult::buildRow, &GvgResult::tapRow);
+    ListTable::Rows rows = ListTable::over(
+        ranking_, {kRowWidth, kRowHeight},
+        [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
+        [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = "shp.091.png";
-    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {static_cast<float>(kRowWidth), 700}, QV::cp(-250, -350));
-    if (!table) return;
-    table->setTouchPriority(-131);
-    addChild(table, 10, kTableTag);
-    table->reloadData();
+    ListTable::fillPopup(this, std::move(rows), kTableTag);
 }
 
 void GvgResult::changeMode() {
@@ -219,9 +217,7 @@ void GvgResult::onClose() {
     PopupView::onClose();
 }
 
-void GvgResult::buildRow(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= ranking_.size()) return;
-    const QVResult& row = *ranking_[static_cast<size_t>(idx)];
+void GvgResult::buildRow(eng::TableViewCell* cell, const QVResult& row) {
     ListCell::addFrame(cell, "shp.091.png", {250, 70}, 1);
     GvgCommon::place(cell, QV::spriteMobI(row.mi), {67, 70}, 2, 2);
     GvgCommon::place(cell, QV::MakeLabel(QV::formatCs("「%s」", row.gn), 29, {0, 0}, GvgCommon::kGrey, 0), {130, 70}, 4, 4);
@@ -229,12 +225,13 @@ void GvgResult::buildRow(eng::TableViewCell* cell, int idx) {
     GvgCommon::place(cell, QV::MakeLabel(QV::toS(row.r) + "位", 44, {0, 0}, kRankGrey, 2), {490, 115}, 5, 5);
 }
 
-void GvgResult::tapRow(int idx) {
+void GvgResult::tapRow(const eng::Ptr<QVResult>& entry) {
     MainScene* h = hub();
-    if (!h || idx < 0 || static_cast<size_t>(idx) >= ranking_.size()) return;
+    if (!h)
+        return;
     QVSM::playEffect("SE009.caf");
     // Above the popup, also while a request is out.
     eng::Ptr<eng::Node> profile = Navigator::create(
-        ScreenId::OtherLayer, OtherLayerArgs{.otherId = ranking_[static_cast<size_t>(idx)]->ux, .searchId = {}, .ownProfile = false});
+        ScreenId::OtherLayer, OtherLayerArgs{.otherId = entry->ux, .searchId = {}, .ownProfile = false});
     if (profile) h->addChild(profile, kProfileDepth);
 }

@@ -67,8 +67,8 @@ class GvgResult : public PopupView {
     void endRequest();
     void clearViews();
     void addToggle(const char* normal, const char* pressed);
-    void buildRow(eng::TableViewCell* cell, int idx);
-    void tapRow(int idx);
+    void buildRow(eng::TableViewCell* cell, const QVResult& row);
+    void tapRow(const eng::Ptr<QVResult>& entry);
 
     std::vector<eng::Ptr<QVResult>> ranking_;
     Score score_;

@@ -105,10 +105,8 @@ void ItemELayer::show() {
         if (const QVItemE* piece = pieceAt(cell->getIdx()))
             ListCell::showFrame(cell, pressed ? kRowPressed : piece->s != 0 ? kRowWorn : kRow);
     };
-    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 100});
-    if (!table) return;
-    addChild(table, 1, kGridTag);
-    table->reloadData();
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {640, height}, .position = {0, 100}, .depth = 1, .tag = kGridTag});
 }
 
 void ItemELayer::setRefresh() {

@@ -84,8 +84,10 @@ void PboxLayer::setPresent(const eng::JsonValue& array) {
         if (all) all->setEnable(true);
         if (!table) {
             const float height = QVDM::sharedDM()->isTall ? 780 : 604;
-            ListTable::Rows rows =
-                ListTable::over(this, &presents_, {kRowWidth, kRowHeight}, &PboxLayer::buildRow, &PboxLayer::tapRow);
+            ListTable::Rows rows = ListTable::over(
+                presents_, {kRowWidth, kRowHeight},
+                [this](eng::TableViewCell* cell, const auto& row, int idx) { buildRow(cell, *row, idx); },
+                [this](const auto& entry, int) { tapRow(entry); });
             rows.pressedFrame = "itm.050.png";
             if (eng::Ptr<ListTable> t = ListTable::create(std::move(rows), {640, height}, {0, 105})) {
                 addChild(t, 3, kTableTag);
@@ -103,9 +105,7 @@ void PboxLayer::setPresent(const eng::JsonValue& array) {
     if (table) table->reloadData();
 }
 
-void PboxLayer::buildRow(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= presents_.size()) return;
-    const QVPresent& p = *presents_[static_cast<size_t>(idx)];
+void PboxLayer::buildRow(eng::TableViewCell* cell, const QVPresent& p, int idx) {
     ListCell::addFrame(cell, "itm.050.png", {320, 70});
     if (eng::Ptr<eng::Sprite> icon = QV::spriteItem(p.t, p.i)) {
         icon->setPosition({85, 70});
@@ -133,9 +133,8 @@ void PboxLayer::buildRow(eng::TableViewCell* cell, int idx) {
     }
 }
 
-void PboxLayer::tapRow(int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= presents_.size()) return;
-    const QVPresent& p = *presents_[static_cast<size_t>(idx)];
+void PboxLayer::tapRow(const eng::Ptr<QVPresent>& entry) {
+    const QVPresent& p = *entry;
     if (!p.fromPlayer()) return;
     OtherLayerArgs sender;
     sender.otherId = p.ux;

@@ -49,8 +49,8 @@ class PboxLayer : public QVMainLayers,
     const char* kindName() const override { return "PboxLayer"; }
 
   private:
-    void buildRow(eng::TableViewCell* cell, int idx);
-    void tapRow(int idx);
+    void buildRow(eng::TableViewCell* cell, const QVPresent& p, int idx);
+    void tapRow(const eng::Ptr<QVPresent>& entry);
     PboxLayer() = default;
     bool init() override;
     void post(const char* path, std::string fields);

@@ -51,11 +51,7 @@ void ShopList::onEnter() {
     rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
     rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
     rows.pressedFrame = "shp.091.png";
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 700}, QV::cp(-250, -350))) {
-        table->setTouchPriority(kTablePriority);
-        addChild(table, 10, kTableTag);
-        table->reloadData();
-    }
+    ListTable::fillPopup(this, std::move(rows), kTableTag);
 }
 
 void ShopList::onClose() {

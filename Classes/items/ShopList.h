@@ -11,7 +11,6 @@ class MainScene;
 class ShopList : public PopupView {
   public:
     static constexpr int kTableTag = 10;
-    static constexpr int kTablePriority = -131;
     static eng::Ptr<ShopList> create();
     // Makes a chooser for `delegate` (the opening screen) and adds it to `hub` at the detail depth.
     static eng::Ptr<ShopList> open(MainScene* hub, ShopListDelegate* delegate);

@@ -1,11 +1,9 @@
 #include "items/ShopTrade.h"
 
-#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
-#include "core/RarityStars.h"
 #include "core/ScreenId.h"
 #include "core/SpriteMenuAtlas.h"
 #include "eng/CompositeActions.h"
@@ -15,10 +13,9 @@
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
 #include "items/QVShop.h"
+#include "items/ShopList.h"
 #include "shared/ShopArt.h"
 #include "shared/ShopGoods.h"
-#include "items/ShopList.h"
-#include "widgets/ListTable.h"
 #include "widgets/SlidingName.h"
 
 namespace {
@@ -115,34 +112,19 @@ void ShopTrade::setGoods(const eng::JsonValue& lst) {
     for (size_t k = 0; k < lst.size(); ++k)
         if (eng::Ptr<QVItemD> row = QVItemD::create(lst[k])) goods.push_back(row);
     if (eng::Node* old = getChildByTag(kTableTag)) old->removeFromParent();
-    ListTable::Rows rows =
-        ListTable::over(this, &goods, {640, 150}, &ShopTrade::buildRow, &ShopTrade::tapRow);
-    rows.pressedFrame = "itm.050.png";
-    eng::Ptr<ListTable> table =
-        ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 780.0f : 604.0f}, {0, 105});
-    if (!table) return;
-    addChild(table, 3, kTableTag);
-    table->reloadData();
+    ShopArt::goodsTable(
+        this, goods, kGrey, [this](const eng::Ptr<QVItemD>& entry) { tapRow(entry); },
+        ShopArt::shopGoodsPlace(kTableTag));
 }
 
-void ShopTrade::buildRow(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= goods.size()) return;
-    const QVItemD& row = *goods[static_cast<size_t>(idx)];
-    ListCell::addFrame(cell, "itm.050.png", {320, 75});
-    ShopArt::add(cell, QV::spriteItem(&row), {90, 75}, 5);
-    ShopArt::add(cell, eng::Sprite::create(QV::formatCd("res/010.%d.png", row.t)), {55, 125}, 6);
-    ShopArt::put(cell, QV::MakeLabel(row.n, 34, {165, 70}, kGrey, 0), 1);
-    ShopArt::put(cell, QV::MakeLabelD("費用 " + QV::toMoney(row.m) + "qv", 26, {610, 30}, kGrey, 2), 1);
-    RarityStars::add(cell, row.r, {595, 115}, 8, false);
-}
-
-void ShopTrade::tapRow(int idx) {
+void ShopTrade::tapRow(const eng::Ptr<QVItemD>& entry) {
     MainScene* hub = getHub();
-    if (!hub || idx < 0 || static_cast<size_t>(idx) >= goods.size()) return;
+    if (!hub)
+        return;
     QVSM::playEffect("SE008.caf");
     eng::Ptr<ShopGoods> popup = ShopGoods::create();
     if (!popup) return;
-    popup->goods = goods[static_cast<size_t>(idx)];
+    popup->goods = entry;
     hub->addChild(popup.get(), MainScene::kDetailDepth);
 }
 

@@ -30,8 +30,7 @@ class ShopTrade : public QVMainLayers,
     const char* kindName() const override { return "ShopTrade"; }
 
   private:
-    void buildRow(eng::TableViewCell* cell, int idx);
-    void tapRow(int idx);
+    void tapRow(const eng::Ptr<QVItemD>& entry);
     // The screen's list request; false, and nothing sent, while the hub is busy.
     bool goList();
     ShopTrade() = default;

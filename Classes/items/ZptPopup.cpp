@@ -61,13 +61,11 @@ void ZptPopup::setList(const eng::JsonValue& lst) {
     for (size_t k = 0; k < lst.size(); ++k)
         if (eng::Ptr<QVPurch> pack = QVPurch::create(lst[k])) list.push_back(pack);
     if (list.empty() || getChildByTag(kTableTag)) return;
-    ListTable::Rows rows = ListTable::over(this, &list, {500, 140}, &ZptPopup::buildRow, &ZptPopup::tapRow);
+    ListTable::Rows rows = ListTable::over(
+        list, {500, 140}, [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
+        [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = "shp.052.png";
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 600}, QV::cp(-250, -300))) {
-        table->setTouchPriority(-131);
-        addChild(table, 10, kTableTag);
-        table->reloadData();
-    }
+    ListTable::fillPopup(this, std::move(rows), kTableTag);
     if (eng::Ptr<SpriteMenu_v3> info = SpriteMenu_v3::create("shp/002.png", [this](eng::Node*) { goAgree(); })) {
         info->setTouchPriority(-132);
         info->setOpacity(0);
@@ -76,20 +74,19 @@ void ZptPopup::setList(const eng::JsonValue& lst) {
     }
 }
 
-void ZptPopup::buildRow(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= list.size()) return;
-    const QVPurch& pack = *list[static_cast<size_t>(idx)];
+void ZptPopup::buildRow(eng::TableViewCell* cell, const QVPurch& pack) {
     ListCell::addFrame(cell, "shp.052.png", {250, 70});
     ShopArt::put(cell, QV::MakeLabelD(QV::toMoney(pack.p) + "Zpt", 28, {115, 70}, kGrey, 0), 1);
     ShopArt::put(cell, QV::MakeLabelD("¥" + QV::toMoney(pack.m), 34, {390, 75}, kBlue, 1), 1);
 }
 
-void ZptPopup::tapRow(int idx) {
+void ZptPopup::tapRow(const eng::Ptr<QVPurch>& entry) {
     selected = nullptr;
     MainScene* hub = hubScene.get();
-    if (!hub || idx < 0 || static_cast<size_t>(idx) >= list.size()) return;
+    if (!hub)
+        return;
     QVSM::playEffect("SE008.caf");
-    selected = list[static_cast<size_t>(idx)];
+    selected = entry;
     const std::string ask = "\n" + QV::toMoney(selected->p) + "Zptを\n購入しますか？\n\n※通信環境の良い状態で\n開始をしてください。";
     AlertView::ask(hub, ask, [self = eng::WeakPtr<ZptPopup>(this)] {
         if (ZptPopup* me = self.get()) me->goPurch();

@@ -33,8 +33,8 @@ class ZptPopup : public SendOncePopup {
     const char* kindName() const override { return "ZptPopup"; }
 
   private:
-    void buildRow(eng::TableViewCell* cell, int idx);
-    void tapRow(int idx);
+    void buildRow(eng::TableViewCell* cell, const QVPurch& pack);
+    void tapRow(const eng::Ptr<QVPurch>& entry);
     ZptPopup() = default;
     std::optional<QVRequest> firstRequest() override;
     bool compFirst(QVReply& reply) override;

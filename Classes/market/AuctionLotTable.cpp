@@ -34,10 +34,8 @@ void AuctionLotTable::onFirstEnter() {
     };
     rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
     rows.pressedFrame = AuctionRow::kFrame;
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, layout_.y})) {
-        addChild(table, 1);
-        table->reloadData();
-    }
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {640, height}, .position = {0, layout_.y}, .depth = 1});
 }
 
 void AuctionLotTable::tapRow(int idx) {

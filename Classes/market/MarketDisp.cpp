@@ -93,20 +93,18 @@ void MarketDisp::setDisp(const eng::JsonValue& array) {
         if (eng::Ptr<QVDisp> d = QVDisp::create(array[k])) offers_.push_back(d);
     if (offers_.empty()) return;
     const float height = QVDM::sharedDM()->isTall ? 590 : 414;
-    ListTable::Rows rows =
-        ListTable::over(this, &offers_, {kRowWidth, kRowHeight}, &MarketDisp::buildRow, &MarketDisp::tapRow);
+    ListTable::Rows rows = ListTable::over(
+        offers_, {kRowWidth, kRowHeight},
+        [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
+        [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = rowFrame();
-    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 100});
-    if (!table) return;
-    addChild(table, 3, kTableTag);
-    table->reloadData();
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {640, height}, .position = {0, 100}, .depth = 3, .tag = kTableTag});
 }
 
 const char* MarketDisp::rowFrame() const { return kind_ == QVItemNode::kEquipment ? "shp.036.png" : "shp.035.png"; }
 
-void MarketDisp::buildRow(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= offers_.size()) return;
-    const QVDisp& d = *offers_[static_cast<size_t>(idx)];
+void MarketDisp::buildRow(eng::TableViewCell* cell, const QVDisp& d) {
     const bool equipment = kind_ == QVItemNode::kEquipment;
     ListCell::addFrame(cell, rowFrame(), {320, 55});
     if (auto price = QV::MakeLabel(QV::toMoney(static_cast<long long>(d.m)) + "qv", 34, {450, 70}, kGrey, 2))
@@ -116,11 +114,13 @@ void MarketDisp::buildRow(eng::TableViewCell* cell, int idx) {
     if (auto seller = QV::MakeLabel(d.un, 20, {225, 25}, kGrey)) cell->addChild(seller, 1, kSellerTag);
 }
 
-void MarketDisp::tapRow(int idx) {
+void MarketDisp::tapRow(const eng::Ptr<QVDisp>& entry) {
     MainScene* hub = getHub();
-    if (!hub || hub->isBusy() || idx < 0 || static_cast<size_t>(idx) >= offers_.size()) return;
+    if (!hub || hub->isBusy())
+        return;
     QVSM::playEffect("SE008.caf");
-    if (eng::Ptr<MarketBuy> buy = MarketBuy::create(this, offers_[static_cast<size_t>(idx)])) hub->addChild(buy, 100);
+    if (eng::Ptr<MarketBuy> buy = MarketBuy::create(this, entry))
+        hub->addChild(buy, 100);
 }
 
 void MarketDisp::goBack(eng::Node*) {

@@ -38,8 +38,8 @@ class MarketDisp : public QVMainLayers {
     const char* kindName() const override { return "MarketDisp"; }
 
   private:
-    void buildRow(eng::TableViewCell* cell, int idx);
-    void tapRow(int idx);
+    void buildRow(eng::TableViewCell* cell, const QVDisp& d);
+    void tapRow(const eng::Ptr<QVDisp>& entry);
     MarketDisp() = default;
     bool init() override;
     bool compRequest(QVReply& reply);

@@ -7,8 +7,9 @@
 #include "core/ScreenId.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
-#include "market/MarketMyitem.h"
+#include "market/AuctionRow.h"
 #include "market/MarketLayer.h"
+#include "market/MarketMyitem.h"
 #include "widgets/ListTable.h"
 
 namespace {
@@ -56,35 +57,24 @@ void MarketMylist::setList() {
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? 930 : 754;
-    ListTable::Rows rows =
-        ListTable::over(this, &listings_, {640, 150}, &MarketMylist::buildRow, &MarketMylist::tapRow);
+    ListTable::Rows rows = ListTable::over(
+        listings_, {640, 150},
+        [this](eng::TableViewCell* cell, const auto& row, int) { buildRow(cell, *row); },
+        [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = "shp.043.png";
-    if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 105})) {
-        addChild(table, 3, kTableTag);
-        table->reloadData();
-    }
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {640, height}, .position = {0, 105}, .depth = 3, .tag = kTableTag});
 }
 
-void MarketMylist::buildRow(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= listings_.size()) return;
-    const QVMylist& l = *listings_[static_cast<size_t>(idx)];
+void MarketMylist::buildRow(eng::TableViewCell* cell, const QVMylist& l) {
     ListCell::addFrame(cell, "shp.043.png", {320, 75});
-    if (eng::Ptr<eng::Sprite> icon = QV::spriteItem(l.t, l.i)) {
-        icon->setPosition({80, 75});
-        cell->addChild(icon, 1);
-    }
-    if (eng::Ptr<eng::Sprite> badge = eng::Sprite::create(QV::formatCd("res/010.%d.png", l.t))) {
-        badge->setPosition({175, 115});
-        cell->addChild(badge, 2);
-    }
-    if (auto name = QV::MakeLabel(l.n, 32, {150, 83}, kGrey)) cell->addChild(name, 3);
+    AuctionRow::item(cell, l.t, l.i, l.n);
     if (auto price = QV::MakeLabel(QV::toMoney(static_cast<long long>(l.m)) + "qv", 26, {465, 35}, kGrey, 2))
         cell->addChild(price, 3);
     if (auto left = QV::MakeLabel(QV::toS(l.c), 42, {550, 70}, l.c > 0 ? kGrey : kCrimson, 1)) cell->addChild(left, 3);
 }
 
-void MarketMylist::tapRow(int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= listings_.size()) return;
-    const QVMylist& l = *listings_[static_cast<size_t>(idx)];
+void MarketMylist::tapRow(const eng::Ptr<QVMylist>& entry) {
+    const QVMylist& l = *entry;
     Navigator::open(ScreenId::MarketMyitem, MarketMyitemArgs{l.t, l.x});
 }

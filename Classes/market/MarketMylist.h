@@ -27,8 +27,8 @@ class MarketMylist : public QVMainLayers {
     const char* kindName() const override { return "MarketMylist"; }
 
   private:
-    void buildRow(eng::TableViewCell* cell, int idx);
-    void tapRow(int idx);
+    void buildRow(eng::TableViewCell* cell, const QVMylist& l);
+    void tapRow(const eng::Ptr<QVMylist>& entry);
     MarketMylist() = default;
     bool init() override;
     bool compRequest(QVReply& reply);

@@ -34,11 +34,7 @@ void PlayerLogPopup::goLog() {
         rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
         rows.tap = [this](int idx, eng::TableViewCell*) { tapRow(idx); };
         rows.pressedFrame = "shp.091.png";
-        if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {500, 700}, QV::cp(-250, -350))) {
-            table->setTouchPriority(touchPriority - 1);
-            addChild(table, kContentDepth, kContentTag);
-            table->reloadData();
-        }
+        ListTable::fillPopup(this, std::move(rows), kContentTag);
         return;
     }
     if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(emptyText(), 34, QV::cp(0, 150), kGrey, 1))

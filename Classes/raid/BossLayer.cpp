@@ -202,10 +202,8 @@ void BossLayer::setRefresh() {
         ListTable::Rows rows = ListTable::over(
             log_, {640, 150}, [](eng::TableViewCell* cell, const auto& row, int) { drawLogRow(cell, *row); },
             [this](const auto& row, int) { openLogRow(*row); });
-        if (eng::Ptr<ListTable> table = ListTable::create(std::move(rows), size, {0, 100})) {
-            addChild(table.get(), kLogTableTag, kLogTableTag);
-            table->reloadData();
-        }
+        ListTable::show(this, std::move(rows),
+                        {.viewSize = size, .position = {0, 100}, .depth = kLogTableTag, .tag = kLogTableTag});
     }
     if (boss.st > 0 || isScheduled(kResultKey)) return;
     MainScene* h = hub_.get();

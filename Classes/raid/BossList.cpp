@@ -88,12 +88,9 @@ void BossList::setList(const eng::JsonValue& lst) {
         bosses_, {640, 200}, [](eng::TableViewCell* cell, const auto& boss, int) { drawRow(cell, *boss); },
         [this](const auto& boss, int) { openRanking(*boss); });
     rows.pressedFrame = kRowFrame;
-    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), size, {0, 105});
-    if (!table)
-        return;
     removeChildByTag(kTableTag);
-    addChild(table.get(), 3, kTableTag);
-    table->reloadData();
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = size, .position = {0, 105}, .depth = 3, .tag = kTableTag});
 }
 
 void BossList::drawRow(eng::TableViewCell* cell, const QVBoss& boss) {

@@ -47,11 +47,8 @@ void EnemyRoom::build() {
         if (const QVRoom* room = roomAt(cell->getIdx()))
             showFrame(cell, *room, pressed);
     };
-    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), {640, height}, {0, 100});
-    if (!table)
-        return;
-    addChild(table.get(), 0, kTableTag);
-    table->reloadData();
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = {640, height}, .position = {0, 100}, .tag = kTableTag});
 }
 
 void EnemyRoom::showFrame(eng::TableViewCell* cell, const QVRoom& room, bool pressed) {

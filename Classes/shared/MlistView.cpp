@@ -67,12 +67,12 @@ void MlistView::onView() {
     rows.cellSize = kCellSize;
     rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
     rows.tap = [this](int idx, eng::TableViewCell* cell) { select(cell, idx); };
-    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), kTableSize, QV::cp(-250, -210));
-    if (!table)
-        return;
-    addChild(table.get(), PopupView::kContentDepth, kTableTag);
-    table->setTouchPriority(kTouchPriority - 1);
-    table->reloadData();
+    ListTable::show(this, std::move(rows),
+                    {.viewSize = kTableSize,
+                     .position = QV::cp(-250, -210),
+                     .depth = PopupView::kContentDepth,
+                     .tag = kTableTag,
+                     .touchPriority = kTouchPriority - 1});
 }
 
 void MlistView::buildRow(eng::TableViewCell* cell, int idx) const {

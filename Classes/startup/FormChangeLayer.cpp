@@ -155,10 +155,12 @@ void FormChangeLayer::showList() {
     rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
     rows.tap = [this](int idx, eng::TableViewCell*) { choose(idx); };
     rows.press = [this](eng::TableViewCell* cell, bool pressed) { pressRow(cell, pressed); };
-    eng::Ptr<ListTable> table = ListTable::create(std::move(rows), kTableSize, QV::cp(-260, -300));
-    table->setTouchPriority(-130);
-    p->addChild(table.get(), PopupView::kContentDepth, PopupView::kContentTag);
-    table->reloadData();
+    ListTable::show(p, std::move(rows),
+                    {.viewSize = kTableSize,
+                     .position = QV::cp(-260, -300),
+                     .depth = PopupView::kContentDepth,
+                     .tag = PopupView::kContentTag,
+                     .touchPriority = -130});
 }
 
 void FormChangeLayer::removeList() {

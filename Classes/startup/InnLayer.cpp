@@ -245,9 +245,9 @@ void InnLayer::setList() {
     rows.build = [this](eng::TableViewCell* cell, int idx) { buildRow(cell, idx); };
     rows.tap = [this](int idx, eng::TableViewCell* cell) { tapRow(cell, idx); };
     rows.press = [this](eng::TableViewCell* cell, bool pressed) { pressRow(cell, pressed); };
-    table_ = ListTable::create(std::move(rows), {kCellSize.width, height}, {0, 340});
-    addChild(table_.get(), kTableDepth);
-    table_->reloadData();
+    table_ =
+        ListTable::show(this, std::move(rows),
+                        {.viewSize = {kCellSize.width, height}, .position = {0, 340}, .depth = kTableDepth});
 }
 
 void InnLayer::buildRow(eng::TableViewCell* cell, int idx) const {

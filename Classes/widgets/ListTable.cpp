@@ -15,18 +15,28 @@ eng::Ptr<ListTable> ListTable::create(Rows rows, eng::Size viewSize, eng::Vec2 p
     return table;
 }
 
+eng::Ptr<ListTable> ListTable::show(eng::Node* parent, Rows rows, const Place& place) {
+    if (!parent)
+        return nullptr;
+    eng::Ptr<ListTable> table = create(std::move(rows), place.viewSize, place.position);
+    if (!table)
+        return nullptr;
+    table->setTouchPriority(place.touchPriority);
+    parent->addChild(table, place.depth, place.tag);
+    table->reloadData();
+    return table;
+}
+
 eng::Ptr<ListTable> ListTable::fillPopup(PopupView* popup, Rows rows, int tag) {
     if (!popup)
         return nullptr;
     const float height = popup->popupHeight;
-    eng::Ptr<ListTable> table =
-        create(std::move(rows), {kPopupWidth, height}, QV::cp(-kPopupWidth / 2, -height / 2));
-    if (!table)
-        return nullptr;
-    table->setTouchPriority(popup->touchPriority - 1);
-    popup->addChild(table.get(), PopupView::kContentDepth, tag);
-    table->reloadData();
-    return table;
+    return show(popup, std::move(rows),
+                {.viewSize = {kPopupWidth, height},
+                 .position = QV::cp(-kPopupWidth / 2, -height / 2),
+                 .depth = PopupView::kContentDepth,
+                 .tag = tag,
+                 .touchPriority = popup->touchPriority - 1});
 }
 
 int ListTable::numberOfCellsInTableView(eng::TableView*) {

@@ -43,22 +43,22 @@ class ListTable : public eng::TableView, public eng::TableViewDataSource, public
     over(const std::vector<T>& list, eng::Size cellSize,
          std::type_identity_t<std::function<void(eng::TableViewCell* cell, const T& entry, int idx)>> draw,
          std::type_identity_t<std::function<void(const T& entry, int idx)>> tap = {});
+    // Where a table stands on its screen: its size and place, the depth and tag (none: -1) it is
+    // added under, and the priority it takes touches at.
+    struct Place {
+        eng::Size viewSize = {};
+        eng::Vec2 position = {};
+        int depth = 0;
+        int tag = -1;
+        int touchPriority = 0; // the view's own default
+    };
+    // A table made at `place`, added to `parent` and loaded; null (and nothing added) when there
+    // is no parent or no table.
+    static eng::Ptr<ListTable> show(eng::Node* parent, Rows rows, const Place& place);
     // A table filling `popup`'s body (kPopupWidth wide, the popup's height, about its centre) that
     // takes touches before the popup, added at the popup's content depth under `tag` and shown.
     static constexpr float kPopupWidth = 500;
     static eng::Ptr<ListTable> fillPopup(PopupView* popup, Rows rows, int tag = PopupView::kContentTag);
-    // Rows for a screen that keeps its records in `list`, a member of its own with size(): one row
-    // a record, drawn by the screen's `build` and handed to its `tap` (no tap when null).
-    template <class Screen, class List>
-    static Rows over(Screen* screen, const List* list, eng::Size cellSize,
-                     void (Screen::*build)(eng::TableViewCell*, int), void (Screen::*tap)(int) = nullptr) {
-        Rows rows;
-        rows.count = [list] { return static_cast<int>(list->size()); };
-        rows.cellSize = cellSize;
-        rows.build = [screen, build](eng::TableViewCell* cell, int idx) { (screen->*build)(cell, idx); };
-        if (tap) rows.tap = [screen, tap](int idx, eng::TableViewCell*) { (screen->*tap)(idx); };
-        return rows;
-    }
 
     // New rows; reload to show them.
     void setRows(Rows rows) { rows_ = std::move(rows); }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "community/CommunityLayer.h"
 #include "community/CommunityTestKit.h"
 #include "core/QVHttp.h"
@@ -11,6 +15,7 @@
 
 namespace {
 
+using commtest::addPicture;
 using commtest::okBody;
 
 std::string beast(int x, int picture, int rarity, const std::string& name) {
@@ -115,6 +120,41 @@ TEST_F(OtherLayerTest, ABeastButtonShowsThatBeastsLogAndEquipment) {
     p->setTransLog();
     EXPECT_EQ(p->tab(), OtherLayer::Tab::Log);
     EXPECT_TRUE(h.hasText("Lv.20 で 乙 に変化しました。"));
+}
+
+// A piece's skill badges: its main skill alone while it has no second, else both; a skill of 0
+// and a piece that is neither for attack nor for defence show none.
+TEST_F(OtherLayerTest, AnEquipmentRowShowsItsSkillBadges) {
+    for (const char* kind : {"a", "d"})
+        for (int id = 0; id <= 4; ++id)
+            addPicture(std::string("skb/") + kind + "." + std::to_string(id) + ".png", 40, 40);
+    const struct {
+        const char* piece;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"\"et\":1,\"ma\":3,\"a\":0", {"skb/a.3.png"}},
+        {"\"et\":2,\"ma\":3,\"a\":4", {"skb/d.3.png", "skb/d.4.png"}},
+        {"\"et\":1,\"ma\":0,\"a\":2", {"skb/a.2.png"}},
+        {"\"et\":1,\"ma\":0,\"a\":0", {}},
+        {"\"et\":3,\"ma\":3,\"a\":4", {}},
+    };
+    for (const auto& c : cases) {
+        OtherLayer* p = open(9);
+        ASSERT_TRUE(
+            answer("/media/other",
+                   okBody("\"ret\":\"OTHER_OK\",\"mob\":[" + beast(1, 3, 2, "一") + "],\"oth\":" + oth() +
+                          ",\"log\":[[]],\"lst\":[[{\"x\":1,\"i\":5,\"n\":\"剣\"," + c.piece + "}]]")));
+        p->setEquipList();
+        ASSERT_TRUE(h.hasText("剣")) << c.piece;
+        for (const char* kind : {"a", "d"})
+            for (int id = 0; id <= 4; ++id) {
+                const std::string badge = std::string("skb/") + kind + "." + std::to_string(id) + ".png";
+                const bool wanted = std::find(c.shown.begin(), c.shown.end(), badge) != c.shown.end();
+                EXPECT_EQ(h.findPicture(badge) != nullptr, wanted) << c.piece << " " << badge;
+            }
+        p->removeFromParent();
+        h.stepFrames(1);
+    }
 }
 
 // A rarity above 0 flashes every 3 s; changing to a beast of rarity 0 stops it.

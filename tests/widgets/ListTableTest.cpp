@@ -147,6 +147,24 @@ TEST_F(ListTableTest, RowsOverAListHandOnOnlyItsEntries) {
     EXPECT_EQ(table->numberOfCells(), 0);
 }
 
+// A shown table stands where its place says, already loaded; without a parent there is none.
+TEST_F(ListTableTest, AShownTableStandsAtItsPlaceLoaded) {
+    std::vector<std::string> names = {"first", "second"};
+    eng::Ptr<ListTable> table = ListTable::show(
+        scene.get(), rowsOf(&names),
+        {.viewSize = {640, 300}, .position = {0, 105}, .depth = 3, .tag = 9, .touchPriority = -131});
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->getParent(), scene.get());
+    EXPECT_EQ(scene->getChildByTag(9), table.get());
+    EXPECT_EQ(table->getZOrder(), 3);
+    EXPECT_EQ(table->getViewSize(), (eng::Size{640, 300}));
+    EXPECT_EQ(table->getPosition(), (eng::Vec2{0, 105}));
+    EXPECT_EQ(table->getTouchPriority(), -131);
+    h.stepFrames(1);
+    EXPECT_TRUE(h.hasText("second"));
+    EXPECT_FALSE(ListTable::show(nullptr, rowsOf(&names), {.viewSize = {640, 300}}));
+}
+
 // A popup's list fills its body above the popup's own touch, at the popup's content place.
 TEST_F(ListTableTest, APopupsListFillsItsBody) {
     eng::Ptr<PopupView> popup = PopupView::create();
@@ -166,22 +184,28 @@ TEST_F(ListTableTest, APopupsListFillsItsBody) {
     EXPECT_FALSE(ListTable::fillPopup(nullptr, rowsOf(&names)));
 }
 
-// A screen that keeps its records and draws and takes its rows itself.
+// A screen that keeps its records and draws and takes its rows with its own functions.
 struct NamesScreen {
-    void build(eng::TableViewCell* cell, int idx) {
-        eng::Ptr<eng::LabelTTF> name = eng::LabelTTF::create(names[static_cast<size_t>(idx)], "", 20);
-        name->setPosition({320, 50});
-        cell->addChild(name);
+    void build(eng::TableViewCell* cell, const std::string& name) {
+        eng::Ptr<eng::LabelTTF> label = eng::LabelTTF::create(name, "", 20);
+        label->setPosition({320, 50});
+        cell->addChild(label);
     }
     void tap(int idx) { tapped.push_back(idx); }
+    ListTable::Rows rows(bool withTap) {
+        return ListTable::over(
+            names, {640, 100},
+            [this](eng::TableViewCell* cell, const std::string& name, int) { build(cell, name); },
+            withTap ? [this](const std::string&, int idx) { tap(idx); }
+                    : std::function<void(const std::string&, int)>{});
+    }
     std::vector<std::string> names;
     std::vector<int> tapped;
 };
 
 TEST_F(ListTableTest, RowsOverAScreensListFollowItAndReachItsFunctions) {
     NamesScreen screen{{"first"}, {}};
-    eng::Ptr<ListTable> table =
-        show(ListTable::over(&screen, &screen.names, {640, 100}, &NamesScreen::build, &NamesScreen::tap));
+    eng::Ptr<ListTable> table = show(screen.rows(true));
     EXPECT_TRUE(h.hasText("first"));
     screen.names = {"first", "second"};
     table->reloadData();
@@ -189,7 +213,7 @@ TEST_F(ListTableTest, RowsOverAScreensListFollowItAndReachItsFunctions) {
     EXPECT_TRUE(h.tapText("second"));
     EXPECT_EQ(screen.tapped, (std::vector<int>{1}));
 
-    table->setRows(ListTable::over(&screen, &screen.names, {640, 100}, &NamesScreen::build));
+    table->setRows(screen.rows(false));
     table->reloadData();
     h.stepFrames(1);
     EXPECT_TRUE(h.tapText("first"));
