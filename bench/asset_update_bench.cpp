@@ -45,17 +45,16 @@ std::string entryData(int index) {
 
 bool writePackage(const std::string& path) {
     zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
-    if (!zip)
-        return false;
+    if (!zip) return false;
     // The updater makes folders only from their own entries, which come before their files.
     std::vector<std::string> folders = {"res/"};
-    for (int i = 0; i < kFolders; ++i)
-        folders.push_back("res/" + std::to_string(i) + "/");
+    for (int i = 0; i < kFolders; ++i) folders.push_back("res/" + std::to_string(i) + "/");
     bool ok = true;
     for (const std::string& folder : folders) {
         zip_fileinfo info{};
         ok = ok &&
-             zipOpenNewFileInZip(zip, folder.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0) == ZIP_OK &&
+             zipOpenNewFileInZip(zip, folder.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0) ==
+                 ZIP_OK &&
              zipCloseFileInZip(zip) == ZIP_OK;
     }
     for (int i = 0; i < kEntries && ok; ++i) {
@@ -108,8 +107,7 @@ void BM_UnpackRatio(benchmark::State& state) {
         updater += t1 - t0;
         unzip += t2 - t1;
     }
-    if (!ok)
-        state.SkipWithError("a package did not unpack");
+    if (!ok) state.SkipWithError("a package did not unpack");
     state.counters["updater_over_unzip"] =
         unzip.count() > 0 ? static_cast<double>(updater.count()) / static_cast<double>(unzip.count()) : 0;
     state.counters["package_MB"] = static_cast<double>(fs::file_size(package)) / (1024 * 1024);

@@ -20,8 +20,8 @@ namespace {
 std::string battleReply(int actions, int kind) {
     std::string bact;
     for (int k = 0; k < actions; ++k)
-        bact += std::string(k ? "," : "") + "{\"p\":" + std::to_string(k % 4 + 1) + ",\"s\":" + std::to_string(kind) +
-                ",\"es\":1,\"v\":1,\"d\":0}";
+        bact += std::string(k ? "," : "") + "{\"p\":" + std::to_string(k % 4 + 1) +
+                ",\"s\":" + std::to_string(kind) + ",\"es\":1,\"v\":1,\"d\":0}";
     return R"({"rom":{"x":1,"ex":3,"en":"E","el":10,"es":100000},"act":[{"x":1,"mi":1,"ms":100},)"
            R"({"x":2,"mi":2,"ms":100},{"x":3,"mi":1,"ms":100},{"x":4,"mi":2,"ms":100}],"bact":[)" +
            bact + "]}";
@@ -29,10 +29,10 @@ std::string battleReply(int actions, int kind) {
 
 void addArt() {
     eng::AssetCatalog& art = eng::AssetCatalog::getInstance();
-    for (const char* p : {"bat/001.png", "bat/014.png", "bat/015.png", "bat/030.png", "bat/022.png", "bat/022m.png",
-                          "sys/300.png", "bat/m00/100.png", "bat/m00/100m.png", "bat/m00/101.png", "bat/m00/101m.png",
-                          "bat/m00/001.png", "bat/m01/001.png", "emy/3.png", "mob/1.png", "mob/2.png", "mbi/1.png",
-                          "mbi/2.png"})
+    for (const char* p : {"bat/001.png", "bat/014.png", "bat/015.png", "bat/030.png", "bat/022.png",
+                          "bat/022m.png", "sys/300.png", "bat/m00/100.png", "bat/m00/100m.png",
+                          "bat/m00/101.png", "bat/m00/101m.png", "bat/m00/001.png", "bat/m01/001.png",
+                          "emy/3.png", "mob/1.png", "mob/2.png", "mbi/1.png", "mbi/2.png"})
         art.addPicture(p, 200, 200);
 }
 

@@ -10,7 +10,6 @@
 #include "eng/testing/AllocationCounter.h"
 #include "eng/testing/Harness.h"
 
-
 namespace {
 
 using namespace eng;
@@ -36,7 +35,8 @@ Ptr<Scene> buildHub() {
             target->runAction(RepeatForever::create(
                 Sequence::create({MoveBy::create(0.5f, {10, 0}), MoveBy::create(0.5f, {-10, 0})})));
     }
-    scene->schedule("coin", [](float) {}, 1.0f);
+    scene->schedule(
+        "coin", [](float) {}, 1.0f);
     return scene;
 }
 

@@ -48,7 +48,8 @@ void BM_EngJsonParseAndRead(benchmark::State& state) {
         eng::JsonValue units = root["units"];
         for (size_t i = 0, n = units.size(); i < n; ++i) {
             eng::JsonValue u = units[i];
-            sum += u.getInt("id") + u.getInt("lv") + u.getIntText("exp") + u.getInt("rare") + u.getBool("locked");
+            sum += u.getInt("id") + u.getInt("lv") + u.getIntText("exp") + u.getInt("rare") +
+                   u.getBool("locked");
             sum += static_cast<int64_t>(u["name"].asStringView().size());
         }
         eng::JsonValue items = root["items"];
@@ -104,7 +105,8 @@ void BM_RapidjsonParseAndRead(benchmark::State& state) {
         if (auto items = doc.FindMember("items"); items != doc.MemberEnd() && items->value.IsArray()) {
             for (const rapidjson::Value& it : items->value.GetArray()) {
                 if (!it.IsObject()) continue;
-                sum += intOr(it, "item_id") + intOr(it, "count") + static_cast<int64_t>(textOr(it, "label").size());
+                sum += intOr(it, "item_id") + intOr(it, "count") +
+                       static_cast<int64_t>(textOr(it, "label").size());
             }
         }
         benchmark::DoNotOptimize(sum);

@@ -75,7 +75,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::optional<std::string> reply = loadFixture();
     if (!reply) {
-        std::fprintf(stderr, "records_bench: login_large.json not found (set QV_FIXTURES or run from the source root)\n");
+        std::fprintf(
+            stderr,
+            "records_bench: login_large.json not found (set QV_FIXTURES or run from the source root)\n");
         return 0;
     }
     gReply = std::move(*reply);

@@ -38,7 +38,7 @@ void addPictures() {
 }
 
 class Icons : public IconTableDelegate {
-public:
+  public:
     void scrollViewDidScroll(ScrollView*) override {}
     void scrollViewDidZoom(ScrollView*) override {}
     int tableIconMaxCount() override { return 120; }
@@ -97,9 +97,15 @@ void runFrames(benchmark::State& state, bool puffs, bool scroll) {
     QVDM::resetInstance();
 }
 
-void BM_PopupWithGrid(benchmark::State& state) { runFrames(state, false, false); }
-void BM_PopupWithGridAndPuffs(benchmark::State& state) { runFrames(state, true, false); }
-void BM_PopupWithGridScrolling(benchmark::State& state) { runFrames(state, true, true); }
+void BM_PopupWithGrid(benchmark::State& state) {
+    runFrames(state, false, false);
+}
+void BM_PopupWithGridAndPuffs(benchmark::State& state) {
+    runFrames(state, true, false);
+}
+void BM_PopupWithGridScrolling(benchmark::State& state) {
+    runFrames(state, true, true);
+}
 BENCHMARK(BM_PopupWithGrid);
 // Fixed frame counts: 50 s of game time, within the minute the bursts last.
 BENCHMARK(BM_PopupWithGridAndPuffs)->Iterations(3000);

@@ -22,10 +22,14 @@ namespace {
 
 eng::Ptr<QVMainLayers> screenFor(int which) {
     switch (which) {
-    case 0: return PvpMypageLayer::create();
-    case 1: return PvpWaitLayer::create();
-    case 2: return PvpShopLayer::create();
-    default: return nullptr; // the home screen, with the ranking over it
+    case 0:
+        return PvpMypageLayer::create();
+    case 1:
+        return PvpWaitLayer::create();
+    case 2:
+        return PvpShopLayer::create();
+    default:
+        return nullptr; // the home screen, with the ranking over it
     }
 }
 
@@ -47,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MainScene* hub = MainScene::current();
     if (which == 3 && hub) {
         hub->setBusy(false);
-        if (eng::Ptr<PvpRankingLayer> ranking = PvpRankingLayer::create(hub)) hub->addChild(ranking.get(), 120);
+        if (eng::Ptr<PvpRankingLayer> ranking = PvpRankingLayer::create(hub))
+            hub->addChild(ranking.get(), 120);
         fuzzStep(0.25f);
     }
     if (which == 1) fuzzStep(2); // the first poll

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "FuzzWorld.h"
 #include "community/BookLayer.h"
 #include "community/FootLayer.h"
 #include "community/MissionLayer.h"
 #include "community/OtherLayer.h"
-#include "FuzzWorld.h"
 #include "core/QVDM.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
@@ -31,8 +31,10 @@ void profile(FuzzWorld& world, eng::FakeHttpClient& http, const std::string& bod
     if (!http.requests().empty()) http.answer(http.lastRequest().id, body);
     fuzzFrames(1);
     if (layer->isRunning()) {
-        if (mode & 1) layer->goFavoAdd();
-        else layer->goFootPush(mode);
+        if (mode & 1)
+            layer->goFavoAdd();
+        else
+            layer->goFootPush(mode);
         if (!http.pending().empty()) http.answer(http.pending().back().id, body);
         fuzzFrames(1);
         for (int index = -1; index <= 3; ++index) layer->changeMob(index);

@@ -60,7 +60,8 @@ void fuzzWar(eng::FakeHttpClient& http, uint8_t pick, const std::string& body) {
     QVDM::sharedDM()->coin = 1;
     eng::Ptr<GuildLayer> guild = GuildLayer::create();
     guild->menuId = QVGuildMenu::kWar;
-    eng::Ptr<eng::Scene> scene = MainScene::scene(mode == 0 ? static_cast<QVMainLayers*>(guild.get()) : nullptr);
+    eng::Ptr<eng::Scene> scene =
+        MainScene::scene(mode == 0 ? static_cast<QVMainLayers*>(guild.get()) : nullptr);
     eng::director().replaceScene(scene);
     fuzzFrames(30);
     MainScene* hub = MainScene::current();
@@ -68,17 +69,27 @@ void fuzzWar(eng::FakeHttpClient& http, uint8_t pick, const std::string& body) {
         answer(http, kGuildReply); // the home screen's missions
         eng::Ptr<QVMainLayers> layer;
         switch (mode) {
-        case 1: layer = GvgAction::create(); break;
+        case 1:
+            layer = GvgAction::create();
+            break;
         case 2:
             if (eng::Ptr<GvgList> list = GvgList::create()) {
                 list->area = 3;
                 layer = list;
             }
             break;
-        case 3: layer = GvgMylist::create(); break;
-        case 4: layer = GvgDefense::create(); break;
-        case 5: GvgDetail::open(hub, "b1", 2); break;
-        default: GvgResult::open(hub); break;
+        case 3:
+            layer = GvgMylist::create();
+            break;
+        case 4:
+            layer = GvgDefense::create();
+            break;
+        case 5:
+            GvgDetail::open(hub, "b1", 2);
+            break;
+        default:
+            GvgResult::open(hub);
+            break;
         }
         if (layer) hub->changeLayerL(layer.get());
         fuzzFrames(30);
@@ -133,13 +144,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         eng::Ptr<QVGuildLayers> sub;
         switch (mode) {
         case 8:
-        case 10: sub = GBossTopLayer::create(); break;
-        case 9: sub = GBossShopLayer::create(1000); break;
-        case 2: sub = GuildMember::create(); break;
-        case 3: sub = GuildEquip::create(); break;
-        case 4: sub = GuildShop::create(); break;
-        case 5: sub = GuildTrade::create(); break;
-        case 6: sub = GuildDung::create(); break;
+        case 10:
+            sub = GBossTopLayer::create();
+            break;
+        case 9:
+            sub = GBossShopLayer::create(1000);
+            break;
+        case 2:
+            sub = GuildMember::create();
+            break;
+        case 3:
+            sub = GuildEquip::create();
+            break;
+        case 4:
+            sub = GuildShop::create();
+            break;
+        case 5:
+            sub = GuildTrade::create();
+            break;
+        case 6:
+            sub = GuildDung::create();
+            break;
         default:
             if (eng::Ptr<GuildHome> home = GuildHome::create()) {
                 home->guildId = 9;

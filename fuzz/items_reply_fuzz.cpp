@@ -23,8 +23,9 @@ namespace {
 void seed() {
     QVDM* dm = QVDM::sharedDM();
     eng::JsonDocument doc;
-    doc.parse(R"({"usr":{"g":5,"n":"p"},"mob":[{"x":1,"tx":1,"l":50},{"x":2,"tx":2}],)"
-              R"("is":[{"t":2,"i":21,"c":5},{"t":2,"i":70,"c":1}],"ie":[{"x":9,"i":4,"et":1,"s":0,"mi":2}]})");
+    doc.parse(
+        R"({"usr":{"g":5,"n":"p"},"mob":[{"x":1,"tx":1,"l":50},{"x":2,"tx":2}],)"
+        R"("is":[{"t":2,"i":21,"c":5},{"t":2,"i":70,"c":1}],"ie":[{"x":9,"i":4,"et":1,"s":0,"mi":2}]})");
     dm->token = "t";
     dm->setUser(doc.root()["usr"]);
     dm->setMobAll(doc.root()["mob"], 1);
@@ -47,17 +48,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::Ptr<ItemLayer> box = ItemLayer::create();
     eng::Ptr<PboxLayer> pbox = PboxLayer::create();
     const bool presents = (mode & 0x80) != 0;
-    eng::Ptr<eng::Scene> scene = MainScene::scene(presents ? static_cast<QVMainLayers*>(pbox.get()) : box.get());
+    eng::Ptr<eng::Scene> scene =
+        MainScene::scene(presents ? static_cast<QVMainLayers*>(pbox.get()) : box.get());
     eng::director().replaceScene(scene);
     fuzzStep(0.5f);
     MainScene* hub = MainScene::current();
     if (presents) {
         // The list first, then a receive of the first present or of all.
-        if (mode & 1) answerLast(*http, body);
-        else answerLast(*http, R"({"sys":{"m":0},"ret":"OK","item":[{"x":"a&b","ux":20,"t":1,"i":3,"c":2}]})");
+        if (mode & 1)
+            answerLast(*http, body);
+        else
+            answerLast(*http, R"({"sys":{"m":0},"ret":"OK","item":[{"x":"a&b","ux":20,"t":1,"i":3,"c":2}]})");
         if (hub) hub->setBusy(false);
-        if (mode & 2) pbox->goAllRecv();
-        else pbox->menuSelected(nullptr, 100);
+        if (mode & 2)
+            pbox->goAllRecv();
+        else
+            pbox->menuSelected(nullptr, 100);
         answerLast(*http, body);
     } else if (hub && (mode & 0x40)) {
         box->goItemE();
@@ -74,11 +80,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             answerLast(*http, body); // the data reply itself
         } else {
             const int useType = (mode >> 2) % 12;
-            answerLast(*http, equipment ? std::string(R"({"sys":{"m":0},"ret":"DATA_OK","item":{"t":4,"x":9,"mi":2,"el":1}})")
-                                        : R"({"sys":{"m":0},"ret":"DATA_OK","item":{"t":2,"i":21,"c":5,"m":3,"st":)" +
-                                              std::to_string(useType) + "}}");
-            if (equipment) detail->goEquip();
-            else detail->goUseOne();
+            answerLast(
+                *http,
+                equipment
+                    ? std::string(R"({"sys":{"m":0},"ret":"DATA_OK","item":{"t":4,"x":9,"mi":2,"el":1}})")
+                    : R"({"sys":{"m":0},"ret":"DATA_OK","item":{"t":2,"i":21,"c":5,"m":3,"st":)" +
+                          std::to_string(useType) + "}}");
+            if (equipment)
+                detail->goEquip();
+            else
+                detail->goUseOne();
             answerLast(*http, body);
             fuzzStep(3); // a box-opening presentation hands out its items
         }

@@ -43,15 +43,24 @@ void seed() {
 
 eng::Ptr<QVMainLayers> screenFor(int which) {
     switch (which) {
-    case 0: return MarketLayer::create(0);
-    case 1: return MarketDisp::create({2, 1});
-    case 2: return MarketMylist::create();
-    case 3: return MarketMyitem::create({2, 9});
-    case 4: return AuctionLayer::create(0);
-    case 5: return AuctionDisp::create(7);
-    case 6: return AuctionMyList::create(2);
-    case 7: return AuctionMyResult::create(7);
-    default: return AuctionMyClose::create(7);
+    case 0:
+        return MarketLayer::create(0);
+    case 1:
+        return MarketDisp::create({2, 1});
+    case 2:
+        return MarketMylist::create();
+    case 3:
+        return MarketMyitem::create({2, 9});
+    case 4:
+        return AuctionLayer::create(0);
+    case 5:
+        return AuctionDisp::create(7);
+    case 6:
+        return AuctionMyList::create(2);
+    case 7:
+        return AuctionMyResult::create(7);
+    default:
+        return AuctionMyClose::create(7);
     }
 }
 
@@ -130,7 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 own->showClose();
             }
             break;
-        default: break;
+        default:
+            break;
         }
         answerLast(*http, body);
         fuzzStep(1);

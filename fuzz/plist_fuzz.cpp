@@ -19,10 +19,8 @@ void touchAll(const eng::PlistValue& v, int depth) {
     (void)v.asString("x");
     (void)v["frames"];
     (void)v[size_t{3}];
-    if (depth > eng::PlistValue::kMaxDepth + 1)
-        __builtin_trap(); // the parser must bound nesting
-    for (const eng::PlistValue& c : v.items())
-        touchAll(c, depth + 1);
+    if (depth > eng::PlistValue::kMaxDepth + 1) __builtin_trap(); // the parser must bound nesting
+    for (const eng::PlistValue& c : v.items()) touchAll(c, depth + 1);
 }
 
 } // namespace
@@ -30,14 +28,12 @@ void touchAll(const eng::PlistValue& v, int depth) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     auto value = eng::PlistValue::parse(text);
-    if (!value)
-        return 0;
+    if (!value) return 0;
     touchAll(*value, 1);
     eng::SpriteFrameCache::resetInstance();
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithDictionary(*value, "fuzz/sheet.plist");
     if (eng::Ptr<eng::ParticleSystem> p = eng::ParticleSystem::createWithDictionary(*value, "fuzz/p.plist")) {
-        for (int i = 0; i < 5; ++i)
-            p->update(1.0f / 60);
+        for (int i = 0; i < 5; ++i) p->update(1.0f / 60);
     }
     return 0;
 }

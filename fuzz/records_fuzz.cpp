@@ -15,8 +15,8 @@
 namespace {
 
 // The keys under which replies carry records.
-constexpr std::string_view kKeys[] = {"usr", "prm", "mob", "mpr", "pr", "ic", "is", "it", "ie",
-                                      "item", "get", "future_coins", "0"};
+constexpr std::string_view kKeys[] = {"usr", "prm", "mob",  "mpr", "pr",           "ic", "is",
+                                      "it",  "ie",  "item", "get", "future_coins", "0"};
 
 void feed(QVDM& dm, const eng::JsonValue& v) {
     dm.setUser(v);
@@ -36,7 +36,8 @@ void feed(QVDM& dm, const eng::JsonValue& v) {
     dm.countCoins();
     if (eng::Ptr<QVItemE> piece = QVItemE::make(v); piece && dm.itemE) dm.itemE->setUpdate(piece);
     QVOther::make(v);
-    for (int kind = 0; kind <= 5; ++kind) dm.getItemCount(kind, v.getInt("i"), v.getInt("s", -1), v.getInt("fa", -1));
+    for (int kind = 0; kind <= 5; ++kind)
+        dm.getItemCount(kind, v.getInt("i"), v.getInt("s", -1), v.getInt("fa", -1));
     dm.getMobWithPrio(v.getInt("x"));
     dm.getMobWithTruePrio(v.getInt("tx"));
 }

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr QVRequest::SystemCheck kChecks[] = {QVRequest::SystemCheck::Standard, QVRequest::SystemCheck::OwnResults,
-                                              QVRequest::SystemCheck::GoOnAtPackage, QVRequest::SystemCheck::HandOn,
-                                              QVRequest::SystemCheck::Skip};
+constexpr QVRequest::SystemCheck kChecks[] = {
+    QVRequest::SystemCheck::Standard, QVRequest::SystemCheck::OwnResults,
+    QVRequest::SystemCheck::GoOnAtPackage, QVRequest::SystemCheck::HandOn, QVRequest::SystemCheck::Skip};
 
 } // namespace
 
@@ -56,8 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return r.is("OK");
     });
     if (mode & 0x80) {
-        if (mode & 0x08) claim->release();
-        else screen->removeFromParent();
+        if (mode & 0x08)
+            claim->release();
+        else
+            screen->removeFromParent();
     }
     screen.reset();
     if (!http->requests().empty()) http->answer(http->lastRequest().id, body);

@@ -14,13 +14,13 @@
 #include "hub/MainScene.h"
 #include "items/ShopEnhan.h"
 #include "items/ShopEquip.h"
-#include "shared/ShopGoods.h"
 #include "items/ShopLayer.h"
 #include "items/ShopTrade.h"
 #include "items/ZptBuy.h"
 #include "items/ZptLayer.h"
 #include "items/ZptLog.h"
 #include "items/ZptPopup.h"
+#include "shared/ShopGoods.h"
 
 namespace {
 
@@ -54,10 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
 
     eng::Ptr<QVMainLayers> layer;
-    if (mode == 0) layer = ShopLayer::create();
-    else if (mode == 1) layer = ShopTrade::create(1);
-    else if (mode <= 4) layer = ShopEquip::create();
-    else layer = ZptLayer::create((data[0] & 0x80) != 0);
+    if (mode == 0)
+        layer = ShopLayer::create();
+    else if (mode == 1)
+        layer = ShopTrade::create(1);
+    else if (mode <= 4)
+        layer = ShopEquip::create();
+    else
+        layer = ZptLayer::create((data[0] & 0x80) != 0);
     eng::Ptr<eng::Scene> scene = MainScene::scene(layer.get());
     eng::director().replaceScene(scene);
     fuzzStep(0.5f);
@@ -74,7 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             popup->goods = goods();
             hub->addChild(popup.get(), MainScene::kDetailDepth);
             fuzzStep(0.25f);
-            answerLast(*http, (data[0] & 0x40) ? body : R"({"sys":{"m":0},"ret":"DISP_OK","trd":[{"t":1,"i":2,"c":1}]})");
+            answerLast(*http, (data[0] & 0x40)
+                                  ? body
+                                  : R"({"sys":{"m":0},"ret":"DISP_OK","trd":[{"t":1,"i":2,"c":1}]})");
             popup->goTrade();
             answerLast(*http, body);
             break;
@@ -84,10 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             answerLast(*http, body);
             break;
         case 4: {
-            eng::Ptr<ShopEnhan> screen = ShopEnhan::open(hub, static_cast<ShopEquip*>(layer.get()), QVDM::sharedDM()->itemE->at(0));
+            eng::Ptr<ShopEnhan> screen =
+                ShopEnhan::open(hub, static_cast<ShopEquip*>(layer.get()), QVDM::sharedDM()->itemE->at(0));
             fuzzStep(0.25f);
-            answerLast(*http, (data[0] & 0x40) ? body
-                                               : R"({"sys":{"m":0},"ret":"EQUIP_OK","item":{"t":4,"i":4,"v":10,"g":20},"ehn":{"m":5,"i":2,"c":1}})");
+            answerLast(
+                *http,
+                (data[0] & 0x40)
+                    ? body
+                    : R"({"sys":{"m":0},"ret":"EQUIP_OK","item":{"t":4,"i":4,"v":10,"g":20},"ehn":{"m":5,"i":2,"c":1}})");
             if (screen) screen->goEnhan();
             answerLast(*http, body);
             fuzzStep(4); // the presentation ends and refreshes or closes the screen
@@ -110,8 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 7:
         case 8: {
             answerLast(*http, zptList);
-            if (mode == 7) ZptPopup::open(hub);
-            else ZptLog::open(hub);
+            if (mode == 7)
+                ZptPopup::open(hub);
+            else
+                ZptLog::open(hub);
             fuzzStep(0.25f);
             answerLast(*http, body);
             fuzzStep(0.5f);

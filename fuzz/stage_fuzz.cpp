@@ -15,8 +15,7 @@ volatile float gSink;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     eng::Ptr<AdventureGame::ObjectManager> manager = AdventureGame::ObjectManager::createFromText(text);
-    if (!manager)
-        return 0;
+    if (!manager) return 0;
     float h = manager->getStartPosition().x + manager->getStartPosition().y;
     // Actions add and remove objects: walk a copy, bounded so that a stage of spikes that shoot
     // spikes cannot run away.

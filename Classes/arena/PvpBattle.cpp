@@ -77,7 +77,9 @@ eng::Ptr<eng::Scene> PvpBattle::scene(eng::Ptr<QVPvpRoom> room, QVTurnList turns
     return scene;
 }
 
-eng::Ptr<PvpBattle> PvpBattle::create() { return eng::initialized(new PvpBattle()); }
+eng::Ptr<PvpBattle> PvpBattle::create() {
+    return eng::initialized(new PvpBattle());
+}
 
 bool PvpBattle::init() {
     if (!Layer::init()) return false;
@@ -100,7 +102,8 @@ void PvpBattle::onFirstEnter() {
         addChild(bg.get(), 1, 1);
     }
     comics_ = ComicManager::create(this);
-    scheduleOnce("start", [this](float) { startBattle(); }, 0.8f);
+    scheduleOnce(
+        "start", [this](float) { startBattle(); }, 0.8f);
 }
 
 void PvpBattle::onExit() {
@@ -117,7 +120,8 @@ void PvpBattle::startBattle() {
     setDisplay(0, room_ ? room_->p1.get() : nullptr);
     setDisplay(1, room_ ? room_->p2.get() : nullptr);
     if (comics_) comics_->addTerop(kMsgStart, 0.3f);
-    scheduleOnce("setup", [this](float) { startSetup(); }, 1);
+    scheduleOnce(
+        "setup", [this](float) { startSetup(); }, 1);
 }
 
 void PvpBattle::setDisplay(int side, QVPlayer* player) {
@@ -130,14 +134,18 @@ void PvpBattle::setDisplay(int side, QVPlayer* player) {
             frame->addChild(icon.get());
         }
         frame->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            {eng::DelayTime::create(1.2f), RaidActions::eased(eng::EaseKind::BounceOut, eng::MoveBy::create(0.3f, Vec2(d.swing, 0))),
-             eng::DelayTime::create(0.4f), RaidActions::eased(eng::EaseKind::BounceIn, eng::MoveBy::create(0.8f, Vec2(-d.swing, 0)))})));
+            {eng::DelayTime::create(1.2f),
+             RaidActions::eased(eng::EaseKind::BounceOut, eng::MoveBy::create(0.3f, Vec2(d.swing, 0))),
+             eng::DelayTime::create(0.4f),
+             RaidActions::eased(eng::EaseKind::BounceIn, eng::MoveBy::create(0.8f, Vec2(-d.swing, 0)))})));
         addChild(frame.get(), d.frameZ, d.frameTag);
     }
     if (eng::Ptr<eng::Sprite> plate = eng::Sprite::create(d.plate)) {
         plate->setPosition(QV::cpB(d.plateAt.x, d.plateAt.y));
-        if (auto name = QV::MakeLabel(player->n, 20, d.nameAt, kWhite, d.nameAlign)) plate->addChild(name.get());
-        if (eng::Ptr<eng::LabelTTF> percent = QV::MakeLabel(percentText(player->hitPoints), 50, d.percentAt, kWhite, d.nameAlign)) {
+        if (auto name = QV::MakeLabel(player->n, 20, d.nameAt, kWhite, d.nameAlign))
+            plate->addChild(name.get());
+        if (eng::Ptr<eng::LabelTTF> percent =
+                QV::MakeLabel(percentText(player->hitPoints), 50, d.percentAt, kWhite, d.nameAlign)) {
             plate->addChild(percent.get());
             player->hitPointsLabel = percent.get();
         }
@@ -155,10 +163,12 @@ void PvpBattle::startSetup() {
     const QVAction* first = action(0);
     if (first && first->d != 0 && static_cast<size_t>(first->d) == index_) {
         if (comics_) comics_->addTerop(kMsgEnvironment, 0.2f);
-        scheduleOnce("p1", [this](float) { actionP1(); }, 1.7f);
+        scheduleOnce(
+            "p1", [this](float) { actionP1(); }, 1.7f);
         return;
     }
-    scheduleOnce("p1", [this](float) { actionP1(); }, 0.2f);
+    scheduleOnce(
+        "p1", [this](float) { actionP1(); }, 0.2f);
 }
 
 float PvpBattle::actionStep(int side) {
@@ -172,9 +182,15 @@ float PvpBattle::actionStep(int side) {
     return delay;
 }
 
-void PvpBattle::actionP1() { scheduleOnce("p2", [this](float) { actionP2(); }, actionStep(0)); }
+void PvpBattle::actionP1() {
+    scheduleOnce(
+        "p2", [this](float) { actionP2(); }, actionStep(0));
+}
 
-void PvpBattle::actionP2() { scheduleOnce("clash", [this](float) { actionAttack(); }, actionStep(1)); }
+void PvpBattle::actionP2() {
+    scheduleOnce(
+        "clash", [this](float) { actionAttack(); }, actionStep(1));
+}
 
 float PvpBattle::actionDelay(const QVAction* a) {
     if (!a) return 0.6f;
@@ -209,14 +225,18 @@ float PvpBattle::setPalyer(int side, QVPlayer* player) {
         panel->setOpacity(0);
         panel->runAction(after(0.6f, eng::FadeIn::create(0.2f)));
         std::snprintf(file, sizeof file, "pvp/10%dm.png", side);
-        eng::Ptr<eng::ClippingNode> win = window(panel.get(), file, side == 0 ? Vec2(320, 305) : Vec2(320, 262));
+        eng::Ptr<eng::ClippingNode> win =
+            window(panel.get(), file, side == 0 ? Vec2(320, 305) : Vec2(320, 262));
         if (eng::Ptr<eng::Sprite> beast = QV::spriteMob(player->i)) {
             beast->setPosition({c, 70});
             beast->setOpacity(0);
-            beast->runAction(after(0.75f, eng::Sequence::create(
-                {sound("SE073.caf"),
-                 eng::Spawn::create({eng::FadeIn::create(0.3f),
-                                     RaidActions::eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.3f, Vec2(e, 0)))})})));
+            beast->runAction(after(
+                0.75f,
+                eng::Sequence::create(
+                    {sound("SE073.caf"),
+                     eng::Spawn::create({eng::FadeIn::create(0.3f),
+                                         RaidActions::eased(eng::EaseKind::BackOut,
+                                                            eng::MoveBy::create(0.3f, Vec2(e, 0)))})})));
             if (a->t >= 1) {
                 beast->runAction(after(1.05f, sound("SE071.caf")));
                 for (int n = 0; n < 2; ++n) {
@@ -225,10 +245,12 @@ float PvpBattle::setPalyer(int side, QVPlayer* player) {
                     flash->setPosition({0, 70});
                     flash->setOpacity(0);
                     flash->setBlendMode(eng::BlendMode::Additive);
-                    flash->runAction(after(1.05f + 0.1f * static_cast<float>(n), eng::Sequence::create(
-                        {eng::FadeIn::create(0.01f),
-                         eng::Spawn::create({eng::FadeOut::create(0.2f), eng::ScaleTo::create(0.2f, 1.5f)}),
-                         eng::RemoveSelf::create()})));
+                    flash->runAction(
+                        after(1.05f + 0.1f * static_cast<float>(n),
+                              eng::Sequence::create({eng::FadeIn::create(0.01f),
+                                                     eng::Spawn::create({eng::FadeOut::create(0.2f),
+                                                                         eng::ScaleTo::create(0.2f, 1.5f)}),
+                                                     eng::RemoveSelf::create()})));
                     win->addChild(flash.get(), 6);
                 }
             }
@@ -246,11 +268,14 @@ float PvpBattle::setPalyer(int side, QVPlayer* player) {
                 int z = 110;
                 float when = h;
                 if (paired && k == 1) at = a->s == 24 ? Vec2(c + 510, 240) : Vec2(c + 500, 220), z = 111;
-                if (nine) at = k == 0 ? Vec2(c + 220, 200) : Vec2(c + 420, 240), when = k == 0 ? h : g + 0.45f;
+                if (nine)
+                    at = k == 0 ? Vec2(c + 220, 200) : Vec2(c + 420, 240), when = k == 0 ? h : g + 0.45f;
                 effect->setPosition(at);
                 effect->setOpacity(0);
-                effect->runAction(after(when, eng::Spawn::create(
-                    {eng::FadeIn::create(0.2f), RaidActions::eased(eng::EaseKind::BounceOut, eng::MoveBy::create(0.2f, Vec2(e, 0)))})));
+                effect->runAction(after(
+                    when, eng::Spawn::create({eng::FadeIn::create(0.2f),
+                                              RaidActions::eased(eng::EaseKind::BounceOut,
+                                                                 eng::MoveBy::create(0.2f, Vec2(e, 0)))})));
                 panel->addChild(effect.get(), z);
             }
         }
@@ -270,7 +295,8 @@ void PvpBattle::actionAttack() {
         if (eng::Ptr<SpriteComa> panel = SpriteComa::create("bat/m08/100.png")) {
             panel->setPosition(QV::cpTR(0, 890));
             panel->setScale(0);
-            panel->runAction(after(0.7f, RaidActions::eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1))));
+            panel->runAction(
+                after(0.7f, RaidActions::eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1))));
             eng::Ptr<eng::ClippingNode> win = window(panel.get(), "bat/m08/100m.png", {356, 357});
             const bool p1Front = (p1->hitPoints - a1->v) <= (p2->hitPoints - a0->v);
             for (int side = 0; side < 2; ++side) {
@@ -285,9 +311,11 @@ void PvpBattle::actionAttack() {
                     eng::MoveBy::create(0.6f, Vec2(50 * s, 0)),
                     RaidActions::eased(eng::EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(150 * s, 0)))};
                 if (side == 0) steps.push_back(sound("SE074.caf"));
-                steps.push_back(RaidActions::eased(eng::EaseKind::BackIn, eng::MoveBy::create(0.4f, Vec2(180 * s, 0))));
+                steps.push_back(
+                    RaidActions::eased(eng::EaseKind::BackIn, eng::MoveBy::create(0.4f, Vec2(180 * s, 0))));
                 steps.push_back(eng::Spawn::create(
-                    {RaidActions::eased(eng::EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(200 * s, 0))), eng::FadeOut::create(0.4f)}));
+                    {RaidActions::eased(eng::EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(200 * s, 0))),
+                     eng::FadeOut::create(0.4f)}));
                 beast->runAction(eng::Sequence::create(std::move(steps)));
                 const bool front = side == 0 ? p1Front : !p1Front;
                 win->addChild(beast.get(), front ? 10 : 5);
@@ -295,29 +323,36 @@ void PvpBattle::actionAttack() {
             if (eng::Ptr<eng::Sprite> shade = eng::Sprite::create("bat/m08/100m.png")) {
                 shade->setColor(kBlack);
                 shade->setOpacity(0);
-                shade->runAction(after(1.3f, eng::Sequence::create({eng::FadeIn::create(1), eng::FadeTo::create(0.7f, 100)})));
+                shade->runAction(after(
+                    1.3f, eng::Sequence::create({eng::FadeIn::create(1), eng::FadeTo::create(0.7f, 100)})));
                 win->addChild(shade.get(), 2);
             }
             if (eng::Ptr<eng::Sprite> flash = eng::Sprite::create("bat/m08/100m.png")) {
                 flash->setOpacity(0);
-                flash->runAction(after(2.3f, eng::Sequence::create({eng::FadeIn::create(0.1f), eng::FadeOut::create(0.1f)})));
+                flash->runAction(after(
+                    2.3f, eng::Sequence::create({eng::FadeIn::create(0.1f), eng::FadeOut::create(0.1f)})));
                 win->addChild(flash.get(), 6);
             }
-            for (const auto& [file, z] : {std::pair{"bat/m08/002.png", 9}, std::pair{"bat/m08/003.png", 10}}) {
+            for (const auto& [file, z] :
+                 {std::pair{"bat/m08/002.png", 9}, std::pair{"bat/m08/003.png", 10}}) {
                 eng::Ptr<eng::Sprite> burst = eng::Sprite::create(file);
                 if (!burst) continue;
                 burst->setBlendMode(eng::BlendMode::Additive);
                 burst->setScale(0);
-                burst->runAction(after(2.6f, eng::Sequence::create(
-                    {RaidActions::eased(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 10)), eng::RemoveSelf::create()})));
+                burst->runAction(after(
+                    2.6f, eng::Sequence::create(
+                              {RaidActions::eased(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 10)),
+                               eng::RemoveSelf::create()})));
                 win->addChild(burst.get(), z);
             }
             if (eng::Ptr<eng::Sprite> mark = eng::Sprite::create("pvp/110.png")) {
                 mark->setPosition({320, 180});
                 mark->setOpacity(0);
                 mark->setScale(1.6f);
-                mark->runAction(after(2.3f, eng::Spawn::create(
-                    {eng::FadeIn::create(0.2f), RaidActions::eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1))})));
+                mark->runAction(
+                    after(2.3f, eng::Spawn::create({eng::FadeIn::create(0.2f),
+                                                    RaidActions::eased(eng::EaseKind::BounceOut,
+                                                                       eng::ScaleTo::create(0.2f, 1))})));
                 panel->addChild(mark.get(), 100);
             }
             comics_->addComa(panel, 5);
@@ -325,8 +360,10 @@ void PvpBattle::actionAttack() {
             panel->runAction(after(0.2f, sound("SE072.caf")));
         }
     }
-    scheduleOnce("next", [this](float) { setNext(); }, 3.4f);
-    schedule("damage", [this](float) { setDamage(); }, 0.03f, kDamageSteps - 1, 2.9f);
+    scheduleOnce(
+        "next", [this](float) { setNext(); }, 3.4f);
+    schedule(
+        "damage", [this](float) { setDamage(); }, 0.03f, kDamageSteps - 1, 2.9f);
 }
 
 int PvpBattle::stepToward(int hitPoints, int target) {
@@ -349,7 +386,8 @@ void PvpBattle::setDamage() {
     const QVAction* a0 = action(0);
     const QVAction* a1 = action(1);
     if (!room_ || !a0 || !a1) return;
-    for (const auto& [player, target] : {std::pair{room_->p1.get(), a1->v}, std::pair{room_->p2.get(), a0->v}}) {
+    for (const auto& [player, target] :
+         {std::pair{room_->p1.get(), a1->v}, std::pair{room_->p2.get(), a0->v}}) {
         if (!player) continue;
         player->hitPoints = stepToward(player->hitPoints, target);
         showHitPoints(player);
@@ -365,10 +403,12 @@ void PvpBattle::setNext() {
     }
     ++index_;
     if (index_ < turns_.size()) {
-        scheduleOnce("setup", [this](float) { startSetup(); }, 0.1f);
+        scheduleOnce(
+            "setup", [this](float) { startSetup(); }, 0.1f);
         return;
     }
-    scheduleOnce("result", [this](float) { setResult(); }, 1.7f);
+    scheduleOnce(
+        "result", [this](float) { setResult(); }, 1.7f);
 }
 
 void PvpBattle::setResult() {
@@ -377,7 +417,9 @@ void PvpBattle::setResult() {
     if (eng::Ptr<PvpResultLayer> result = PvpResultLayer::create(room_)) addChild(result.get(), kResultDepth);
 }
 
-void PvpBattle::playEffect(eng::Node* node, void* data) { SpriteComa::playEffect(node, data); }
+void PvpBattle::playEffect(eng::Node* node, void* data) {
+    SpriteComa::playEffect(node, data);
+}
 
 // --- skipping ---
 

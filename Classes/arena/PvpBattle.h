@@ -20,7 +20,8 @@ class PvpBattle : public eng::Layer {
     static constexpr float kSwipe = 50;
     static constexpr float kSwipeWidth = 130;
     static constexpr const char* kMsgStart = "闘技場対戦が開始されました！";
-    static constexpr const char* kMsgEnvironment = "熾烈な闘いにより場内環境が急変！\n互いのDefenseが大幅にDOWN！";
+    static constexpr const char* kMsgEnvironment =
+        "熾烈な闘いにより場内環境が急変！\n互いのDefenseが大幅にDOWN！";
     static constexpr const char* kMsgSkip = "\n\nこの対戦の観覧を\nスキップしますか？";
 
     // A new scene whose playback takes over the room and the turn list; null when the match is not

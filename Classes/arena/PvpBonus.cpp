@@ -52,7 +52,8 @@ void PvpBonus::addContent() {
         addChild(rank.get(), kContentDepth, kPieceTag);
     }
     label("でした！", 30, 170, kText);
-    label("☆ 成績 ☆\n" + QV::toMoney(p) + "pt\n" + std::to_string(w) + "勝 " + std::to_string(l) + "敗", 32, 60, kGold);
+    label("☆ 成績 ☆\n" + QV::toMoney(p) + "pt\n" + std::to_string(w) + "勝 " + std::to_string(l) + "敗", 32,
+          60, kGold);
     if (!hasBonus) {
         label("ランクボーナスアイテムは\nありませんでした...", 32, -160, kGrey);
         return;
@@ -72,10 +73,12 @@ void PvpBonus::addContent() {
             frame->addChild(count.get());
         frame->setScale(0);
         frame->runAction(eng::Sequence::create(
-            {eng::DelayTime::create(0.3f), eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1))}));
+            {eng::DelayTime::create(0.3f),
+             eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1))}));
         addChild(frame.get(), kPieceTag, kPieceTag);
     }
-    if (eng::Ptr<eng::LabelTTF> note = label("ボーナスアイテムは\nプレゼントボックスで確認できます。", 27, -260, kText)) {
+    if (eng::Ptr<eng::LabelTTF> note =
+            label("ボーナスアイテムは\nプレゼントボックスで確認できます。", 27, -260, kText)) {
         note->setOpacity(0);
         note->runAction(eng::Sequence::create({eng::DelayTime::create(0.4f), eng::FadeIn::create(0.2f)}));
     }

@@ -28,7 +28,8 @@ constexpr eng::Color3B kGold{151, 122, 42};
 constexpr int kJoinFrames = 14;
 constexpr eng::Size kJoinCell{276, 343};
 
-eng::Ptr<eng::Sprite> picture(eng::Node* parent, const std::string& file, Vec2 at, int z, int tag = eng::kInvalidTag) {
+eng::Ptr<eng::Sprite> picture(eng::Node* parent, const std::string& file, Vec2 at, int z,
+                              int tag = eng::kInvalidTag) {
     eng::Ptr<eng::Sprite> s = eng::Sprite::create(file);
     if (s && parent) {
         s->setPosition(at);
@@ -48,7 +49,9 @@ void idle(eng::Node* node) {
 PvpMypageLayer::PvpMypageLayer()
     : coinCheck_(this, RaidCoinCheck::Caller{.text = kMsgJoin, .action = [this] { startPvp(); }}) {}
 
-eng::Ptr<PvpMypageLayer> PvpMypageLayer::create() { return eng::initialized(new PvpMypageLayer()); }
+eng::Ptr<PvpMypageLayer> PvpMypageLayer::create() {
+    return eng::initialized(new PvpMypageLayer());
+}
 
 bool PvpMypageLayer::init() {
     return initAs(kPvpId, kTitle);
@@ -74,7 +77,8 @@ void PvpMypageLayer::build() {
         beast->runAction(eng::Sequence::create(
             {eng::DelayTime::create(0.2f),
              eng::Spawn::create({eng::FadeIn::create(0.2f),
-                                 eng::EaseAction::create(eng::EaseKind::InOut, eng::MoveBy::create(0.2f, Vec2(-520, -120)), 3)}),
+                                 eng::EaseAction::create(eng::EaseKind::InOut,
+                                                         eng::MoveBy::create(0.2f, Vec2(-520, -120)), 3)}),
              eng::CallFuncN::create([](eng::Node* n) { idle(n); })}));
     }
     if (eng::Ptr<eng::Sprite> stand = picture(this, "pvp/205.png", QV::cp(320, -100), 5)) {
@@ -88,16 +92,19 @@ void PvpMypageLayer::build() {
         panel->setOpacity(0);
         panel->runAction(eng::FadeIn::create(0.3f));
         if (mob) {
-            if (auto level = QV::MakeLabelD(QV::toC(mob->l), 40, {70, 230}, kText, 1)) panel->addChild(level.get());
+            if (auto level = QV::MakeLabelD(QV::toC(mob->l), 40, {70, 230}, kText, 1))
+                panel->addChild(level.get());
             if (auto name = QV::MakeLabelD(mob->n, 32, {155, 225}, kText, 0)) panel->addChild(name.get());
         }
     }
-    if (eng::Ptr<SpriteMenu> join = SpriteMenu::create("pvp/201_1.png", "pvp/201_1.png", this, &PvpMypageLayer::checkPvpC)) {
+    if (eng::Ptr<SpriteMenu> join =
+            SpriteMenu::create("pvp/201_1.png", "pvp/201_1.png", this, &PvpMypageLayer::checkPvpC)) {
         join->setPosition(QV::cpB(-150, -170));
         join->setEnable(false);
         join->setOpacity(0);
         join->swapImage = false;
-        if (eng::Ptr<eng::Animation> frames = eng::Animation::createWithCells("pvp/201.png", kJoinCell, kJoinFrames, 1.0f / 14))
+        if (eng::Ptr<eng::Animation> frames =
+                eng::Animation::createWithCells("pvp/201.png", kJoinCell, kJoinFrames, 1.0f / 14))
             join->runAction(eng::RepeatForever::create(eng::Animate::create(frames.get())));
         addChild(join.get(), kJoinTag, kJoinTag);
     }
@@ -108,8 +115,10 @@ void PvpMypageLayer::build() {
         Vec2 at;
         int tag;
     };
-    for (const Button& b : {Button{"pvp/210.png", "pvp/210_o.png", &PvpMypageLayer::goShop, QV::cpB(150, -130), kShopTag},
-                            Button{"pvp/211.png", "pvp/211_o.png", &PvpMypageLayer::goRanking, QV::cpB(150, -270), kRankingTag}}) {
+    for (const Button& b :
+         {Button{"pvp/210.png", "pvp/210_o.png", &PvpMypageLayer::goShop, QV::cpB(150, -130), kShopTag},
+          Button{"pvp/211.png", "pvp/211_o.png", &PvpMypageLayer::goRanking, QV::cpB(150, -270),
+                 kRankingTag}}) {
         eng::Ptr<SpriteMenu> button = SpriteMenu::create(b.normal, b.pressed, this, b.method);
         if (!button) continue;
         button->setPosition(b.at);
@@ -152,15 +161,19 @@ void PvpMypageLayer::setPvp(const eng::JsonValue& value) {
     if (!pvp || !panel) return;
     pvp_ = pvp;
     const QVMob* mob = QVDM::sharedDM()->mob.get();
-    if (auto tn = QV::MakeLabelD(mob ? mob->tn : std::string(), 32, {20, 150}, kText, 0)) panel->addChild(tn.get());
-    if (auto points = QV::MakeLabelD(std::to_string(pvp->p) + "pt", 30, {20, 75}, kText, 0)) panel->addChild(points.get());
+    if (auto tn = QV::MakeLabelD(mob ? mob->tn : std::string(), 32, {20, 150}, kText, 0))
+        panel->addChild(tn.get());
+    if (auto points = QV::MakeLabelD(std::to_string(pvp->p) + "pt", 30, {20, 75}, kText, 0))
+        panel->addChild(points.get());
     if (eng::Ptr<eng::Sprite> rank = picture(panel, "pvp/rank." + pvp->r + ".png", {290, 85}, 11)) {
         rank->setOpacity(0);
         rank->runAction(eng::Spawn::create(
-            {eng::FadeIn::create(0.7f), eng::EaseAction::create(eng::EaseKind::BackOut, eng::MoveBy::create(0.7f, Vec2(-50, 0)))}));
+            {eng::FadeIn::create(0.7f),
+             eng::EaseAction::create(eng::EaseKind::BackOut, eng::MoveBy::create(0.7f, Vec2(-50, 0)))}));
     }
     if (pvp->hasNextRank()) {
-        if (auto next = QV::MakeLabelD("次のRankまで " + std::to_string(pvp->pointsToNext()) + "pt", 18, {265, 17}, kWhite, 2))
+        if (auto next = QV::MakeLabelD("次のRankまで " + std::to_string(pvp->pointsToNext()) + "pt", 18,
+                                       {265, 17}, kWhite, 2))
             panel->addChild(next.get());
         picture(panel, "pvp/202.png", {163, 37}, 11);
         eng::Ptr<eng::Sprite> stencil = eng::Sprite::create("pvp/202.png");
@@ -179,8 +192,10 @@ void PvpMypageLayer::setPvp(const eng::JsonValue& value) {
             panel->addChild(clip.get(), 12);
         }
     }
-    if (eng::Ptr<eng::Sprite> base = picture(panel, "pvp/204.png", {0, -25}, 10)) base->setAnchorPoint(Vec2(0, 0.5f));
-    if (auto left = QV::MakeLabelD("あと " + QV::toTimeString(pvp->t), 30, {15, -61}, kGold, 0)) panel->addChild(left.get());
+    if (eng::Ptr<eng::Sprite> base = picture(panel, "pvp/204.png", {0, -25}, 10))
+        base->setAnchorPoint(Vec2(0, 0.5f));
+    if (auto left = QV::MakeLabelD("あと " + QV::toTimeString(pvp->t), 30, {15, -61}, kGold, 0))
+        panel->addChild(left.get());
     enable(kJoinTag, true);
     enable(kShopTag, false);
     enable(kRankingTag, false);
@@ -189,7 +204,8 @@ void PvpMypageLayer::setPvp(const eng::JsonValue& value) {
 void PvpMypageLayer::setBonus(const eng::JsonValue& get) {
     MainScene* hub = getHub();
     if (!hub) return;
-    if (eng::Ptr<PvpBonus> report = PvpBonus::create(get)) hub->addChild(report.get(), PvpBonus::kDepth, PvpBonus::kDepth);
+    if (eng::Ptr<PvpBonus> report = PvpBonus::create(get))
+        hub->addChild(report.get(), PvpBonus::kDepth, PvpBonus::kDepth);
 }
 
 void PvpMypageLayer::goShop(eng::Node*) {

@@ -47,7 +47,8 @@ void PvpRankingLayer::onFirstEnter() {
     PopupView::onFirstEnter();
     MainScene* hub = hub_.get();
     if (!hub) return;
-    QVHttp::request(this, QVRequest("%s/pvp/rank").claim(claim_).overlay(QVRequest::Overlay::Mini).overlayOn(hub),
+    QVHttp::request(this,
+                    QVRequest("%s/pvp/rank").claim(claim_).overlay(QVRequest::Overlay::Mini).overlayOn(hub),
                     [this](QVReply& r) { return compRequest(r); });
 }
 
@@ -65,24 +66,30 @@ bool PvpRankingLayer::compRequest(QVReply& reply) {
     return true;
 }
 
-void PvpRankingLayer::setList(const eng::JsonValue& lst) { list_ = rowsOf(lst); }
+void PvpRankingLayer::setList(const eng::JsonValue& lst) {
+    list_ = rowsOf(lst);
+}
 
-void PvpRankingLayer::setLog(const eng::JsonValue& pvp) { log_ = rowsOf(pvp); }
+void PvpRankingLayer::setLog(const eng::JsonValue& pvp) {
+    log_ = rowsOf(pvp);
+}
 
 void PvpRankingLayer::setView(Mode mode) {
     removeChildByTag(kViewTag);
     removeChildByTag(kModeTag);
     mode_ = mode;
     const bool list = mode == Mode::List;
-    if (eng::Ptr<SpriteMenu> button = SpriteMenu::create(list ? "pvp/400.png" : "pvp/401.png", list ? "pvp/401.png" : "pvp/400.png",
-                                                         this, &PvpRankingLayer::changeMode, kModePriority)) {
+    if (eng::Ptr<SpriteMenu> button =
+            SpriteMenu::create(list ? "pvp/400.png" : "pvp/401.png", list ? "pvp/401.png" : "pvp/400.png",
+                               this, &PvpRankingLayer::changeMode, kModePriority)) {
         button->setPosition(QV::cp(220, 420));
         button->setOpacity(0);
         button->runAction(eng::FadeIn::create(0.2f));
         addChild(button.get(), kModeTag, kModeTag);
     }
     if (shown().empty()) {
-        if (auto text = QV::MakeLabel(kMsgEmpty, 28, QV::cp(0, 50), kText, 1)) addChild(text.get(), 1, kViewTag);
+        if (auto text = QV::MakeLabel(kMsgEmpty, 28, QV::cp(0, 50), kText, 1))
+            addChild(text.get(), 1, kViewTag);
         return;
     }
     // The table is built again for each mode: its rows are the shown list's.
@@ -110,19 +117,21 @@ void PvpRankingLayer::buildRow(eng::TableViewCell* cell, const QVRanking& row, i
     const auto label = [cell](const std::string& text, float size, eng::Vec2 at, eng::Color3B colour,
                               int align, int z) {
         eng::Ptr<eng::LabelTTF> l = QV::MakeLabel(text, size, at, colour, align);
-        if (l)
-            cell->addChild(l.get(), z, z);
+        if (l) cell->addChild(l.get(), z, z);
         return l;
     };
     label(row.on, 29, {130, 70}, kText, 0, 4);
     label(std::to_string(row.p) + "pt", 32, {480, 30}, kGold, 2, 5);
-    if (list) label(std::to_string(idx + 1) + "位", 44, {490, 115}, kGrey, 2, 5);
-    else label("第" + std::to_string(row.c) + "回", 40, {490, 115}, kGrey, 2, 5);
+    if (list)
+        label(std::to_string(idx + 1) + "位", 44, {490, 115}, kGrey, 2, 5);
+    else
+        label("第" + std::to_string(row.c) + "回", 40, {490, 115}, kGrey, 2, 5);
     char rate[32];
     std::snprintf(rate, sizeof rate, "勝率%3.1f%%", static_cast<double>(row.a) / 10.0);
     label(rate, 20, {132, 25}, kGrey, 0, 6);
     if (list && row.c > 0) {
-        if (eng::Ptr<eng::LabelTTF> streak = label(std::to_string(row.c) + "連勝中!!", 27, {130, 105}, kStreak, 0, 7))
+        if (eng::Ptr<eng::LabelTTF> streak =
+                label(std::to_string(row.c) + "連勝中!!", 27, {130, 105}, kStreak, 0, 7))
             streak->runAction(eng::RepeatForever::create(
                 eng::Sequence::create({eng::FadeTo::create(0.7f, 80), eng::FadeTo::create(0.7f, 210)})));
     } else if (!list && !row.gn.empty()) {
@@ -132,8 +141,7 @@ void PvpRankingLayer::buildRow(eng::TableViewCell* cell, const QVRanking& row, i
 
 void PvpRankingLayer::openProfile(const QVRanking& row) {
     MainScene* hub = hub_.get();
-    if (!hub)
-        return;
+    if (!hub) return;
     QVSM::playEffect("SE009.caf");
     if (eng::Ptr<eng::Node> profile = Navigator::create(
             ScreenId::OtherLayer, OtherLayerArgs{.otherId = row.ox, .searchId = {}, .ownProfile = false}))

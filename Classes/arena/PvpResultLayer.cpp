@@ -47,8 +47,10 @@ struct Stamp {
     Vec2 move;
 };
 constexpr Stamp kDrawStamps[] = {{"pvp/801.png", {10, 350}, 1.3f, {0, -50}}};
-constexpr Stamp kLossStamps[] = {{"bat/123.png", {-140, 350}, 1.3f, {20, -50}}, {"bat/124.png", {140, 350}, 1.6f, {-20, -50}}};
-constexpr Stamp kWinStamps[] = {{"bat/120.png", {-140, 320}, 1.3f, {}}, {"bat/121.png", {140, 320}, 1.8f, {}}};
+constexpr Stamp kLossStamps[] = {{"bat/123.png", {-140, 350}, 1.3f, {20, -50}},
+                                 {"bat/124.png", {140, 350}, 1.6f, {-20, -50}}};
+constexpr Stamp kWinStamps[] = {{"bat/120.png", {-140, 320}, 1.3f, {}},
+                                {"bat/121.png", {140, 320}, 1.8f, {}}};
 
 struct Letter {
     const char* text;
@@ -99,13 +101,15 @@ void PvpResultLayer::present(int outcome, bool won) {
         beast->setPosition(QV::cpT(0, 130));
         beast->setScale(0);
         std::vector<eng::Ptr<eng::FiniteTimeAction>> steps{
-            eng::DelayTime::create(0.5f), eng::CallFuncND::create(&PvpResultLayer::playEffect, const_cast<char*>(outcomeSound)),
+            eng::DelayTime::create(0.5f),
+            eng::CallFuncND::create(&PvpResultLayer::playEffect, const_cast<char*>(outcomeSound)),
             RaidActions::eased(eng::EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1))};
         if (won && !draw) {
             steps.push_back(eng::DelayTime::create(0.8f));
             steps.push_back(RaidActions::eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 0.7f)));
             steps.push_back(eng::DelayTime::create(0.2f));
-            steps.push_back(eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}));
+            steps.push_back(
+                eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}));
         }
         beast->runAction(eng::Sequence::create(std::move(steps)));
         addChild(beast.get(), 30);
@@ -114,8 +118,10 @@ void PvpResultLayer::present(int outcome, bool won) {
         copy->setPosition(QV::cpT(0, 130));
         copy->setOpacity(0);
         copy->setScale(0.5f, 1.1f);
-        copy->runAction(after(0.5f, eng::Sequence::create(
-            {eng::FadeTo::create(0.01f, 80), eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)})})));
+        copy->runAction(
+            after(0.5f, eng::Sequence::create({eng::FadeTo::create(0.01f, 80),
+                                               eng::Spawn::create({eng::FadeOut::create(0.1f),
+                                                                   eng::ScaleTo::create(0.1f, 0, 1.5f)})})));
         addChild(copy.get(), 31);
     }
     if (won && !draw) {
@@ -125,33 +131,39 @@ void PvpResultLayer::present(int outcome, bool won) {
             stamp->setPosition(QV::cpT(s.at.x, s.at.y));
             stamp->setScale(3);
             stamp->setOpacity(0);
-            stamp->runAction(after(s.delay, eng::Sequence::create(
-                {eng::Spawn::create({eng::FadeIn::create(0.3f), eng::RotateBy::create(0.3f, 360), eng::ScaleTo::create(0.3f, 0.8f)}),
-                 RaidActions::eased(eng::EaseKind::BounceIn, eng::ScaleTo::create(0.2f, 1))})));
+            stamp->runAction(after(
+                s.delay, eng::Sequence::create(
+                             {eng::Spawn::create({eng::FadeIn::create(0.3f), eng::RotateBy::create(0.3f, 360),
+                                                  eng::ScaleTo::create(0.3f, 0.8f)}),
+                              RaidActions::eased(eng::EaseKind::BounceIn, eng::ScaleTo::create(0.2f, 1))})));
             addChild(stamp.get(), 50);
         }
         for (const auto& [x, delay] : {std::pair{-140.0f, 1.6f}, std::pair{140.0f, 2.1f}}) {
             const Vec2 at = QV::cpT(x, 220);
-            runAction(after(delay, eng::CallFunc::create([this, at] {
-                if (eng::Ptr<SmokeObject> puff = SmokeObject::create(at, 8, 0.03f, {250, 150})) {
-                    puff->imageFile = kWinPuff;
-                    puff->setRotation(360);
-                    addChild(puff.get(), 45);
-                }
-            })));
+            runAction(
+                after(delay, eng::CallFunc::create([this, at] {
+                          if (eng::Ptr<SmokeObject> puff = SmokeObject::create(at, 8, 0.03f, {250, 150})) {
+                              puff->imageFile = kWinPuff;
+                              puff->setRotation(360);
+                              addChild(puff.get(), 45);
+                          }
+                      })));
         }
     } else {
-        for (const Stamp& s : draw ? std::span<const Stamp>(kDrawStamps) : std::span<const Stamp>(kLossStamps)) {
+        for (const Stamp& s :
+             draw ? std::span<const Stamp>(kDrawStamps) : std::span<const Stamp>(kLossStamps)) {
             eng::Ptr<eng::Sprite> stamp = eng::Sprite::create(s.file);
             if (!stamp) continue;
             stamp->setPosition(QV::cpT(s.at.x, s.at.y));
             stamp->setOpacity(0);
-            stamp->runAction(after(s.delay, eng::Spawn::create(
-                {eng::FadeIn::create(0.6f), eng::MoveBy::create(0.6f, s.move), eng::ScaleTo::create(0.6f, 0.8f)})));
+            stamp->runAction(after(
+                s.delay, eng::Spawn::create({eng::FadeIn::create(0.6f), eng::MoveBy::create(0.6f, s.move),
+                                             eng::ScaleTo::create(0.6f, 0.8f)})));
             addChild(stamp.get(), 50);
         }
     }
-    if (eng::Ptr<SpriteMenu> profile = SpriteMenu::create("pvp/800.png", "pvp/800.png", this, &PvpResultLayer::selectOther)) {
+    if (eng::Ptr<SpriteMenu> profile =
+            SpriteMenu::create("pvp/800.png", "pvp/800.png", this, &PvpResultLayer::selectOther)) {
         profile->setPosition(QV::cpB(-90, -330));
         addChild(profile.get(), 110, kProfileTag);
     }
@@ -160,7 +172,8 @@ void PvpResultLayer::present(int outcome, bool won) {
         icon->setPosition(QV::cpB(-240, -352));
         addChild(icon.get(), 111);
     }
-    if (auto name = QV::MakeLabelD(opponent_->n, 22, QV::cpB(-168, -383), kWhite, 0)) addChild(name.get(), 111);
+    if (auto name = QV::MakeLabelD(opponent_->n, 22, QV::cpB(-168, -383), kWhite, 0))
+        addChild(name.get(), 111);
     if (eng::Ptr<eng::Sprite> rank = eng::Sprite::create("pvp/rank." + opponent_->pr + ".png")) {
         rank->setPosition(QV::cpB(-31, -332));
         addChild(rank.get(), 112);
@@ -169,13 +182,17 @@ void PvpResultLayer::present(int outcome, bool won) {
 
 void PvpResultLayer::getResult() {
     QVRequest request("%s/pvp/result");
-    request.withoutHubBusy().overlay(QVRequest::Overlay::None).system(QVRequest::SystemCheck::Skip).ownFailures();
+    request.withoutHubBusy()
+        .overlay(QVRequest::Overlay::None)
+        .system(QVRequest::SystemCheck::Skip)
+        .ownFailures();
     QVHttp::request(this, std::move(request), [this](QVReply& r) { return compRequest(r); });
 }
 
 bool PvpResultLayer::compRequest(QVReply& reply) {
     // Every failure offers the request again: the result must be collected before leaving.
-    if (!QVHttp::expectOrRetry(this, reply, "RESULT_OK", eng::weakCall(this, &PvpResultLayer::getResult))) return true;
+    if (!QVHttp::expectOrRetry(this, reply, "RESULT_OK", eng::weakCall(this, &PvpResultLayer::getResult)))
+        return true;
     QVDM::sharedDM()->setBattleGains(reply.root());
     setResult(reply.root());
     return true;
@@ -210,7 +227,9 @@ void PvpResultLayer::setResult(const eng::JsonValue& reply) {
         }
     };
     plate("res/004.png", 80, 0.5f);
-    number(room->p >= 0 ? "+" + std::to_string(room->p) : "-" + std::to_string(-static_cast<long long>(room->p)), 20, 0.8f);
+    number(room->p >= 0 ? "+" + std::to_string(room->p)
+                        : "-" + std::to_string(-static_cast<long long>(room->p)),
+           20, 0.8f);
     plate("res/002.png", -60, 1.1f);
     number("+" + std::to_string(room->e), -120, 1.4f);
     if (reply.has("lvup")) addLevelUp();
@@ -218,9 +237,10 @@ void PvpResultLayer::setResult(const eng::JsonValue& reply) {
 
 void PvpResultLayer::addLevelUp() {
     eng::Ptr<eng::LayerColor> flash = eng::LayerColor::create({255, 255, 255, 0});
-    flash->runAction(after(1.9f, eng::Sequence::create(
-        {eng::CallFuncND::create(&PvpResultLayer::playEffect, const_cast<char*>("SE015.caf")), eng::FadeIn::create(0.2f),
-         eng::FadeOut::create(0.1f)})));
+    flash->runAction(
+        after(1.9f, eng::Sequence::create(
+                        {eng::CallFuncND::create(&PvpResultLayer::playEffect, const_cast<char*>("SE015.caf")),
+                         eng::FadeIn::create(0.2f), eng::FadeOut::create(0.1f)})));
     addChild(flash.get(), 100);
     float delay = 1.9f;
     for (const Letter& l : kLevelUp) {
@@ -239,10 +259,12 @@ void PvpResultLayer::addLevelUp() {
         eng::Ptr<eng::ClippingNode> silhouette = eng::ClippingNode::create(stencil.get());
         silhouette->setAlphaThreshold(0);
         silhouette->addChild(eng::LayerColor::create({255, 255, 255, 255}, 640, 480));
-        if (eng::Node* white = silhouette->getChildren().empty() ? nullptr : silhouette->getChildren().front())
+        if (eng::Node* white =
+                silhouette->getChildren().empty() ? nullptr : silhouette->getChildren().front())
             white->setPosition({-320, -240});
         silhouette->setPosition(QV::cpB(700, 10));
-        silhouette->runAction(after(2.1f, RaidActions::eased(eng::EaseKind::BackOut, eng::MoveTo::create(0.4f, QV::cpB(180, -130)))));
+        silhouette->runAction(after(
+            2.1f, RaidActions::eased(eng::EaseKind::BackOut, eng::MoveTo::create(0.4f, QV::cpB(180, -130)))));
         addChild(silhouette.get(), 81);
     }
 }
@@ -250,11 +272,15 @@ void PvpResultLayer::addLevelUp() {
 void PvpResultLayer::selectOther(eng::Node*) {
     if (finished_ != 1 || !opponent_) return;
     QVSM::playEffect("SE009.caf");
-    if (eng::Ptr<eng::Node> profile = Navigator::create(ScreenId::OtherLayer, OtherLayerArgs{.otherId = opponent_->ox, .searchId = {}, .ownProfile = false}))
+    if (eng::Ptr<eng::Node> profile =
+            Navigator::create(ScreenId::OtherLayer,
+                              OtherLayerArgs{.otherId = opponent_->ox, .searchId = {}, .ownProfile = false}))
         addChild(profile.get(), kProfileDepth);
 }
 
-bool PvpResultLayer::onTouchBegan(eng::Touch&) { return true; }
+bool PvpResultLayer::onTouchBegan(eng::Touch&) {
+    return true;
+}
 
 void PvpResultLayer::onTouchEnded(eng::Touch&) {
     if (finished_ != 1 || leaving_) return;
@@ -268,8 +294,11 @@ void PvpResultLayer::goBack() {
     eng::Ptr<PvpMypageLayer> mypage = PvpMypageLayer::create();
     eng::Ptr<eng::Scene> hub = MainScene::scene(mypage.get());
     if (!hub) return;
-    if (auto* main = dynamic_cast<MainScene*>(hub->getChildByTag(QVHub::kHubTag))) main->setTitleText(kHubTitle);
+    if (auto* main = dynamic_cast<MainScene*>(hub->getChildByTag(QVHub::kHubTag)))
+        main->setTitleText(kHubTitle);
     eng::director().replaceScene(eng::TransitionCrossFade::create(0.3f, hub));
 }
 
-void PvpResultLayer::playEffect(eng::Node* node, void* data) { SpriteComa::playEffect(node, data); }
+void PvpResultLayer::playEffect(eng::Node* node, void* data) {
+    SpriteComa::playEffect(node, data);
+}

@@ -11,12 +11,11 @@
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 #include "shared/RaidActions.h"
 #include "shared/ShopArt.h"
 #include "shared/ShopGoods.h"
-#include "shared/RaidActions.h"
 #include "widgets/ListTable.h"
-#include "hub/Navigator.h"
 
 namespace {
 
@@ -26,7 +25,9 @@ constexpr eng::Color3B kText{80, 80, 80};
 
 } // namespace
 
-eng::Ptr<PvpShopLayer> PvpShopLayer::create() { return eng::initialized(new PvpShopLayer()); }
+eng::Ptr<PvpShopLayer> PvpShopLayer::create() {
+    return eng::initialized(new PvpShopLayer());
+}
 
 bool PvpShopLayer::init() {
     return initAs(kPvpId, kTitle);
@@ -53,16 +54,20 @@ void PvpShopLayer::setShop() {
     if (eng::Ptr<eng::LabelTTF> sign = QV::MakeLabel(kSign, 36, QV::cpT(210, 300), kText, 2)) {
         sign->setOpacity(0);
         sign->runAction(eng::Spawn::create(
-            {eng::FadeIn::create(0.3f), RaidActions::eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.3f, Vec2(-50, 0)))}));
+            {eng::FadeIn::create(0.3f),
+             RaidActions::eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.3f, Vec2(-50, 0)))}));
         ShopArt::put(this, sign, 5);
     }
     if (eng::Ptr<eng::Sprite> bubble = ShopArt::shopPicture(kShopPicture, "c")) {
         bubble->runAction(eng::Sequence::create(
-            {RaidActions::eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.4f, Vec2(-500, -150))), eng::DelayTime::create(1),
-             RaidActions::eased(eng::EaseKind::BackIn, eng::ScaleTo::create(0.3f, 0)), eng::RemoveSelf::create()}));
+            {RaidActions::eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.4f, Vec2(-500, -150))),
+             eng::DelayTime::create(1),
+             RaidActions::eased(eng::EaseKind::BackIn, eng::ScaleTo::create(0.3f, 0)),
+             eng::RemoveSelf::create()}));
         ShopArt::add(this, bubble, QV::cpB(650, -50), 100);
     }
-    if (eng::Ptr<SpriteMenuAtlas> back = SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &PvpShopLayer::goBack))
+    if (eng::Ptr<SpriteMenuAtlas> back =
+            SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &PvpShopLayer::goBack))
         ShopArt::add(this, back, QV::cpT(-240, 300), 100);
 }
 
@@ -86,8 +91,7 @@ void PvpShopLayer::setGoods(const eng::JsonValue& lst) {
 
 void PvpShopLayer::openGoods(const eng::Ptr<QVItemD>& goods) {
     MainScene* hub = getHub();
-    if (!hub)
-        return;
+    if (!hub) return;
     QVSM::playEffect("SE008.caf");
     if (eng::Ptr<ShopGoods> popup = ShopGoods::create()) {
         popup->goods = goods;

@@ -36,7 +36,9 @@ void breathe(eng::Node* node) {
 
 } // namespace
 
-eng::Ptr<PvpWaitLayer> PvpWaitLayer::create() { return eng::initialized(new PvpWaitLayer()); }
+eng::Ptr<PvpWaitLayer> PvpWaitLayer::create() {
+    return eng::initialized(new PvpWaitLayer());
+}
 
 bool PvpWaitLayer::init() {
     return initAs(kEnemyId, kTitle);
@@ -53,7 +55,8 @@ void PvpWaitLayer::onFirstEnter() {
     QVSM::stopBackgroundMusic();
     QVSM::playBackgroundMusic("BG06.m4a", 6);
     build();
-    scheduleOnce("poll", [this](float) { checkPvp(); }, kFirstPoll);
+    scheduleOnce(
+        "poll", [this](float) { checkPvp(); }, kFirstPoll);
 }
 
 void PvpWaitLayer::onExit() {
@@ -74,10 +77,12 @@ void PvpWaitLayer::build() {
         addChild(bg.get(), 1);
     }
     if (eng::Ptr<eng::SpriteBatchNode> batch = eng::SpriteBatchNode::create("pvp/501.png")) {
-        eng::Ptr<eng::Animation> frames = eng::Animation::createWithCells("pvp/501.png", {192, 140}, 12, 1.0f / 15);
-        if (eng::Ptr<eng::Sprite> figure = frames && !frames->getFrames().empty()
-                                               ? eng::Sprite::createWithSpriteFrame(frames->getFrames().front())
-                                               : nullptr) {
+        eng::Ptr<eng::Animation> frames =
+            eng::Animation::createWithCells("pvp/501.png", {192, 140}, 12, 1.0f / 15);
+        if (eng::Ptr<eng::Sprite> figure =
+                frames && !frames->getFrames().empty()
+                    ? eng::Sprite::createWithSpriteFrame(frames->getFrames().front())
+                    : nullptr) {
             figure->setPosition(QV::cpB(-200, -135));
             figure->runAction(eng::RepeatForever::create(eng::Animate::create(frames.get())));
             breathe(figure.get());
@@ -107,7 +112,8 @@ void PvpWaitLayer::build() {
         half->setOpacity(200);
         half->setPosition(QV::cp(s * kShutterX, kWindowY));
         half->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            {eng::DelayTime::create(3.2f), RaidActions::eased(eng::EaseKind::BounceIn, eng::MoveBy::create(0.3f, Vec2(s * 15, 0))),
+            {eng::DelayTime::create(3.2f),
+             RaidActions::eased(eng::EaseKind::BounceIn, eng::MoveBy::create(0.3f, Vec2(s * 15, 0))),
              RaidActions::eased(eng::EaseKind::BounceOut, eng::MoveBy::create(0.3f, Vec2(-s * 15, 0)))})));
         window->addChild(half.get(), 10, tag);
     }
@@ -116,7 +122,8 @@ void PvpWaitLayer::build() {
 void PvpWaitLayer::checkPvp() {
     MainScene* hub = getHub();
     if (!hub || hub->isBusy()) {
-        scheduleOnce("poll", [this](float) { checkPvp(); }, kBusyRetry);
+        scheduleOnce(
+            "poll", [this](float) { checkPvp(); }, kBusyRetry);
         return;
     }
     QVHttp::request(this, QVRequest("%s/pvp/check").overlay(QVRequest::Overlay::None),
@@ -125,7 +132,8 @@ void PvpWaitLayer::checkPvp() {
 
 bool PvpWaitLayer::compRequest(QVReply& reply) {
     if (reply.is("CHECK_OK")) {
-        scheduleOnce("poll", [this](float) { checkPvp(); }, kNextPoll);
+        scheduleOnce(
+            "poll", [this](float) { checkPvp(); }, kNextPoll);
         passSilhouette();
         return true;
     }
@@ -136,7 +144,8 @@ bool PvpWaitLayer::compRequest(QVReply& reply) {
     }
     // A match the playback cannot play: say so, and go on waiting for a sound one.
     QVHttp::error(this, QVHttp::kMsgMismatch);
-    scheduleOnce("poll", [this](float) { checkPvp(); }, kNextPoll);
+    scheduleOnce(
+        "poll", [this](float) { checkPvp(); }, kNextPoll);
     return true;
 }
 
@@ -197,15 +206,17 @@ void PvpWaitLayer::startBattle() {
             beast->setColor({0, 0, 0});
             beast->setOpacity(0);
             beast->setPosition(QV::cp(0, 0));
-            beast->runAction(eng::Sequence::create(
-                {eng::FadeIn::create(2), eng::DelayTime::create(0.1f), eng::TintTo::create(0.2f, {255, 255, 255})}));
+            beast->runAction(eng::Sequence::create({eng::FadeIn::create(2), eng::DelayTime::create(0.1f),
+                                                    eng::TintTo::create(0.2f, {255, 255, 255})}));
             window->addChild(beast.get(), 5, kSilhouetteTag);
         }
         for (const int tag : {kShutterRight, kShutterLeft})
             if (eng::Node* half = window->getChildByTag(tag))
                 half->runAction(eng::RepeatForever::create(eng::Sequence::create(
                     {eng::DelayTime::create(2),
-                     RaidActions::eased(eng::EaseKind::BounceIn, eng::MoveBy::create(0.5f, Vec2(tag == kShutterRight ? 260 : -260, 0)))})));
+                     RaidActions::eased(
+                         eng::EaseKind::BounceIn,
+                         eng::MoveBy::create(0.5f, Vec2(tag == kShutterRight ? 260 : -260, 0)))})));
     }
     const auto reveal = [this](eng::Ptr<eng::Node> node, int z) {
         if (!node) return;
@@ -226,13 +237,16 @@ void PvpWaitLayer::startBattle() {
     }
     eng::WeakPtr<PvpWaitLayer> self(this);
     eng::WeakPtr<MainScene> weakHub(hub);
-    hub->scheduleOnce("arena-iris", [self, weakHub](float) {
-        MainScene* h = weakHub.get();
-        if (!h || !self.get()) return;
-        RaidIris::close(h, kIrisDepth, false, [self] {
-            if (PvpWaitLayer* lobby = self.get()) lobby->goBattle();
-        });
-    }, kIrisWait);
+    hub->scheduleOnce(
+        "arena-iris",
+        [self, weakHub](float) {
+            MainScene* h = weakHub.get();
+            if (!h || !self.get()) return;
+            RaidIris::close(h, kIrisDepth, false, [self] {
+                if (PvpWaitLayer* lobby = self.get()) lobby->goBattle();
+            });
+        },
+        kIrisWait);
 }
 
 void PvpWaitLayer::goBattle() {

@@ -18,7 +18,8 @@ QVTurnList makeTurnList(const eng::JsonValue& act) {
     for (size_t k = 0; k < act.size(); ++k) {
         const eng::JsonValue turn = act[k];
         QVTurn actions;
-        for (size_t i = 0; turn.isArray() && i < turn.size(); ++i) actions.push_back(QVAction::create(turn[i]));
+        for (size_t i = 0; turn.isArray() && i < turn.size(); ++i)
+            actions.push_back(QVAction::create(turn[i]));
         turns.push_back(std::move(actions));
     }
     return turns;

@@ -12,11 +12,11 @@ class QVAction : public eng::Ref {
     // Null when the value is no object.
     static eng::Ptr<QVAction> create(const eng::JsonValue& object);
 
-    int s = 0; // effect picture kind; 0 or less: none
-    int v = 0; // the other participant's hit points after the turn, tenths of a percent
-    int t = 0; // 1 or more: the double flash
+    int s = 0;     // effect picture kind; 0 or less: none
+    int v = 0;     // the other participant's hit points after the turn, tenths of a percent
+    int t = 0;     // 1 or more: the double flash
     std::string f; // caption after the panel; empty: none
-    int d = 0; // on a turn's first action: the turn index that opens with the environment caption
+    int d = 0;     // on a turn's first action: the turn index that opens with the environment caption
 };
 
 using QVTurn = std::vector<eng::Ptr<QVAction>>;

@@ -14,7 +14,7 @@ class QVPlayer : public eng::Ref {
     // Null when the value is no object.
     static eng::Ptr<QVPlayer> create(const eng::JsonValue& object);
 
-    int ox = 0;     // player id: the profile opens with it
+    int ox = 0; // player id: the profile opens with it
     std::string on;
     std::string pr; // arena rank name
     int i = 0;      // beast picture id

@@ -14,16 +14,16 @@ class QVPvp : public eng::Ref {
     // Null when the value is no object.
     static eng::Ptr<QVPvp> create(const eng::JsonValue& object);
 
-    int p = 0;  // arena points
-    int w = 0;  // wins
-    int l = 0;  // losses
+    int p = 0; // arena points
+    int w = 0; // wins
+    int l = 0; // losses
     int a = 0;
     int c = 0;
-    int pn = 0; // points where the current rank begins
-    int px = 0; // points where the next rank begins
+    int pn = 0;    // points where the current rank begins
+    int px = 0;    // points where the next rank begins
     std::string r; // rank name
-    int pi = 0; // rank index
-    int t = 0;  // seconds left in the period
+    int pi = 0;    // rank index
+    int t = 0;     // seconds left in the period
 
     bool hasNextRank() const { return pi < kTopRankIndex; }
     // How far the points have come from this rank's start to the next, 0 to 100. A rank whose

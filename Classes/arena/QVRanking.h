@@ -11,12 +11,12 @@ class QVRanking : public eng::Ref {
     // Null when the value is no object.
     static eng::Ptr<QVRanking> create(const eng::JsonValue& object);
 
-    int p = 0;  // arena points
-    int a = 0;  // win rate, tenths of a percent
-    int c = 0;  // ranking: the winning streak; history: the period's number
+    int p = 0; // arena points
+    int a = 0; // win rate, tenths of a percent
+    int c = 0; // ranking: the winning streak; history: the period's number
     std::string r;
-    int ox = 0; // player id
+    int ox = 0;     // player id
     std::string on; // name
-    int mi = 0; // beast picture id
+    int mi = 0;     // beast picture id
     std::string gn;
 };

@@ -30,19 +30,22 @@ eng::Ptr<eng::FiniteTimeAction> ease(eng::EaseKind kind, eng::Ptr<eng::ActionInt
     return eng::EaseAction::create(kind, std::move(inner));
 }
 
-eng::Ptr<eng::ActionInterval> moveY(float seconds, float dy) { return eng::MoveBy::create(seconds, {0, dy}); }
+eng::Ptr<eng::ActionInterval> moveY(float seconds, float dy) {
+    return eng::MoveBy::create(seconds, {0, dy});
+}
 
 } // namespace
 
-eng::Ptr<BinfoLayer> BinfoLayer::create(MainScene* hub, IconTable* grid, const std::vector<eng::Ptr<QVBook>>& books,
-                                        int index) {
+eng::Ptr<BinfoLayer> BinfoLayer::create(MainScene* hub, IconTable* grid,
+                                        const std::vector<eng::Ptr<QVBook>>& books, int index) {
     eng::Ptr<BinfoLayer> layer(new BinfoLayer());
     if (!layer->init()) return nullptr;
     layer->hub_ = hub;
     layer->grid_ = grid;
     layer->books_ = books;
     layer->index_ = index;
-    if (index >= 0 && static_cast<size_t>(index) < books.size()) layer->picture_ = books[static_cast<size_t>(index)]->i;
+    if (index >= 0 && static_cast<size_t>(index) < books.size())
+        layer->picture_ = books[static_cast<size_t>(index)]->i;
     return layer;
 }
 
@@ -62,10 +65,12 @@ int BinfoLayer::stepFound(const std::vector<eng::Ptr<QVBook>>& books, int from, 
     return from;
 }
 
-float BinfoLayer::gridOffsetFor(float viewHeight, float contentHeight, float gridWidth, int columns, int index) {
+float BinfoLayer::gridOffsetFor(float viewHeight, float contentHeight, float gridWidth, int columns,
+                                int index) {
     if (columns <= 0) return 0;
-    const float y = static_cast<float>(static_cast<int>(viewHeight - contentHeight)) +
-                    static_cast<float>((index / columns) * static_cast<int>(gridWidth / static_cast<float>(columns)));
+    const float y =
+        static_cast<float>(static_cast<int>(viewHeight - contentHeight)) +
+        static_cast<float>((index / columns) * static_cast<int>(gridWidth / static_cast<float>(columns)));
     return y <= 0 ? y : 0;
 }
 
@@ -88,7 +93,8 @@ void BinfoLayer::onFirstEnter() {
             toggle->addChild(label.get());
         addChild(toggle.get(), 50);
     }
-    for (auto [file, x, tag] : {std::tuple{"hom/902.png", -260.0f, kPreviousTag}, {"hom/903.png", 260.0f, kNextTag}}) {
+    for (auto [file, x, tag] :
+         {std::tuple{"hom/902.png", -260.0f, kPreviousTag}, {"hom/903.png", 260.0f, kNextTag}}) {
         if (auto arrow = SpriteMenu::create(
                 file, file, [this](eng::Node* n) { changeInfo(n); }, kControlPriority)) {
             arrow->setPosition(QV::cp(x, -500));
@@ -122,7 +128,9 @@ void BinfoLayer::onExit() {
     eng::Layer::onExit();
 }
 
-bool BinfoLayer::onTouchBegan(eng::Touch&) { return true; }
+bool BinfoLayer::onTouchBegan(eng::Touch&) {
+    return true;
+}
 
 bool BinfoLayer::compRequest(QVReply& reply) {
     if (!reply.is("BINFO_OK")) return false;
@@ -138,9 +146,8 @@ void BinfoLayer::holdBusy(float seconds) {
         if (!hold_->take(hub, nullptr)) return;
     }
     std::shared_ptr<QVRequestClaim> hold = hold_;
-    hub->runAction(eng::Sequence::create({eng::DelayTime::create(seconds), eng::CallFunc::create([hold] {
-                                              hold->release();
-                                          })}));
+    hub->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(seconds), eng::CallFunc::create([hold] { hold->release(); })}));
 }
 
 void BinfoLayer::endAnimation() {
@@ -164,12 +171,13 @@ void BinfoLayer::setMob(const eng::JsonValue& prm) {
         picture->setPosition(QV::cp(0, 130));
         picture->setScale(0);
         picture->runAction(ease(eng::EaseKind::BackInOut, eng::ScaleTo::create(0.3f, 1.0f)));
-        if (auto flash = BeastFlash::create(picture.get(), QV::cp(0, 140)))
-            addChild(flash, 31, kPictureTag);
+        if (auto flash = BeastFlash::create(picture.get(), QV::cp(0, 140))) addChild(flash, 31, kPictureTag);
         addChild(picture.get(), 30, kPictureTag);
     }
-    for (auto [puffs, box, at, depth] : {std::tuple{5, 200.0f, eng::Vec2{0, 100}, 35}, {7, 350.0f, {0, 150}, 25}})
-        if (auto smoke = SmokeObject::create(QV::cp(at.x, at.y), puffs, 0.1f, {box, box})) addChild(smoke.get(), depth);
+    for (auto [puffs, box, at, depth] :
+         {std::tuple{5, 200.0f, eng::Vec2{0, 100}, 35}, {7, 350.0f, {0, 150}, 25}})
+        if (auto smoke = SmokeObject::create(QV::cp(at.x, at.y), puffs, 0.1f, {box, box}))
+            addChild(smoke.get(), depth);
 
     eng::Ptr<eng::Node> halo = BeastPedestal::create({.back = QV::getMobTypeColor(m.t), .tilt = 3e-7f});
     halo->setPosition(QV::cp(0, 0));
@@ -207,18 +215,18 @@ void BinfoLayer::toggleView() {
                                               ease(eng::EaseKind::QuinticOut, moveY(0.2f, 60)),
                                               eng::DelayTime::create(0.03f),
                                               ease(eng::EaseKind::QuinticIn, moveY(0.15f, -60))})
-                     : eng::Sequence::create({ease(eng::EaseKind::SineOut, moveY(0.25f, 180)), eng::DelayTime::create(0.03f),
-                                              ease(eng::EaseKind::QuinticIn, moveY(0.15f, -60)),
-                                              eng::DelayTime::create(0.03f),
-                                              ease(eng::EaseKind::QuinticOut, moveY(0.2f, 60)),
-                                              eng::DelayTime::create(0.03f),
-                                              ease(eng::EaseKind::QuinticIn, moveY(0.15f, -60))}));
+                     : eng::Sequence::create(
+                           {ease(eng::EaseKind::SineOut, moveY(0.25f, 180)), eng::DelayTime::create(0.03f),
+                            ease(eng::EaseKind::QuinticIn, moveY(0.15f, -60)), eng::DelayTime::create(0.03f),
+                            ease(eng::EaseKind::QuinticOut, moveY(0.2f, 60)), eng::DelayTime::create(0.03f),
+                            ease(eng::EaseKind::QuinticIn, moveY(0.15f, -60))}));
             break;
         case kHaloTag:
             child->runAction(hide ? ease(eng::EaseKind::CircleOut, moveY(0.1f, -120))
                                   : ease(eng::EaseKind::SineOut, moveY(0.25f, 120)));
             break;
-        default: break;
+        default:
+            break;
         }
     }
     view_ = hide ? 0 : 1;
@@ -230,9 +238,11 @@ void BinfoLayer::changeInfo(eng::Node* arrow) {
     const int next = stepFound(books_, index_, arrow->getTag() - kDetailsTag);
     MainScene* hub = hub_.get();
     IconTable* grid = grid_.get();
-    if (auto detail = BinfoLayer::create(hub, grid, books_, next)) hub->addChild(detail.get(), MainScene::kDetailDepth);
+    if (auto detail = BinfoLayer::create(hub, grid, books_, next))
+        hub->addChild(detail.get(), MainScene::kDetailDepth);
     if (grid) {
-        const float y = gridOffsetFor(grid->getViewSize().height, grid->getContentSize().height, 600, 4, next);
+        const float y =
+            gridOffsetFor(grid->getViewSize().height, grid->getContentSize().height, 600, 4, next);
         grid->setContentOffset({0, y});
     }
     removeFromParent();

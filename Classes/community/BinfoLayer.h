@@ -26,8 +26,8 @@ class BinfoLayer : public eng::Layer {
     static constexpr float kPresentationSeconds = 0.75f;
     static constexpr float kToggleSeconds = 0.9f;
 
-    static eng::Ptr<BinfoLayer> create(MainScene* hub, IconTable* grid, const std::vector<eng::Ptr<QVBook>>& books,
-                                       int index);
+    static eng::Ptr<BinfoLayer> create(MainScene* hub, IconTable* grid,
+                                       const std::vector<eng::Ptr<QVBook>>& books, int index);
 
     void setMob(const eng::JsonValue& prm);
     void toggleView();
@@ -39,7 +39,8 @@ class BinfoLayer : public eng::Layer {
     // The found entry `step` away from `from` (wrapping), or `from` itself when no other is found.
     static int stepFound(const std::vector<eng::Ptr<QVBook>>& books, int from, int step);
     // The grid's offset that puts the row of `index` at the top: 0 or below.
-    static float gridOffsetFor(float viewHeight, float contentHeight, float gridWidth, int columns, int index);
+    static float gridOffsetFor(float viewHeight, float contentHeight, float gridWidth, int columns,
+                               int index);
 
     const QVMobInfo* info() const { return info_.get(); }
     int index() const { return index_; }

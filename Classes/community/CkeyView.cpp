@@ -29,7 +29,9 @@ eng::Ptr<eng::LabelTTF> heading(const char* text, eng::Vec2 centre) {
 
 } // namespace
 
-eng::Ptr<CkeyView> CkeyView::create(MainScene* hub) { return eng::initialized(new CkeyView(hub)); }
+eng::Ptr<CkeyView> CkeyView::create(MainScene* hub) {
+    return eng::initialized(new CkeyView(hub));
+}
 
 void CkeyView::onFirstEnter() {
     PopupView::onFirstEnter();
@@ -46,8 +48,10 @@ bool CkeyView::send(const char* path, const std::string& fields) {
 
 void CkeyView::takePassword(const eng::JsonValue& prm) {
     const eng::JsonValue cp = prm["cp"];
-    if (cp.isString()) password_ = cp.asString();
-    else password_.reset();
+    if (cp.isString())
+        password_ = cp.asString();
+    else
+        password_.reset();
     // A validity of 0 (or none) keeps the one held.
     if (const int ct = prm.getInt("ct"); ct != 0) remaining_ = ct;
 }
@@ -55,13 +59,15 @@ void CkeyView::takePassword(const eng::JsonValue& prm) {
 bool CkeyView::compRequest(QVReply& reply) {
     if (reply.is("CHANGE_OK")) {
         takePassword(reply["prm"]);
-        scheduleOnce("view", [this](float) { setView(); }, kViewDelay);
+        scheduleOnce(
+            "view", [this](float) { setView(); }, kViewDelay);
         return true;
     }
     if (reply.is("CHANGE_SET")) {
         takePassword(reply["prm"]);
         AlertView::show(this, kMsgSet);
-        scheduleOnce("view", [this](float) { setView(); }, kViewDelay);
+        scheduleOnce(
+            "view", [this](float) { setView(); }, kViewDelay);
         return true;
     }
     if (reply.is("CHANGE_NG")) {
@@ -81,7 +87,8 @@ void CkeyView::setView() {
         content->addChild(id.get());
     if (auto h = heading("引き継ぎパスワード", QV::cp(0, -40))) content->addChild(h.get());
     if (showsPassword()) {
-        if (auto pass = QV::MakeLabel(*password_, 38, QV::cp(0, 140), kValue, 1)) content->addChild(pass.get());
+        if (auto pass = QV::MakeLabel(*password_, 38, QV::cp(0, 140), kValue, 1))
+            content->addChild(pass.get());
         const std::string note = QV::formatCs(
             "引き継ぎパスワードは\nあと %s 有効です\n有効期間を過ぎた場合は\n再度設定する必要があります",
             QV::toTimeString(remaining_, true));
@@ -97,8 +104,8 @@ void CkeyView::setView() {
                                 .mode = eng::EditBox::InputMode::PhoneNumber});
         content->addChild(box_);
         if (auto text = QV::MakeLabel(
-                "引き継ぎパスワードは\n３日間 有効です\n有効期間を過ぎた場合は\n再度設定する必要があります", 30,
-                QV::cp(0, -80), kText, 1))
+                "引き継ぎパスワードは\n３日間 有効です\n有効期間を過ぎた場合は\n再度設定する必要があります",
+                30, QV::cp(0, -80), kText, 1))
             content->addChild(text.get());
         if (auto set = SpriteMenuAtlas::create(
                 "sys.026.png", "sys.026_o.png", [this](eng::Node*) { setcPass(); }, touchPriority - 1)) {

@@ -53,20 +53,22 @@ void CommunityLayer::onFirstEnter() {
                   : SpriteMenu::create(
                         "prf/002.png", "prf/002_o.png", [this](eng::Node*) { goFavoAdd(); }, kButtonPriority),
          40, kFriendTag},
-        {isBlocked ? SpriteMenu::create(
-                         "prf/011.png", "prf/011_o.png", [this](eng::Node*) { goBlockDel(); }, kButtonPriority)
-                   : SpriteMenu::create(
-                         "prf/010.png", "prf/010_o.png", [this](eng::Node*) { goBlockAdd(); }, kButtonPriority),
+        {isBlocked
+             ? SpriteMenu::create(
+                   "prf/011.png", "prf/011_o.png", [this](eng::Node*) { goBlockDel(); }, kButtonPriority)
+             : SpriteMenu::create(
+                   "prf/010.png", "prf/010_o.png", [this](eng::Node*) { goBlockAdd(); }, kButtonPriority),
          -80, kBlockTag},
     };
     for (Button& b : buttons) {
         if (!b.button) continue;
         b.button->setPosition(QV::cp(kClosedX, b.y));
-        b.button->runAction(
-            eng::EaseAction::create(eng::EaseKind::BounceOut, eng::MoveTo::create(0.3f, QV::cp(kOpenX, b.y))));
+        b.button->runAction(eng::EaseAction::create(eng::EaseKind::BounceOut,
+                                                    eng::MoveTo::create(0.3f, QV::cp(kOpenX, b.y))));
         addChild(b.button.get(), 2, b.tag);
     }
-    scheduleOnce("wait", [this](float) { setWait(); }, kWaitSeconds);
+    scheduleOnce(
+        "wait", [this](float) { setWait(); }, kWaitSeconds);
 }
 
 void CommunityLayer::onExit() {
@@ -96,11 +98,21 @@ void CommunityLayer::act(void (OtherLayer::*operation)(), bool click) {
     hideCommunity();
 }
 
-void CommunityLayer::showFoot() { act(&OtherLayer::showFoot, false); }
-void CommunityLayer::goFavoAdd() { act(&OtherLayer::goFavoAdd, true); }
-void CommunityLayer::goFavoDel() { act(&OtherLayer::goFavoDel, true); }
-void CommunityLayer::goBlockAdd() { act(&OtherLayer::goBlockAdd, true); }
-void CommunityLayer::goBlockDel() { act(&OtherLayer::goBlockDel, true); }
+void CommunityLayer::showFoot() {
+    act(&OtherLayer::showFoot, false);
+}
+void CommunityLayer::goFavoAdd() {
+    act(&OtherLayer::goFavoAdd, true);
+}
+void CommunityLayer::goFavoDel() {
+    act(&OtherLayer::goFavoDel, true);
+}
+void CommunityLayer::goBlockAdd() {
+    act(&OtherLayer::goBlockAdd, true);
+}
+void CommunityLayer::goBlockDel() {
+    act(&OtherLayer::goBlockDel, true);
+}
 
 void CommunityLayer::hideCommunity() {
     if (wait_) return;

@@ -33,13 +33,13 @@ void CommunityScreens::registerAll() {
             return profile;
         },
         {.guarded = false, .sound = "SE009.caf", .depth = MainScene::kDetailDepth});
-    Navigator::addOverlay<FriendViewDelegate*>(
-        ScreenId::FriendView,
-        [](FriendViewDelegate* const& receiver) {
-            eng::Ptr<FriendView> picker = FriendView::create(MainScene::current());
-            if (picker) picker->setReceiver(receiver);
-            return picker;
-        },
-        {.depth = FriendView::kDepth});
+    Navigator::addOverlay<FriendViewDelegate*>(ScreenId::FriendView,
+                                               [](FriendViewDelegate* const& receiver) {
+                                                   eng::Ptr<FriendView> picker =
+                                                       FriendView::create(MainScene::current());
+                                                   if (picker) picker->setReceiver(receiver);
+                                                   return picker;
+                                               },
+                                               {.depth = FriendView::kDepth});
     Navigator::addLayer(ScreenId::BookLayer, [] { return BookLayer::create(); });
 }

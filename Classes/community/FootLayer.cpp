@@ -38,9 +38,12 @@ std::vector<FootLayer::Kind> FootLayer::loadKinds() {
 }
 
 FootLayer::FootLayer(MainScene* hub)
-    : PopupView({.title = "足あとリスト", .height = 700}), hub_(hub), claim_(std::make_shared<QVRequestClaim>()) {}
+    : PopupView({.title = "足あとリスト", .height = 700}), hub_(hub),
+      claim_(std::make_shared<QVRequestClaim>()) {}
 
-eng::Ptr<FootLayer> FootLayer::create(MainScene* hub) { return eng::initialized(new FootLayer(hub)); }
+eng::Ptr<FootLayer> FootLayer::create(MainScene* hub) {
+    return eng::initialized(new FootLayer(hub));
+}
 
 std::string FootLayer::getFootType(int kind) const {
     for (const Kind& k : kinds_)
@@ -53,7 +56,8 @@ void FootLayer::onFirstEnter() {
     kinds_ = loadKinds();
     MainScene* hub = hub_.get();
     if (!hub) return;
-    QVHttp::request(this, QVRequest("%s/media/foot").claim(claim_).overlayOn(hub).applies(takeUserOn("FOOT_OK")),
+    QVHttp::request(this,
+                    QVRequest("%s/media/foot").claim(claim_).overlayOn(hub).applies(takeUserOn("FOOT_OK")),
                     [this](QVReply& r) { return compRequest(r); });
 }
 
@@ -69,7 +73,8 @@ void FootLayer::setFoot(const eng::JsonValue& fot) {
     for (size_t k = 0; k < fot.size(); ++k)
         if (eng::Ptr<QVFoot> row = QVFoot::make(fot[k])) rows_.push_back(row);
     if (rows_.empty()) {
-        if (auto text = QV::MakeLabel(kMsgEmpty, 32, QV::cp(0, 50), kText, 1)) addChild(text.get(), 1, kContentTag);
+        if (auto text = QV::MakeLabel(kMsgEmpty, 32, QV::cp(0, 50), kText, 1))
+            addChild(text.get(), 1, kContentTag);
         return;
     }
     ListTable::Rows list = ListTable::over(
@@ -81,7 +86,8 @@ void FootLayer::setFoot(const eng::JsonValue& fot) {
 
 void FootLayer::buildRow(eng::TableViewCell* cell, const QVFoot& row) const {
     PlayerRow::addFrameAndIcon(cell, kFrame, {250, 70}, QV::spriteMobI(row.mi), {67, 70});
-    if (auto kind = QV::MakeLabel(getFootType(row.tp), 32, {140, 60}, kKindText, 0)) cell->addChild(kind.get());
+    if (auto kind = QV::MakeLabel(getFootType(row.tp), 32, {140, 60}, kKindText, 0))
+        cell->addChild(kind.get());
     if (auto name = QV::MakeLabel(row.n, 22, {120, 110}, kText, 0)) cell->addChild(name.get());
     if (auto time = QV::MakeLabelD(QV::toTimeString(row.t) + "前", 24, {490, 110}, kTimeText, 2))
         cell->addChild(time.get());
@@ -89,9 +95,9 @@ void FootLayer::buildRow(eng::TableViewCell* cell, const QVFoot& row) const {
 
 void FootLayer::openRow(const QVFoot& row) {
     MainScene* hub = hub_.get();
-    if (!hub)
-        return;
-    Navigator::open(ScreenId::OtherLayer, OtherLayerArgs{.otherId = row.x, .searchId = {}, .ownProfile = false},
+    if (!hub) return;
+    Navigator::open(ScreenId::OtherLayer,
+                    OtherLayerArgs{.otherId = row.x, .searchId = {}, .ownProfile = false},
                     {.depth = kProfileDepth});
 }
 

@@ -7,9 +7,13 @@
 #include "eng/Sprite.h"
 #include "widgets/ListTable.h"
 
-eng::Ptr<FootPush> FootPush::create(OtherLayer* profile) { return eng::initialized(new FootPush(profile)); }
+eng::Ptr<FootPush> FootPush::create(OtherLayer* profile) {
+    return eng::initialized(new FootPush(profile));
+}
 
-void FootPush::onOpened() { setView(); }
+void FootPush::onOpened() {
+    setView();
+}
 
 void FootPush::setView() {
     if (!profile_) return;
@@ -25,13 +29,11 @@ void FootPush::setView() {
 
 void FootPush::drawRow(eng::TableViewCell* cell, const FootLayer::Kind& kind) {
     PlayerRow::addFrameAndIcon(cell, FootLayer::kFrame, {250, 70}, QV::spriteMyMobI(), {67, 70});
-    if (auto text = QV::MakeLabel(kind.value, 32, {140, 60}, {42, 122, 151}, 0))
-        cell->addChild(text.get());
+    if (auto text = QV::MakeLabel(kind.value, 32, {140, 60}, {42, 122, 151}, 0)) cell->addChild(text.get());
 }
 
 void FootPush::choose(int key) {
-    if (chosen_ || key <= 0)
-        return;
+    if (chosen_ || key <= 0) return;
     chosen_ = true;
     QVSM::playEffect("SE009.caf");
     if (OtherLayer* profile = profile_.get()) profile->goFootPush(key);

@@ -24,7 +24,8 @@ class FootPush : public PopupView {
 
   private:
     explicit FootPush(OtherLayer* profile)
-        : PopupView({.title = "足あとを残す", .height = 700, .touchPriority = kTouchPriority}), profile_(profile) {}
+        : PopupView({.title = "足あとを残す", .height = 700, .touchPriority = kTouchPriority}),
+          profile_(profile) {}
     void onOpened() override;
     static void drawRow(eng::TableViewCell* cell, const FootLayer::Kind& kind);
     // Leaves a footprint of kind `key` (a key of 0 or below is no kind) and closes.

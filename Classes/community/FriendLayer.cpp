@@ -33,7 +33,8 @@ bool FriendLayer::hubBusy() const {
 }
 
 void FriendLayer::onFirstEnter() {
-    if (auto favo = SpriteMenuAtlas::create("fav.001.png", "fav.001_o.png", [this](eng::Node*) { goFavo(); })) {
+    if (auto favo =
+            SpriteMenuAtlas::create("fav.001.png", "fav.001_o.png", [this](eng::Node*) { goFavo(); })) {
         favo->setPosition(QV::cpT(-213, 322));
         addChild(favo.get(), 100, kFavoTabTag);
     }
@@ -54,11 +55,11 @@ void FriendLayer::onFirstEnter() {
     getFavoData();
 }
 
-
 bool FriendLayer::send(const char* path) {
     MainScene* hub = getHub();
     if (!hub) return false;
-    return QVHttp::request(this, QVRequest(path).overlayOn(hub), [this](QVReply& r) { return compRequest(r); });
+    return QVHttp::request(this, QVRequest(path).overlayOn(hub),
+                           [this](QVReply& r) { return compRequest(r); });
 }
 
 void FriendLayer::getFavoData() {
@@ -82,8 +83,10 @@ void FriendLayer::goFavo() {
     selectTab(kFavoTabTag);
     const int from = tab_;
     tab_ = kFavo;
-    if (from == kFan) changeLayer(favo_);
-    else getFavoData();
+    if (from == kFan)
+        changeLayer(favo_);
+    else
+        getFavoData();
 }
 
 void FriendLayer::goFan() {
@@ -92,8 +95,10 @@ void FriendLayer::goFan() {
     selectTab(kFanTabTag);
     const int from = tab_;
     tab_ = kFan;
-    if (from == kBlock) getFavoData();
-    else changeLayer(fans_);
+    if (from == kBlock)
+        getFavoData();
+    else
+        changeLayer(fans_);
 }
 
 void FriendLayer::goBlock() {
@@ -123,8 +128,10 @@ bool FriendLayer::compRequest(QVReply& reply) {
             tab_ = kFavo;
             selectTab(kFavoTabTag);
         }
-        if (tab_ == kFavo) changeLayer(favo_);
-        else if (tab_ == kFan) changeLayer(fans_);
+        if (tab_ == kFavo)
+            changeLayer(favo_);
+        else if (tab_ == kFan)
+            changeLayer(fans_);
         return true;
     }
     if (reply.is("BK_GET_OK")) {
@@ -139,7 +146,8 @@ void FriendLayer::changeLayer(const std::vector<eng::Ptr<QVOther>>& rows) {
     if (eng::Node* old = getChildByTag(kListTag)) {
         old->setTag(kLeavingListTag);
         reorderChild(old, kLeavingListTag);
-        old->runAction(eng::Sequence::create({eng::MoveBy::create(0.15f, {-640, 0}), eng::RemoveSelf::create()}));
+        old->runAction(
+            eng::Sequence::create({eng::MoveBy::create(0.15f, {-640, 0}), eng::RemoveSelf::create()}));
     }
     if (auto list = FriendList::create(this, rows)) {
         list->setPosition(640, 0);

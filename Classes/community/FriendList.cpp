@@ -34,16 +34,15 @@ void FriendList::onFirstEnter() {
 
 void FriendList::drawRow(eng::TableViewCell* cell, const QVOther& row) {
     PlayerRow::addFrameAndIcon(cell, kFrame, {320, 70}, QV::spriteMobI(row.mi), {95, 70});
-    if (auto name = QV::MakeLabel(row.n, 28, {175, 70}, {80, 80, 80}, 0))
-        cell->addChild(name.get());
+    if (auto name = QV::MakeLabel(row.n, 28, {175, 70}, {80, 80, 80}, 0)) cell->addChild(name.get());
 }
 
 // Opening a profile is no request: it is not refused while the hub is busy.
 void FriendList::openRow(const QVOther& row) {
     FriendLayer* owner = owner_.get();
     MainScene* hub = owner ? owner->getHub() : nullptr;
-    if (!hub)
-        return;
-    Navigator::open(ScreenId::OtherLayer, OtherLayerArgs{.otherId = row.x, .searchId = {}, .ownProfile = false},
+    if (!hub) return;
+    Navigator::open(ScreenId::OtherLayer,
+                    OtherLayerArgs{.otherId = row.x, .searchId = {}, .ownProfile = false},
                     {.depth = kProfileDepth});
 }

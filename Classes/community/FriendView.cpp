@@ -23,13 +23,16 @@ eng::Ptr<FriendView> FriendView::create(MainScene* hub) {
     return view;
 }
 
-void FriendView::setReceiver(FriendViewDelegate* receiver) { receiver_ = receiver; }
+void FriendView::setReceiver(FriendViewDelegate* receiver) {
+    receiver_ = receiver;
+}
 
 void FriendView::onFirstEnter() {
     PopupView::onFirstEnter();
     MainScene* hub = hub_.get();
     if (!hub) return;
-    QVHttp::request(this, QVRequest("%s/media/favo").claim(claim_).overlayOn(hub).applies(takeUserOn("FAVO_OK")),
+    QVHttp::request(this,
+                    QVRequest("%s/media/favo").claim(claim_).overlayOn(hub).applies(takeUserOn("FAVO_OK")),
                     [this](QVReply& r) { return compRequest(r); });
 }
 
@@ -53,8 +56,7 @@ bool FriendView::compRequest(QVReply& reply) {
 
 void FriendView::drawRow(eng::TableViewCell* cell, const QVOther& row) {
     PlayerRow::addFrameAndIcon(cell, kFrame, {250, 70}, QV::spriteMobI(row.mi), {75, 70});
-    if (auto name = QV::MakeLabel(row.n, 28, {150, 70}, {80, 80, 80}, 0))
-        cell->addChild(name.get());
+    if (auto name = QV::MakeLabel(row.n, 28, {150, 70}, {80, 80, 80}, 0)) cell->addChild(name.get());
 }
 
 void FriendView::choose(const eng::Ptr<QVOther>& chosen) {

@@ -18,8 +18,7 @@ eng::Ptr<InviteLayer> InviteLayer::create(MainScene* hub) {
 
 std::optional<QVRequest> InviteLayer::firstRequest() {
     MainScene* hub = hub_.get();
-    if (!hub)
-        return std::nullopt;
+    if (!hub) return std::nullopt;
     return QVRequest("%s/media/invite").claim(claim_).overlayOn(hub);
 }
 
@@ -45,7 +44,8 @@ void InviteLayer::setView() {
         text->setDimensions({500, 600});
         content->addChild(text.get(), 20);
     }
-    if (auto id = QV::MakeLabelD(QV::formatCs("友達検索ID\n[ %s ]", invite_->k), 38, QV::cp(0, 0), {0, 0, 0}, 1))
+    if (auto id =
+            QV::MakeLabelD(QV::formatCs("友達検索ID\n[ %s ]", invite_->k), 38, QV::cp(0, 0), {0, 0, 0}, 1))
         content->addChild(id.get(), 21);
     if (auto line = SpriteMenuAtlas::create(
             "sys.050.png", "sys.050.png", [this](eng::Node*) { goLine(); }, touchPriority - 1)) {

@@ -12,8 +12,8 @@ class QVReply;
 
 class InviteLayer : public SendOncePopup {
   public:
-    static constexpr const char* kText =
-        "友達に検索IDを教えて\n一緒に蒼角紀行２を楽しもう！\n友達検索IDはマイページの\n友達検索で使用できるよ！";
+    static constexpr const char* kText = "友達に検索IDを教えて\n一緒に蒼角紀行２を楽しもう！\n友達検索IDはマ"
+                                         "イページの\n友達検索で使用できるよ！";
 
     static eng::Ptr<InviteLayer> create(MainScene* hub);
 

@@ -75,7 +75,8 @@ bool MissionLayer::send(QVRequest request) {
 
 void MissionLayer::releaseWaitLater() {
     if (!wait_) return;
-    scheduleOnce("wait", [this](float) { setWaitFalse(); }, kWaitRelease);
+    scheduleOnce(
+        "wait", [this](float) { setWaitFalse(); }, kWaitRelease);
 }
 
 bool MissionLayer::compRequest(QVReply& reply) {
@@ -130,7 +131,8 @@ void MissionLayer::refreshLayer() {
     std::sort(normal_.begin(), normal_.end(), byOrder);
     if (!isRunning()) return;
     if (current().empty()) {
-        if (auto text = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), kTitle, 1)) addChild(text.get(), 5, kEmptyTag);
+        if (auto text = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), kTitle, 1))
+            addChild(text.get(), 5, kEmptyTag);
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? 823 : 647;
@@ -172,8 +174,7 @@ QVMission* MissionLayer::missionAt(int idx) const {
 
 void MissionLayer::buildRow(eng::TableViewCell* cell, int idx) const {
     const QVMission* m = missionAt(idx);
-    if (!m)
-        return;
+    if (!m) return;
     if (auto frame = eng::Sprite::createWithSpriteFrameName("itm.050.png")) {
         frame->setPosition(320, 75);
         cell->addChild(frame.get(), 0, 1);
@@ -192,12 +193,11 @@ void MissionLayer::buildRow(eng::TableViewCell* cell, int idx) const {
     }
     auto title = QV::MakeLabel(m->title, 26, {150, 85}, kTitle, 0);
     if (title) cell->addChild(title.get(), 1, kTitleTag);
-    auto progress =
-        QV::MakeLabel(QV::formatCdd("達成率　%d/%d", std::min(m->p, m->cc), m->cc), 24, {155, 40}, kProgress, 0);
+    auto progress = QV::MakeLabel(QV::formatCdd("達成率　%d/%d", std::min(m->p, m->cc), m->cc), 24, {155, 40},
+                                  kProgress, 0);
     if (progress) cell->addChild(progress.get(), 1, kProgressTag);
     if (m->ev == 1) {
-        if (auto badge = EventBadge::create("shp.090.png", {520, 120}))
-            cell->addChild(badge, 2, 5);
+        if (auto badge = EventBadge::create("shp.090.png", {520, 120})) cell->addChild(badge, 2, 5);
     }
     if (m->isAchieved() && progress) {
         progress->setColor(kAchieved);
@@ -215,10 +215,8 @@ void MissionLayer::buildRow(eng::TableViewCell* cell, int idx) const {
 
 // A received mission's row stays grey while held.
 void MissionLayer::pressRow(eng::TableViewCell* cell, bool pressed) {
-    if (pressed)
-        selected_ = missionAt(cell->getIdx());
-    if (selected_ && !selected_->isReceived())
-        tintRow(cell, pressed ? kPressed : eng::colors::kWhite);
+    if (pressed) selected_ = missionAt(cell->getIdx());
+    if (selected_ && !selected_->isReceived()) tintRow(cell, pressed ? kPressed : eng::colors::kWhite);
 }
 
 void MissionLayer::tapRow(int idx) {

@@ -11,9 +11,13 @@
 #include "hub/MainScene.h"
 #include "widgets/TextEntryBody.h"
 
-eng::Ptr<MobRename> MobRename::create(MainScene* hub) { return eng::initialized(new MobRename(hub)); }
+eng::Ptr<MobRename> MobRename::create(MainScene* hub) {
+    return eng::initialized(new MobRename(hub));
+}
 
-void MobRename::onOpened() { setView(); }
+void MobRename::onOpened() {
+    setView();
+}
 
 void MobRename::setView() {
     if (getChildByTag(kContentTag)) return;

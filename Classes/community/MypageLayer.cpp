@@ -38,7 +38,9 @@ constexpr MenuRow kMenu[] = {
     {"クレジット", &MypageLayer::goCredit},     {"タイトルへ戻る", &MypageLayer::checkTitle},
 };
 
-bool soundOn() { return eng::UserDefault::getInstance().getBoolForKey(QVSM::kSoundKey, true); }
+bool soundOn() {
+    return eng::UserDefault::getInstance().getBoolForKey(QVSM::kSoundKey, true);
+}
 
 } // namespace
 
@@ -123,8 +125,7 @@ void MypageLayer::goQVBook() {
 }
 
 void MypageLayer::goProfile() {
-    if (!freeHub())
-        return;
+    if (!freeHub()) return;
     const int ownId = QVDM::sharedDM()->user ? QVDM::sharedDM()->user->x : 0;
     Navigator::open(ScreenId::OtherLayer,
                     OtherLayerArgs{.otherId = ownId, .searchId = {}, .ownProfile = true},
@@ -144,9 +145,13 @@ template <class Popup> void MypageLayer::openPopup() {
     if (auto popup = Popup::create(hub)) addToHub(popup.get(), MainScene::kDetailDepth);
 }
 
-void MypageLayer::goRename() { openPopup<MobRename>(); }
+void MypageLayer::goRename() {
+    openPopup<MobRename>();
+}
 
-void MypageLayer::goChange() { openPopup<CkeyView>(); }
+void MypageLayer::goChange() {
+    openPopup<CkeyView>();
+}
 
 void MypageLayer::goHelp() {
     if (!freeHub()) return;
@@ -165,7 +170,9 @@ void MypageLayer::goInvite() {
     if (auto invite = InviteLayer::create(hub)) addToHub(invite.get(), MainScene::kDetailDepth);
 }
 
-void MypageLayer::goSearch() { openPopup<SearchPopup>(); }
+void MypageLayer::goSearch() {
+    openPopup<SearchPopup>();
+}
 
 void MypageLayer::goSound() {
     if (!freeHub()) return;
@@ -195,7 +202,8 @@ void MypageLayer::goResReset() {
     settings.flush();
     eng::WeakPtr<MypageLayer> self(this);
     AlertView::show(getHub(), kMsgResetDone, [self] {
-        if (MypageLayer* s = self.get()) s->goTitle();
+        if (MypageLayer* s = self.get())
+            s->goTitle();
         else {
             QVSM::end();
             QV::goTitle();

@@ -4,6 +4,7 @@
 
 #include "community/CommunityLayer.h"
 #include "community/FootPush.h"
+#include "community/OtherBlockLayer.h"
 #include "community/ProfileEdit.h"
 #include "community/UserOnReply.h"
 #include "core/AlertView.h"
@@ -24,7 +25,6 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "eng/ScrollView.h"
-#include "community/OtherBlockLayer.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
 #include "widgets/ListTable.h"
@@ -43,8 +43,9 @@ const eng::Size kLogRow{640, 150};
 eng::Ptr<eng::FiniteTimeAction> slideIn(float delay) {
     return eng::Sequence::create({
         eng::DelayTime::create(delay),
-        eng::Spawn::create({eng::FadeIn::create(0.2f),
-                            eng::EaseAction::create(eng::EaseKind::InOut, eng::MoveBy::create(0.2f, kSlide), 3)}),
+        eng::Spawn::create(
+            {eng::FadeIn::create(0.2f),
+             eng::EaseAction::create(eng::EaseKind::InOut, eng::MoveBy::create(0.2f, kSlide), 3)}),
     });
 }
 
@@ -68,8 +69,8 @@ constexpr Outcome kOutcomes[] = {
     {"BK_DEL_OK", "\n\n%s\nさんのブロックを解除しました！", Outcome::Name, 0},
 };
 constexpr const char* kMsgFootprint = "\n\n足あとを残しました！";
-constexpr const char* kMsgFootprintAgain =
-    "足あと残しに失敗！\n\n同じユーザーに連続して\n足あとを残すことはできません。\n１時間以上間隔をあけてから\n再度お試しください。";
+constexpr const char* kMsgFootprintAgain = "足あと残しに失敗！\n\n同じユーザーに連続して\n足あとを残すことは"
+                                           "できません。\n１時間以上間隔をあけてから\n再度お試しください。";
 
 void tintButton(eng::Node* button, bool shown) {
     if (!button) return;
@@ -87,9 +88,13 @@ eng::Ptr<OtherLayer> OtherLayer::create() {
     return layer->init() ? layer : nullptr;
 }
 
-bool OtherLayer::init() { return eng::Layer::init(); }
+bool OtherLayer::init() {
+    return eng::Layer::init();
+}
 
-eng::Node* OtherLayer::getParent() const { return hubScene.get(); }
+eng::Node* OtherLayer::getParent() const {
+    return hubScene.get();
+}
 
 bool OtherLayer::isBusy() const {
     if (MainScene* hub = hubScene.get()) return hub->isBusy();
@@ -109,7 +114,8 @@ void OtherLayer::onEnter() {
 void OtherLayer::onFirstEnter() {
     registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
 
-    if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 230})) addChild(white.get(), 0);
+    if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 230}))
+        addChild(white.get(), 0);
     if (eng::Ptr<OtherBlockLayer> block = OtherBlockLayer::create()) addChild(block.get(), 1);
     if (auto back = BackButton::create([this](eng::Node*) { goBack(); }, kButtonPriority)) {
         back->setPosition(QV::cpT(-230, 360));
@@ -139,7 +145,9 @@ void OtherLayer::onExit() {
     eng::Layer::onExit();
 }
 
-bool OtherLayer::onTouchBegan(eng::Touch&) { return true; }
+bool OtherLayer::onTouchBegan(eng::Touch&) {
+    return true;
+}
 
 void OtherLayer::goBack() {
     QVSM::playEffect("SE010.caf");
@@ -155,7 +163,9 @@ bool OtherLayer::send(const char* path, const std::string& fields) {
     return QVHttp::request(this, std::move(request), [this](QVReply& r) { return compRequest(r); });
 }
 
-std::string OtherLayer::idField() const { return "i=" + QV::toS(otherId); }
+std::string OtherLayer::idField() const {
+    return "i=" + QV::toS(otherId);
+}
 
 // --- reply ---
 
@@ -196,9 +206,15 @@ bool OtherLayer::compRequest(QVReply& reply) {
         }
         const std::string name = prm_ ? prm_->n : std::string();
         switch (o.arg) {
-        case Outcome::Name: AlertView::show(this, QV::formatCs(o.format, name)); break;
-        case Outcome::Limit: AlertView::show(this, QV::formatCd(o.format, o.limit)); break;
-        case Outcome::Plain: AlertView::show(this, o.format); break;
+        case Outcome::Name:
+            AlertView::show(this, QV::formatCs(o.format, name));
+            break;
+        case Outcome::Limit:
+            AlertView::show(this, QV::formatCd(o.format, o.limit));
+            break;
+        case Outcome::Plain:
+            AlertView::show(this, o.format);
+            break;
         }
         return true;
     }
@@ -243,7 +259,9 @@ void OtherLayer::setLogs(const eng::JsonValue& log, const eng::JsonValue& lst) {
 }
 
 // The one bounds check of a beast index, from a button's tag or from "mp".
-bool OtherLayer::validIndex(int index) const { return index >= 0 && static_cast<size_t>(index) < mobs_.size(); }
+bool OtherLayer::validIndex(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < mobs_.size();
+}
 
 void OtherLayer::selectLists(int index) {
     if (index < 0) return;
@@ -312,13 +330,18 @@ void OtherLayer::setOther(const eng::JsonValue& oth) {
     };
     for (const TabButton& t : kTabs) {
         auto action = [this, tag = t.tag](eng::Node*) {
-            if (tag == kProfileTabTag) setProfile();
-            else if (tag == kLogTabTag) setTransLog();
-            else setEquipList();
+            if (tag == kProfileTabTag)
+                setProfile();
+            else if (tag == kLogTabTag)
+                setTransLog();
+            else
+                setEquipList();
         };
         eng::Ptr<PictureButton> button;
-        if (t.sheet) button = SpriteMenuAtlas::create(t.normal, t.pressed, action, kButtonPriority);
-        else button = SpriteMenu::create(t.normal, t.pressed, action, kButtonPriority);
+        if (t.sheet)
+            button = SpriteMenuAtlas::create(t.normal, t.pressed, action, kButtonPriority);
+        else
+            button = SpriteMenu::create(t.normal, t.pressed, action, kButtonPriority);
         if (!button) continue;
         button->setPosition(QV::cp(t.x, -170));
         addChild(button.get(), 100, t.tag);
@@ -369,8 +392,10 @@ void OtherLayer::changeMob(int index) {
             beastLayer->addChild(button.get(), 50, tag);
         }
     }
-    if (tab_ == Tab::Log) setTransLog();
-    else if (tab_ == Tab::Equip) setEquipList();
+    if (tab_ == Tab::Log)
+        setTransLog();
+    else if (tab_ == Tab::Equip)
+        setEquipList();
 }
 
 void OtherLayer::showBeast(int picture, int rarity, int level, const std::string& name, bool wide) {
@@ -409,18 +434,17 @@ void OtherLayer::showBeast(int picture, int rarity, int level, const std::string
             afterimage_->setOpacity(0);
             afterimage_->setPosition(QV::cp(-700, 380));
             afterimage_->runAction(eng::Sequence::create({
-                                                             eng::TintTo::create(0.25f, QV::getRareColor(rarity)),
-                                                             eng::Spawn::create({
-                                                                 eng::FadeTo::create(0.2f, 20),
-                                                                 eng::EaseAction::create(
-                                                                     eng::EaseKind::Out,
-                                                                     eng::MoveBy::create(0.2f, kSlide), 3),
-                                                             }),
-                                                         }));
+                eng::TintTo::create(0.25f, QV::getRareColor(rarity)),
+                eng::Spawn::create({
+                    eng::FadeTo::create(0.2f, 20),
+                    eng::EaseAction::create(eng::EaseKind::Out, eng::MoveBy::create(0.2f, kSlide), 3),
+                }),
+            }));
             beastLayer->addChild(afterimage_.get(), 8);
         }
         flashing_ = true;
-        schedule("flash", [this](float) { setFlash(); }, kFlashInterval);
+        schedule(
+            "flash", [this](float) { setFlash(); }, kFlashInterval);
     }
     setLevelPlate(level);
     const QVUser* user = QVDM::sharedDM()->user.get();
@@ -439,12 +463,11 @@ void OtherLayer::setFlash() {
         flash->setBlendMode(eng::BlendMode::Additive);
         flash->setOpacity(0);
         flash->runAction(eng::Sequence::create({
-                                                   eng::DelayTime::create(delay),
-                                                   eng::FadeTo::create(0.01f, 255),
-                                                   eng::Spawn::create({eng::FadeOut::create(0.2f),
-                                                                       eng::ScaleTo::create(0.2f, 1.5f)}),
-                                                   eng::RemoveSelf::create(),
-                                               }));
+            eng::DelayTime::create(delay),
+            eng::FadeTo::create(0.01f, 255),
+            eng::Spawn::create({eng::FadeOut::create(0.2f), eng::ScaleTo::create(0.2f, 1.5f)}),
+            eng::RemoveSelf::create(),
+        }));
         if (eng::Node* beastLayer = getChildByTag(kBeastLayerTag)) beastLayer->addChild(flash.get(), 11);
     }
 }
@@ -529,16 +552,16 @@ void OtherLayer::setTransLog() {
 }
 
 void OtherLayer::buildLogRow(eng::TableViewCell* cell, int idx) const {
-    if (!logList_ || idx < 0 || static_cast<size_t>(idx) >= logList_->size())
-        return;
+    if (!logList_ || idx < 0 || static_cast<size_t>(idx) >= logList_->size()) return;
     const QVOther& row = *(*logList_)[static_cast<size_t>(idx)];
     placePicture(cell, "dun.020.png", {320, 75});
     if (auto icon = QV::spriteMobI(row.mi)) {
         icon->setPosition(87, 75);
         cell->addChild(icon.get());
     }
-    if (auto text = QV::MakeLabel(QV::formatCs(QV::formatCd("Lv.%d で %%s に変化しました。", row.ml).c_str(), row.mn),
-                                  22, {190, 60}, kText, 0)) {
+    if (auto text =
+            QV::MakeLabel(QV::formatCs(QV::formatCd("Lv.%d で %%s に変化しました。", row.ml).c_str(), row.mn),
+                          22, {190, 60}, kText, 0)) {
         text->setDimensions({420, 100});
         cell->addChild(text.get());
     }
@@ -566,7 +589,8 @@ void OtherLayer::setEquipList() {
                     badge->setPosition(80, -15);
                     icon->addChild(badge.get());
                 }
-                if (auto plus = QV::MakeLabelD("+" + QV::toS(piece->l), 28, {80, -15}, eng::colors::kWhite, 1))
+                if (auto plus =
+                        QV::MakeLabelD("+" + QV::toS(piece->l), 28, {80, -15}, eng::colors::kWhite, 1))
                     icon->addChild(plus.get());
             }
             content->addChild(icon.get(), 5);
@@ -575,8 +599,7 @@ void OtherLayer::setEquipList() {
             content->addChild(name.get());
         auto skill = [&](int ability, float x) {
             const std::string name = QVItemE::skillBadge(piece->et, ability);
-            if (name.empty())
-                return;
+            if (name.empty()) return;
             if (auto badge = eng::Sprite::create(name)) {
                 badge->setPosition(QV::cp(x, y - 35));
                 content->addChild(badge.get(), 25);
@@ -640,12 +663,22 @@ void OtherLayer::sendAboutPlayer(const char* sound, const char* path) {
     send(path, idField());
 }
 
-void OtherLayer::goFavoAdd() { sendAboutPlayer("SE009.caf", "%s/media/fadd"); }
+void OtherLayer::goFavoAdd() {
+    sendAboutPlayer("SE009.caf", "%s/media/fadd");
+}
 
-void OtherLayer::goFavoDel() { sendAboutPlayer("SE010.caf", "%s/media/fdel"); }
+void OtherLayer::goFavoDel() {
+    sendAboutPlayer("SE010.caf", "%s/media/fdel");
+}
 
-void OtherLayer::goBlockAdd() { sendAboutPlayer("SE009.caf", "%s/media/bk_add"); }
+void OtherLayer::goBlockAdd() {
+    sendAboutPlayer("SE009.caf", "%s/media/bk_add");
+}
 
-void OtherLayer::goBlockDel() { sendAboutPlayer("SE010.caf", "%s/media/bk_del"); }
+void OtherLayer::goBlockDel() {
+    sendAboutPlayer("SE010.caf", "%s/media/bk_del");
+}
 
-void OtherLayer::goFootPush(int kind) { send("%s/media/fprint", idField() + "&f=" + QV::toS(kind)); }
+void OtherLayer::goFootPush(int kind) {
+    send("%s/media/fprint", idField() + "&f=" + QV::toS(kind));
+}

@@ -17,9 +17,13 @@ constexpr eng::Color3B kText{80, 80, 80};
 
 } // namespace
 
-eng::Ptr<ProfileEdit> ProfileEdit::create(MainScene* hub) { return eng::initialized(new ProfileEdit(hub)); }
+eng::Ptr<ProfileEdit> ProfileEdit::create(MainScene* hub) {
+    return eng::initialized(new ProfileEdit(hub));
+}
 
-void ProfileEdit::onOpened() { setView(); }
+void ProfileEdit::onOpened() {
+    setView();
+}
 
 void ProfileEdit::setView() {
     if (getChildByTag(kContentTag)) return;
@@ -42,14 +46,18 @@ void ProfileEdit::setView() {
     addChild(content.get(), kContentDepth, kContentTag);
 }
 
-std::string ProfileEdit::previewText() const { return preview_ ? preview_->getString() : std::string(); }
+std::string ProfileEdit::previewText() const {
+    return preview_ ? preview_->getString() : std::string();
+}
 
 // Too long a text, typed or pasted, is refused whole: the box goes back to the last one that fitted.
 void ProfileEdit::editBoxTextChanged(eng::EditBox* box, const std::string& text) {
     if (!preview_) return;
     QVSM::playEffect("SE009.caf");
-    if (QV::countChars(text) <= static_cast<size_t>(kMaxChars)) preview_->setString(text);
-    else box->setText(preview_->getString());
+    if (QV::countChars(text) <= static_cast<size_t>(kMaxChars))
+        preview_->setString(text);
+    else
+        box->setText(preview_->getString());
 }
 
 void ProfileEdit::onOk() {
@@ -78,7 +86,8 @@ void ProfileEdit::applyProfile(MainScene* hub, QVReply& reply) {
     if (prm.isObject() && dm->user) dm->user->setProfile(prm);
     // The my page's own profile, found by its tag and checked to be one.
     if (hub)
-        if (auto* own = dynamic_cast<OtherLayer*>(hub->getChildByTag(OtherLayer::kOwnProfileTag))) own->updateProfile();
+        if (auto* own = dynamic_cast<OtherLayer*>(hub->getChildByTag(OtherLayer::kOwnProfileTag)))
+            own->updateProfile();
 }
 
 bool ProfileEdit::compRequest(QVReply& reply) {

@@ -37,7 +37,8 @@ class ProfileEdit : public PopupView, public eng::EditBoxDelegate {
 
   private:
     explicit ProfileEdit(MainScene* hub)
-        : PopupView({.title = "プロフィール変更", .height = 600, .buttonType = 2, .touchPriority = kTouchPriority}),
+        : PopupView(
+              {.title = "プロフィール変更", .height = 600, .buttonType = 2, .touchPriority = kTouchPriority}),
           hub_(hub) {}
     void onOpened() override;
     bool compRequest(QVReply& reply);

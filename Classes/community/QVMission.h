@@ -13,14 +13,14 @@ class QVMission : public QVItem {
     bool isAchieved() const { return p >= cc; }
     bool isReceived() const { return cp == 1; }
 
-    int mi = 0;     // mission id
-    std::string title;  // "t" (the item part already names its kind t)
-    std::string unmet;  // "i": the text while not achieved
-    int tp = 0;     // 0 normal mission, else an event mission and its badge
-    int ev = 0;     // 1: the pulsing highlight badge
-    int cc = 0;     // target count
-    int p = 0;      // progress
-    int cp = 0;     // 1: the reward was received
+    int mi = 0;        // mission id
+    std::string title; // "t" (the item part already names its kind t)
+    std::string unmet; // "i": the text while not achieved
+    int tp = 0;        // 0 normal mission, else an event mission and its badge
+    int ev = 0;        // 1: the pulsing highlight badge
+    int cc = 0;        // target count
+    int p = 0;         // progress
+    int cp = 0;        // 1: the reward was received
 };
 
 // The list order, a strict weak ordering: open rewards before received ones, then achieved before

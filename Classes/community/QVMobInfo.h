@@ -10,12 +10,12 @@ class QVMobInfo : public eng::Ref {
     // Null when the value is not an object.
     static eng::Ptr<QVMobInfo> make(const eng::JsonValue& obj);
 
-    int i = 0;     // picture id
-    std::string n; // name
-    int c = 0;     // class
-    int t = 0;     // type: the halo colour
+    int i = 0;               // picture id
+    std::string n;           // name
+    int c = 0;               // class
+    int t = 0;               // type: the halo colour
     int s = 0, a = 0, d = 0; // the three rates shown as gauges
-    std::string f; // description
+    std::string f;           // description
 };
 
 // Class letter: 1 "F" up to 9 "SS+"; any other class "?".

@@ -6,12 +6,16 @@
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
 #include "hub/MainScene.h"
-#include "widgets/TextEntryBody.h"
 #include "hub/Navigator.h"
+#include "widgets/TextEntryBody.h"
 
-eng::Ptr<SearchPopup> SearchPopup::create(MainScene* hub) { return eng::initialized(new SearchPopup(hub)); }
+eng::Ptr<SearchPopup> SearchPopup::create(MainScene* hub) {
+    return eng::initialized(new SearchPopup(hub));
+}
 
-void SearchPopup::onOpened() { setView(); }
+void SearchPopup::onOpened() {
+    setView();
+}
 
 void SearchPopup::setView() {
     if (getChildByTag(kContentTag)) return;

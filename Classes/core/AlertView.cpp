@@ -17,7 +17,7 @@ constexpr eng::Size kPanelFallback{540, 400}; // used only when the panel's fram
 struct ButtonSpec {
     const char* normal;
     const char* pressed;
-    eng::Vec2 at;      // panel coordinates
+    eng::Vec2 at;       // panel coordinates
     eng::Size fallback; // the hit size when the frame is missing
 };
 constexpr ButtonSpec kOk{"sys.010.png", "sys.010_o.png", {270, 55}, {240, 80}};
@@ -56,7 +56,9 @@ eng::Ptr<AlertView> AlertView::make(std::string_view message, bool yesNo, Callba
     return view;
 }
 
-eng::Ptr<AlertView> AlertView::create(std::string_view message) { return make(message, false, nullptr); }
+eng::Ptr<AlertView> AlertView::create(std::string_view message) {
+    return make(message, false, nullptr);
+}
 
 eng::Ptr<AlertView> AlertView::create(std::string_view message, std::function<void()> onOk) {
     return make(message, false, fromPlain(std::move(onOk)));
@@ -71,8 +73,8 @@ AlertView::AlertView() : ModalPanel("sys.009.png", kPanelFallback, true) {}
 void AlertView::buildContent() {
     eng::Sprite* panel = this->panel();
     auto addButton = [this, panel](const ButtonSpec& spec, void (AlertView::*action)(eng::Node*)) {
-        eng::Ptr<SpriteMenuAtlas> button =
-            SpriteMenuAtlas::createOrBlank(spec.normal, spec.pressed, spec.fallback, this, action, kButtonPriority);
+        eng::Ptr<SpriteMenuAtlas> button = SpriteMenuAtlas::createOrBlank(
+            spec.normal, spec.pressed, spec.fallback, this, action, kButtonPriority);
         if (!button) return;
         button->setPosition(spec.at);
         panel->addChild(button.get(), 2);

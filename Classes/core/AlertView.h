@@ -10,7 +10,7 @@
 #include "core/ModalPanel.h"
 
 class AlertView : public ModalPanel {
-public:
+  public:
     static constexpr int kDialogDepth = 290;
 
     // Runs with the panel as its argument.
@@ -18,8 +18,8 @@ public:
 
     // An OK dialog above `host` at the dialog depth (or `depth`); OK runs `onOk` (may be empty) as
     // the dialog starts closing. Null, and nothing shown, when `host` is null.
-    static eng::Ptr<AlertView> show(eng::Node* host, std::string_view message, std::function<void()> onOk = {},
-                                    int depth = kDialogDepth);
+    static eng::Ptr<AlertView> show(eng::Node* host, std::string_view message,
+                                    std::function<void()> onOk = {}, int depth = kDialogDepth);
     // A Yes/No dialog above `host`; Yes runs `onYes`, No only closes.
     static eng::Ptr<AlertView> ask(eng::Node* host, std::string_view message, std::function<void()> onYes,
                                    int depth = kDialogDepth);
@@ -57,7 +57,7 @@ public:
     void onExit() override;
     const char* kindName() const override { return "AlertView"; }
 
-private:
+  private:
     template <class T> static Callback bind(T* target, void (T::*method)(eng::Node*)) {
         if (!target || !method) return nullptr;
         eng::WeakPtr<T> weak(target);

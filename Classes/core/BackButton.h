@@ -4,7 +4,7 @@
 #include "core/SpriteMenuAtlas.h"
 
 class BackButton {
-public:
+  public:
     static constexpr eng::Size kSize{140, 70}; // the picture's size: the hit size without it
 
     static eng::Ptr<SpriteMenuAtlas> create(PictureButton::Callback callback, int priority);

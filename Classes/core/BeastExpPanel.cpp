@@ -37,14 +37,16 @@ BeastExpPanel::Parts BeastExpPanel::fill(eng::Node* panel, const Gain& g) {
         parts.gain->setAnchorPoint({0.5f, 0.5f});
         parts.gain->setOpacity(0);
         eng::WeakPtr<CountUpLabelTTF> label(parts.gain.get());
-        parts.gain->runAction(eng::Sequence::create({eng::DelayTime::create(g.delay + kGainShows),
-                                                     eng::FadeIn::create(0.1f), eng::CallFunc::create([label] {
-                                                         if (CountUpLabelTTF* l = label.get()) l->start();
-                                                     })}));
+        parts.gain->runAction(
+            eng::Sequence::create({eng::DelayTime::create(g.delay + kGainShows), eng::FadeIn::create(0.1f),
+                                   eng::CallFunc::create([label] {
+                                       if (CountUpLabelTTF* l = label.get()) l->start();
+                                   })}));
         panel->addChild(parts.gain, 5);
     }
-    parts.level = CountUpLabelTTF::create("Lv%d", CountUpValue::kPlain, 22, static_cast<float>(g.fromLevel),
-                                          static_cast<float>(g.toLevel), 1, {x, kLevelY}, eng::colors::kWhite);
+    parts.level =
+        CountUpLabelTTF::create("Lv%d", CountUpValue::kPlain, 22, static_cast<float>(g.fromLevel),
+                                static_cast<float>(g.toLevel), 1, {x, kLevelY}, eng::colors::kWhite);
     if (parts.level) {
         parts.level->setAnchorPoint({0.5f, 0.5f});
         parts.level->externalStep = 1;
@@ -66,10 +68,10 @@ BeastExpPanel::Parts BeastExpPanel::fill(eng::Node* panel, const Gain& g) {
         parts.bar->levelLabel = parts.level.get();
         parts.bar->setPosition(x, kBarY);
         eng::WeakPtr<ExpBar> bar(parts.bar.get());
-        parts.bar->runAction(eng::Sequence::create({eng::DelayTime::create(g.delay + kBarFills),
-                                                    eng::CallFunc::create([bar] {
-                                                        if (ExpBar* b = bar.get()) b->start();
-                                                    })}));
+        parts.bar->runAction(
+            eng::Sequence::create({eng::DelayTime::create(g.delay + kBarFills), eng::CallFunc::create([bar] {
+                                       if (ExpBar* b = bar.get()) b->start();
+                                   })}));
         panel->addChild(parts.bar, 5);
     }
     return parts;

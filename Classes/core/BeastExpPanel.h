@@ -18,7 +18,7 @@ class BeastExpPanel {
         int toLevel = 1;   // what the level label counts to
         int gained = 0;    // experience gained
         float gainFontSize = 26;
-        float delay = 0;   // seconds: the gain shows at delay + 0.75, the bar fills from delay + 1.5
+        float delay = 0; // seconds: the gain shows at delay + 0.75, the bar fills from delay + 1.5
     };
     struct Parts {
         eng::Ptr<CountUpLabelTTF> gain;

@@ -3,8 +3,9 @@
 #include "core/CountUpLabelTTF.h"
 #include "eng/Director.h"
 
-eng::Ptr<CountUpLabelBMF> CountUpLabelBMF::create(std::string_view format, int type, std::string_view fontFile,
-                                                  float start, float target, float duration, eng::Vec2 position) {
+eng::Ptr<CountUpLabelBMF> CountUpLabelBMF::create(std::string_view format, int type,
+                                                  std::string_view fontFile, float start, float target,
+                                                  float duration, eng::Vec2 position) {
     if (!CountUpValue::isValidType(type)) return nullptr;
     eng::Ptr<CountUpLabelBMF> l(new CountUpLabelBMF(format, type, start, target, duration));
     if (!l->init()) return nullptr;
@@ -19,8 +20,9 @@ eng::Ptr<CountUpLabelBMF> CountUpLabelBMF::create(std::string_view format, int t
     return l;
 }
 
-eng::Ptr<CountUpLabelBMF> CountUpLabelBMF::create(std::string_view format, int type, std::string_view fontFile,
-                                                  float start, float target, float duration) {
+eng::Ptr<CountUpLabelBMF> CountUpLabelBMF::create(std::string_view format, int type,
+                                                  std::string_view fontFile, float start, float target,
+                                                  float duration) {
     return create(format, type, fontFile, start, target, duration, {0, 0});
 }
 

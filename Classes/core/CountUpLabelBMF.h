@@ -9,13 +9,13 @@
 #include "eng/Node.h"
 
 class CountUpLabelBMF : public eng::Node {
-public:
+  public:
     // `type` CountUpValue::kPlain or kMoney (else null); `duration` in seconds.
-    static eng::Ptr<CountUpLabelBMF> create(std::string_view format, int type, std::string_view fontFile, float start,
-                                            float target, float duration, eng::Vec2 position);
+    static eng::Ptr<CountUpLabelBMF> create(std::string_view format, int type, std::string_view fontFile,
+                                            float start, float target, float duration, eng::Vec2 position);
     // At (0, 0).
-    static eng::Ptr<CountUpLabelBMF> create(std::string_view format, int type, std::string_view fontFile, float start,
-                                            float target, float duration);
+    static eng::Ptr<CountUpLabelBMF> create(std::string_view format, int type, std::string_view fontFile,
+                                            float start, float target, float duration);
 
     // Counts once a frame until the target; stops when the label leaves the scene.
     void start();
@@ -30,7 +30,7 @@ public:
 
     float externalStep = 0;
 
-private:
+  private:
     static constexpr const char* kCountKey = "countUp";
     CountUpLabelBMF(std::string_view format, int type, float start, float target, float duration)
         : value_(format, type, start, target, duration) {}

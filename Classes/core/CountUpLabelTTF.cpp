@@ -6,9 +6,9 @@ namespace {
 constexpr const char* kFont = "font/C4_Tantalum_H_04.ttf";
 }
 
-eng::Ptr<CountUpLabelTTF> CountUpLabelTTF::create(std::string_view format, int type, float fontSize, float start,
-                                                  float target, float duration, eng::Vec2 position,
-                                                  eng::Color3B colour) {
+eng::Ptr<CountUpLabelTTF> CountUpLabelTTF::create(std::string_view format, int type, float fontSize,
+                                                  float start, float target, float duration,
+                                                  eng::Vec2 position, eng::Color3B colour) {
     if (!CountUpValue::isValidType(type)) return nullptr;
     eng::Ptr<CountUpLabelTTF> l(new CountUpLabelTTF(format, type, start, target, duration));
     if (!l->init()) return nullptr;

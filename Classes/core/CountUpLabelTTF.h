@@ -7,13 +7,14 @@
 #include "eng/LabelTTF.h"
 
 class CountUpLabelTTF : public eng::LabelTTF {
-public:
+  public:
     static constexpr eng::Color3B kSteppedColor{240, 180, 20};
 
     // `type` CountUpValue::kPlain or kMoney (else null); `duration` in seconds. Shows the start
     // value in the game font, anchored at its left middle point.
     static eng::Ptr<CountUpLabelTTF> create(std::string_view format, int type, float fontSize, float start,
-                                            float target, float duration, eng::Vec2 position, eng::Color3B colour);
+                                            float target, float duration, eng::Vec2 position,
+                                            eng::Color3B colour);
 
     // Counts once a frame until the target; stops when the label leaves the scene.
     void start();
@@ -28,7 +29,7 @@ public:
     // The amount one outside step adds; 0: outside steps do nothing.
     float externalStep = 0;
 
-private:
+  private:
     static constexpr const char* kCountKey = "countUp";
     CountUpLabelTTF(std::string_view format, int type, float start, float target, float duration)
         : value_(format, type, start, target, duration) {}

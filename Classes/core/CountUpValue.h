@@ -6,7 +6,7 @@
 #include <string_view>
 
 class CountUpValue {
-public:
+  public:
     static constexpr int kPlain = 0; // the whole part of the value into the format's "%d"
     static constexpr int kMoney = 1; // the value with thousands commas into the format's "%s"
     static bool isValidType(int type) { return type == kPlain || type == kMoney; }
@@ -26,7 +26,7 @@ public:
     // The format applied to the current value. The buffer is reused from call to call.
     const std::string& text();
 
-private:
+  private:
     std::string format_, text_;
     int type_;
     float current_, target_, duration_;

@@ -6,7 +6,7 @@
 #include "eng/Ref.h"
 
 class CounterCell : public eng::Ref {
-public:
+  public:
     // `placeValue`: 10 to the power of the digit's position from the right, fixed zeros included.
     // The label is set to show `digit` at once.
     static eng::Ptr<CounterCell> create(int64_t placeValue, eng::LabelBMFont* label, int digit);
@@ -19,7 +19,7 @@ public:
     // Full opacity, or dimmed as a leading zero.
     void setLit(bool lit);
 
-private:
+  private:
     int64_t placeValue_ = 1;
     int digit_ = 0;
     eng::Ptr<eng::LabelBMFont> label_;

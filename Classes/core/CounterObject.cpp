@@ -80,15 +80,21 @@ void CounterObject::onFirstEnter() {
     }
     const float unitX = kCellWidth * fixedZeros + 50;
     switch (unitType) {
-    case 1: sprite("sys.036.png", at(unitX, 0), kCellDepth); break;
-    case 2: sprite("sys.037.png", at(unitX, 0), kCellDepth); break;
+    case 1:
+        sprite("sys.036.png", at(unitX, 0), kCellDepth);
+        break;
+    case 2:
+        sprite("sys.037.png", at(unitX, 0), kCellDepth);
+        break;
     case 3:
         if (eng::Ptr<eng::Sprite> s = eng::Sprite::create("auc/001.png")) {
             s->setPosition(at(unitX, 0));
             addChild(s.get(), kCellDepth);
         }
         break;
-    default: sprite("sys.035.png", at(kCellWidth * fixedZeros + 30, 0), kCellDepth); break;
+    default:
+        sprite("sys.035.png", at(kCellWidth * fixedZeros + 30, 0), kCellDepth);
+        break;
     }
 
     cells_.clear();
@@ -104,15 +110,16 @@ void CounterObject::onFirstEnter() {
     if (unitType == 1 || unitType == 3) {
         for (int position = 2; position < kMaxPositions; position += 3) { // the 3rd, 6th and 9th digit
             if (position < fixedZeros || position >= fixedZeros + digits_ - 1) continue;
-            sprite("sys.034.png", at(-kCellWidth * (position - fixedZeros + 1), kSeparatorDrop), kSeparatorDepth);
+            sprite("sys.034.png", at(-kCellWidth * (position - fixedZeros + 1), kSeparatorDrop),
+                   kSeparatorDepth);
         }
     }
 
     if (eng::Ptr<eng::Sprite> left = sprite("sys.035.png", at(-kCellWidth * digits_ - 30, 0), kCellDepth))
         left->setFlipX(true);
 
-    auto key = [this](const char* normal, const char* pressed, void (CounterObject::*tap)(eng::Node*), float y,
-                      int tag) -> SpriteMenuAtlas* {
+    auto key = [this](const char* normal, const char* pressed, void (CounterObject::*tap)(eng::Node*),
+                      float y, int tag) -> SpriteMenuAtlas* {
         eng::Ptr<SpriteMenuAtlas> k = SpriteMenuAtlas::create(normal, pressed, this, tap, touchPriority - 1);
         if (!k) return nullptr;
         k->setPosition(at(-30, y));
@@ -179,11 +186,17 @@ int64_t CounterObject::value() const {
     return v;
 }
 
-int CounterObject::getCount() const { return static_cast<int>(std::min<int64_t>(value(), INT_MAX)); }
+int CounterObject::getCount() const {
+    return static_cast<int>(std::min<int64_t>(value(), INT_MAX));
+}
 
-void CounterObject::up() { change(+1); }
+void CounterObject::up() {
+    change(+1);
+}
 
-void CounterObject::down() { change(-1); }
+void CounterObject::down() {
+    change(-1);
+}
 
 void CounterObject::change(int direction) {
     if (selected_ < 0 || cells_.empty()) return;

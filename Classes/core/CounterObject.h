@@ -13,7 +13,7 @@
 class SpriteMenuAtlas;
 
 class CounterObject : public eng::Node {
-public:
+  public:
     static constexpr float kCellWidth = 60;
     static constexpr float kHeight = 120;
     static constexpr int kUpKeyTag = 11;
@@ -48,10 +48,10 @@ public:
     // 0 plain end cap, 1 and 2 unit pictures, 3 the auction's unit picture; 1 and 3 add separators.
     int unitType = 0;
 
-protected:
+  protected:
     CounterObject() = default;
 
-private:
+  private:
     // Relative to the right middle point, in the node's own space.
     eng::Vec2 at(float x, float y) const;
     eng::Rect touchRect() const;
@@ -66,6 +66,6 @@ private:
     int selected_ = -1;
     eng::Rect rect_;
     std::vector<eng::Ptr<CounterCell>> cells_; // lowest editable digit first
-    SpriteMenuAtlas* upKey_ = nullptr;   // children while they live
+    SpriteMenuAtlas* upKey_ = nullptr;         // children while they live
     SpriteMenuAtlas* downKey_ = nullptr;
 };

@@ -91,10 +91,12 @@ void ExpBar::popLevelUp() {
     pop->setScale(scale / 3);
     addChild(pop.get(), 1, kLevelUpTag);
     pop->runAction(eng::Sequence::create(
-        {eng::Spawn::create({eng::FadeIn::create(0.1f),
-                             eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.2f, scale / 6))}),
-         eng::Spawn::create({eng::MoveBy::create(1.0f, {0, 30}),
-                             eng::Sequence::create({eng::DelayTime::create(0.5f), eng::FadeOut::create(0.5f)})}),
+        {eng::Spawn::create(
+             {eng::FadeIn::create(0.1f),
+              eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.2f, scale / 6))}),
+         eng::Spawn::create(
+             {eng::MoveBy::create(1.0f, {0, 30}),
+              eng::Sequence::create({eng::DelayTime::create(0.5f), eng::FadeOut::create(0.5f)})}),
          eng::RemoveSelf::create()}));
 }
 

@@ -8,7 +8,7 @@
 #include "eng/Ref.h"
 
 class ExpBar : public eng::ProgressTimer {
-public:
+  public:
     static constexpr int kLevelUpTag = 77;
 
     // Experience needed for the next level at `level` for a beast of rebirth count `rebirth`
@@ -18,8 +18,8 @@ public:
     // `barType` 1 for a bar, 0 for a radial sweep. `experience` is the amount within the current
     // level, `gained` what start() adds over `duration` seconds. The caller sets the midpoint,
     // change rate and starting percentage.
-    static eng::Ptr<ExpBar> create(eng::Sprite* sprite, int barType, eng::Color3B colour, int level, int rebirth,
-                                   float experience, float gained, float duration);
+    static eng::Ptr<ExpBar> create(eng::Sprite* sprite, int barType, eng::Color3B colour, int level,
+                                   int rebirth, float experience, float gained, float duration);
 
     // Starts filling, once a frame; stops when the bar leaves the scene.
     void start();
@@ -34,7 +34,7 @@ public:
     // Stepped once at each level-up; not owned; none by default.
     eng::WeakPtr<CountUpLabelTTF> levelLabel;
 
-private:
+  private:
     static constexpr const char* kFillKey = "fill";
     ExpBar() = default;
     void fillFrame();

@@ -51,16 +51,16 @@ void GetitemView::setItem(QVItemD* item) {
     panel_->setScale(0.6f);
     addChild(panel_.get(), 50);
 
-    if (eng::Ptr<SpriteMenuAtlas> ok =
-            SpriteMenuAtlas::createOrBlank("sys.010.png", "sys.010_o.png", kOkFallback, this, &GetitemView::setOK,
-                                           kButtonPriority)) {
+    if (eng::Ptr<SpriteMenuAtlas> ok = SpriteMenuAtlas::createOrBlank(
+            "sys.010.png", "sys.010_o.png", kOkFallback, this, &GetitemView::setOK, kButtonPriority)) {
         ok->setPosition(270, 58);
         panel_->addChild(ok.get(), 2);
         ok->innerPosition();
     }
 
     int kind = item ? item->t : 0;
-    if (eng::Ptr<eng::Sprite> rays = eng::Sprite::createWithSpriteFrameName("itm.007." + std::to_string(kind) + ".png")) {
+    if (eng::Ptr<eng::Sprite> rays =
+            eng::Sprite::createWithSpriteFrameName("itm.007." + std::to_string(kind) + ".png")) {
         rays->setPosition(kIconAt);
         rays->setScale(0);
         rays->runAction(eng::Sequence::create({
@@ -81,7 +81,8 @@ void GetitemView::setItem(QVItemD* item) {
     }));
     panel_->addChild(icon.get(), 11);
 
-    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(item ? item->n : std::string(), 36, {185, 200}, kTextColour, 0))
+    if (eng::Ptr<eng::LabelTTF> name =
+            QV::MakeLabel(item ? item->n : std::string(), 36, {185, 200}, kTextColour, 0))
         panel_->addChild(name.get(), 5);
 
     RarityStars::add(panel_.get(), item ? item->r : 1, kStarsAt, 8, false);
@@ -114,7 +115,9 @@ void GetitemView::onExit() {
     eng::Layer::onExit();
 }
 
-bool GetitemView::onTouchBegan(eng::Touch&) { return true; }
+bool GetitemView::onTouchBegan(eng::Touch&) {
+    return true;
+}
 
 void GetitemView::setOK(eng::Node*) {
     if (!enabled_) return;

@@ -11,7 +11,7 @@
 #include "eng/Sprite.h"
 
 class GetitemView : public eng::Layer {
-public:
+  public:
     static constexpr int kTouchPriority = -160;
     static constexpr int kButtonPriority = -161;
 
@@ -19,7 +19,8 @@ public:
     using Callback = std::function<void(eng::Node*)>;
 
     static eng::Ptr<GetitemView> create(QVItemD* item, Callback callback = nullptr);
-    template <class T> static eng::Ptr<GetitemView> create(QVItemD* item, T* target, void (T::*method)(eng::Node*)) {
+    template <class T>
+    static eng::Ptr<GetitemView> create(QVItemD* item, T* target, void (T::*method)(eng::Node*)) {
         eng::WeakPtr<T> weak(target);
         return create(item, [weak, method](eng::Node* panel) {
             if (T* t = weak.get()) (t->*method)(panel);
@@ -42,7 +43,7 @@ public:
     bool onTouchBegan(eng::Touch& touch) override;
     const char* kindName() const override { return "GetitemView"; }
 
-private:
+  private:
     void setOK(eng::Node*);
 
     Callback callback_;

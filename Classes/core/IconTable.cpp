@@ -20,7 +20,9 @@ eng::Ptr<IconTable> IconTable::create(IconTableDelegate* delegate, eng::Size vie
     return t;
 }
 
-int IconTable::rowsFor(int count) const { return static_cast<int>(count / columns + 0.9f); }
+int IconTable::rowsFor(int count) const {
+    return static_cast<int>(count / columns + 0.9f);
+}
 
 void IconTable::updateTableIcon(bool extraSpace) {
     const int count = delegate_ ? delegate_->tableIconMaxCount() : 0;

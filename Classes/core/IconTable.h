@@ -10,7 +10,7 @@
 #include "eng/Weak.h"
 
 class IconTable : public eng::ScrollView, public eng::ScrollViewDelegate {
-public:
+  public:
     static constexpr int kBackgroundTag = -99;
     static constexpr int kIconDepth = 2;
     // Extra height below the last row when updateTableIcon(true).
@@ -51,10 +51,10 @@ public:
     // Icons per row; set before the first fill.
     float columns = 5;
 
-protected:
+  protected:
     IconTable() = default;
 
-private:
+  private:
     void placeIconsInRange();
     void clearSelection(bool unhighlight);
     eng::Weak<IconTableDelegate> delegate_; // not owned

@@ -7,7 +7,7 @@
 class IconTable;
 
 class IconTableDelegate : public eng::ScrollViewDelegate {
-public:
+  public:
     // A released tap on icon `index` that did not scroll the grid.
     virtual void tableIconTouched(IconTable*, int /*index*/) {}
     // A single finger came down on icon `index`; Unhighlight follows before any Touched.

@@ -35,7 +35,8 @@ eng::Ptr<InfoView> InfoView::create(float height, float duration) {
 void InfoView::onFirstEnter() {
     float half = height_ / 2;
 
-    if (eng::Ptr<eng::Sprite> top = slidingFrame("sys.023.png", {0, 18}, half, duration_)) addChild(top.get(), 1);
+    if (eng::Ptr<eng::Sprite> top = slidingFrame("sys.023.png", {0, 18}, half, duration_))
+        addChild(top.get(), 1);
 
     if (!headerValue.empty()) {
         if (eng::Ptr<eng::Sprite> bar = slidingFrame("sys.027.png", {0, 60}, half, duration_)) {

@@ -9,8 +9,8 @@
 #include "eng/Node.h"
 
 class InfoView : public eng::Node {
-public:
-    static constexpr float kDefaultHeight = 210;  // points
+  public:
+    static constexpr float kDefaultHeight = 210;   // points
     static constexpr float kDefaultOpening = 0.2f; // seconds
 
     // `height` of the middle part in points; `duration` of the opening in seconds.
@@ -29,7 +29,7 @@ public:
     void onFirstEnter() override;
     const char* kindName() const override { return "InfoView"; }
 
-private:
+  private:
     float duration_ = kDefaultOpening;
     float height_ = kDefaultHeight;
     eng::Ptr<eng::LabelTTF> titleLabel_, valueLabel_;

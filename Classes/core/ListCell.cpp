@@ -22,8 +22,10 @@ eng::Ptr<eng::Sprite> ListCell::addFrame(eng::Node* cell, std::string_view frame
 void ListCell::showFrame(eng::Node* cell, std::string_view picture) {
     auto* shown = cell ? dynamic_cast<eng::Sprite*>(cell->getChildByTag(kFrameTag)) : nullptr;
     if (!shown) return;
-    if (picture.find('/') != std::string_view::npos) shown->setTexture(picture);
-    else shown->setSpriteFrame(picture);
+    if (picture.find('/') != std::string_view::npos)
+        shown->setTexture(picture);
+    else
+        shown->setSpriteFrame(picture);
 }
 
 void ListCell::highlight(eng::Node* cell, std::string_view frame, bool pressed) {

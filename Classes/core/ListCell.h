@@ -16,7 +16,8 @@ class ListCell {
     // A new cell also when `table` is null.
     static eng::Ptr<eng::TableViewCell> take(eng::TableView* table, std::string_view identifier = {});
     // The sheet picture `frame` at `at` on `cell`, tagged kFrameTag; null when it is missing.
-    static eng::Ptr<eng::Sprite> addFrame(eng::Node* cell, std::string_view frame, eng::Vec2 at, int depth = 0);
+    static eng::Ptr<eng::Sprite> addFrame(eng::Node* cell, std::string_view frame, eng::Vec2 at,
+                                          int depth = 0);
     // The cell's frame shows `picture`: a sheet frame, or a picture file when the name holds a '/'.
     static void showFrame(eng::Node* cell, std::string_view picture);
     // Shows `frame` on the cell's frame, or its pressed picture while `pressed`.

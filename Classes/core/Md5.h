@@ -7,7 +7,7 @@
 #include <string_view>
 
 class Md5 {
-public:
+  public:
     using Digest = std::array<uint8_t, 16>;
 
     Md5() { reset(); }
@@ -21,7 +21,7 @@ public:
     static std::string hex(std::string_view text);
     static std::string toHex(const Digest& digest);
 
-private:
+  private:
     void transform(const uint8_t block[64]);
 
     uint32_t state_[4];

@@ -10,7 +10,7 @@
 #include "eng/Touch.h"
 
 class PictureButton : public eng::Sprite {
-public:
+  public:
     static constexpr int kDefaultPriority = -110;
 
     using Callback = std::function<void(eng::Node*)>;
@@ -41,7 +41,7 @@ public:
     void onTouchEnded(eng::Touch& touch) override;
     // A cancelled touch is left alone: no callback, and the look stays until the next touch.
 
-protected:
+  protected:
     PictureButton() = default;
 
     virtual eng::Rect computeRect() const = 0;
@@ -71,7 +71,7 @@ protected:
     bool worldRect_ = false;
     int touchPriority_ = kDefaultPriority;
 
-private:
+  private:
     bool pressed_ = false;
     bool enabled_ = true;
 };

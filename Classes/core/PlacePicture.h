@@ -8,4 +8,4 @@
 // The sheet picture `frame` at `at` on `parent` (depth, tag), or null when the picture or the
 // parent is missing (nothing added then).
 eng::Ptr<eng::Sprite> placePicture(eng::Node* parent, std::string_view frame, eng::Vec2 at, int depth = 0,
-                                 int tag = eng::kInvalidTag);
+                                   int tag = eng::kInvalidTag);

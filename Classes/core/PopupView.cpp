@@ -36,9 +36,12 @@ eng::Ptr<PopupView> PopupView::create() {
 }
 
 PopupView::PopupView(const Look& look)
-    : buttonType(look.buttonType), popupHeight(look.height), title(look.title), touchPriority(look.touchPriority) {}
+    : buttonType(look.buttonType), popupHeight(look.height), title(look.title),
+      touchPriority(look.touchPriority) {}
 
-bool PopupView::init() { return eng::Layer::init(); }
+bool PopupView::init() {
+    return eng::Layer::init();
+}
 
 void PopupView::onEnter() {
     eng::Layer::onEnter();
@@ -58,7 +61,9 @@ void PopupView::onExit() {
 }
 
 // Every touch that reaches the popup stops here, also while it opens and closes.
-bool PopupView::onTouchBegan(eng::Touch&) { return true; }
+bool PopupView::onTouchBegan(eng::Touch&) {
+    return true;
+}
 
 void PopupView::build() {
     const float half = popupHeight / 2;
@@ -71,7 +76,9 @@ void PopupView::build() {
         top->setPosition(QV::cp(0, 45));
         frame->addChild(top.get(), 2, kTopCapTag);
         top->runAction(backOut(eng::MoveBy::create(kOpenSeconds, {0, half})));
-        if (!title.empty()) addTo(top.get(), QV::MakeLabel(title, kTitleSize, kTitlePoint, eng::colors::kWhite, 1).get(), 1, kTitleTag);
+        if (!title.empty())
+            addTo(top.get(), QV::MakeLabel(title, kTitleSize, kTitlePoint, eng::colors::kWhite, 1).get(), 1,
+                  kTitleTag);
     }
     if (eng::Ptr<eng::Sprite> middle = eng::Sprite::create("sys/041.png")) {
         middle->setPosition(QV::cp(0, 0));
@@ -92,7 +99,8 @@ void PopupView::build() {
     };
     // A button whose picture is missing is an empty one that still takes its touches where it
     // stands: the popup swallows every other touch, so it must stay answerable.
-    auto looseButton = [&](const char* file, void (PopupView::*action)(eng::Node*)) -> eng::Ptr<PictureButton> {
+    auto looseButton = [&](const char* file,
+                           void (PopupView::*action)(eng::Node*)) -> eng::Ptr<PictureButton> {
         if (eng::Ptr<SpriteMenu> b = SpriteMenu::create(file, file, this, action, buttonPriority)) return b;
         eng::Ptr<SpriteMenu_v3> blank = SpriteMenu_v3::createOrBlank(file, kButtonFallback, this, action);
         if (blank) blank->setTouchPriority(buttonPriority);
@@ -108,22 +116,30 @@ void PopupView::build() {
     } else {
         const char* normal = buttonType == 0 ? "sys.043.png" : "sys.044.png";
         const char* pressed = buttonType == 0 ? "sys.043_o.png" : "sys.044_o.png";
-        eng::Ptr<SpriteMenuAtlas> one =
-            SpriteMenuAtlas::createOrBlank(normal, pressed, kButtonFallback, this, &PopupView::tapClose, buttonPriority);
+        eng::Ptr<SpriteMenuAtlas> one = SpriteMenuAtlas::createOrBlank(normal, pressed, kButtonFallback, this,
+                                                                       &PopupView::tapClose, buttonPriority);
         if (one) one->setPosition(QV::cp(0, kButtonRowY));
         ride(one.get());
     }
     // The buttons count from the end of their ride down (the popup's own timer, so that a missing
     // button picture cannot leave the popup shut for good).
-    runAction(eng::Sequence::create({eng::DelayTime::create(kOpenSeconds), eng::CallFunc::create(eng::weakCall(this, &PopupView::setEnable))}));
-    scheduleOnce("opened", [this](float) { onOpened(); }, kOpenSeconds);
+    runAction(eng::Sequence::create({eng::DelayTime::create(kOpenSeconds),
+                                     eng::CallFunc::create(eng::weakCall(this, &PopupView::setEnable))}));
+    scheduleOnce(
+        "opened", [this](float) { onOpened(); }, kOpenSeconds);
 }
 
-void PopupView::tapClose(eng::Node*) { goClose(); }
+void PopupView::tapClose(eng::Node*) {
+    goClose();
+}
 
-void PopupView::tapOk(eng::Node*) { onOk(); }
+void PopupView::tapOk(eng::Node*) {
+    onOk();
+}
 
-void PopupView::setEnable() { enabled_ = true; }
+void PopupView::setEnable() {
+    enabled_ = true;
+}
 
 void PopupView::goClose() {
     if (!enabled_) return;
@@ -131,14 +147,17 @@ void PopupView::goClose() {
     onClose();
 }
 
-void PopupView::onOk() { goClose(); }
+void PopupView::onOk() {
+    goClose();
+}
 
 void PopupView::onClose() {
     enabled_ = false;
     QVSM::playEffect("window_close.caf");
     QVSM::playEffect(buttonType == 0 ? "SE008.caf" : "SE010.caf");
     if (eng::Node* frame = getChildByTag(kFrameTag))
-        frame->runAction(eng::EaseAction::create(eng::EaseKind::BackIn, eng::ScaleTo::create(kOpenSeconds, 1, 0)));
+        frame->runAction(
+            eng::EaseAction::create(eng::EaseKind::BackIn, eng::ScaleTo::create(kOpenSeconds, 1, 0)));
     if (eng::Node* dim = getChildByTag(kDimTag)) dim->runAction(eng::FadeTo::create(kCloseSeconds, 0));
     runAction(eng::Sequence::create({eng::DelayTime::create(kCloseSeconds), eng::RemoveSelf::create()}));
 }

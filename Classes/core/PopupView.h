@@ -14,7 +14,7 @@
 #include "eng/Weak.h"
 
 class PopupView : public eng::Layer {
-public:
+  public:
     static constexpr int kDimTag = 1;
     static constexpr int kFrameTag = 2;
     static constexpr int kTopCapTag = 3;
@@ -67,14 +67,14 @@ public:
     // The popup's own priority; its buttons use one less.
     int touchPriority = -130;
 
-protected:
+  protected:
     PopupView() = default;
     explicit PopupView(const Look& look);
     // Run once, when the frame has opened (kOpenSeconds after the first entry): where a subclass
     // builds its content or sends its first request.
     virtual void onOpened() {}
 
-private:
+  private:
     void build();
     void tapClose(eng::Node* button);
     void tapOk(eng::Node* button);

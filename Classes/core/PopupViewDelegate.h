@@ -2,7 +2,7 @@
 #pragma once
 
 class PopupViewDelegate {
-public:
+  public:
     virtual ~PopupViewDelegate() = default;
     // False keeps the popup open and accepting its buttons.
     virtual bool tapPopupButton() { return true; }

@@ -84,12 +84,15 @@ eng::Ptr<eng::Sprite> spriteOr0(const char* folder, int id) {
 
 // A spinner overlay: a batch of `sheet` holding one sprite that shows cell `firstX` first,
 // fades to `opacity` over 0.1 s and then cycles through eight cells of `cell` points.
-void addSpinner(eng::Node* layer, const char* sheet, float cell, float firstX, eng::Vec2 at, uint8_t opacity) {
+void addSpinner(eng::Node* layer, const char* sheet, float cell, float firstX, eng::Vec2 at,
+                uint8_t opacity) {
     if (!layer) return;
     eng::Ptr<eng::SpriteBatchNode> batch = eng::SpriteBatchNode::create(sheet);
     if (!batch) return;
-    eng::Ptr<eng::Sprite> spinner = eng::Sprite::createWithTexture(batch->getTexture(), eng::Rect(firstX, 0, cell, cell));
-    eng::Ptr<eng::Animation> cells = eng::Animation::createWithCells(batch->getTexture(), {cell, cell}, 8, 0.05f);
+    eng::Ptr<eng::Sprite> spinner =
+        eng::Sprite::createWithTexture(batch->getTexture(), eng::Rect(firstX, 0, cell, cell));
+    eng::Ptr<eng::Animation> cells =
+        eng::Animation::createWithCells(batch->getTexture(), {cell, cell}, 8, 0.05f);
     if (!spinner) return;
     spinner->setPosition(at);
     spinner->setOpacity(0);
@@ -99,7 +102,9 @@ void addSpinner(eng::Node* layer, const char* sheet, float cell, float firstX, e
     layer->addChild(batch.get(), QV::kLoadingDepth, QV::kLoadingTag);
 }
 
-eng::Vec2 shifted(float x, float y, float dy, bool when) { return QV::cp(x, y + (when ? dy : 0)); }
+eng::Vec2 shifted(float x, float y, float dy, bool when) {
+    return QV::cp(x, y + (when ? dy : 0));
+}
 
 } // namespace
 
@@ -112,7 +117,9 @@ std::string QV::getURL(std::string_view fmt) {
     return out;
 }
 
-const std::string& QV::getBaseURL() { return baseUrl(); }
+const std::string& QV::getBaseURL() {
+    return baseUrl();
+}
 
 void QV::setBaseURL(std::string url) {
     while (!url.empty() && url.back() == '/') url.pop_back();
@@ -125,7 +132,9 @@ std::string QV::enURL(std::string_view text) {
     return Replace(out, "+", "%2b");
 }
 
-std::string QV::MD5(std::string_view text) { return Md5::hex(text); }
+std::string QV::MD5(std::string_view text) {
+    return Md5::hex(text);
+}
 
 int QV::checkSystem(const eng::JsonValue& sys) {
     if (!sys.isObject()) return kSysNone;
@@ -154,11 +163,21 @@ eng::Vec2 QV::cp(float x, float y) {
     return {origin.x + size.width / 2 + x, origin.y + size.height / 2 + y};
 }
 
-eng::Vec2 QV::cpT(float x, float y) { return shifted(x, y, 88, QVDM::sharedDM()->isTall); }
-eng::Vec2 QV::cpTH(float x, float y) { return shifted(x, y, 44, QVDM::sharedDM()->isTall); }
-eng::Vec2 QV::cpTR(float x, float y) { return shifted(x, y, -88, !QVDM::sharedDM()->isTall); }
-eng::Vec2 QV::cpB(float x, float y) { return shifted(x, y, -88, QVDM::sharedDM()->isTall); }
-eng::Vec2 QV::cpBH(float x, float y) { return shifted(x, y, -44, QVDM::sharedDM()->isTall); }
+eng::Vec2 QV::cpT(float x, float y) {
+    return shifted(x, y, 88, QVDM::sharedDM()->isTall);
+}
+eng::Vec2 QV::cpTH(float x, float y) {
+    return shifted(x, y, 44, QVDM::sharedDM()->isTall);
+}
+eng::Vec2 QV::cpTR(float x, float y) {
+    return shifted(x, y, -88, !QVDM::sharedDM()->isTall);
+}
+eng::Vec2 QV::cpB(float x, float y) {
+    return shifted(x, y, -88, QVDM::sharedDM()->isTall);
+}
+eng::Vec2 QV::cpBH(float x, float y) {
+    return shifted(x, y, -44, QVDM::sharedDM()->isTall);
+}
 
 eng::Vec2 QV::pFromTL(float x, float y) {
     eng::Director& d = eng::director();
@@ -178,8 +197,9 @@ eng::Rect QV::MakeRect(eng::Vec2 corner, float width, float height) {
 // --- colours ---
 
 eng::Color3B QV::getRareColor(int rarity) {
-    static constexpr eng::Color3B kColours[] = {{162, 178, 231}, {54, 182, 232}, {106, 217, 102}, {247, 225, 49},
-                                                {236, 182, 40},  {224, 123, 44}, {209, 63, 68},   {218, 61, 149}};
+    static constexpr eng::Color3B kColours[] = {{162, 178, 231}, {54, 182, 232}, {106, 217, 102},
+                                                {247, 225, 49},  {236, 182, 40}, {224, 123, 44},
+                                                {209, 63, 68},   {218, 61, 149}};
     if (rarity <= 0) return {200, 200, 200};
     if (rarity > 8) return {117, 3, 205};
     return kColours[rarity - 1];
@@ -194,23 +214,41 @@ eng::Color3B QV::getEquipLvColor(int level) {
 
 eng::Color3B QV::getMobTypeColor(int type) {
     switch (type) {
-    case 1: return {230, 134, 57};
-    case 2: return {124, 93, 154};
-    case 3: return {88, 128, 167};
-    case 4: return {78, 141, 89};
-    case 5: return {167, 55, 71};
-    default: return {140, 140, 140};
+    case 1:
+        return {230, 134, 57};
+    case 2:
+        return {124, 93, 154};
+    case 3:
+        return {88, 128, 167};
+    case 4:
+        return {78, 141, 89};
+    case 5:
+        return {167, 55, 71};
+    default:
+        return {140, 140, 140};
     }
 }
 
 // --- numbers, money and time ---
 
-std::string QV::toS(int n) { return std::to_string(n); }
-std::string QV::toMoney(int n) { return groupDigits(std::to_string(n)); }
-std::string QV::toMoney(unsigned int n) { return groupDigits(std::to_string(n)); }
-std::string QV::toMoney(unsigned long n) { return groupDigits(std::to_string(n)); }
-std::string QV::toMoney(long n) { return groupDigits(std::to_string(n)); }
-std::string QV::toMoney(long long n) { return groupDigits(std::to_string(n)); }
+std::string QV::toS(int n) {
+    return std::to_string(n);
+}
+std::string QV::toMoney(int n) {
+    return groupDigits(std::to_string(n));
+}
+std::string QV::toMoney(unsigned int n) {
+    return groupDigits(std::to_string(n));
+}
+std::string QV::toMoney(unsigned long n) {
+    return groupDigits(std::to_string(n));
+}
+std::string QV::toMoney(long n) {
+    return groupDigits(std::to_string(n));
+}
+std::string QV::toMoney(long long n) {
+    return groupDigits(std::to_string(n));
+}
 
 std::string QV::toMoney(double x) {
     if (!std::isfinite(x)) return "0";
@@ -219,9 +257,15 @@ std::string QV::toMoney(double x) {
     return groupDigits(text);
 }
 
-std::string QV::formatCd(const char* fmt, int a) { return format(fmt, a); }
-std::string QV::formatCdd(const char* fmt, int a, int b) { return format(fmt, a, b); }
-std::string QV::formatCddd(const char* fmt, int a, int b, int c) { return format(fmt, a, b, c); }
+std::string QV::formatCd(const char* fmt, int a) {
+    return format(fmt, a);
+}
+std::string QV::formatCdd(const char* fmt, int a, int b) {
+    return format(fmt, a, b);
+}
+std::string QV::formatCddd(const char* fmt, int a, int b, int c) {
+    return format(fmt, a, b, c);
+}
 std::string QV::formatCs(const char* fmt, std::string_view text) {
     std::string copy(text);
     return format(fmt, copy.c_str());
@@ -229,15 +273,21 @@ std::string QV::formatCs(const char* fmt, std::string_view text) {
 
 std::string QV::toTimeString(int seconds, bool allowLong) {
     // Single precision on purpose: the server-side texts were made that way.
-    auto units = [seconds](float unit) { return static_cast<int>(static_cast<float>(seconds) / unit + 0.9f); };
+    auto units = [seconds](float unit) {
+        return static_cast<int>(static_cast<float>(seconds) / unit + 0.9f);
+    };
     if (allowLong && seconds > 86400) return std::to_string(units(86400.0f)) + "日";
     if (allowLong && seconds > 3600) return std::to_string(units(3600.0f)) + "時間";
     if (seconds > 60) return std::to_string(units(60.0f)) + "分";
     return std::to_string(seconds) + "秒";
 }
 
-int QV::getTime() { return static_cast<int>(eng::Clock::get().now()); }
-int QV::getDay() { return eng::Clock::get().localDayOfMonth(); }
+int QV::getTime() {
+    return static_cast<int>(eng::Clock::get().now());
+}
+int QV::getDay() {
+    return eng::Clock::get().localDayOfMonth();
+}
 
 std::string QV::Replace(std::string_view text, std::string_view search, std::string_view replacement) {
     if (search.empty()) return std::string(text);
@@ -299,9 +349,9 @@ void QV::goTitle() {
 }
 
 std::string QV::getQVname(int n) {
-    static constexpr const char* kNames[] = {"-=* Q::V *=-",     "創造神",       "運営チーム",
-                                             "ログインボーナス", "闘技場",       "友達招待特典",
-                                             "狐さま",           "狐の使い魔",   "ミッション報酬"};
+    static constexpr const char* kNames[] = {"-=* Q::V *=-",     "創造神",     "運営チーム",
+                                             "ログインボーナス", "闘技場",     "友達招待特典",
+                                             "狐さま",           "狐の使い魔", "ミッション報酬"};
     if (n < 1 || n > 9) return {};
     return kNames[n - 1];
 }
@@ -318,8 +368,8 @@ eng::Ptr<eng::LabelTTF> QV::MakeLabel(std::string_view text, float size, eng::Ve
     return label;
 }
 
-eng::Ptr<eng::LabelTTF> QV::MakeLabelD(std::string_view text, float size, eng::Vec2 point, eng::Color3B colour,
-                                       int alignment) {
+eng::Ptr<eng::LabelTTF> QV::MakeLabelD(std::string_view text, float size, eng::Vec2 point,
+                                       eng::Color3B colour, int alignment) {
     return MakeLabel(text, size, {point.x, point.y + 2}, colour, alignment);
 }
 
@@ -332,8 +382,9 @@ eng::Ptr<eng::LabelBMFont> QV::MakeLabelBM(std::string_view text, std::string_vi
     return label;
 }
 
-eng::Ptr<eng::LabelTTF> QV::MakeLabelS(std::string_view text, eng::Vec2 point, float size, eng::Color3B colour,
-                                       eng::Color3B strokeColour, float offset, int alignment) {
+eng::Ptr<eng::LabelTTF> QV::MakeLabelS(std::string_view text, eng::Vec2 point, float size,
+                                       eng::Color3B colour, eng::Color3B strokeColour, float offset,
+                                       int alignment) {
     eng::Ptr<eng::LabelTTF> stroked = MakeLabel(text, size, point, colour, alignment);
     eng::Ptr<eng::LabelTTF> plain = eng::LabelTTF::create(text, kFont, size, {}, hAlignFor(alignment));
     if (!stroked || !plain) return stroked;
@@ -346,10 +397,18 @@ eng::Ptr<eng::LabelTTF> QV::MakeLabelS(std::string_view text, eng::Vec2 point, f
     return stroked;
 }
 
-eng::Ptr<eng::Sprite> QV::spriteMob(int id) { return spriteOr0("mob", id); }
-eng::Ptr<eng::Sprite> QV::spriteMobI(int id) { return spriteOr0("mbi", id); }
-eng::Ptr<eng::Sprite> QV::spriteEnemy(int id) { return spriteOr0("emy", id); }
-eng::Ptr<eng::Sprite> QV::spriteEnemyI(int id) { return spriteOr0("emi", id); }
+eng::Ptr<eng::Sprite> QV::spriteMob(int id) {
+    return spriteOr0("mob", id);
+}
+eng::Ptr<eng::Sprite> QV::spriteMobI(int id) {
+    return spriteOr0("mbi", id);
+}
+eng::Ptr<eng::Sprite> QV::spriteEnemy(int id) {
+    return spriteOr0("emy", id);
+}
+eng::Ptr<eng::Sprite> QV::spriteEnemyI(int id) {
+    return spriteOr0("emi", id);
+}
 
 eng::Ptr<eng::Sprite> QV::spriteItem(const QVItemNode* item) {
     return item ? spriteItem(item->t, item->i) : eng::Sprite::create("itm/0.png");
@@ -366,9 +425,13 @@ eng::Ptr<eng::Sprite> QV::spriteMyMobI() {
     return mob ? spriteMobI(mob->i) : nullptr;
 }
 
-void QV::startLoading(eng::Node* layer) { addSpinner(layer, "sys/000.png", 256, 2048, cp(0, 10), 255); }
+void QV::startLoading(eng::Node* layer) {
+    addSpinner(layer, "sys/000.png", 256, 2048, cp(0, 10), 255);
+}
 
-void QV::startLoadingMini(eng::Node* layer) { addSpinner(layer, "sys/000m.png", 230, 1840, cpB(210, -430), 230); }
+void QV::startLoadingMini(eng::Node* layer) {
+    addSpinner(layer, "sys/000m.png", 230, 1840, cpB(210, -430), 230);
+}
 
 void QV::finishLoading(eng::Node* layer) {
     if (!layer) return;

@@ -22,7 +22,7 @@ class JsonValue;
 class QVItemNode;
 
 class QV {
-public:
+  public:
     QV() = delete;
 
     // --- requests ---
@@ -61,13 +61,13 @@ public:
 
     // --- labels ---
     // Alignment 0 left (anchor (0, 0.5)), 1 centre, 2 right (anchor (1, 0.5)).
-    static eng::Ptr<eng::LabelTTF> MakeLabel(std::string_view text, float size, eng::Vec2 point, eng::Color3B colour,
-                                             int alignment = 0);
+    static eng::Ptr<eng::LabelTTF> MakeLabel(std::string_view text, float size, eng::Vec2 point,
+                                             eng::Color3B colour, int alignment = 0);
     // As MakeLabel, 2 points higher.
-    static eng::Ptr<eng::LabelTTF> MakeLabelD(std::string_view text, float size, eng::Vec2 point, eng::Color3B colour,
-                                              int alignment);
-    static eng::Ptr<eng::LabelBMFont> MakeLabelBM(std::string_view text, std::string_view fontFile, eng::Vec2 point,
-                                                  float width, int alignment);
+    static eng::Ptr<eng::LabelTTF> MakeLabelD(std::string_view text, float size, eng::Vec2 point,
+                                              eng::Color3B colour, int alignment);
+    static eng::Ptr<eng::LabelBMFont> MakeLabelBM(std::string_view text, std::string_view fontFile,
+                                                  eng::Vec2 point, float width, int alignment);
     // A label with a 6-point stroke carrying an unstroked copy raised by offset + 5 points.
     static eng::Ptr<eng::LabelTTF> MakeLabelS(std::string_view text, eng::Vec2 point, float size,
                                               eng::Color3B colour, eng::Color3B strokeColour, float offset,

@@ -16,7 +16,9 @@ constexpr const char* kTrialKey = "QV_AUTH_TRIAL";
 
 std::unique_ptr<QVDM> gInstance;
 
-int nowSeconds() { return static_cast<int>(eng::Clock::get().now()); }
+int nowSeconds() {
+    return static_cast<int>(eng::Clock::get().now());
+}
 
 // Comb sort on tx ascending with shrink factor 10/13. Not std::sort: beasts of equal tx must come
 // in the order this algorithm gives, which the screens show.
@@ -43,7 +45,9 @@ QVDM* QVDM::sharedDM() {
     return gInstance.get();
 }
 
-void QVDM::resetInstance() { gInstance.reset(); }
+void QVDM::resetInstance() {
+    gInstance.reset();
+}
 
 void QVDM::setMyTrial(int step) {
     myTrial = step;
@@ -210,9 +214,15 @@ void QVDM::setItemList(eng::Ptr<QVItemArray>& list, int kind, const eng::JsonVal
     list = fresh;
 }
 
-void QVDM::setItemC(const eng::JsonValue& array) { setItemList(itemC, QVItemNode::kCollection, array); }
-void QVDM::setItemS(const eng::JsonValue& array) { setItemList(itemS, QVItemNode::kSpecial, array); }
-void QVDM::setItemT(const eng::JsonValue& array) { setItemList(itemT, QVItemNode::kTransform, array); }
+void QVDM::setItemC(const eng::JsonValue& array) {
+    setItemList(itemC, QVItemNode::kCollection, array);
+}
+void QVDM::setItemS(const eng::JsonValue& array) {
+    setItemList(itemS, QVItemNode::kSpecial, array);
+}
+void QVDM::setItemT(const eng::JsonValue& array) {
+    setItemList(itemT, QVItemNode::kTransform, array);
+}
 
 void QVDM::setItemE(const eng::JsonValue& array) {
     auto fresh = eng::makeRef<QVItemEArray>();
@@ -234,10 +244,14 @@ void QVDM::sortItemE() {
 
 QVItemArray* QVDM::itemList(int kind) const {
     switch (kind) {
-    case QVItemNode::kCollection: return itemC.get();
-    case QVItemNode::kSpecial: return itemS.get();
-    case QVItemNode::kTransform: return itemT.get();
-    default: return nullptr;
+    case QVItemNode::kCollection:
+        return itemC.get();
+    case QVItemNode::kSpecial:
+        return itemS.get();
+    case QVItemNode::kTransform:
+        return itemT.get();
+    default:
+        return nullptr;
     }
 }
 

@@ -23,16 +23,16 @@
 using QVMobList = std::vector<eng::Ptr<QVMob>>;
 
 class QVDM {
-public:
+  public:
     // Scene kinds (sceneKind).
     static constexpr int kSceneStartup = 0; // splash, title, sign-up, loading
     static constexpr int kSceneHub = 1;     // MainScene
     static constexpr int kSceneBattle = 2;  // raid battle playback, arena match
     static constexpr int kSceneOther = 9;   // level-cap release, transformation, mini-games
 
-    static constexpr int kMaxCoins = 5;            // counting never raises coin above this
+    static constexpr int kMaxCoins = 5;              // counting never raises coin above this
     static constexpr int kDefaultCoinInterval = 600; // seconds, for a future entry without one
-    static constexpr int kPartySlots = 3;          // slots 1 to 3 (x below 4) form the party
+    static constexpr int kPartySlots = 3;            // slots 1 to 3 (x below 4) form the party
 
     // The instance; the first call creates it with the defaults below.
     static QVDM* sharedDM();
@@ -112,38 +112,38 @@ public:
 
     // --- fields (read and written directly by the screens that own them) ---
     int sceneKind = kSceneStartup;
-    int myTrial = 0;          // tutorial step; 0 when the tutorial is over
-    bool isTall = false;      // the 640 x 1136 layout; set at launch
-    std::string token;        // session token, the reply's own copy
-    int coin = 0;             // raid coins held (a larger server value stays)
-    int coinUptime = 0;       // seconds since the epoch from which the next coin is counted
-    int coinInterval = 0;     // seconds per coin
+    int myTrial = 0;                // tutorial step; 0 when the tutorial is over
+    bool isTall = false;            // the 640 x 1136 layout; set at launch
+    std::string token;              // session token, the reply's own copy
+    int coin = 0;                   // raid coins held (a larger server value stays)
+    int coinUptime = 0;             // seconds since the epoch from which the next coin is counted
+    int coinInterval = 0;           // seconds per coin
     std::map<int, int> futureCoins; // enable time (epoch seconds) -> coin interval from then
-    int nextCoinTime = 0;     // next interval switch; 0 when none is pending
-    int nextCoinInterval = 0; // interval that becomes current at nextCoinTime
-    int sysB = 0;             // system value "b"
-    int sysEm = 0;            // "em": 1 lets the home screen show the event banner
-    int backgroundTime = 0;   // epoch seconds when the app last went to the background
-    int lastDay = 0;          // day of the month last seen by the day check; 0 before the first
+    int nextCoinTime = 0;           // next interval switch; 0 when none is pending
+    int nextCoinInterval = 0;       // interval that becomes current at nextCoinTime
+    int sysB = 0;                   // system value "b"
+    int sysEm = 0;                  // "em": 1 lets the home screen show the event banner
+    int backgroundTime = 0;         // epoch seconds when the app last went to the background
+    int lastDay = 0;                // day of the month last seen by the day check; 0 before the first
     eng::Ptr<QVUser> user;
-    eng::Ptr<QVMob> mob;              // the current beast; may be null
-    std::optional<QVMobList> party;   // beasts with x below 4, in reply order; none before login
-    std::optional<QVMobList> allMobs; // all beasts, sorted by tx ascending
-    eng::Ptr<QVItemArray> itemC;      // kind 1, collection
-    eng::Ptr<QVItemArray> itemS;      // kind 2, special
-    eng::Ptr<QVItemArray> itemT;      // kind 3, transformation
-    eng::Ptr<QVItemEArray> itemE;     // kind 4, equipment
-    eng::Ptr<eng::Ref> shopList;      // the shop screens' cached trade-shop list; null until filled
-    int sysEp = 0;            // news popup: 0 nothing, 1 to show, 2 shown
-    int sysEs = 0;            // "es": 1 shows the shop's event entry
-    int sysEe = 0;            // "ee": 1 shows the raid hub's event picture
-    int sysEn = 0;            // "en": 1 shows the new-goods mark
+    eng::Ptr<QVMob> mob;                      // the current beast; may be null
+    std::optional<QVMobList> party;           // beasts with x below 4, in reply order; none before login
+    std::optional<QVMobList> allMobs;         // all beasts, sorted by tx ascending
+    eng::Ptr<QVItemArray> itemC;              // kind 1, collection
+    eng::Ptr<QVItemArray> itemS;              // kind 2, special
+    eng::Ptr<QVItemArray> itemT;              // kind 3, transformation
+    eng::Ptr<QVItemEArray> itemE;             // kind 4, equipment
+    eng::Ptr<eng::Ref> shopList;              // the shop screens' cached trade-shop list; null until filled
+    int sysEp = 0;                            // news popup: 0 nothing, 1 to show, 2 shown
+    int sysEs = 0;                            // "es": 1 shows the shop's event entry
+    int sysEe = 0;                            // "ee": 1 shows the raid hub's event picture
+    int sysEn = 0;                            // "en": 1 shows the new-goods mark
     eng::Weak<ZptUpdateDelegate> zptDelegate; // not owned; the listener clears it when it leaves
-    bool lvupSound = false;   // the level-up sound has played on the current result screen
-    int bgmId = 0;            // music group playing; 0 when stopped
-    int sysVe = 0;            // event kind "ve" of the last system block
+    bool lvupSound = false;                   // the level-up sound has played on the current result screen
+    int bgmId = 0;                            // music group playing; 0 when stopped
+    int sysVe = 0;                            // event kind "ve" of the last system block
 
-private:
+  private:
     QVDM() = default;
     // The first entry of futureCoins after now becomes the pending switch; none: nextCoinTime 0.
     void pickNextSwitch(int now);

@@ -5,13 +5,13 @@
 #pragma once
 #include <optional>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "core/QVDelegateProtcol.h"
 
 class QVDelegate : public QVDelegateProtcol {
-public:
+  public:
     static constexpr const char* kDeviceTokenKey = "QV_AUTH_DTOKEN";
     // Seconds between a failure report and the hub's failure dialog.
     static constexpr float kFailureDelay = 0.1f;
@@ -39,7 +39,7 @@ public:
     // begin with one or the number does not fit an int.
     static int parseRoomId(std::string_view text);
 
-private:
+  private:
     struct Purchase {
         std::string receipt, signature;
     };

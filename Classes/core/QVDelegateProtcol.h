@@ -3,7 +3,7 @@
 #include <string>
 
 class QVDelegateProtcol {
-public:
+  public:
     virtual ~QVDelegateProtcol() = default;
     virtual void didRegisterForRemoteNotificationsWithDeviceToken(const std::string& token) = 0;
     virtual void didReceiveRemoteNotification(const std::string& text) = 0;

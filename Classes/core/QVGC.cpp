@@ -20,17 +20,37 @@ bool callTextForOne(const char* method, std::string_view text) {
 
 } // namespace
 
-std::string QVGC::activityClass() { return std::string(BuildConfig::kActivityClass); }
+std::string QVGC::activityClass() {
+    return std::string(BuildConfig::kActivityClass);
+}
 
-void QVGC::startPurchase(std::string_view productId) { callText("startPurchase", productId); }
-void QVGC::openWebView(std::string_view url) { callText("openWebView", url); }
-void QVGC::openURL(std::string_view url) { callText("openURL", url); }
-void QVGC::openAppReview() { callText("openURL", BuildConfig::kStoreUrl); }
-bool QVGC::openLine(std::string_view text) { return callTextForOne("openLine", text); }
+void QVGC::startPurchase(std::string_view productId) {
+    callText("startPurchase", productId);
+}
+void QVGC::openWebView(std::string_view url) {
+    callText("openWebView", url);
+}
+void QVGC::openURL(std::string_view url) {
+    callText("openURL", url);
+}
+void QVGC::openAppReview() {
+    callText("openURL", BuildConfig::kStoreUrl);
+}
+bool QVGC::openLine(std::string_view text) {
+    return callTextForOne("openLine", text);
+}
 
-void QVGC::openLobi() { eng::JavaBridge::get().callStaticVoid(activityClass(), "openLobi", "()V", {}); }
+void QVGC::openLobi() {
+    eng::JavaBridge::get().callStaticVoid(activityClass(), "openLobi", "()V", {});
+}
 
-bool QVGC::setClipBoard(std::string_view text) { return callTextForOne("setClipBoard", text); }
-void QVGC::openTwitter(std::string_view text, std::string_view) { callText("openTwitter", text); }
+bool QVGC::setClipBoard(std::string_view text) {
+    return callTextForOne("setClipBoard", text);
+}
+void QVGC::openTwitter(std::string_view text, std::string_view) {
+    callText("openTwitter", text);
+}
 void QVGC::openFaceBook(std::string_view, std::string_view) {}
-void QVGC::openLocalView(std::string_view path) { callText("openLocalView", path); }
+void QVGC::openLocalView(std::string_view path) {
+    callText("openLocalView", path);
+}

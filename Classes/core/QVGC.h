@@ -5,7 +5,7 @@
 #include <string_view>
 
 class QVGC {
-public:
+  public:
     QVGC() = delete;
 
     // The JNI path of the activity class (a setting of the build).

@@ -95,11 +95,18 @@ void QVHttp::fail(eng::Node* layer, const QVRequest& request, QVRequest::Failure
                   std::string_view message) {
     if (request.failed()) request.failed()();
     switch (failure) {
-    case QVRequest::Failure::Dialog: error(layer, message); break;
-    case QVRequest::Failure::ToTitle: error(layer, message, [] { QV::goTitle(); }); break;
-    case QVRequest::Failure::Close: error(layer, message, request.close()); break;
+    case QVRequest::Failure::Dialog:
+        error(layer, message);
+        break;
+    case QVRequest::Failure::ToTitle:
+        error(layer, message, [] { QV::goTitle(); });
+        break;
+    case QVRequest::Failure::Close:
+        error(layer, message, request.close());
+        break;
     case QVRequest::Failure::Silent:
-    case QVRequest::Failure::Handler: break;
+    case QVRequest::Failure::Handler:
+        break;
     }
 }
 
@@ -117,15 +124,19 @@ void QVHttp::runFrame(eng::Node* layer, const QVRequest& request, bool mustRun,
     reply.hasBody_ = response.hasBody();
     if (!reply.hasBody_) {
         if (left) return;
-        if (request.noBody() == QVRequest::Failure::Handler) handler(reply);
-        else fail(layer, request, request.noBody(), kMsgConnection);
+        if (request.noBody() == QVRequest::Failure::Handler)
+            handler(reply);
+        else
+            fail(layer, request, request.noBody(), kMsgConnection);
         return;
     }
     reply.readable_ = reply.document_.parse(response.body);
     if (!reply.readable_) {
         if (left) return;
-        if (request.unreadable() == QVRequest::Failure::Handler) handler(reply);
-        else fail(layer, request, request.unreadable(), kMsgSystem);
+        if (request.unreadable() == QVRequest::Failure::Handler)
+            handler(reply);
+        else
+            fail(layer, request, request.unreadable(), kMsgSystem);
         return;
     }
 
@@ -134,10 +145,17 @@ void QVHttp::runFrame(eng::Node* layer, const QVRequest& request, bool mustRun,
         reply.system_ = QV::checkSystem(root["sys"]);
         bool goOn = reply.system_ == QV::kSysOk;
         switch (request.system()) {
-        case QVRequest::SystemCheck::OwnResults: goOn = reply.system_ != QV::kSysNone; break;
-        case QVRequest::SystemCheck::GoOnAtPackage: goOn = goOn || reply.system_ == QV::kSysNewPackage; break;
-        case QVRequest::SystemCheck::HandOn: goOn = true; break;
-        default: break;
+        case QVRequest::SystemCheck::OwnResults:
+            goOn = reply.system_ != QV::kSysNone;
+            break;
+        case QVRequest::SystemCheck::GoOnAtPackage:
+            goOn = goOn || reply.system_ == QV::kSysNewPackage;
+            break;
+        case QVRequest::SystemCheck::HandOn:
+            goOn = true;
+            break;
+        default:
+            break;
         }
         if (!goOn) {
             if (!left && request.failed()) request.failed()();
@@ -157,7 +175,9 @@ void QVHttp::runFrame(eng::Node* layer, const QVRequest& request, bool mustRun,
     if (!handler(reply)) error(layer, kMsgMismatch);
 }
 
-void QVHttp::error(eng::Node* layer, std::string_view message) { error(layer, message, nullptr); }
+void QVHttp::error(eng::Node* layer, std::string_view message) {
+    error(layer, message, nullptr);
+}
 
 bool QVHttp::expectOrRetry(eng::Node* layer, const QVReply& reply, std::string_view code,
                            std::function<void()> retry) {

@@ -23,14 +23,16 @@ struct HttpResponse;
 } // namespace eng
 
 class QVHttp {
-public:
+  public:
     QVHttp() = delete;
 
     static constexpr int kConnectTimeout = 10; // seconds
-    static constexpr const char* kMsgConnection = "\n\n通信エラーが発生しました。\n通信状態をご確認ください。";
-    static constexpr const char* kMsgSystem = "\n\nシステムエラーが発生しました。\nアプリの再起動をお試しください。";
-    static constexpr const char* kMsgMismatch =
-        "\nエラーが発生しました。\nデータの整合性がとれていません。\n再発する場合にはアプリの再起動をお試しください。";
+    static constexpr const char* kMsgConnection =
+        "\n\n通信エラーが発生しました。\n通信状態をご確認ください。";
+    static constexpr const char* kMsgSystem =
+        "\n\nシステムエラーが発生しました。\nアプリの再起動をお試しください。";
+    static constexpr const char* kMsgMismatch = "\nエラーが発生しました。\nデータの整合性がとれていません。\n"
+                                                "再発する場合にはアプリの再起動をお試しください。";
 
     using ResponseHandler = std::function<void(const eng::HttpResponse&)>;
     // Returns true for a code the request knows (its effects done); false shows the
@@ -43,7 +45,8 @@ public:
     static std::string body(std::string_view form);
     // Signs and posts `form` to `url` and returns at once. `target` is kept alive until `handler`
     // has run on the main thread with the reply (no body on a failed connection).
-    static void post(const std::string& url, std::string_view form, eng::Ref* target, ResponseHandler handler);
+    static void post(const std::string& url, std::string_view form, eng::Ref* target,
+                     ResponseHandler handler);
 
     // The standard request and reply frame. From the hub, refuses (false) while the hub is busy
     // or the request's claim is held. Shows the overlay on `layer`, posts, and on the reply gives
@@ -62,10 +65,11 @@ public:
     static bool expectOrRetry(eng::Node* layer, const QVReply& reply, std::string_view code,
                               std::function<void()> retry);
 
-private:
+  private:
     // True when the request's screen is gone or off the stage.
     static bool screenLeft(const QVRequest& request, bool mustRun);
-    static void fail(eng::Node* layer, const QVRequest& request, QVRequest::Failure failure, std::string_view message);
+    static void fail(eng::Node* layer, const QVRequest& request, QVRequest::Failure failure,
+                     std::string_view message);
     static void runFrame(eng::Node* layer, const QVRequest& request, bool mustRun,
                          const eng::HttpResponse& response, const ReplyHandler& handler);
 };

@@ -12,7 +12,7 @@ class Node;
 }
 
 class QVHub {
-public:
+  public:
     static constexpr int kHubTag = 100;
 
     virtual ~QVHub() = default;

@@ -4,7 +4,7 @@
 #include "core/QVItemNode.h"
 
 class QVItem : public QVItemNode {
-public:
+  public:
     // A new record from "t", "i", "g", "c", "fa"; null when the value is not an object.
     static eng::Ptr<QVItem> make(const eng::JsonValue& obj);
 

@@ -7,7 +7,7 @@
 #include "eng/Ref.h"
 
 class QVItemArray : public eng::Ref {
-public:
+  public:
     // Sort order of the lists: new records first, then favourite, grade and id, each descending.
     // A strict weak ordering.
     static bool compareItem(const QVItem& a, const QVItem& b);

@@ -9,7 +9,7 @@
 #include "core/QVItemNode.h"
 
 class QVItemD : public QVItemNode {
-public:
+  public:
     // A new record from the 21 keys of an item object, each with its default when missing
     // ("r" 1, other numbers 0, texts empty). Null when the value is not an object.
     static eng::Ptr<QVItemD> create(const eng::JsonValue& obj);

@@ -5,8 +5,8 @@
 #include "core/QVItemNode.h"
 
 class QVItemE : public QVItemNode {
-public:
-    static constexpr int kAttack = 1;  // equipment type "et"
+  public:
+    static constexpr int kAttack = 1; // equipment type "et"
     static constexpr int kDefence = 2;
 
     // A new piece from "x", "i", "n", "r", "et", "l", "ma", "a", "s", "fa", "v", "mi"; kind 4,

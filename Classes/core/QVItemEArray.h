@@ -7,7 +7,7 @@
 #include "eng/Ref.h"
 
 class QVItemEArray : public eng::Ref {
-public:
+  public:
     // Sort order: worn pieces first, by worn value ascending only; the others by favourite,
     // value "v", id and level, each descending. A strict weak ordering.
     static bool compareItemE(const QVItemE& a, const QVItemE& b);

@@ -5,7 +5,7 @@
 #include "eng/Ref.h"
 
 class QVItemNode : public eng::Ref {
-public:
+  public:
     // Kinds of item.
     static constexpr int kCollection = 1;
     static constexpr int kSpecial = 2;

@@ -4,7 +4,7 @@
 #pragma once
 
 class QVNatives {
-public:
+  public:
     QVNatives() = delete;
     static constexpr const char* kPurchaseSuccess = "nativeFinishPurchaseSuccess";
     static constexpr const char* kPurchaseFailed = "nativeFinishPurchaseFailed";

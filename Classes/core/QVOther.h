@@ -7,7 +7,7 @@
 #include "eng/Ref.h"
 
 class QVOther : public eng::Ref {
-public:
+  public:
     // A new row from one object of a reply array; null when the value is not an object, so that
     // list builders make no row for a missing element.
     static eng::Ptr<QVOther> make(const eng::JsonValue& obj);

@@ -17,7 +17,7 @@ struct HttpResponse;
 } // namespace eng
 
 class QVReply {
-public:
+  public:
     QVReply(eng::Node* layer, const QVRequest& request, const eng::HttpResponse& response);
 
     // Only for requests with ownFailures: false when the request got no body.
@@ -42,7 +42,7 @@ public:
     void alert(std::string_view message) const;
     void alert(std::string_view message, std::function<void()> onOk) const;
 
-private:
+  private:
     friend class QVHttp;
     eng::Ptr<eng::Node> layer_;
     const QVRequest& request_;

@@ -15,8 +15,10 @@ bool QVRequestClaim::take(QVHub* hub, eng::Node* overlay, Overlay kind) {
     ownTaken_ = useOwn;
     overlay_ = overlay;
     if (overlay) {
-        if (kind == Overlay::Mini) QV::startLoadingMini(overlay);
-        else QV::startLoading(overlay);
+        if (kind == Overlay::Mini)
+            QV::startLoadingMini(overlay);
+        else
+            QV::startLoading(overlay);
     }
     held_ = taken_ = true;
     return true;

@@ -14,7 +14,7 @@ class Node;
 }
 
 class QVRequestClaim {
-public:
+  public:
     enum class Overlay { Large, Mini };
 
     // `ownFlag` stands in for the hub's busy flag when a request is sent with no hub (a screen
@@ -34,13 +34,13 @@ public:
     // Taken at least once and given back since.
     bool released() const { return taken_ && !held_; }
 
-protected:
+  protected:
     void setOwnFlag(std::shared_ptr<bool> own) { own_ = std::move(own); }
     eng::Node* overlayNode() const { return overlay_.get(); }
     // While held: it holds a hub's flag (not the own one, nor none).
     bool holdsHubFlag() const { return held_ && hub_.get(); }
 
-private:
+  private:
     std::shared_ptr<bool> own_;
     eng::WeakPtr<eng::Node> hub_;
     bool ownTaken_ = false;

@@ -19,7 +19,9 @@ void QVSM::playEffect(std::string_view name) {
     if (!path.empty()) audio.playEffect(path);
 }
 
-void QVSM::stopAllEffects() { eng::Audio::get().stopAllEffects(); }
+void QVSM::stopAllEffects() {
+    eng::Audio::get().stopAllEffects();
+}
 
 void QVSM::preloadEffect(std::string_view name) {
     std::string path = getPath(name);

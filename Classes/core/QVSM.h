@@ -6,7 +6,7 @@
 #include <string_view>
 
 class QVSM {
-public:
+  public:
     QVSM() = delete;
 
     static constexpr const char* kSoundKey = "QV_AUTH_SOUND";

@@ -3,7 +3,7 @@
 #pragma once
 
 class QVTutorialShortcut {
-public:
+  public:
     virtual ~QVTutorialShortcut() = default;
     // The hourglass request that brings the beast back at once.
     virtual void goSandT1tuto() = 0;

@@ -7,7 +7,7 @@
 #include "eng/Ref.h"
 
 class QVUser : public eng::Ref {
-public:
+  public:
     // Reads every key of "usr" except "x" (the login sets it) and the profile members; a missing
     // key sets its member to the default.
     void set(const eng::JsonValue& usr);
@@ -18,16 +18,16 @@ public:
     // a JSON text is read as a decimal number, anything else gives 0.
     static double readMoney(const eng::JsonValue& m);
 
-    int x = 0;       // player id
-    std::string n;   // player name
+    int x = 0;     // player id
+    std::string n; // player name
     int s = 0;
-    double m = 0;    // money in qv
-    int p = 0;       // premium points (Zpt)
-    int g = 0;       // grade
+    double m = 0; // money in qv
+    int p = 0;    // premium points (Zpt)
+    int g = 0;    // grade
     int i = 0;
-    int f = 0;       // new footprints waiting
-    int pb = 0;      // presents waiting in the present box
-    int gx = 0;      // guild id; 0 when in no guild
+    int f = 0;  // new footprints waiting
+    int pb = 0; // presents waiting in the present box
+    int gx = 0; // guild id; 0 when in no guild
     std::string ex;
     std::string exv;
     std::string prmP; // profile text ("prm" "p")

@@ -6,12 +6,10 @@
 #include "eng/Sprite.h"
 
 void RarityStars::add(eng::Node* parent, int rarity, eng::Vec2 first, int depth, bool grow) {
-    if (!parent)
-        return;
+    if (!parent) return;
     for (int k = 1; k <= kCount; ++k) {
         eng::Ptr<eng::Sprite> star = eng::Sprite::create("itm/004.png");
-        if (!star)
-            continue;
+        if (!star) continue;
         star->setPosition({first.x - kStep * static_cast<float>(k - 1), first.y});
         star->setColor(QV::getRareColor(k <= rarity ? rarity : 0));
         if (grow) {

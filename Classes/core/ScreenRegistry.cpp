@@ -22,20 +22,17 @@ size_t slot(ScreenId id) {
 } // namespace
 
 void ScreenRegistry::set(ScreenId id, Entry entry) {
-    if (slot(id) < entries().size())
-        entries()[slot(id)] = std::move(entry);
+    if (slot(id) < entries().size()) entries()[slot(id)] = std::move(entry);
 }
 
 const ScreenRegistry::Entry* ScreenRegistry::find(ScreenId id) {
-    if (slot(id) >= entries().size() || !entries()[slot(id)].make)
-        return nullptr;
+    if (slot(id) >= entries().size() || !entries()[slot(id)].make) return nullptr;
     return &entries()[slot(id)];
 }
 
 eng::Ptr<eng::Node> ScreenRegistry::create(ScreenId id, const ScreenArgs& args) {
     const Entry* entry = find(id);
-    if (!entry)
-        return nullptr;
+    if (!entry) return nullptr;
     if (!args.empty() && std::type_index(args.type()) != entry->argType) {
         eng::logLine("screens", "screen " + std::to_string(static_cast<int>(id)) +
                                     " refused an argument of the wrong type");
@@ -45,6 +42,5 @@ eng::Ptr<eng::Node> ScreenRegistry::create(ScreenId id, const ScreenArgs& args) 
 }
 
 void ScreenRegistry::clear() {
-    for (Entry& entry : entries())
-        entry = Entry{};
+    for (Entry& entry : entries()) entry = Entry{};
 }

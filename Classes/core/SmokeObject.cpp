@@ -16,21 +16,26 @@ eng::Ptr<SmokeObject> SmokeObject::create(eng::Vec2 position, int puffs, float i
     return smoke;
 }
 
-eng::Ptr<SmokeObject> SmokeObject::create(eng::Vec2 position) { return create(position, 1, 0.1f, {100, 100}); }
+eng::Ptr<SmokeObject> SmokeObject::create(eng::Vec2 position) {
+    return create(position, 1, 0.1f, {100, 100});
+}
 
 void SmokeObject::onFirstEnter() {
     batch_ = eng::SpriteBatchNode::create(imageFile, static_cast<size_t>(puffs_));
     if (!batch_) {
         // Nothing to show: go at the first check.
-        scheduleOnce("smoke", [this](float) { finish(); }, startDelay);
+        scheduleOnce(
+            "smoke", [this](float) { finish(); }, startDelay);
         return;
     }
     addChild(batch_.get());
     if (startDelay > 0) {
-        schedule("smoke", [this](float) { check(); }, interval_, kRepeatForever, startDelay);
+        schedule(
+            "smoke", [this](float) { check(); }, interval_, kRepeatForever, startDelay);
     } else {
         addPuff();
-        schedule("smoke", [this](float) { check(); }, interval_);
+        schedule(
+            "smoke", [this](float) { check(); }, interval_);
     }
 }
 
@@ -69,8 +74,10 @@ void SmokeObject::addPuff() {
             eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(fade, puffScale_ * 0.8f)),
         }),
         eng::CallFuncN::create([self](eng::Node* p) {
-            if (SmokeObject* smoke = self.get()) smoke->puffGone(p);
-            else p->removeFromParent();
+            if (SmokeObject* smoke = self.get())
+                smoke->puffGone(p);
+            else
+                p->removeFromParent();
         }),
     }));
     batch_->addChild(puff.get(), added_);

@@ -9,7 +9,7 @@
 #include "eng/SpriteBatchNode.h"
 
 class SmokeObject : public eng::Node {
-public:
+  public:
     static constexpr uint8_t kPuffOpacity = 180;
     static constexpr float kGrowTime = 0.25f; // seconds; then a fade-out of 0.1 to 0.3 s
 
@@ -39,7 +39,7 @@ public:
     std::string imageFile = "sys/101.png";
     float startDelay = 0; // seconds
 
-private:
+  private:
     void check();
     void addPuff();
     // A puff's last step: it goes, and with it the node when it was the last one.

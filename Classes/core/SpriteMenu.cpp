@@ -2,8 +2,8 @@
 
 #include "eng/AssetCatalog.h"
 
-eng::Ptr<SpriteMenu> SpriteMenu::create(std::string_view normalFile, std::string_view pressedFile, Callback callback,
-                                        int priority) {
+eng::Ptr<SpriteMenu> SpriteMenu::create(std::string_view normalFile, std::string_view pressedFile,
+                                        Callback callback, int priority) {
     eng::Ptr<eng::Texture> normal = eng::AssetCatalog::getInstance().getTexture(normalFile);
     if (!normal) return nullptr;
     eng::Ptr<SpriteMenu> b(new SpriteMenu());
@@ -45,7 +45,9 @@ eng::Rect SpriteMenu::computeRect() const {
     return centredRect(getPosition(), scaledSize());
 }
 
-void SpriteMenu::fire() { queue(callback_); }
+void SpriteMenu::fire() {
+    queue(callback_);
+}
 
 void SpriteMenu::showPressed() {
     if (swapImage) setTexture(pressed_.get());

@@ -7,10 +7,10 @@
 #include "eng/Texture.h"
 
 class SpriteMenu : public PictureButton {
-public:
+  public:
     // Null when the normal picture is missing; a missing pressed picture leaves the normal one.
-    static eng::Ptr<SpriteMenu> create(std::string_view normalFile, std::string_view pressedFile, Callback callback,
-                                       int priority = kDefaultPriority);
+    static eng::Ptr<SpriteMenu> create(std::string_view normalFile, std::string_view pressedFile,
+                                       Callback callback, int priority = kDefaultPriority);
     template <class T>
     static eng::Ptr<SpriteMenu> create(std::string_view normalFile, std::string_view pressedFile, T* target,
                                        void (T::*method)(eng::Node*), int priority = kDefaultPriority) {
@@ -33,13 +33,13 @@ public:
 
     const char* kindName() const override { return "SpriteMenu"; }
 
-protected:
+  protected:
     eng::Rect computeRect() const override;
     void fire() override;
     void showPressed() override;
     void showNormal() override;
 
-private:
+  private:
     Callback callback_;
     eng::Ptr<eng::Texture> normal_, pressed_;
 };

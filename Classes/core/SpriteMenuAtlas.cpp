@@ -13,8 +13,9 @@ eng::Ptr<SpriteMenuAtlas> SpriteMenuAtlas::create(std::string_view normalFrame, 
     return b;
 }
 
-eng::Ptr<SpriteMenuAtlas> SpriteMenuAtlas::createOrBlank(std::string_view normalFrame, std::string_view pressedFrame,
-                                                         eng::Size fallback, Callback callback, int priority) {
+eng::Ptr<SpriteMenuAtlas> SpriteMenuAtlas::createOrBlank(std::string_view normalFrame,
+                                                         std::string_view pressedFrame, eng::Size fallback,
+                                                         Callback callback, int priority) {
     if (eng::Ptr<SpriteMenuAtlas> b = create(normalFrame, pressedFrame, callback, priority)) return b;
     eng::Ptr<SpriteMenuAtlas> b(new SpriteMenuAtlas());
     if (!b->init()) return nullptr;
@@ -48,8 +49,14 @@ eng::Rect SpriteMenuAtlas::computeRect() const {
     return centredRect(centre, getContentSize());
 }
 
-void SpriteMenuAtlas::fire() { queue(callback_); }
+void SpriteMenuAtlas::fire() {
+    queue(callback_);
+}
 
-void SpriteMenuAtlas::showPressed() { setSpriteFrame(pressed_); }
+void SpriteMenuAtlas::showPressed() {
+    setSpriteFrame(pressed_);
+}
 
-void SpriteMenuAtlas::showNormal() { setSpriteFrame(normal_); }
+void SpriteMenuAtlas::showNormal() {
+    setSpriteFrame(normal_);
+}

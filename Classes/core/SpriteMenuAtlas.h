@@ -7,24 +7,25 @@
 #include "core/PictureButton.h"
 
 class SpriteMenuAtlas : public PictureButton {
-public:
+  public:
     // Null when the normal frame is missing. A null callback makes a button that fires nothing.
     static eng::Ptr<SpriteMenuAtlas> create(std::string_view normalFrame, std::string_view pressedFrame,
                                             Callback callback, int priority = kDefaultPriority);
     template <class T>
-    static eng::Ptr<SpriteMenuAtlas> create(std::string_view normalFrame, std::string_view pressedFrame, T* target,
-                                            void (T::*method)(eng::Node*), int priority = kDefaultPriority) {
+    static eng::Ptr<SpriteMenuAtlas> create(std::string_view normalFrame, std::string_view pressedFrame,
+                                            T* target, void (T::*method)(eng::Node*),
+                                            int priority = kDefaultPriority) {
         return create(normalFrame, pressedFrame, bind(target, method), priority);
     }
     // Never null: when the normal frame is missing, an empty button of `fallback` size still
     // takes its touches where it stands (a dialog must stay answerable without its art).
-    static eng::Ptr<SpriteMenuAtlas> createOrBlank(std::string_view normalFrame, std::string_view pressedFrame,
-                                                   eng::Size fallback, Callback callback,
-                                                   int priority = kDefaultPriority);
+    static eng::Ptr<SpriteMenuAtlas> createOrBlank(std::string_view normalFrame,
+                                                   std::string_view pressedFrame, eng::Size fallback,
+                                                   Callback callback, int priority = kDefaultPriority);
     template <class T>
-    static eng::Ptr<SpriteMenuAtlas> createOrBlank(std::string_view normalFrame, std::string_view pressedFrame,
-                                                   eng::Size fallback, T* target, void (T::*method)(eng::Node*),
-                                                   int priority = kDefaultPriority) {
+    static eng::Ptr<SpriteMenuAtlas>
+    createOrBlank(std::string_view normalFrame, std::string_view pressedFrame, eng::Size fallback, T* target,
+                  void (T::*method)(eng::Node*), int priority = kDefaultPriority) {
         return createOrBlank(normalFrame, pressedFrame, fallback, bind(target, method), priority);
     }
 
@@ -36,14 +37,14 @@ public:
 
     const char* kindName() const override { return "SpriteMenuAtlas"; }
 
-protected:
+  protected:
     eng::Rect computeRect() const override;
     void fire() override;
     bool claimsWhileInvisible() const override { return false; }
     void showPressed() override;
     void showNormal() override;
 
-private:
+  private:
     Callback callback_;
     std::string normal_, pressed_;
 };

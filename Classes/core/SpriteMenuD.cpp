@@ -21,7 +21,9 @@ eng::Ptr<SpriteMenuD> SpriteMenuD::create(std::string_view normal, std::string_v
 }
 
 // The animation that ends with this step has set the look already.
-void SpriteMenuD::setEnableTrue() { setEnabledFlag(true); }
+void SpriteMenuD::setEnableTrue() {
+    setEnabledFlag(true);
+}
 
 void SpriteMenuD::setTextureName(std::string_view normal, std::string_view pressed) {
     normal_ = normal;
@@ -41,7 +43,9 @@ void SpriteMenuD::innerPosition(eng::Node* through) {
     rect_ = centredRect(positionThrough(through), getContentSize());
 }
 
-void SpriteMenuD::innerPosition() { innerPosition(realParent()); }
+void SpriteMenuD::innerPosition() {
+    innerPosition(realParent());
+}
 
 eng::Rect SpriteMenuD::computeRect() const {
     eng::Vec2 centre = worldRect_ ? positionThrough(realParent()) : getPosition();
@@ -52,6 +56,10 @@ void SpriteMenuD::fire() {
     if (delegate_) delegate_->menuSelected(this, getTag());
 }
 
-void SpriteMenuD::showPressed() { setMyTexture(pressed_); }
+void SpriteMenuD::showPressed() {
+    setMyTexture(pressed_);
+}
 
-void SpriteMenuD::showNormal() { setMyTexture(normal_); }
+void SpriteMenuD::showNormal() {
+    setMyTexture(normal_);
+}

@@ -9,7 +9,7 @@
 #include "eng/Weak.h"
 
 class SpriteMenuD : public PictureButton {
-public:
+  public:
     // `delegate` (not owned) may be null: the button then only changes its pictures.
     // Null when the normal name is neither a picture file nor a frame.
     static eng::Ptr<SpriteMenuD> create(std::string_view normal, std::string_view pressed,
@@ -29,13 +29,13 @@ public:
 
     const char* kindName() const override { return "SpriteMenuD"; }
 
-protected:
+  protected:
     eng::Rect computeRect() const override;
     void fire() override;
     void showPressed() override;
     void showNormal() override;
 
-private:
+  private:
     eng::Weak<SpriteMenuDelegate> delegate_; // not owned
     std::string normal_, pressed_;
     bool frameMode_ = false;

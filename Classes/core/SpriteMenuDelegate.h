@@ -4,7 +4,7 @@
 class SpriteMenuD;
 
 class SpriteMenuDelegate {
-public:
+  public:
     virtual ~SpriteMenuDelegate() = default;
     // `tag` is the button's node tag at the moment of the release.
     virtual void menuSelected(SpriteMenuD* /*button*/, int /*tag*/) {}

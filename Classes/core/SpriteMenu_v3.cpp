@@ -5,7 +5,7 @@
 #include "eng/InstantActions.h"
 
 eng::Ptr<SpriteMenu_v3> SpriteMenu_v3::make(std::string_view name, bool atlas, Callback callback,
-                                           DataCallback dataCallback, void* data) {
+                                            DataCallback dataCallback, void* data) {
     eng::Ptr<SpriteMenu_v3> b(new SpriteMenu_v3());
     if (!b->init()) return nullptr;
     bool shown = atlas ? b->setSpriteFrame(name) : b->setTexture(name);
@@ -24,7 +24,8 @@ eng::Ptr<SpriteMenu_v3> SpriteMenu_v3::create(std::string_view file, DataCallbac
     return make(file, false, nullptr, std::move(callback), data);
 }
 
-eng::Ptr<SpriteMenu_v3> SpriteMenu_v3::createOrBlank(std::string_view file, eng::Size fallback, Callback callback) {
+eng::Ptr<SpriteMenu_v3> SpriteMenu_v3::createOrBlank(std::string_view file, eng::Size fallback,
+                                                     Callback callback) {
     if (eng::Ptr<SpriteMenu_v3> b = make(file, false, callback, nullptr, nullptr)) return b;
     eng::Ptr<SpriteMenu_v3> b(new SpriteMenu_v3());
     if (!b->init()) return nullptr;
@@ -37,7 +38,8 @@ eng::Ptr<SpriteMenu_v3> SpriteMenu_v3::createAtlas(std::string_view frame, Callb
     return make(frame, true, std::move(callback), nullptr, nullptr);
 }
 
-eng::Ptr<SpriteMenu_v3> SpriteMenu_v3::createAtlas(std::string_view frame, DataCallback callback, void* data) {
+eng::Ptr<SpriteMenu_v3> SpriteMenu_v3::createAtlas(std::string_view frame, DataCallback callback,
+                                                   void* data) {
     return make(frame, true, nullptr, std::move(callback), data);
 }
 
@@ -51,7 +53,9 @@ eng::Color3B SpriteMenu_v3::darkened(eng::Color3B c) {
     return {dim(c.r), dim(c.g), dim(c.b)};
 }
 
-eng::Rect SpriteMenu_v3::computeRect() const { return centredRect(positionThrough(realParent()), scaledSize()); }
+eng::Rect SpriteMenu_v3::computeRect() const {
+    return centredRect(positionThrough(realParent()), scaledSize());
+}
 
 void SpriteMenu_v3::fire() {
     if (callback_) queue(callback_);
@@ -61,15 +65,23 @@ void SpriteMenu_v3::fire() {
     }
 }
 
-void SpriteMenu_v3::showPressed() { setColor(darkened(baseColor_)); }
+void SpriteMenu_v3::showPressed() {
+    setColor(darkened(baseColor_));
+}
 
 // A disabled button keeps its darkening after a release.
-void SpriteMenu_v3::showNormal() { setColor(isEnabled() ? baseColor_ : darkened(baseColor_)); }
+void SpriteMenu_v3::showNormal() {
+    setColor(isEnabled() ? baseColor_ : darkened(baseColor_));
+}
 
-void SpriteMenu_v3::showEnabled(bool enabled) { setColor(enabled ? baseColor_ : darkened(baseColor_)); }
+void SpriteMenu_v3::showEnabled(bool enabled) {
+    setColor(enabled ? baseColor_ : darkened(baseColor_));
+}
 
 bool SpriteMenu_v3::movedOut(eng::Vec2 p) const {
     return std::fabs(p.x - touchDownPoint_.x) > kSlop || std::fabs(p.y - touchDownPoint_.y) > kSlop;
 }
 
-bool SpriteMenu_v3::releaseFires(eng::Vec2 p) const { return rect_.contains(p); }
+bool SpriteMenu_v3::releaseFires(eng::Vec2 p) const {
+    return rect_.contains(p);
+}

@@ -8,7 +8,7 @@
 #include "eng/Types.h"
 
 class SpriteMenu_v3 : public PictureButton {
-public:
+  public:
     using DataCallback = std::function<void(eng::Node*, void*)>;
     template <class T> static DataCallback bindData(T* target, void (T::*method)(eng::Node*, void*)) {
         if (!target || !method) return nullptr;
@@ -24,7 +24,8 @@ public:
     static eng::Ptr<SpriteMenu_v3> create(std::string_view file, DataCallback callback, void* data);
     // Never null: when the picture is missing, an empty button of `fallback` size still takes
     // its touches where it stands (a menu must stay usable without its art).
-    static eng::Ptr<SpriteMenu_v3> createOrBlank(std::string_view file, eng::Size fallback, Callback callback);
+    static eng::Ptr<SpriteMenu_v3> createOrBlank(std::string_view file, eng::Size fallback,
+                                                 Callback callback);
     template <class T>
     static eng::Ptr<SpriteMenu_v3> createOrBlank(std::string_view file, eng::Size fallback, T* target,
                                                  void (T::*method)(eng::Node*)) {
@@ -38,12 +39,13 @@ public:
         return create(file, bind(target, method));
     }
     template <class T>
-    static eng::Ptr<SpriteMenu_v3> create(std::string_view file, T* target, void (T::*method)(eng::Node*, void*),
-                                          void* data) {
+    static eng::Ptr<SpriteMenu_v3> create(std::string_view file, T* target,
+                                          void (T::*method)(eng::Node*, void*), void* data) {
         return create(file, bindData(target, method), data);
     }
     template <class T>
-    static eng::Ptr<SpriteMenu_v3> createAtlas(std::string_view frame, T* target, void (T::*method)(eng::Node*)) {
+    static eng::Ptr<SpriteMenu_v3> createAtlas(std::string_view frame, T* target,
+                                               void (T::*method)(eng::Node*)) {
         return createAtlas(frame, bind(target, method));
     }
     template <class T>
@@ -64,7 +66,7 @@ public:
 
     const char* kindName() const override { return "SpriteMenu_v3"; }
 
-protected:
+  protected:
     eng::Rect computeRect() const override;
     void fire() override;
     void showPressed() override;
@@ -73,7 +75,7 @@ protected:
     bool movedOut(eng::Vec2 p) const override;
     bool releaseFires(eng::Vec2 p) const override;
 
-private:
+  private:
     static eng::Ptr<SpriteMenu_v3> make(std::string_view name, bool atlas, Callback callback,
                                         DataCallback dataCallback, void* data);
     Callback callback_;

@@ -102,7 +102,8 @@ void TalkLayer::dismissCurrent() {
 
 void TalkLayer::waitThenReady() {
     waiting_ = true;
-    scheduleOnce("ready", [this](float) { waiting_ = false; }, kReadyDelay);
+    scheduleOnce(
+        "ready", [this](float) { waiting_ = false; }, kReadyDelay);
 }
 
 void TalkLayer::setTalk(std::string_view text) {
@@ -130,7 +131,8 @@ void TalkLayer::setTalk(std::string_view text) {
     if (eng::Ptr<eng::Sprite> cursor = eng::Sprite::create(kCursorPicture, {0, 0, 51, 87})) {
         cursor->setPosition(570, 70);
         cursor->setOpacity(0);
-        if (eng::Ptr<eng::Animation> frames = eng::Animation::createWithCells(kCursorPicture, {51, 87}, 3, 0.1f))
+        if (eng::Ptr<eng::Animation> frames =
+                eng::Animation::createWithCells(kCursorPicture, {51, 87}, 3, 0.1f))
             cursor->runAction(eng::RepeatForever::create(eng::Animate::create(frames.get())));
         cursor->runAction(eng::Sequence::create({
             eng::DelayTime::create(0.3f),
@@ -149,7 +151,7 @@ void TalkLayer::showHighlight(eng::Vec2 point) {
     if (!hand) return;
     hand->setPosition(point);
     hand->runAction(eng::RepeatForever::create(
-                        eng::Sequence::create({hopInPlace(1.5f, 20), hopInPlace(0.6f, 10), hopInPlace(0.3f, 6)})));
+        eng::Sequence::create({hopInPlace(1.5f, 20), hopInPlace(0.6f, 10), hopInPlace(0.3f, 6)})));
     addChild(hand.get(), kBalloonDepth, kBalloonTag);
 }
 

@@ -9,7 +9,7 @@
 #include "eng/Weak.h"
 
 class TalkLayer : public eng::Layer {
-public:
+  public:
     static constexpr int kDimTag = 1;
     static constexpr int kGuideTag = 2;
     static constexpr int kBalloonTag = 10; // the current balloon or hand
@@ -39,7 +39,7 @@ public:
     bool onTouchBegan(eng::Touch& touch) override;
     const char* kindName() const override { return "TalkLayer"; }
 
-private:
+  private:
     void buildBackground();
     // The balloon or hand now showing shrinks away and goes.
     void dismissCurrent();

@@ -4,7 +4,7 @@
 class TalkLayer;
 
 class TalkLayerDelegate {
-public:
+  public:
     virtual ~TalkLayerDelegate() = default;
     // Shows the next text or hand, switches the background, or closes the talk. A step that shows
     // nothing leaves the talk ignoring taps for good.

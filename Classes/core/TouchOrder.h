@@ -4,8 +4,8 @@
 
 namespace TouchOrder {
 
-constexpr int kSheet = -130;       // a detail, buy or result sheet laid over a screen
-constexpr int kSheetButton = -131; // the sheet's buttons, counters and tables
+constexpr int kSheet = -130;        // a detail, buy or result sheet laid over a screen
+constexpr int kSheetButton = -131;  // the sheet's buttons, counters and tables
 constexpr int kPresentation = -155; // an outcome's presentation over the hub, under the dialogs (-160)
 
 } // namespace TouchOrder

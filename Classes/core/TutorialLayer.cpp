@@ -33,9 +33,9 @@ struct ScriptStep {
     const char* text;
     Place place;
     float x, y;
-    int trial;     // written to QVDM first unless kKeepTrial
+    int trial; // written to QVDM first unless kKeepTrial
     bool bgSwitch;
-    bool close;    // goFinish kCloseDelay later
+    bool close; // goFinish kCloseDelay later
 };
 
 constexpr ScriptStep talk(int step, const char* text) {
@@ -81,7 +81,8 @@ constexpr ScriptStep kScript[] = {
     talk(11, "\nえいっ(｡･ ω＜)ゞ"),
     shortcutThenClose(12),
 
-    talk(20, "「ダンジョン」から帰ってくると\nアイテムや経験値が手に入るわ。\n\n今回は途中で帰ってくるような\n腰抜け仕様は無いの。"),
+    talk(20, "「ダンジョン」から帰ってくると\nアイテムや経験値が手に入るわ。\n\n今回は途中で帰ってくるような"
+             "\n腰抜け仕様は無いの。"),
     talk(21, "じゃあ次は、\n「変化」について説明するわ。\n\n一度「ホーム」画面に戻って。"),
     talk(22, "...。"),
     talk(23, "ほら、早く！"),
@@ -93,8 +94,10 @@ constexpr ScriptStep kScript[] = {
 
     talk(40, "ここが「ステータス」画面よ。\n\nあなたの幻獣の強さなどが\n確認できるわ。"),
     talk(41, "幻獣がレベルアップしたら\nここでステータスを上げる\nことができるわ。"),
-    talk(42, "一定のレベルが上がると\n「変化」ができるようになるの。\n\n「変化」には変化アイテムが\n必要だけど..."),
-    talk(43, "ここも私が用意しておいたから\nそれを使いなさい。\n\n強くなるには「変化」は絶対。\n忘れないようにね。"),
+    talk(42, "一定のレベルが上がると\n「変化」ができるようになるの。\n\n「変化」には変化アイテムが\n必要だけ"
+             "ど..."),
+    talk(43, "ここも私が用意しておいたから\nそれを使いなさい。\n\n強くなるには「変化」は絶対。\n忘れないよう"
+             "にね。"),
     talk(44, "画面下に\n「変化」ボタンがあるわ。\n\nはやくタップして。"),
     hubHandThenClose(45, 100, -290), // over the transformation button
 
@@ -131,7 +134,8 @@ constexpr ScriptStep kScript[] = {
 
     talk(150, "あら、お久しぶりね。\n元気にしていたかしら。"),
     talk(151, "ここは幻獣たちの日頃の疲れが\n取れると有名な温泉宿よ。"),
-    talk(152, "せっかくだから、あなたの子も\n休ませてあげたらどうかしら？\n宿泊料は少々張るけどいいお宿よ。\nぽんすけさんも一緒にどう？"),
+    talk(152, "せっかくだから、あなたの子も\n休ませてあげたらどうかしら？\n宿泊料は少々張るけどいいお宿よ。\n"
+              "ぽんすけさんも一緒にどう？"),
     talk(153, "もし休ませてあげたい場合は、\nここをタップしてちょうだい。"),
     bgSwitchThenHighlight(154, Place::Top, 140, 180), // the inn shows through
     bgSwitchThenTalk(155, "あら、ここの温泉宿には、\n素敵な出会いがあるみたいね\n...くすくす"),
@@ -151,7 +155,9 @@ const ScriptStep* findStep(int step) {
     return found == end ? nullptr : found;
 }
 
-eng::Vec2 resolve(Place place, float x, float y) { return place == Place::Top ? QV::cpT(x, y) : QV::cpB(x, y); }
+eng::Vec2 resolve(Place place, float x, float y) {
+    return place == Place::Top ? QV::cpT(x, y) : QV::cpB(x, y);
+}
 
 } // namespace
 
@@ -187,15 +193,17 @@ void TutorialLayer::nextTalk(TalkLayer* talk) {
             if (talk) talk->showHighlight(resolve(step->place, step->x, step->y));
             break;
         case Effect::HubHand:
-            if (hubScene)
-                hubScene->showTutorialIcon(resolve(step->place, step->x, step->y));
+            if (hubScene) hubScene->showTutorialIcon(resolve(step->place, step->x, step->y));
             break;
         case Effect::Shortcut:
             if (dm->myTrial != kResultCameStep) goDungTuto();
             break;
-        case Effect::None: break;
+        case Effect::None:
+            break;
         }
-        if (step->close) scheduleOnce("finish", [this](float) { goFinish(); }, kCloseDelay);
+        if (step->close)
+            scheduleOnce(
+                "finish", [this](float) { goFinish(); }, kCloseDelay);
     }
     ++scriptStep_;
 }

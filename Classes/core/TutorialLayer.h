@@ -12,7 +12,7 @@ class QVHub;
 class TalkLayer;
 
 class TutorialLayer : public eng::Layer, public TalkLayerDelegate {
-public:
+  public:
     static constexpr int kDepth = 295;
     static constexpr int kTalkTag = 1;
     static constexpr int kDungWaitLayerId = 21;
@@ -40,6 +40,6 @@ public:
     void onFirstEnter() override;
     const char* kindName() const override { return "TutorialLayer"; }
 
-private:
+  private:
     int scriptStep_ = 0;
 };

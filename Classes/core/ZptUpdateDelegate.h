@@ -3,7 +3,7 @@
 #pragma once
 
 class ZptUpdateDelegate {
-public:
+  public:
     virtual ~ZptUpdateDelegate() = default;
     // Called after a purchase or a trade changed the user record's points.
     virtual void zptUpdateEvent() {}

@@ -42,8 +42,10 @@ float DungCell::barScale(int count, int goal) {
 void DungCell::setPressed(bool pressed) {
     if (!background_) return;
     const char* name = pressed ? pressed_ : normal_;
-    if (isFrame_) background_->setSpriteFrame(name);
-    else background_->setTexture(name);
+    if (isFrame_)
+        background_->setSpriteFrame(name);
+    else
+        background_->setTexture(name);
 }
 
 void DungCell::build(const QVDung& d) {
@@ -69,20 +71,21 @@ void DungCell::build(const QVDung& d) {
     if (icon) {
         icon->setPosition(89, inProgress ? 120 : 108);
         icon->setOpacity(0);
-        icon->runAction(
-            eng::Sequence::create({eng::DelayTime::create(0.05f),
-                                   eng::Spawn::create({eng::FadeIn::create(0.1f), eng::MoveBy::create(0.1f, {0, -50})}),
-                                   eng::JumpBy::create(0.2f, {0, 0}, 10, 1)}));
+        icon->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(0.05f),
+             eng::Spawn::create({eng::FadeIn::create(0.1f), eng::MoveBy::create(0.1f, {0, -50})}),
+             eng::JumpBy::create(0.2f, {0, 0}, 10, 1)}));
         addChild(icon.get(), 5);
     }
 
-    if (eng::Ptr<eng::LabelTTF> name =
-            QV::MakeLabel(d.n, inProgress ? 30 : 36, {160, inProgress ? 90.0f : 80.0f}, d.listNameColor(), 0)) {
+    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(
+            d.n, inProgress ? 30 : 36, {160, inProgress ? 90.0f : 80.0f}, d.listNameColor(), 0)) {
         fadeIn(name.get());
         addChild(name.get(), 5);
     }
     if (!inProgress) {
-        if (eng::Ptr<eng::LabelTTF> minutes = QV::MakeLabelD(std::to_string(d.m) + "分", 22, {572, 45}, kGrey, 1)) {
+        if (eng::Ptr<eng::LabelTTF> minutes =
+                QV::MakeLabelD(std::to_string(d.m) + "分", 22, {572, 45}, kGrey, 1)) {
             fadeIn(minutes.get());
             addChild(minutes.get());
         }
@@ -127,26 +130,25 @@ void DungCell::build(const QVDung& d) {
             fadeIn(bar.get());
             addChild(bar.get(), 5, kBarTag);
         }
-        if (eng::Ptr<eng::LabelTTF> count = QV::MakeLabelD(
-                "(" + std::to_string(d.c) + "/" + std::to_string(d.g) + ")", 24, {165 + barWidth / 2, 36}, kGrey, 1)) {
+        if (eng::Ptr<eng::LabelTTF> count =
+                QV::MakeLabelD("(" + std::to_string(d.c) + "/" + std::to_string(d.g) + ")", 24,
+                               {165 + barWidth / 2, 36}, kGrey, 1)) {
             fadeIn(count.get());
             addChild(count.get(), 6);
         }
     }
     if (d.ev == 1) {
-        if (eng::Ptr<eng::Sprite> badge = EventBadge::create("shp.090.png", {530, 105}))
-            addChild(badge, 11);
+        if (eng::Ptr<eng::Sprite> badge = EventBadge::create("shp.090.png", {530, 105})) addChild(badge, 11);
     }
     if (d.gd != 0 || d.ev != 0 || d.pr == QVDung::kWaitingToOpen) {
         if (eng::Ptr<eng::Sprite> shine = eng::Sprite::createWithSpriteFrameName("dun.003.png")) {
             shine->setPosition(-100, 70);
-            shine->runAction(
-                eng::RepeatForever::create(
-                    eng::Sequence::create(
-                        {eng::DelayTime::create(0.9f),
-                         eng::Spawn::create({eng::FadeOut::create(0.5f),
-                                             eng::EaseAction::create(eng::EaseKind::Out, eng::MoveBy::create(0.5f, {600, 0}), 2)}),
-                         eng::Place::create({-100, 70}), eng::FadeIn::create(2.5f)})));
+            shine->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                {eng::DelayTime::create(0.9f),
+                 eng::Spawn::create(
+                     {eng::FadeOut::create(0.5f),
+                      eng::EaseAction::create(eng::EaseKind::Out, eng::MoveBy::create(0.5f, {600, 0}), 2)}),
+                 eng::Place::create({-100, 70}), eng::FadeIn::create(2.5f)})));
             addChild(shine.get(), 10);
         }
     }

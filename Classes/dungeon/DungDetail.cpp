@@ -52,7 +52,8 @@ void DungDetail::onExit() {
 void DungDetail::onFirstEnter() {
     registerTouch(TouchOrder::kSheet, true); // ahead of what the build adds, as on later entries
     const eng::Size size = eng::director().getVisibleSize();
-    if (eng::Ptr<eng::LayerColor> veil = eng::LayerColor::create({255, 255, 255, 190}, size.width, size.height))
+    if (eng::Ptr<eng::LayerColor> veil =
+            eng::LayerColor::create({255, 255, 255, 190}, size.width, size.height))
         addChild(veil.get(), 0);
     if (eng::Ptr<SpriteMenuAtlas> back =
             BackButton::create(this, &DungDetail::setBack, TouchOrder::kSheetButton)) {
@@ -71,9 +72,9 @@ void DungDetail::onFirstEnter() {
         if (eng::Ptr<eng::Sprite> picture = d.createPicture()) {
             picture->setPosition(QV::cp(4, 247));
             picture->setOpacity(0);
-            picture->runAction(eng::Spawn::create({eng::FadeIn::create(0.3f),
-                                                   eng::EaseAction::create(eng::EaseKind::BounceOut,
-                                                                           eng::MoveBy::create(0.7f, {0, -80}))}));
+            picture->runAction(eng::Spawn::create(
+                {eng::FadeIn::create(0.3f),
+                 eng::EaseAction::create(eng::EaseKind::BounceOut, eng::MoveBy::create(0.7f, {0, -80}))}));
             addChild(picture.get(), 10);
         }
         if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(d.n, 40, QV::cp(480, 330), d.nameColor(), 2)) {
@@ -87,9 +88,9 @@ void DungDetail::onFirstEnter() {
         if (eng::Ptr<eng::Sprite> panel = eng::Sprite::createWithSpriteFrameName("dun.012.png")) {
             panel->setPosition(QV::cp(0, -30));
             panel->setScale(0);
-            panel->runAction(eng::Sequence::create({eng::DelayTime::create(0.1f), eng::ScaleTo::create(0.1f, 1, 0.2f),
-                                                    eng::EaseAction::create(eng::EaseKind::BounceOut,
-                                                                            eng::ScaleTo::create(0.3f, 1))}));
+            panel->runAction(eng::Sequence::create(
+                {eng::DelayTime::create(0.1f), eng::ScaleTo::create(0.1f, 1, 0.2f),
+                 eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1))}));
             if (eng::Ptr<eng::LabelTTF> text = QV::MakeLabel(d.i, 30, {290, 120}, kGrey, 1)) {
                 text->setDimensions({550, 160});
                 panel->addChild(text.get());
@@ -150,7 +151,8 @@ bool DungDetail::compRequest(QVReply& reply) {
         if (!hub) return true;
         eng::Ptr<DungDetail> keep(this);
         const eng::Ptr<eng::Node> shown =
-            Navigator::open(ScreenId::DungWait, DungWaitArgs{reply["dun"], reply["dog"]}, {.whileBusy = true, .sound = nullptr});
+            Navigator::open(ScreenId::DungWait, DungWaitArgs{reply["dun"], reply["dog"]},
+                            {.whileBusy = true, .sound = nullptr});
         if (auto* wait = dynamic_cast<DungWait*>(shown.get());
             wait && QVDM::sharedDM()->myTrial == kGuideStep) {
             wait->setTutorial();

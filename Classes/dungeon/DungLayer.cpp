@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kListTalkStep = 5;  // the tutorial talk after the first result
-constexpr int kNoChoiceStep = 6;  // the tutorial sends the player home: rows do nothing
+constexpr int kListTalkStep = 5; // the tutorial talk after the first result
+constexpr int kNoChoiceStep = 6; // the tutorial sends the player home: rows do nothing
 
 } // namespace
 
@@ -68,13 +68,11 @@ void DungLayer::setDung(const eng::JsonValue& dun) {
     rows.cellSize = {DungCell::kWidth, DungCell::kHeight};
     rows.tap = [this](int idx, eng::TableViewCell*) { openDetail(idx); };
     rows.press = [](eng::TableViewCell* cell, bool pressed) {
-        if (auto* row = dynamic_cast<DungCell*>(cell))
-            row->setPressed(pressed);
+        if (auto* row = dynamic_cast<DungCell*>(cell)) row->setPressed(pressed);
     };
     // Rows differ in their parts: each is built afresh rather than taken from the free list.
     rows.make = [this](int idx) -> eng::Ptr<eng::TableViewCell> {
-        if (idx < 0 || static_cast<size_t>(idx) >= dungs_.size())
-            return nullptr;
+        if (idx < 0 || static_cast<size_t>(idx) >= dungs_.size()) return nullptr;
         return DungCell::create(*dungs_[static_cast<size_t>(idx)]);
     };
     ListTable::show(this, std::move(rows),
@@ -94,5 +92,6 @@ void DungLayer::openDetail(int idx) {
     MainScene* hub = getHub();
     if (!hub || QVDM::sharedDM()->myTrial == kNoChoiceStep || dung->pr == QVDung::kInProgress) return;
     QVSM::playEffect("SE008.caf");
-    if (eng::Ptr<DungDetail> detail = DungDetail::create(hub, dung)) hub->addChild(detail.get(), MainScene::kDetailDepth);
+    if (eng::Ptr<DungDetail> detail = DungDetail::create(hub, dung))
+        hub->addChild(detail.get(), MainScene::kDetailDepth);
 }

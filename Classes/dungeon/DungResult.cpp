@@ -29,7 +29,7 @@ namespace {
 constexpr eng::Color3B kButtonColor{161, 66, 87};
 constexpr eng::Color3B kBackAloneColor{125, 56, 74};
 constexpr eng::Size kButtonFallback{300, 90}; // the buttons' hit size when their picture is missing
-constexpr float kItemsHeaderDelay = 1.85f; // seconds
+constexpr float kItemsHeaderDelay = 1.85f;    // seconds
 constexpr float kFirstItemDelay = 2.1f;
 constexpr float kItemStep = 0.1f;
 
@@ -42,7 +42,9 @@ constexpr Title kTitles[] = {{"dun.102.png", -190, 360, 0.65f, 350},
                              {"dun.104.png", 90, 380, 0.95f, 365},
                              {"dun.105.png", 210, 360, 1.1f, 380}};
 
-eng::Ptr<eng::FiniteTimeAction> delay(float seconds) { return eng::DelayTime::create(seconds); }
+eng::Ptr<eng::FiniteTimeAction> delay(float seconds) {
+    return eng::DelayTime::create(seconds);
+}
 eng::Ptr<eng::FiniteTimeAction> backOut(eng::Ptr<eng::ActionInterval> a) {
     return eng::EaseAction::create(eng::EaseKind::BackOut, std::move(a));
 }
@@ -108,7 +110,8 @@ void DungResult::setDung_v2(const eng::JsonValue& reply) {
         plate->setScaleX(0);
         plate->runAction(eng::Sequence::create({delay(0.55f), backOut(eng::ScaleTo::create(0.3f, 1, 1))}));
         const eng::Size s = plate->getContentSize();
-        if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(d.n, 32, {s.width / 2, s.height / 2}, d.nameColor(), 1))
+        if (eng::Ptr<eng::LabelTTF> name =
+                QV::MakeLabel(d.n, 32, {s.width / 2, s.height / 2}, d.nameColor(), 1))
             plate->addChild(name.get());
         addChild(plate.get(), 9);
     }
@@ -119,10 +122,10 @@ void DungResult::setDung_v2(const eng::JsonValue& reply) {
         title->setOpacity(0);
         title->setScale(3);
         title->runAction(eng::Sequence::create(
-                             {delay(t.delay), sound("mozi.caf"),
-                              eng::Spawn::create({eng::FadeIn::create(0.3f), eng::RotateBy::create(0.3f, t.turn),
-                                                  eng::ScaleTo::create(0.3f, 0.4f)}),
-                              eng::EaseAction::create(eng::EaseKind::BounceIn, eng::ScaleTo::create(0.2f, 0.7f))}));
+            {delay(t.delay), sound("mozi.caf"),
+             eng::Spawn::create({eng::FadeIn::create(0.3f), eng::RotateBy::create(0.3f, t.turn),
+                                 eng::ScaleTo::create(0.3f, 0.4f)}),
+             eng::EaseAction::create(eng::EaseKind::BounceIn, eng::ScaleTo::create(0.2f, 0.7f))}));
         addChild(title.get(), 50);
     }
 
@@ -139,11 +142,13 @@ void DungResult::setDung_v2(const eng::JsonValue& reply) {
 
     buttonsDelay_ = a + 2.75f;
     const bool outsideTutorial = QVDM::sharedDM()->myTrial == 0;
-    addButton("戻る", outsideTutorial ? QV::cpB(-140, -400) : eng::Vec2(QV::cpB(0, 0).x, QV::cpB(-140, -400).y),
+    addButton("戻る",
+              outsideTutorial ? QV::cpB(-140, -400) : eng::Vec2(QV::cpB(0, 0).x, QV::cpB(-140, -400).y),
               &DungResult::goBack, kBackTag, buttonsDelay_);
     if (outsideTutorial) {
         addButton("再探索", QV::cpB(140, -400), &DungResult::goCheck, kAgainTag, buttonsDelay_);
-        if (auto* back = dynamic_cast<SpriteMenu_v3*>(getChildByTag(kBackTag))) back->setBaseColor(kBackAloneColor);
+        if (auto* back = dynamic_cast<SpriteMenu_v3*>(getChildByTag(kBackTag)))
+            back->setBaseColor(kBackAloneColor);
     }
 }
 
@@ -165,7 +170,8 @@ float DungResult::addItems(const eng::JsonValue& get) {
             const int inRow = std::min(3, n - (j / 3) * 3);
             const int rowWidth = static_cast<int>(stepX * static_cast<float>(inRow - 1));
             const int shift = rowWidth / 2;
-            eng::Vec2 at = QV::cpB(stepX * static_cast<float>(j % 3), 195 - stepY * static_cast<float>(j / 3));
+            eng::Vec2 at =
+                QV::cpB(stepX * static_cast<float>(j % 3), 195 - stepY * static_cast<float>(j / 3));
             at.x -= static_cast<float>(shift);
             box->setPosition(at);
             box->setScale(0);
@@ -175,7 +181,8 @@ float DungResult::addItems(const eng::JsonValue& get) {
             if (eng::Ptr<eng::Sprite> icon = QV::spriteItem(t, id)) {
                 icon->setPosition(frame.width / 2, frame.height / 2);
                 box->addChild(icon.get(), 5);
-                if (eng::Ptr<eng::Sprite> badge = eng::Sprite::create("res/010." + std::to_string(t) + ".png")) {
+                if (eng::Ptr<eng::Sprite> badge =
+                        eng::Sprite::create("res/010." + std::to_string(t) + ".png")) {
                     badge->setPosition(10, 100);
                     box->addChild(badge.get(), 10);
                 }
@@ -200,27 +207,34 @@ void DungResult::addBeastPanel(const eng::JsonValue& mob, float a) {
     const float x = s.width / 2 - 1;
     panel->setPosition(QV::cpB(0, -230));
     panel->setVisible(false);
-    panel->runAction(
-        eng::Sequence::create({delay(panelDelay_), eng::Show::create(), eng::OrbitTurn::create(0.1f, -90, 90)}));
+    panel->runAction(eng::Sequence::create(
+        {delay(panelDelay_), eng::Show::create(), eng::OrbitTurn::create(0.1f, -90, 90)}));
     addChild(panel.get(), 100, kPanelTag);
 
     if (eng::Ptr<eng::Sprite> icon = QV::spriteMobI(after->i)) {
         icon->setPosition(x, 126);
         panel->addChild(icon.get(), 5);
     }
-    BeastExpPanel::Parts parts =
-        BeastExpPanel::fill(panel.get(), {.level = oldLevel, .rebirth = oldRebirth, .xp = oldXp, .fromLevel = oldLevel,
-                                          .toLevel = after->l, .gained = dung_->e, .gainFontSize = 28, .delay = a});
+    BeastExpPanel::Parts parts = BeastExpPanel::fill(panel.get(), {.level = oldLevel,
+                                                                   .rebirth = oldRebirth,
+                                                                   .xp = oldXp,
+                                                                   .fromLevel = oldLevel,
+                                                                   .toLevel = after->l,
+                                                                   .gained = dung_->e,
+                                                                   .gainFontSize = 28,
+                                                                   .delay = a});
     experience_ = std::move(parts.gain);
     level_ = std::move(parts.level);
     bar_ = std::move(parts.bar);
 }
 
-void DungResult::addButton(const char* text, eng::Vec2 at, void (DungResult::*go)(eng::Node*), int tag, float after) {
+void DungResult::addButton(const char* text, eng::Vec2 at, void (DungResult::*go)(eng::Node*), int tag,
+                           float after) {
     eng::Ptr<SpriteMenu_v3> button = SpriteMenu_v3::createOrBlank("sys/300.png", kButtonFallback, this, go);
     if (!button) return;
     const eng::Size s = button->getContentSize();
-    if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(text, 32, {s.width / 2, s.height / 2}, eng::colors::kWhite, 1))
+    if (eng::Ptr<eng::LabelTTF> label =
+            QV::MakeLabel(text, 32, {s.width / 2, s.height / 2}, eng::colors::kWhite, 1))
         button->addChild(label.get());
     button->setBaseColor(kButtonColor);
     button->setCascadeOpacityEnabled(true);
@@ -229,9 +243,10 @@ void DungResult::addButton(const char* text, eng::Vec2 at, void (DungResult::*go
     button->setOpacity(0);
     button->setPosition(at);
     eng::WeakPtr<SpriteMenu_v3> weak(button.get());
-    button->runAction(eng::Sequence::create({delay(after), eng::FadeIn::create(0.1f), eng::CallFunc::create([weak] {
-                                                 if (SpriteMenu_v3* b = weak.get()) b->setEnable(true);
-                                             })}));
+    button->runAction(
+        eng::Sequence::create({delay(after), eng::FadeIn::create(0.1f), eng::CallFunc::create([weak] {
+                                   if (SpriteMenu_v3* b = weak.get()) b->setEnable(true);
+                               })}));
     addChild(button.get(), 100, tag);
 }
 
@@ -248,7 +263,8 @@ void DungResult::goCheck(eng::Node*) {
     MainScene* hub = hub_.get();
     if (!dung_ || !hub || hub->isBusy()) return;
     QVSM::playEffect("SE008.caf");
-    const std::string name = dung_->hasNonTextEn() ? DungSettings::name(DungSettings::currentSlot()) : dung_->n;
+    const std::string name =
+        dung_->hasNonTextEn() ? DungSettings::name(DungSettings::currentSlot()) : dung_->n;
     AlertView::ask(this, QV::formatCs(kMsgDepart, name), eng::weakCall(this, &DungResult::goAgain));
 }
 
@@ -280,7 +296,8 @@ bool DungResult::compRequest(QVReply& reply) {
         if (!hub) return true;
         eng::Ptr<DungResult> keep(this);
         removeFromParent();
-        Navigator::open(ScreenId::DungWait, DungWaitArgs{reply["dun"], reply["dog"]}, {.whileBusy = true, .sound = nullptr});
+        Navigator::open(ScreenId::DungWait, DungWaitArgs{reply["dun"], reply["dog"]},
+                        {.whileBusy = true, .sound = nullptr});
         return true;
     }
     if (reply.is("GO_NG")) {

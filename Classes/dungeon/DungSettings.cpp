@@ -5,7 +5,9 @@
 
 namespace {
 
-std::string key(const char* prefix, int slot) { return prefix + std::to_string(slot); }
+std::string key(const char* prefix, int slot) {
+    return prefix + std::to_string(slot);
+}
 
 } // namespace
 
@@ -17,7 +19,9 @@ void DungSettings::store(int slot, int dungeonId, std::string_view name, int dep
     settings.flush();
 }
 
-int DungSettings::dungeonId(int slot) { return eng::UserDefault::getInstance().getIntegerForKey(key("dung-", slot), 0); }
+int DungSettings::dungeonId(int slot) {
+    return eng::UserDefault::getInstance().getIntegerForKey(key("dung-", slot), 0);
+}
 
 std::string DungSettings::name(int slot) {
     return eng::UserDefault::getInstance().getStringForKey(key("dung_n-", slot), "");

@@ -1,7 +1,7 @@
 #include "dungeon/DungWait.h"
 
-#include "core/PlacePicture.h"
 #include "core/AlertView.h"
+#include "core/PlacePicture.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -17,9 +17,9 @@
 #include "eng/Ease.h"
 #include "eng/IntervalActions.h"
 #include "eng/Plist.h"
-#include "hub/Navigator.h"
-#include "hub/MainScene.h"
 #include "eng/Weak.h"
+#include "hub/MainScene.h"
+#include "hub/Navigator.h"
 #include "widgets/ListTable.h"
 
 namespace {
@@ -50,7 +50,9 @@ eng::Ptr<SpriteMenuAtlas> addButton(eng::Node* panel, const char* normal, const 
     return button;
 }
 
-std::string countText(int count) { return "あと " + std::to_string(count) + "個"; }
+std::string countText(int count) {
+    return "あと " + std::to_string(count) + "個";
+}
 
 } // namespace
 
@@ -119,12 +121,11 @@ void DungWait::setDung(const eng::JsonValue& dun) {
         plate->setAnchorPoint({1, 0.5f});
         plate->setPosition(QV::cpT(280, 200));
         plate->setScaleY(0);
-        plate->runAction(
-            eng::Sequence::create(
-                {eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.4f, 1, 1)),
-                 eng::Repeat::create(eng::Sequence::create({eng::DelayTime::create(1),
-                                                            eng::JumpBy::create(7, {0, 0}, 10, 1)}),
-                                     eng::Node::kRepeatForever)}));
+        plate->runAction(eng::Sequence::create(
+            {eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.4f, 1, 1)),
+             eng::Repeat::create(
+                 eng::Sequence::create({eng::DelayTime::create(1), eng::JumpBy::create(7, {0, 0}, 10, 1)}),
+                 eng::Node::kRepeatForever)}));
         addChild(plate.get(), 15);
         nameParent = plate.get();
         nameAt = {180, 60};
@@ -139,7 +140,8 @@ void DungWait::setDung(const eng::JsonValue& dun) {
     eng::Ptr<eng::Node> sand = eng::Node::create();
     sand->setPosition(-640, 0);
     addChild(sand.get(), 50, kSandPanelTag);
-    addButton(sand.get(), "dun.017.png", "dun.017_o.png", QV::cpT(-200, 190), PictureButton::bind(this, &DungWait::showDlog));
+    addButton(sand.get(), "dun.017.png", "dun.017_o.png", QV::cpT(-200, 190),
+              PictureButton::bind(this, &DungWait::showDlog));
     placePicture(sand.get(), "dun.018.png", QV::cpT(153, 22), 50);
     const struct {
         int tag;
@@ -149,9 +151,9 @@ void DungWait::setDung(const eng::JsonValue& dun) {
     } sands[] = {{kSandT1Tag, "dun.014.png", "dun.014_o.png", -60, &DungWait::checkSandT1},
                  {kSandT2Tag, "dun.015.png", "dun.015_o.png", -240, &DungWait::checkSandT2}};
     for (size_t k = 0; k < 2; ++k) {
-        if (eng::Ptr<SpriteMenuAtlas> b = addButton(sand.get(), sands[k].normal, sands[k].pressed,
-                                                     QV::cp(0, sands[k].y), PictureButton::bind(this, sands[k].check),
-                                                     sands[k].tag))
+        if (eng::Ptr<SpriteMenuAtlas> b =
+                addButton(sand.get(), sands[k].normal, sands[k].pressed, QV::cp(0, sands[k].y),
+                          PictureButton::bind(this, sands[k].check), sands[k].tag))
             b->setEnable(false);
         countLabels_[k] = QV::MakeLabelD("", 28, QV::cp(100, sands[k].y + 20), kTextColor, 0);
         if (countLabels_[k]) sand->addChild(countLabels_[k].get(), 110);
@@ -167,7 +169,8 @@ void DungWait::loadLogTexts(int set) {
     texts_.clear();
     hasTexts_ = false;
     auto load = [this](int n) {
-        std::optional<eng::PlistValue> plist = eng::PlistValue::parseFile("plist/dung." + std::to_string(n) + ".plist");
+        std::optional<eng::PlistValue> plist =
+            eng::PlistValue::parseFile("plist/dung." + std::to_string(n) + ".plist");
         if (!plist || !plist->isArray()) return false;
         for (const eng::PlistValue& row : plist->items()) texts_.emplace_back(row.asString());
         hasTexts_ = true;
@@ -196,7 +199,8 @@ void DungWait::setDlog(const eng::JsonValue& dog) {
         addChild(created.get(), 50, kLogPanelTag);
         panel = created.get();
     }
-    addButton(panel, "dun.016.png", "dun.016.png", QV::cpT(-200, 190), PictureButton::bind(this, &DungWait::showSandT));
+    addButton(panel, "dun.016.png", "dun.016.png", QV::cpT(-200, 190),
+              PictureButton::bind(this, &DungWait::showSandT));
     placePicture(panel, "dun.019.png", QV::cpT(153, 22), 50);
     const float height = QVDM::sharedDM()->isTall ? 570 : 394;
     ListTable::Rows rows =
@@ -211,31 +215,45 @@ void DungWait::buildLogRow(eng::TableViewCell* cell, const QVDlog& line) const {
     placePicture(cell, "dun.020.png", {320, 70}, 0);
     eng::Ptr<eng::Sprite> icon;
     switch (line.k) {
-    case 0: icon = QV::spriteMyMobI(); break;
-    case 1: icon = eng::Sprite::createWithSpriteFrameName("dun.030.png"); break;
-    case 2: icon = eng::Sprite::createWithSpriteFrameName("dun.032.png"); break;
+    case 0:
+        icon = QV::spriteMyMobI();
+        break;
+    case 1:
+        icon = eng::Sprite::createWithSpriteFrameName("dun.030.png");
+        break;
+    case 2:
+        icon = eng::Sprite::createWithSpriteFrameName("dun.032.png");
+        break;
     case 3:
-    case 4: icon = eng::Sprite::createWithSpriteFrameName("dun.031.png"); break;
-    case 9: icon = eng::Sprite::createWithSpriteFrameName("dun.033.png"); break;
-    default: break;
+    case 4:
+        icon = eng::Sprite::createWithSpriteFrameName("dun.031.png");
+        break;
+    case 9:
+        icon = eng::Sprite::createWithSpriteFrameName("dun.033.png");
+        break;
+    default:
+        break;
     }
     if (icon) {
         icon->setPosition(87, 70);
         cell->addChild(icon.get(), 5);
     }
-    if (eng::Ptr<eng::LabelTTF> text = QV::MakeLabel(getLogtext(QVDlog::textRow(line.k, line.v)), 22, {195, 55},
-                                                     kTextColor, 0)) {
+    if (eng::Ptr<eng::LabelTTF> text =
+            QV::MakeLabel(getLogtext(QVDlog::textRow(line.k, line.v)), 22, {195, 55}, kTextColor, 0)) {
         text->setDimensions({400, 100});
         cell->addChild(text.get(), 5);
     }
-    if (eng::Ptr<eng::LabelTTF> age = QV::MakeLabelD(QV::toTimeString(line.t) + "前", 22, {590, 40}, kAgeColor, 2))
+    if (eng::Ptr<eng::LabelTTF> age =
+            QV::MakeLabelD(QV::toTimeString(line.t) + "前", 22, {590, 40}, kAgeColor, 2))
         cell->addChild(age.get(), 6);
 }
 
 void DungWait::refreshCounts() {
     const int items[] = {kSandT1Item, kSandT2Item};
     for (size_t k = 0; k < 2; ++k)
-        if (countLabels_[k]) countLabels_[k]->setString(countText(QVDM::sharedDM()->getItemCount(QVItemNode::kSpecial, items[k])));
+        if (countLabels_[k])
+            countLabels_[k]->setString(
+                countText(QVDM::sharedDM()->getItemCount(QVItemNode::kSpecial, items[k])));
 }
 
 void DungWait::setTutorial() {
@@ -254,7 +272,8 @@ void DungWait::setTutorial() {
 // --- the tick ---
 
 void DungWait::startTick() {
-    schedule(kTickKey, [this](float) { checkTime(); }, kTickInterval);
+    schedule(
+        kTickKey, [this](float) { checkTime(); }, kTickInterval);
 }
 
 void DungWait::checkTime() {
@@ -264,9 +283,12 @@ void DungWait::checkTime() {
         unschedule(kTickKey);
         goSend(0);
         break;
-    case DungCountdown::Tick::AskMinute: goSend(0); break;
+    case DungCountdown::Tick::AskMinute:
+        goSend(0);
+        break;
     case DungCountdown::Tick::Counted:
-    case DungCountdown::Tick::Waiting: break;
+    case DungCountdown::Tick::Waiting:
+        break;
     }
 }
 

@@ -29,16 +29,16 @@ class DungWait : public QVMainLayers, public QVAwayCountdown, public QVTutorialS
     static constexpr int kSandPanelTag = 31;
     static constexpr int kSandT1Tag = 50; // the hourglass buttons, tagged by item id
     static constexpr int kSandT2Tag = 51;
-    static constexpr int kSandT1Item = 50; // 時の砂時計
-    static constexpr int kSandT2Item = 51; // 時空の砂時計
+    static constexpr int kSandT1Item = 50;       // 時の砂時計
+    static constexpr int kSandT2Item = 51;       // 時空の砂時計
     static constexpr float kTickInterval = 1.0f; // seconds
 
     static constexpr const char* kMsgUseSandT1 = "\n\n時の砂時計を使用しますか？";
     static constexpr const char* kMsgUseSandT2 = "\n\n時空の砂時計を使用しますか？";
-    static constexpr const char* kMsgNoSandT1 =
-        "\n時の砂時計を持っていません。\nZptショップで\n入手することができます。\n\nZptショップを表示しますか？";
-    static constexpr const char* kMsgNoSandT2 =
-        "\n時空の砂時計を持っていません。\nZptショップで\n入手することができます。\n\nZptショップを表示しますか？";
+    static constexpr const char* kMsgNoSandT1 = "\n時の砂時計を持っていません。\nZptショップで\n入手すること"
+                                                "ができます。\n\nZptショップを表示しますか？";
+    static constexpr const char* kMsgNoSandT2 = "\n時空の砂時計を持っていません。\nZptショップで\n入手するこ"
+                                                "とができます。\n\nZptショップを表示しますか？";
 
     // Without a dungeon it asks once it shows.
     static eng::Ptr<DungWait> create();

@@ -40,28 +40,28 @@ class QVDung : public eng::Ref {
     // "en" was present but held no text: the result names the dungeon from the stored name.
     bool hasNonTextEn() const { return enPresent && !enIsText; }
 
-    int x = 0;      // dungeon id
-    std::string n;  // name
-    std::string i;  // description
+    int x = 0;     // dungeon id
+    std::string n; // name
+    std::string i; // description
     int l = 0;
-    int m = 0;      // exploration time, minutes
-    int e = 0;      // experience the exploration gives
-    int ev = 0;     // event dungeon; 1 adds the event badge
-    int wait = 0;   // seconds left of a running exploration
+    int m = 0;    // exploration time, minutes
+    int e = 0;    // experience the exploration gives
+    int ev = 0;   // event dungeon; 1 adds the event badge
+    int wait = 0; // seconds left of a running exploration
     int ex = 0;
     std::string en;
     bool enPresent = false, enIsText = false;
     std::string ei;
     std::vector<int> eid;
-    int lg = 0;     // exploration-log text set
+    int lg = 0; // exploration-log text set
     std::string un;
-    int t = 0;      // seconds until the dungeon opens
-    int gd = 0;     // guild dungeon
-    int px = 0;     // departure id
-    int pr = 0;     // progress state
-    int ty = 0;     // 1 to 4: the list shows the item icon of kind ty and id x
-    int c = 0;      // progress count
-    int g = 0;      // progress goal
+    int t = 0;  // seconds until the dungeon opens
+    int gd = 0; // guild dungeon
+    int px = 0; // departure id
+    int pr = 0; // progress state
+    int ty = 0; // 1 to 4: the list shows the item icon of kind ty and id x
+    int c = 0;  // progress count
+    int g = 0;  // progress goal
 
   private:
     QVDung() = default;

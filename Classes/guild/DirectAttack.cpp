@@ -36,7 +36,8 @@ eng::Ptr<eng::Sequence> after(float delay, Steps steps) {
 void openAndClose(eng::Node* node) {
     if (!node) return;
     node->setScaleY(0);
-    node->runAction(after(0.2f, {ease(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 1, 1)), eng::DelayTime::create(2.1f),
+    node->runAction(after(0.2f, {ease(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 1, 1)),
+                                 eng::DelayTime::create(2.1f),
                                  ease(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.15f, 1, 0))}));
 }
 
@@ -47,7 +48,9 @@ void flash(eng::Node* clip, const char* file, float at, int depth) {
     light->setBlendMode(eng::BlendMode::Additive);
     light->setScale(0);
     light->setVisible(false);
-    light->runAction(after(at, {eng::Show::create(), ease(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 10)), eng::RemoveSelf::create()}));
+    light->runAction(
+        after(at, {eng::Show::create(), ease(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 10)),
+                   eng::RemoveSelf::create()}));
 }
 
 } // namespace
@@ -68,7 +71,8 @@ void DirectAttack::onEnter() {
 void DirectAttack::onFirstEnter() {
     registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     build();
-    scheduleOnce("finish", [this](float) { goFinish(); }, kSeconds);
+    scheduleOnce(
+        "finish", [this](float) { goFinish(); }, kSeconds);
 }
 
 void DirectAttack::onExit() {
@@ -80,8 +84,9 @@ void DirectAttack::build() {
     eng::Ptr<eng::LayerColor> black = eng::LayerColor::create({0, 0, 0, 0});
     black_ = black;
     addChild(black);
-    black->runAction(eng::Sequence::create({eng::FadeTo::create(0.15f, 100), eng::CallFunc::create([this] { goSound1(); }),
-                                            eng::DelayTime::create(2.5f), eng::FadeTo::create(0.2f, 0)}));
+    black->runAction(
+        eng::Sequence::create({eng::FadeTo::create(0.15f, 100), eng::CallFunc::create([this] { goSound1(); }),
+                               eng::DelayTime::create(2.5f), eng::FadeTo::create(0.2f, 0)}));
     const eng::Vec2 centre = QV::cp(0, 0);
     openAndClose(GvgCommon::place(black.get(), eng::Sprite::create("bos/002.png"), centre, 0));
     eng::Ptr<eng::ClippingNode> clip = eng::ClippingNode::create();
@@ -92,23 +97,30 @@ void DirectAttack::build() {
     eng::Sprite* base = GvgCommon::place(clip.get(), eng::Sprite::create("gvg/150.png"), {70, 0}, 3);
     if (base) {
         base->setOpacity(0);
-        base->runAction(after(0.2f, {eng::Spawn::create({eng::FadeIn::create(0.2f), eng::MoveBy::create(0.2f, {-50, 0})}),
-                                     eng::MoveBy::create(0.7f, {-10, 0}), eng::CallFunc::create([this] { goSound2(); }),
-                                     eng::ScaleBy::create(0.15f, 0.9f, 1.4f), eng::ScaleBy::create(0.1f, 1.3f, 0.8f),
-                                     eng::Spawn::create({eng::Blink::create(0.2f, 3), ease(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1))}),
-                                     eng::MoveBy::create(0.55f, {-10, 0}),
-                                     ease(eng::EaseKind::BackIn, eng::Spawn::create({eng::FadeOut::create(0.2f), eng::MoveBy::create(0.2f, {-50, 0})}))}));
+        base->runAction(after(
+            0.2f, {eng::Spawn::create({eng::FadeIn::create(0.2f), eng::MoveBy::create(0.2f, {-50, 0})}),
+                   eng::MoveBy::create(0.7f, {-10, 0}), eng::CallFunc::create([this] { goSound2(); }),
+                   eng::ScaleBy::create(0.15f, 0.9f, 1.4f), eng::ScaleBy::create(0.1f, 1.3f, 0.8f),
+                   eng::Spawn::create({eng::Blink::create(0.2f, 3),
+                                       ease(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1))}),
+                   eng::MoveBy::create(0.55f, {-10, 0}),
+                   ease(eng::EaseKind::BackIn, eng::Spawn::create({eng::FadeOut::create(0.2f),
+                                                                   eng::MoveBy::create(0.2f, {-50, 0})}))}));
     }
     // The slash: four frames side by side in one picture.
     const std::optional<eng::Size> strip = eng::AssetCatalog::getInstance().pictureSize("bat/m05/001.png");
     eng::Ptr<eng::Animation> cuts =
-        strip ? eng::Animation::createWithCells("bat/m05/001.png", {strip->width / 4, strip->height}, 4, 0.06f) : nullptr;
+        strip
+            ? eng::Animation::createWithCells("bat/m05/001.png", {strip->width / 4, strip->height}, 4, 0.06f)
+            : nullptr;
     if (cuts && !cuts->getFrames().empty()) {
-        eng::Sprite* slash = GvgCommon::place(clip.get(), eng::Sprite::createWithSpriteFrame(cuts->getFrames().front()), {0, -20}, 5);
+        eng::Sprite* slash = GvgCommon::place(
+            clip.get(), eng::Sprite::createWithSpriteFrame(cuts->getFrames().front()), {0, -20}, 5);
         if (slash) {
             slash->setVisible(false);
             slash->setOpacity(180);
-            slash->runAction(after(0.7f, {eng::Show::create(), eng::Animate::create(cuts.get()), eng::RemoveSelf::create()}));
+            slash->runAction(after(
+                0.7f, {eng::Show::create(), eng::Animate::create(cuts.get()), eng::RemoveSelf::create()}));
         }
     }
     flash(clip.get(), "bat/m08/002.png", 0.9f, 9);
@@ -116,20 +128,27 @@ void DirectAttack::build() {
     eng::Sprite* burst = GvgCommon::place(clip.get(), eng::Sprite::create("bat/015.png"), {80, -80}, 100);
     if (burst) {
         burst->setOpacity(0);
-        burst->runAction(after(1.3f, {ease(eng::EaseKind::BounceOut, eng::Spawn::create({eng::FadeIn::create(0.2f), eng::MoveBy::create(0.2f, {-50, -30})}))}));
+        burst->runAction(after(1.3f, {ease(eng::EaseKind::BounceOut,
+                                           eng::Spawn::create({eng::FadeIn::create(0.2f),
+                                                               eng::MoveBy::create(0.2f, {-50, -30})}))}));
         eng::Ptr<eng::LabelBMFont> number = eng::LabelBMFont::create(std::to_string(damage_), "damage.fnt");
         if (GvgCommon::place(burst, number, {50, 80}, 1)) {
             number->setAnchorPoint({0, 0.5f});
             number->setOpacity(0);
             number->runAction(eng::Sequence::create(
-                {eng::RotateBy::create(1.4f, -20), eng::Spawn::create({eng::FadeIn::create(0.2f), eng::JumpBy::create(0.2f, {0, 0}, 50, 1)})}));
+                {eng::RotateBy::create(1.4f, -20),
+                 eng::Spawn::create({eng::FadeIn::create(0.2f), eng::JumpBy::create(0.2f, {0, 0}, 50, 1)})}));
         }
     }
 }
 
-void DirectAttack::goSound1() { QVSM::playEffect("SE039.caf"); }
+void DirectAttack::goSound1() {
+    QVSM::playEffect("SE039.caf");
+}
 
-void DirectAttack::goSound2() { QVSM::playEffect("SE060.caf"); }
+void DirectAttack::goSound2() {
+    QVSM::playEffect("SE060.caf");
+}
 
 void DirectAttack::goFinish() {
     if (finished_) return;

@@ -59,7 +59,8 @@ int EquipDetail::displayValue(int kind, int v, int el, int g) {
     if (kind != 4) return 0;
     float rate = static_cast<float>(g) / 100.0f + 0.2f;
     if (el > 10) rate += 0.1f;
-    return static_cast<int>(std::ceil(static_cast<float>(v) * (static_cast<float>(el) * rate + 1.0f) - 0.09f));
+    return static_cast<int>(
+        std::ceil(static_cast<float>(v) * (static_cast<float>(el) * rate + 1.0f) - 0.09f));
 }
 
 void EquipDetail::onEnter() {
@@ -78,7 +79,8 @@ void EquipDetail::onFirstEnter() {
     if (auto banner = QVGuildLayers::picture(QV::formatCd("itm.005.%d.png", piece->t))) {
         banner->setAnchorPoint({0, 0});
         banner->setPosition(QV::cpT(-200, 560));
-        banner->runAction(eng::EaseAction::create(eng::EaseKind::Out, eng::MoveBy::create(0.3f, {300, -300}), 3));
+        banner->runAction(
+            eng::EaseAction::create(eng::EaseKind::Out, eng::MoveBy::create(0.3f, {300, -300}), 3));
         addChild(banner.get(), 2);
     }
     place(this, QVGuildLayers::picture("sys.021.png"), QV::cp(110, 310), 40);
@@ -99,7 +101,8 @@ void EquipDetail::setItemD() {
     if (p.el > 0)
         if (auto plate = QVGuildLayers::picture("ite.005.png")) {
             plate->setColor(QV::getEquipLvColor(p.el));
-            if (auto l = QV::MakeLabel(QV::formatCd("+%d", p.el), 44, {135, 36}, kWhite, 1)) plate->addChild(l.get());
+            if (auto l = QV::MakeLabel(QV::formatCd("+%d", p.el), 44, {135, 36}, kWhite, 1))
+                plate->addChild(l.get());
             place(this, plate, QV::cp(-40, 100), 20, 0.3f);
         }
     if (auto plate = QVGuildLayers::picture("ite.006.png")) {
@@ -107,13 +110,13 @@ void EquipDetail::setItemD() {
         place(this, plate, QV::cp(-80, 220), 22, 0.2f);
     }
     place(this, QV::spriteItem(&p), QV::cp(-170, 150), 13, 0.3f);
-    if (auto name = SlidingName::create(p.n, 42, QV::cp(350, 350), QVGuildLayers::kGrey))
-        addChild(name, 10);
+    if (auto name = SlidingName::create(p.n, 42, QV::cp(350, 350), QVGuildLayers::kGrey)) addChild(name, 10);
     if (auto note = QV::MakeLabel(p.f, 28, QV::cp(260, 400), {42, 122, 151}, 2)) addChild(note.get(), 11);
     RarityStars::add(this, p.r, QV::cp(285, 275), 8, false);
     if (p.et == 1 || p.et == 2) {
         if (auto badge = QVGuildLayers::picture(p.et == 1 ? "ite.007.png" : "ite.008.png")) {
-            if (auto l = QV::MakeLabel(QV::toS(displayValue(p.t, p.v, p.el, p.growth)), 54, {165, 120}, kWhite, 1))
+            if (auto l =
+                    QV::MakeLabel(QV::toS(displayValue(p.t, p.v, p.el, p.growth)), 54, {165, 120}, kWhite, 1))
                 badge->addChild(l.get());
             badge->runAction(eng::MoveBy::create(0.1f, {-320, -100}));
             place(this, badge, QV::cp(505, 250), 5);
@@ -129,7 +132,8 @@ void EquipDetail::setItemD() {
         if (const std::string name = skillPicture(p.et, id); !name.empty())
             if (auto skill = QVGuildLayers::picture(name)) {
                 skill->setOpacity(0);
-                skill->runAction(eng::Spawn::create({eng::MoveBy::create(fade, {0, -50}), eng::FadeIn::create(fade)}));
+                skill->runAction(
+                    eng::Spawn::create({eng::MoveBy::create(fade, {0, -50}), eng::FadeIn::create(fade)}));
                 place(this, skill, QV::cp(0, y), 3);
             }
         fade = 0.4f;

@@ -1,7 +1,7 @@
 #include "guild/EquipInner.h"
 
-#include "core/ListCell.h"
 #include "core/AlertView.h"
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVItemE.h"
@@ -26,7 +26,8 @@ bool EquipInner::init() {
 
 void EquipInner::onFirstEnter() {
     PopupView::onFirstEnter();
-    scheduleOnce("equip", [this](float) { setEquip(); }, kOpenSeconds);
+    scheduleOnce(
+        "equip", [this](float) { setEquip(); }, kOpenSeconds);
 }
 
 QVItemE* EquipInner::pieceAt(int idx) const {
@@ -52,7 +53,8 @@ void EquipInner::setEquip() {
         ListTable::fillPopup(this, std::move(rows), kContentTag);
         return;
     }
-    if (auto line = QV::MakeLabel(kMsgNone, 32, QV::cp(0, 50), QVGuildLayers::kGrey, 1)) addChild(line.get(), 1, kContentTag);
+    if (auto line = QV::MakeLabel(kMsgNone, 32, QV::cp(0, 50), QVGuildLayers::kGrey, 1))
+        addChild(line.get(), 1, kContentTag);
 }
 
 void EquipInner::buildRow(eng::TableViewCell* cell, int idx) {
@@ -73,11 +75,13 @@ void EquipInner::buildRow(eng::TableViewCell* cell, int idx) {
                 plate->setColor(QV::getEquipLvColor(piece->l));
                 plate->setScale(0.7f);
                 icon->addChild(plate.get());
-                if (auto l = QV::MakeLabel(QV::formatCd("+%d", piece->l), 18, {60, -15}, {255, 255, 255}, 1)) icon->addChild(l.get(), 1);
+                if (auto l = QV::MakeLabel(QV::formatCd("+%d", piece->l), 18, {60, -15}, {255, 255, 255}, 1))
+                    icon->addChild(l.get(), 1);
             }
         cell->addChild(icon.get(), 5);
     }
-    if (auto name = QV::MakeLabel(piece->n, 32, {120, 80}, QVGuildLayers::kGrey, 0)) cell->addChild(name.get(), 6);
+    if (auto name = QV::MakeLabel(piece->n, 32, {120, 80}, QVGuildLayers::kGrey, 0))
+        cell->addChild(name.get(), 6);
     const std::pair<int, float> skills[] = {{piece->ma, 265}, {piece->a, 415}};
     for (const auto& [id, x] : skills)
         if (const std::string name = QVItemE::skillBadge(piece->et, id); !name.empty())

@@ -11,7 +11,8 @@ class EquipInner : public PopupView {
   public:
     static constexpr const char* kMsgNone = "装備アイテムを\n持っていません。";
     static constexpr const char* kMsgWorn = "\n\n装備中のアイテムは\n預け入れできません。";
-    static constexpr const char* kMsgFavourite = "\n\n『お気に入り』設定中の\nアイテムは\n預け入れできません。";
+    static constexpr const char* kMsgFavourite =
+        "\n\n『お気に入り』設定中の\nアイテムは\n預け入れできません。";
     static constexpr const char* kMsgAskIn = "\n\n『%s』\nを預け入れますか？";
 
     static eng::Ptr<EquipInner> create(GuildEquip* armoury);

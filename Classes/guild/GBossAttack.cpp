@@ -23,10 +23,11 @@ using Actions = std::vector<eng::Ptr<eng::FiniteTimeAction>>;
 
 // The band and the window's stencil open from a line, stay, and close again.
 eng::Ptr<eng::Action> openAndClose() {
-    return eng::Sequence::create({eng::DelayTime::create(0.2f),
-                                  eng::EaseAction::create(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 1, 1)),
-                                  eng::DelayTime::create(2.1f),
-                                  eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.15f, 1, 0))});
+    return eng::Sequence::create(
+        {eng::DelayTime::create(0.2f),
+         eng::EaseAction::create(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 1, 1)),
+         eng::DelayTime::create(2.1f),
+         eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.15f, 1, 0))});
 }
 
 // A flash that grows out of the strike point after `delay` and goes.
@@ -36,9 +37,10 @@ eng::Ptr<eng::Sprite> flash(const char* file, float delay) {
     f->setPosition(kStrike);
     f->setScale(0);
     f->setBlendMode(eng::BlendMode::Additive);
-    f->runAction(eng::Sequence::create({eng::DelayTime::create(delay),
-                                        eng::EaseAction::create(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 10)),
-                                        eng::RemoveSelf::create()}));
+    f->runAction(
+        eng::Sequence::create({eng::DelayTime::create(delay),
+                               eng::EaseAction::create(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 10)),
+                               eng::RemoveSelf::create()}));
     return f;
 }
 
@@ -52,10 +54,18 @@ eng::Ptr<GBossAttack> GBossAttack::create(int bossId, int damage) {
     return layer;
 }
 
-void GBossAttack::goSound1() { QVSM::playEffect("SE039.caf"); }
-void GBossAttack::goSound2() { QVSM::playEffect("SE057.caf"); }
-void GBossAttack::goSound3() { QVSM::playEffect("SE060.caf"); }
-void GBossAttack::goSound4() { QVSM::playEffect("SE056.caf"); }
+void GBossAttack::goSound1() {
+    QVSM::playEffect("SE039.caf");
+}
+void GBossAttack::goSound2() {
+    QVSM::playEffect("SE057.caf");
+}
+void GBossAttack::goSound3() {
+    QVSM::playEffect("SE060.caf");
+}
+void GBossAttack::goSound4() {
+    QVSM::playEffect("SE056.caf");
+}
 
 void GBossAttack::onEnter() {
     eng::Layer::onEnter();
@@ -73,9 +83,10 @@ void GBossAttack::play() {
     dark_ = eng::LayerColor::create({0, 0, 0, 0});
     if (!dark_) return;
     addChild(dark_.get(), 0);
-    dark_->runAction(eng::Sequence::create({eng::FadeTo::create(0.15f, 100), eng::CallFunc::create(eng::weakCall(this, &GBossAttack::goSound1)),
-                                            eng::DelayTime::create(2.5f), eng::FadeTo::create(0.2f, 0),
-                                            eng::CallFunc::create(eng::weakCall(this, &GBossAttack::finish))}));
+    dark_->runAction(eng::Sequence::create(
+        {eng::FadeTo::create(0.15f, 100), eng::CallFunc::create(eng::weakCall(this, &GBossAttack::goSound1)),
+         eng::DelayTime::create(2.5f), eng::FadeTo::create(0.2f, 0),
+         eng::CallFunc::create(eng::weakCall(this, &GBossAttack::finish))}));
 
     if (eng::Ptr<eng::Sprite> band = eng::Sprite::create(kBand)) {
         band->setPosition(QV::cp(0, 0));
@@ -97,18 +108,19 @@ void GBossAttack::play() {
 
     if (eng::Ptr<eng::Sprite> boss = QV::spriteEnemy(bossId_)) {
         boss->setOpacity(0);
-        boss->runAction(
-            eng::Sequence::create(
-                {eng::DelayTime::create(0.2f), eng::FadeIn::create(0.2f), eng::DelayTime::create(0.3f),
-                 eng::ScaleBy::create(0.15f, 0.9f, 1.4f), eng::ScaleBy::create(0.1f, 1.3f, 0.8f),
-                 eng::Spawn::create({eng::Blink::create(0.2f, 3),
-                                     eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1))}),
-                 eng::DelayTime::create(0.55f), eng::FadeOut::create(0.2f)}));
+        boss->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(0.2f), eng::FadeIn::create(0.2f), eng::DelayTime::create(0.3f),
+             eng::ScaleBy::create(0.15f, 0.9f, 1.4f), eng::ScaleBy::create(0.1f, 1.3f, 0.8f),
+             eng::Spawn::create(
+                 {eng::Blink::create(0.2f, 3),
+                  eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1))}),
+             eng::DelayTime::create(0.55f), eng::FadeOut::create(0.2f)}));
         window->addChild(boss.get(), 3);
     }
-    runAction(eng::Sequence::create({eng::DelayTime::create(0.7f), eng::CallFunc::create(eng::weakCall(this, &GBossAttack::goSound2)),
-                                     eng::DelayTime::create(0.06f), eng::CallFunc::create(eng::weakCall(this, &GBossAttack::goSound3)),
-                                     eng::DelayTime::create(0.06f), eng::CallFunc::create(eng::weakCall(this, &GBossAttack::goSound4))}));
+    runAction(eng::Sequence::create(
+        {eng::DelayTime::create(0.7f), eng::CallFunc::create(eng::weakCall(this, &GBossAttack::goSound2)),
+         eng::DelayTime::create(0.06f), eng::CallFunc::create(eng::weakCall(this, &GBossAttack::goSound3)),
+         eng::DelayTime::create(0.06f), eng::CallFunc::create(eng::weakCall(this, &GBossAttack::goSound4))}));
     if (eng::Ptr<eng::Sprite> slash = QVEBH::createAnimation("gldb/280.png", 6, kStrike, 0.7f, 180))
         window->addChild(slash.get(), 5);
     if (eng::Ptr<eng::Sprite> f = flash("bat/m08/002.png", 0.9f)) window->addChild(f.get(), 9);
@@ -119,18 +131,19 @@ void GBossAttack::play() {
     mark->setPosition({80, -80});
     mark->setOpacity(0);
     mark->setCascadeOpacityEnabled(true);
-    mark->runAction(eng::Sequence::create({eng::DelayTime::create(1.3f),
-                                           eng::Spawn::create({eng::FadeIn::create(0.2f),
-                                                               eng::EaseAction::create(eng::EaseKind::BounceOut,
-                                                                                       eng::MoveBy::create(0.2f, {-50, -30}))})}));
+    mark->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(1.3f),
+         eng::Spawn::create(
+             {eng::FadeIn::create(0.2f),
+              eng::EaseAction::create(eng::EaseKind::BounceOut, eng::MoveBy::create(0.2f, {-50, -30}))})}));
     window->addChild(mark.get(), 100);
     if (eng::Ptr<eng::LabelBMFont> number = eng::LabelBMFont::create(std::to_string(damage_), "damage.fnt")) {
         number->setAnchorPoint({0, 0.5f});
         number->setPosition({50, 80});
         number->setOpacity(0);
-        number->runAction(eng::Sequence::create({eng::RotateBy::create(1.4f, -20),
-                                                 eng::Spawn::create({eng::FadeIn::create(0.2f),
-                                                                     eng::JumpBy::create(0.2f, {0, 0}, 50, 1)})}));
+        number->runAction(eng::Sequence::create(
+            {eng::RotateBy::create(1.4f, -20),
+             eng::Spawn::create({eng::FadeIn::create(0.2f), eng::JumpBy::create(0.2f, {0, 0}, 50, 1)})}));
         mark->addChild(number.get(), 1);
     }
 }

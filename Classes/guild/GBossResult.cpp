@@ -28,7 +28,8 @@ eng::Ptr<GBossResult> GBossResult::create() {
 
 void GBossResult::onFirstEnter() {
     PopupView::onFirstEnter();
-    scheduleOnce("gboss-result-disp", [this](float) { setDisp(); }, kShowDelay);
+    scheduleOnce(
+        "gboss-result-disp", [this](float) { setDisp(); }, kShowDelay);
 }
 
 void GBossResult::setDisp() {
@@ -45,7 +46,8 @@ void GBossResult::setAnime() {
     strip->setPosition(QV::cp(0, 50));
     strip->setOpacity(0);
     strip->runAction(eng::FadeIn::create(0.1f));
-    if (eng::Ptr<eng::Animation> cells = eng::Animation::createWithCells(kStrip, {kFrameSize, kFrameSize}, kFrames, kFrameSeconds))
+    if (eng::Ptr<eng::Animation> cells =
+            eng::Animation::createWithCells(kStrip, {kFrameSize, kFrameSize}, kFrames, kFrameSeconds))
         if (eng::Ptr<eng::Animate> play = eng::Animate::create(cells.get()))
             strip->runAction(eng::RepeatForever::create(play));
     addChild(strip.get(), 1, kAnimeTag);

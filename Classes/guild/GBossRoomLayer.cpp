@@ -50,12 +50,9 @@ struct ActionRow {
 };
 using A = GBossRoomLayer::Action;
 constexpr ActionRow kActionRows[] = {
-    {0, 0, -1, {A::Join, false}},
-    {1, 1, 0, {A::Attack, true}},
-    {1, 1, 1, {A::Attack, false}},
-    {2, INT_MAX, 1, {A::Attack, false}},
-    {2, INT_MAX, 0, {A::Cancel, true}},
-    {INT_MIN, -1, 1, {A::Attack, false}},
+    {0, 0, -1, {A::Join, false}},       {1, 1, 0, {A::Attack, true}},
+    {1, 1, 1, {A::Attack, false}},      {2, INT_MAX, 1, {A::Attack, false}},
+    {2, INT_MAX, 0, {A::Cancel, true}}, {INT_MIN, -1, 1, {A::Attack, false}},
     {INT_MIN, -1, 0, {A::None, false}},
 };
 
@@ -66,10 +63,14 @@ struct ButtonLook {
 };
 ButtonLook lookOf(A action) {
     switch (action) {
-    case A::Join: return {"gldb/250.png", "gldb/250_o.png", &GBossRoomLayer::checkJoinC};
-    case A::Attack: return {"gldb/251.png", "gldb/251_o.png", &GBossRoomLayer::goAttack};
-    case A::Cancel: return {"gldb/252.png", "gldb/252_o.png", &GBossRoomLayer::checkCancel};
-    case A::None: break;
+    case A::Join:
+        return {"gldb/250.png", "gldb/250_o.png", &GBossRoomLayer::checkJoinC};
+    case A::Attack:
+        return {"gldb/251.png", "gldb/251_o.png", &GBossRoomLayer::goAttack};
+    case A::Cancel:
+        return {"gldb/252.png", "gldb/252_o.png", &GBossRoomLayer::checkCancel};
+    case A::None:
+        break;
     }
     return {nullptr, nullptr, nullptr};
 }
@@ -88,13 +89,18 @@ eng::Vec2 floorPlace() {
 
 GBossRoomLayer::ActionChoice GBossRoomLayer::actionFor(int state, bool cd) {
     for (const ActionRow& row : kActionRows)
-        if (state >= row.minState && state <= row.maxState && (row.cd < 0 || row.cd == (cd ? 1 : 0))) return row.choice;
+        if (state >= row.minState && state <= row.maxState && (row.cd < 0 || row.cd == (cd ? 1 : 0)))
+            return row.choice;
     return {};
 }
 
-int GBossRoomLayer::stageOf(int n) { return std::min(std::max(n, 0) / 4 + 1, kMaxStage); }
+int GBossRoomLayer::stageOf(int n) {
+    return std::min(std::max(n, 0) / 4 + 1, kMaxStage);
+}
 
-int GBossRoomLayer::phaseOf(int n) { return std::max(n, 0) % 4; }
+int GBossRoomLayer::phaseOf(int n) {
+    return std::max(n, 0) % 4;
+}
 
 float GBossRoomLayer::barScale(int value, int maximum) {
     // A maximum of 0 (a reply without the boss) draws no bar rather than dividing by it.
@@ -121,7 +127,9 @@ GBossRoomLayer::GBossRoomLayer()
                         .depth = AlertView::kDialogDepth,
                         .tag = kDialogTag}) {}
 
-eng::Ptr<GBossRoomLayer> GBossRoomLayer::create() { return eng::initialized(new GBossRoomLayer()); }
+eng::Ptr<GBossRoomLayer> GBossRoomLayer::create() {
+    return eng::initialized(new GBossRoomLayer());
+}
 
 void GBossRoomLayer::setTop(GBossTopLayer* top) {
     top_ = eng::WeakPtr<GBossTopLayer>(top);
@@ -157,14 +165,18 @@ void GBossRoomLayer::onExit() {
     eng::Layer::onExit();
 }
 
-bool GBossRoomLayer::hubBusy() const { return QVGuildLayers::isBusy(hub()); }
+bool GBossRoomLayer::hubBusy() const {
+    return QVGuildLayers::isBusy(hub());
+}
 
 bool GBossRoomLayer::hasDialog() const {
     const MainScene* h = hub();
     return h && h->getChildByTag(kDialogTag);
 }
 
-PictureButton* GBossRoomLayer::actionButton() const { return dynamic_cast<PictureButton*>(getChildByTag(kActionTag)); }
+PictureButton* GBossRoomLayer::actionButton() const {
+    return dynamic_cast<PictureButton*>(getChildByTag(kActionTag));
+}
 
 bool GBossRoomLayer::actionDisabled() const {
     const PictureButton* button = actionButton();
@@ -179,14 +191,17 @@ void GBossRoomLayer::post(QVRequest request) {
     // No failed request leaves the room without a working button: the player can always go on or
     // back out.
     request.onFailed(eng::weakCall(this, &GBossRoomLayer::setActionEnabled, true));
-    if (!QVGuildLayers::post(this, hub(), std::move(request), &GBossRoomLayer::compRequest)) setActionEnabled(true);
+    if (!QVGuildLayers::post(this, hub(), std::move(request), &GBossRoomLayer::compRequest))
+        setActionEnabled(true);
 }
 
 void GBossRoomLayer::goCheck() {
     // Another request holds the hub (the foreground's coin refresh): the check waits for it, so
     // that the step it ends (the attack presentation, an entry) finishes and the room comes back.
     if (hubBusy()) {
-        if (hub() && !isScheduled("check")) scheduleOnce("check", [this](float) { goCheck(); }, kRetrySeconds);
+        if (hub() && !isScheduled("check"))
+            scheduleOnce(
+                "check", [this](float) { goCheck(); }, kRetrySeconds);
         return;
     }
     unschedule("check");
@@ -231,8 +246,7 @@ void GBossRoomLayer::setDisp() {
     } kPanels[] = {{kStageTag, &GBossRoomLayer::buildStage},
                    {kPlateTag, &GBossRoomLayer::buildPlate},
                    {kGaugeTag, &GBossRoomLayer::buildGauge}};
-    for (const auto& panel : kPanels)
-        replacePanel(panel.tag, depth, !getChildByTag(panel.tag), panel.build);
+    for (const auto& panel : kPanels) replacePanel(panel.tag, depth, !getChildByTag(panel.tag), panel.build);
 
     // Four slots, and the icons of the first four participants: the room has no place for more.
     const bool slotsNew = !getChildByTag(kSlotTag);
@@ -240,19 +254,16 @@ void GBossRoomLayer::setDisp() {
         removeChildByTag(kSlotTag + i);
         addElement(buildSlot(i, slotsNew).get(), kSlotTag + i, depth);
     }
-    for (int j = 0; j < kSlots; ++j)
-        removeChildByTag(kIconTag + j);
+    for (int j = 0; j < kSlots; ++j) removeChildByTag(kIconTag + j);
     for (size_t j = 0; j < acts.size() && j < static_cast<size_t>(kSlots); ++j)
         addElement(buildIcon(j, slotsNew).get(), kIconTag + static_cast<int>(j), depth);
 
     replacePanel(kActionTag, depth, !getChildByTag(kActionTag), &GBossRoomLayer::buildAction);
 
     removeClock();
-    if (countdown > 0)
-        setTitmer();
+    if (countdown > 0) setTitmer();
     if (attacked) {
-        if (countBeforeAttack / 4 < count / 4)
-            goResult();
+        if (countBeforeAttack / 4 < count / 4) goResult();
         attacked = false;
     }
 }
@@ -293,9 +304,9 @@ eng::Ptr<eng::Node> GBossRoomLayer::buildStage(bool isNew) {
                 if (front) bar->setColor(kBarTint);
                 stage->addChild(bar.get(), front ? 2 : 1);
             }
-        if (auto number = QV::MakeLabel(QV::toS(stageOf(count)), 40, {60, 60}, kWhite, 1)) stage->addChild(number.get(), 3);
-        if (isNew)
-            GBossTopLayer::enter(stage.get(), {kSlide, 0}, kSlideDelay);
+        if (auto number = QV::MakeLabel(QV::toS(stageOf(count)), 40, {60, 60}, kWhite, 1))
+            stage->addChild(number.get(), 3);
+        if (isNew) GBossTopLayer::enter(stage.get(), {kSlide, 0}, kSlideDelay);
     }
     return stage;
 }
@@ -320,7 +331,8 @@ eng::Ptr<eng::Node> GBossRoomLayer::buildGauge(bool isNew) {
         gauge->setCascadeOpacityEnabled(true);
         const eng::Size box = gauge->getContentSize();
         const eng::Vec2 centre{box.width / 2, box.height / 2};
-        if (eng::Ptr<eng::ProgressTimer> ring = eng::ProgressTimer::create(eng::Sprite::create("gldb/221.png"))) {
+        if (eng::Ptr<eng::ProgressTimer> ring =
+                eng::ProgressTimer::create(eng::Sprite::create("gldb/221.png"))) {
             ring->setType(eng::ProgressTimer::Type::Radial);
             ring->setMidpoint({0, 0});
             ring->setBarChangeRate({0, 0});
@@ -328,17 +340,18 @@ eng::Ptr<eng::Node> GBossRoomLayer::buildGauge(bool isNew) {
             ring->setPosition(centre);
             if (isNew) {
                 ring->setOpacity(0);
-                ring->runAction(eng::Sequence::create({eng::DelayTime::create(kSlideDelay), eng::FadeIn::create(0.2f)}));
+                ring->runAction(
+                    eng::Sequence::create({eng::DelayTime::create(kSlideDelay), eng::FadeIn::create(0.2f)}));
             }
             gauge->addChild(ring.get(), 1);
         }
-        if (auto phase = at(eng::Sprite::create(QV::formatCd("gldb/21%d.png", phaseOf(count))), centre - eng::Vec2(0, 10))) {
+        if (auto phase = at(eng::Sprite::create(QV::formatCd("gldb/21%d.png", phaseOf(count))),
+                            centre - eng::Vec2(0, 10))) {
             phase->setScale(0.5f);
             gauge->addChild(phase.get(), 2);
         }
         if (auto cover = at(eng::Sprite::create("gldb/222.png"), centre)) gauge->addChild(cover.get(), 3);
-        if (isNew)
-            GBossTopLayer::enter(gauge.get(), {kSlide, 0}, kSlideDelay);
+        if (isNew) GBossTopLayer::enter(gauge.get(), {kSlide, 0}, kSlideDelay);
     }
     return gauge;
 }
@@ -349,8 +362,7 @@ eng::Ptr<eng::Node> GBossRoomLayer::buildSlot(int i, bool isNew) {
     const eng::Vec2 place = QV::cpB(150.0f * static_cast<float>(i) - 229, -60);
     if (slot) {
         slot->setPosition(place);
-        if (isNew)
-            GBossTopLayer::enter(slot.get(), {kSlide, 0}, kSlideDelay);
+        if (isNew) GBossTopLayer::enter(slot.get(), {kSlide, 0}, kSlideDelay);
     }
     return slot;
 }
@@ -358,8 +370,7 @@ eng::Ptr<eng::Node> GBossRoomLayer::buildSlot(int i, bool isNew) {
 eng::Ptr<eng::Node> GBossRoomLayer::buildIcon(size_t j, bool isNew) {
     const eng::Vec2 place = QV::cpB(150.0f * static_cast<float>(j) - 229, -54);
     eng::Ptr<eng::Sprite> icon = at(QV::spriteMobI(acts[j]->mobId), place);
-    if (isNew)
-        GBossTopLayer::enter(icon.get(), {kSlide, 0}, kSlideDelay);
+    if (isNew) GBossTopLayer::enter(icon.get(), {kSlide, 0}, kSlideDelay);
     return icon;
 }
 
@@ -368,15 +379,13 @@ eng::Ptr<eng::Node> GBossRoomLayer::buildAction(bool isNew) {
     const ActionChoice choice = actionFor(entryState, cdFlag);
     if (choice.startsClock) countdown = kClockStart;
     const ButtonLook look = lookOf(choice.action);
-    if (!look.normal)
-        return nullptr;
+    if (!look.normal) return nullptr;
     auto call = eng::weakCall(this, look.callback);
     eng::Ptr<SpriteMenu> button = SpriteMenu::create(
         look.normal, look.pressed, [call](eng::Node*) { call(); }, TouchOrder::kSheetButton);
     if (button) {
         button->setPosition(QV::cpB(0, -260));
-        if (isNew)
-            GBossTopLayer::enter(button.get(), {kSlide, 0}, kSlideDelay);
+        if (isNew) GBossTopLayer::enter(button.get(), {kSlide, 0}, kSlideDelay);
     }
     return button;
 }
@@ -391,26 +400,31 @@ void GBossRoomLayer::setTitmer() {
     if (countdown == kClockStart) {
         removeClock();
         const eng::Vec2 place = QV::cpT(-220, 180);
-        if (auto face = at(QVGuildLayers::picture("emy.037.png"), place)) addChild(face.get(), 50, kClockFaceTag);
+        if (auto face = at(QVGuildLayers::picture("emy.037.png"), place))
+            addChild(face.get(), 50, kClockFaceTag);
         eng::Ptr<eng::Node> hand = QVGuildLayers::picture("emy.038.png");
         if (!hand) hand = eng::Node::create(); // the ticks go on without the picture
         hand->setPosition(place);
-        hand->runAction(eng::Repeat::create(eng::Sequence::create({eng::DelayTime::create(0.9f),
-                                                                   eng::EaseAction::create(eng::EaseKind::BackOut,
-                                                                                           eng::RotateBy::create(0.1f, 36)),
-                                                                   eng::CallFunc::create(eng::weakCall(this, &GBossRoomLayer::setTitmer))}),
-                                            kClockStart + 1));
+        hand->runAction(eng::Repeat::create(
+            eng::Sequence::create(
+                {eng::DelayTime::create(0.9f),
+                 eng::EaseAction::create(eng::EaseKind::BackOut, eng::RotateBy::create(0.1f, 36)),
+                 eng::CallFunc::create(eng::weakCall(this, &GBossRoomLayer::setTitmer))}),
+            kClockStart + 1));
         addChild(hand.get(), 52, kClockHandTag);
         if (auto number = QV::MakeLabelD(QV::toS(kClockStart), 46, QV::cpT(-220, 178), kWhite, 1))
             addChild(number.get(), 51, kClockNumberTag);
         countdown = kClockStart - 1;
         return;
     }
-    if (auto* number = dynamic_cast<eng::LabelTTF*>(getChildByTag(kClockNumberTag))) number->setString(QV::toS(countdown));
+    if (auto* number = dynamic_cast<eng::LabelTTF*>(getChildByTag(kClockNumberTag)))
+        number->setString(QV::toS(countdown));
     if (countdown == 0) {
         // With a request out the room only redraws from what it holds.
-        if (hubBusy()) setDisp();
-        else goCheck();
+        if (hubBusy())
+            setDisp();
+        else
+            goCheck();
     }
     --countdown;
 }
@@ -478,13 +492,19 @@ void GBossRoomLayer::goBack() {
     removeFromParent();
 }
 
-void GBossRoomLayer::goTitle() { QV::goTitle(); }
+void GBossRoomLayer::goTitle() {
+    QV::goTitle();
+}
 
 void GBossRoomLayer::menuSelected(SpriteMenuD*, int tag) {
     const int idx = tag - kSlotTag;
-    if (hubBusy() || actionDisabled() || hasDialog() || idx < 0 || idx >= kSlots || static_cast<size_t>(idx) >= acts.size())
+    if (hubBusy() || actionDisabled() || hasDialog() || idx < 0 || idx >= kSlots ||
+        static_cast<size_t>(idx) >= acts.size())
         return;
-    Navigator::open(ScreenId::OtherLayer, OtherLayerArgs{.otherId = acts[static_cast<size_t>(idx)]->userId, .searchId = {}, .ownProfile = false},
+    Navigator::open(ScreenId::OtherLayer,
+                    OtherLayerArgs{.otherId = acts[static_cast<size_t>(idx)]->userId,
+                                   .searchId = {},
+                                   .ownProfile = false},
                     {.sound = "SE009.caf"});
 }
 

@@ -41,7 +41,8 @@ class GBossRoomLayer : public eng::Layer, public SpriteMenuDelegate {
     static constexpr float kBarWidth = 241;
 
     static constexpr const char* kMsgJoin = "攻略戦に参加しますか？\n参加すると討伐コインを\n1枚消費します。";
-    static constexpr const char* kMsgAskCancel = "\nこの攻略戦の参加を\n取り消しますか？\n\n討伐コインは返却されません。";
+    static constexpr const char* kMsgAskCancel =
+        "\nこの攻略戦の参加を\n取り消しますか？\n\n討伐コインは返却されません。";
     static constexpr const char* kMsgAway = "\n\n幻獣はお出かけ中です。";
     static constexpr const char* kMsgEntryNg = "\n\n参加できませんでした。";
     static constexpr const char* kMsgCancelNg = "\n\n取り消しができませんでした。";

@@ -34,7 +34,8 @@ void GBossShopLayer::onExit() {
     if (table_) table_->reloadData();
     // An open goods popup goes with the shop.
     if (MainScene* h = hub())
-        if (auto* popup = dynamic_cast<GuildBossGoods*>(h->getChildByTag(kGoodsTag))) popup->removeFromParent();
+        if (auto* popup = dynamic_cast<GuildBossGoods*>(h->getChildByTag(kGoodsTag)))
+            popup->removeFromParent();
     QVGuildLayers::onExit();
 }
 
@@ -72,7 +73,9 @@ void GBossShopLayer::setShop(const eng::JsonValue& lst) {
         {.viewSize = {640, QVDM::sharedDM()->isTall ? 774.0f : 598.0f}, .position = {0, 260}, .depth = 3});
 }
 
-bool GBossShopLayer::isLocked(size_t idx) const { return idx < unlockPoints.size() && raidPoints < unlockPoints[idx]; }
+bool GBossShopLayer::isLocked(size_t idx) const {
+    return idx < unlockPoints.size() && raidPoints < unlockPoints[idx];
+}
 
 void GBossShopLayer::buildRow(eng::TableViewCell* cell, const QVItemD& good, int idx) {
     const size_t k = static_cast<size_t>(idx);
@@ -86,21 +89,24 @@ void GBossShopLayer::buildRow(eng::TableViewCell* cell, const QVItemD& good, int
         badge->setPosition({55, 120});
         cell->addChild(badge.get(), 2);
     }
-    if (auto name = QV::MakeLabel(good.n, 34, {170, 75}, locked ? kLockedName : kGrey, 0)) cell->addChild(name.get(), 3);
+    if (auto name = QV::MakeLabel(good.n, 34, {170, 75}, locked ? kLockedName : kGrey, 0))
+        cell->addChild(name.get(), 3);
     if (auto tag = QV::MakeLabel("攻略戦限定トレード", 22, {610, 120}, kTag, 2)) cell->addChild(tag.get(), 4);
     if (locked)
-        if (auto lock = QV::MakeLabelD(QV::formatCs(kLockFormat, QV::toMoney(unlockPoints[k])), 26, {600, 30}, kLockGrey, 2))
+        if (auto lock = QV::MakeLabelD(QV::formatCs(kLockFormat, QV::toMoney(unlockPoints[k])), 26, {600, 30},
+                                       kLockGrey, 2))
             cell->addChild(lock.get(), 5);
 }
 
 // Opening the popup is not refused while the hub is busy; the popup's own requests are.
 void GBossShopLayer::tapRow(const eng::Ptr<QVItemD>& entry, int idx) {
     MainScene* h = hub();
-    if (!h || isLocked(static_cast<size_t>(idx)))
-        return;
+    if (!h || isLocked(static_cast<size_t>(idx))) return;
     QVSM::playEffect("SE008.caf");
     if (eng::Ptr<GuildBossGoods> popup = GuildBossGoods::create(h, entry.get()))
         h->addChild(popup.get(), MainScene::kDetailDepth, kGoodsTag);
 }
 
-void GBossShopLayer::goTitle() { QV::goTitle(); }
+void GBossShopLayer::goTitle() {
+    QV::goTitle();
+}

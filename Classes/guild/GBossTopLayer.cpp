@@ -19,16 +19,18 @@ constexpr float kEnterDelay = 0.13f;
 
 } // namespace
 
-eng::Ptr<GBossTopLayer> GBossTopLayer::create() { return eng::initialized(new GBossTopLayer()); }
+eng::Ptr<GBossTopLayer> GBossTopLayer::create() {
+    return eng::initialized(new GBossTopLayer());
+}
 
 void GBossTopLayer::enter(eng::Node* node, eng::Vec2 offset, float delay) {
     if (!node) return;
     const eng::Vec2 to = node->getPosition();
     node->setPosition(to + offset);
     node->setOpacity(0);
-    node->runAction(eng::Sequence::create({eng::DelayTime::create(delay),
-                                           eng::Spawn::create({eng::MoveBy::create(0.2f, -offset),
-                                                               eng::FadeIn::create(0.2f)})}));
+    node->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(delay),
+         eng::Spawn::create({eng::MoveBy::create(0.2f, -offset), eng::FadeIn::create(0.2f)})}));
 }
 
 void GBossTopLayer::onEnter() {
@@ -36,7 +38,9 @@ void GBossTopLayer::onEnter() {
     if (guildLayer.get()) checkGBoss();
 }
 
-void GBossTopLayer::checkGBoss() { post(this, hub(), QVRequest("%s/guild/boss"), &GBossTopLayer::compRequest); }
+void GBossTopLayer::checkGBoss() {
+    post(this, hub(), QVRequest("%s/guild/boss"), &GBossTopLayer::compRequest);
+}
 
 bool GBossTopLayer::compRequest(QVReply& reply) {
     if (reply.is("BOSS_OK")) {
@@ -69,7 +73,8 @@ void GBossTopLayer::place(const eng::Ptr<eng::Node>& node, int tag, int depth, e
 void GBossTopLayer::setDisp() {
     eng::Ptr<eng::Sprite> titlePanel = eng::Sprite::create("gldb/100.png");
     if (titlePanel) {
-        if (auto title = QV::MakeLabel(eventTitle, 30, {20, 220}, kWhite, 0)) titlePanel->addChild(title.get());
+        if (auto title = QV::MakeLabel(eventTitle, 30, {20, 220}, kWhite, 0))
+            titlePanel->addChild(title.get());
         if (auto name = QV::MakeLabel(bossName, 30, {430, 110}, kGrey, 2)) titlePanel->addChild(name.get());
         if (auto icon = QV::spriteEnemyI(bossId)) {
             icon->setPosition({507, 84});
@@ -80,14 +85,17 @@ void GBossTopLayer::setDisp() {
 
     eng::Ptr<eng::Sprite> pointsPanel = eng::Sprite::create("gldb/101.png");
     if (pointsPanel)
-        if (auto number = QV::MakeLabel(QV::toS(points), 80, {pointsPanel->getContentSize().width / 2, -60}, kGrey, 1))
+        if (auto number =
+                QV::MakeLabel(QV::toS(points), 80, {pointsPanel->getContentSize().width / 2, -60}, kGrey, 1))
             pointsPanel->addChild(number.get());
     place(pointsPanel, kPointsTag, 2, QV::cp(0, 100));
 
-    place(SpriteMenu::create("gldb/102.png", "gldb/102_o.png", [call = eng::weakCall(this, &GBossTopLayer::goShop)](eng::Node*) { call(); }), kShopTag, 3,
-          QV::cp(-160, -160));
-    place(SpriteMenu::create("gldb/103.png", "gldb/103_o.png", [call = eng::weakCall(this, &GBossTopLayer::goRoom)](eng::Node*) { call(); }), kRoomTag, 4,
-          QV::cp(160, -160));
+    place(SpriteMenu::create("gldb/102.png", "gldb/102_o.png",
+                             [call = eng::weakCall(this, &GBossTopLayer::goShop)](eng::Node*) { call(); }),
+          kShopTag, 3, QV::cp(-160, -160));
+    place(SpriteMenu::create("gldb/103.png", "gldb/103_o.png",
+                             [call = eng::weakCall(this, &GBossTopLayer::goRoom)](eng::Node*) { call(); }),
+          kRoomTag, 4, QV::cp(160, -160));
 }
 
 void GBossTopLayer::goRoom() {
@@ -113,4 +121,6 @@ void GBossTopLayer::changeLayer(const eng::Ptr<QVGuildLayers>& sub) {
     if (GuildLayer* owner = guildLayer.get()) owner->changeLayer(sub);
 }
 
-void GBossTopLayer::goTitle() { QV::goTitle(); }
+void GBossTopLayer::goTitle() {
+    QV::goTitle();
+}

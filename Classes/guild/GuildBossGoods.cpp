@@ -10,7 +10,15 @@ eng::Ptr<GuildBossGoods> GuildBossGoods::create(MainScene* hub, QVItemD* goods) 
     popup->options_.tradeFields = "&l=1";
     popup->options_.failedCheckCloses = true;
     popup->options_.staysOnMismatch = true;
-    popup->options_.depths = {.name = 10, .frame = 11, .rays = 12, .icon = 13, .stars = 14, .plate = 15, .badge = 17, .skill = 18, .trade = 31};
+    popup->options_.depths = {.name = 10,
+                              .frame = 11,
+                              .rays = 12,
+                              .icon = 13,
+                              .stars = 14,
+                              .plate = 15,
+                              .badge = 17,
+                              .skill = 18,
+                              .trade = 31};
     popup->hubScene = eng::WeakPtr<MainScene>(hub);
     popup->goods = eng::Ptr<QVItemD>(goods);
     return popup;

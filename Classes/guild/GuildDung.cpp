@@ -1,11 +1,11 @@
 #include "guild/GuildDung.h"
 
-#include "core/ListCell.h"
 #include "core/AlertView.h"
+#include "core/DungWaitArgs.h"
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
-#include "core/DungWaitArgs.h"
 #include "core/QVSM.h"
 #include "eng/CompositeActions.h"
 #include "eng/Ease.h"
@@ -61,22 +61,26 @@ void GuildDung::buildRow(eng::TableViewCell* cell, const QVGdung& row) {
     if (picture) {
         picture->setPosition({89, 108});
         picture->setOpacity(0);
-        picture->runAction(eng::Sequence::create({eng::DelayTime::create(0.05f),
-                                                  eng::Spawn::create({eng::FadeIn::create(0.1f), eng::MoveBy::create(0.1f, {0, -50})}),
-                                                  eng::JumpBy::create(0.2f, {0, 0}, 10, 1)}));
+        picture->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(0.05f),
+             eng::Spawn::create({eng::FadeIn::create(0.1f), eng::MoveBy::create(0.1f, {0, -50})}),
+             eng::JumpBy::create(0.2f, {0, 0}, 10, 1)}));
         cell->addChild(picture.get(), 5);
     }
     if (auto l = QV::MakeLabel(row.n, 38, {135, 80}, {42, 122, 151}, 0)) cell->addChild(l.get(), 6);
-    if (auto l = QV::MakeLabel(QV::formatCd("%d分", row.m), 26, {572, 45}, kGrey, 1)) cell->addChild(l.get(), 6);
-    if (auto l = QV::MakeLabel(QV::formatCs("開放残り %s", QV::toTimeString(row.t)), 25, {615, 115}, {155, 61, 77}, 2))
+    if (auto l = QV::MakeLabel(QV::formatCd("%d分", row.m), 26, {572, 45}, kGrey, 1))
+        cell->addChild(l.get(), 6);
+    if (auto l = QV::MakeLabel(QV::formatCs("開放残り %s", QV::toTimeString(row.t)), 25, {615, 115},
+                               {155, 61, 77}, 2))
         cell->addChild(l.get(), 6);
     if (auto gleam = QVGuildLayers::picture("dun.003.png")) {
         gleam->setPosition({-100, 70});
         gleam->runAction(eng::RepeatForever::create(eng::Sequence::create(
-                                                        {eng::DelayTime::create(0.9f),
-                                                         eng::Spawn::create({eng::FadeOut::create(0.5f),
-                                                                             eng::EaseAction::create(eng::EaseKind::Out, eng::MoveBy::create(0.5f, {600, 0}), 2)}),
-                                                         eng::Place::create({-100, 70}), eng::FadeIn::create(2.5f)})));
+            {eng::DelayTime::create(0.9f),
+             eng::Spawn::create(
+                 {eng::FadeOut::create(0.5f),
+                  eng::EaseAction::create(eng::EaseKind::Out, eng::MoveBy::create(0.5f, {600, 0}), 2)}),
+             eng::Place::create({-100, 70}), eng::FadeIn::create(2.5f)})));
         cell->addChild(gleam.get(), 10);
     }
 }
@@ -86,15 +90,15 @@ void GuildDung::tapRow(const eng::Ptr<QVGdung>& entry) {
     chosenDungeon = entry;
     AlertView::ask(hub(), QV::formatCs(kMsgAsk, chosenDungeon->n) + chosenDungeon->un,
                    [self = eng::WeakPtr<GuildDung>(this)] {
-                       if (GuildDung* me = self.get())
-                           me->setGo();
+                       if (GuildDung* me = self.get()) me->setGo();
                    });
 }
 
 void GuildDung::setGo() {
     QVGuild* guild = getGuild();
     if (!chosenDungeon || !guild || isBusy(hub())) return;
-    QVGuildLayers::post(this, hub(), QVRequest("%s/dung/go", "i=" + QV::toS(chosenDungeon->x) + "&g=" + QV::toS(guild->x)),
+    QVGuildLayers::post(this, hub(),
+                        QVRequest("%s/dung/go", "i=" + QV::toS(chosenDungeon->x) + "&g=" + QV::toS(guild->x)),
                         &GuildDung::compRequest);
 }
 

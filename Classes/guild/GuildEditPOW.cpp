@@ -1,9 +1,9 @@
 #include "guild/GuildEditPOW.h"
 
 #include "core/AlertView.h"
-#include "core/QVRequestClaim.h"
 #include "core/QV.h"
 #include "core/QVHttp.h"
+#include "core/QVRequestClaim.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
 #include "guild/QVGuildMenu.h"
@@ -19,15 +19,19 @@ struct PowerButton {
     void (GuildEditPOW::*action)();
 };
 constexpr PowerButton kButtons[] = {
-    {"gld.024.png", "管理者。\n管理用機能が使用できます。", QVGuildMenu::kAdmin, 130, &GuildEditPOW::goEditAdmin},
-    {"gld.025.png", "メンバー。\n一般機能が使用できます。", QVGuildMenu::kMember, 30, &GuildEditPOW::goEditMember},
-    {"gld.026.png", "見習い。\n一部機能が制限されます。", QVGuildMenu::kApprentice, -70, &GuildEditPOW::goEditBigin},
+    {"gld.024.png", "管理者。\n管理用機能が使用できます。", QVGuildMenu::kAdmin, 130,
+     &GuildEditPOW::goEditAdmin},
+    {"gld.025.png", "メンバー。\n一般機能が使用できます。", QVGuildMenu::kMember, 30,
+     &GuildEditPOW::goEditMember},
+    {"gld.026.png", "見習い。\n一部機能が制限されます。", QVGuildMenu::kApprentice, -70,
+     &GuildEditPOW::goEditBigin},
 };
 
 eng::Ptr<SpriteMenuAtlas> makeButton(const char* frame, const char* pressed, eng::Vec2 at, const char* icon,
                                      const char* text, std::function<void()> action) {
     eng::Ptr<SpriteMenuAtlas> button = SpriteMenuAtlas::create(
-        frame, pressed, [action = std::move(action)](eng::Node*) { action(); }, GuildEditPOW::kPowerButtonPriority);
+        frame, pressed, [action = std::move(action)](eng::Node*) { action(); },
+        GuildEditPOW::kPowerButtonPriority);
     if (!button) return nullptr;
     button->setPosition(at);
     if (icon)
@@ -64,16 +68,19 @@ void GuildEditPOW::onEnter() {
 void GuildEditPOW::onFirstEnter() {
     PopupView::onFirstEnter();
     if (!member || !hubScene.get()) return;
-    scheduleOnce("content", [this](float) { setEdit(); }, kOpenSeconds);
+    scheduleOnce(
+        "content", [this](float) { setEdit(); }, kOpenSeconds);
 }
 
 void GuildEditPOW::setEdit() {
     eng::Ptr<eng::Layer> content = eng::Layer::create();
     if (!content || !member) return;
-    if (auto name = QV::MakeLabel(member->n, 32, QV::cp(0, 230), QVGuildLayers::kGrey, 1)) content->addChild(name.get());
+    if (auto name = QV::MakeLabel(member->n, 32, QV::cp(0, 230), QVGuildLayers::kGrey, 1))
+        content->addChild(name.get());
     for (const PowerButton& b : kButtons) {
         auto action = b.action;
-        auto button = makeButton("gld.012.png", "gld.012_o.png", QV::cp(0, b.y), b.icon, b.text, [this, action] { (this->*action)(); });
+        auto button = makeButton("gld.012.png", "gld.012_o.png", QV::cp(0, b.y), b.icon, b.text,
+                                 [this, action] { (this->*action)(); });
         if (!button) continue;
         if (member->p == b.power)
             if (auto check = QVGuildLayers::picture("gld.013.png")) {
@@ -82,8 +89,10 @@ void GuildEditPOW::setEdit() {
             }
         content->addChild(button.get());
     }
-    const char* kickText = member->p == QVGuildMenu::kApplicant ? "申請拒否。\n加入申請を削除します。" : "強制脱退。\n強制的に脱退させます。";
-    if (auto kick = makeButton("gld.027.png", "gld.027_o.png", QV::cp(0, -170), nullptr, kickText, [this] { checkKick(); }))
+    const char* kickText = member->p == QVGuildMenu::kApplicant ? "申請拒否。\n加入申請を削除します。"
+                                                                : "強制脱退。\n強制的に脱退させます。";
+    if (auto kick = makeButton("gld.027.png", "gld.027_o.png", QV::cp(0, -170), nullptr, kickText,
+                               [this] { checkKick(); }))
         content->addChild(kick.get());
     addChild(content.get(), kContentDepth, kContentTag);
 }
@@ -129,8 +138,9 @@ void GuildEditPOW::goKick() {
 void GuildEditPOW::post(int power) {
     claim_ = std::make_shared<QVRequestClaim>();
     QVRequest request("%s/guild/chpow", "i=" + QV::toS(member->x) + "&p=" + QV::toS(power));
-    request.claim(claim_).applies(
-        [list = eng::WeakPtr<GuildMember>(memberScreen.get())](QVReply& reply) { applyChange(list.get(), reply); });
+    request.claim(claim_).applies([list = eng::WeakPtr<GuildMember>(memberScreen.get())](QVReply& reply) {
+        applyChange(list.get(), reply);
+    });
     QVGuildLayers::post(this, hubScene.get(), std::move(request), &GuildEditPOW::compRequest);
 }
 

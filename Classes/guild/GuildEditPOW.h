@@ -14,7 +14,8 @@ class GuildEditPOW : public PopupView {
   public:
     static constexpr const char* kMsgAskKick = "\n強制脱退させます。\n本当によろしいですか？";
     static constexpr const char* kMsgChanged = "\n\n権限の変更が完了しました！";
-    static constexpr const char* kMsgFull = "\n権限の変更に失敗しました。\n\n最大メンバー数を超えての\nメンバー加入はできません。";
+    static constexpr const char* kMsgFull =
+        "\n権限の変更に失敗しました。\n\n最大メンバー数を超えての\nメンバー加入はできません。";
     static constexpr const char* kMsgNowWar = "\nギルド対抗戦期間中の為\n強制脱退を行うことが\nできません。";
     static constexpr const char* kMsgNowRaid = "\n攻略戦期間中の為\n強制脱退を行うことが\nできません。";
     static constexpr int kPowerButtonPriority = -131;
@@ -49,5 +50,4 @@ class GuildEditPOW : public PopupView {
     // nothing on the popup.
     std::shared_ptr<QVRequestClaim> claim_;
     void post(int power);
-
 };

@@ -16,7 +16,8 @@ eng::Ptr<GuildEditPRF> GuildEditPRF::create() {
 
 void GuildEditPRF::onFirstEnter() {
     if (!guildLayer.get()) return;
-    scheduleOnce("profile", [this](float) { setProfile(); }, 0.2f);
+    scheduleOnce(
+        "profile", [this](float) { setProfile(); }, 0.2f);
 }
 
 void GuildEditPRF::setProfile() {
@@ -28,7 +29,8 @@ void GuildEditPRF::setProfile() {
     if (auto panel = picture("gld.004.png")) {
         panel->setPosition(QV::cpT(0, 240));
         openPanel(panel.get());
-        if (auto text = QV::MakeLabel("ギルドのプロフィールを設定できます。\n200文字 まで入力可能です。", 26, {280, 75}, kGrey, 1)) {
+        if (auto text = QV::MakeLabel("ギルドのプロフィールを設定できます。\n200文字 まで入力可能です。", 26,
+                                      {280, 75}, kGrey, 1)) {
             text->setDimensions({530, 140});
             panel->addChild(text.get(), 10);
         }
@@ -40,15 +42,15 @@ void GuildEditPRF::setProfile() {
                                   .maxLength = kMaxLength,
                                   .text = guild->p,
                                   .delegate = this});
-    if (profileBox)
-        addChild(profileBox, 10);
+    if (profileBox) addChild(profileBox, 10);
     previewLabel = QV::MakeLabel(guild->p, 30, QV::cpT(0, 50), {30, 30, 30}, 0);
     if (previewLabel) {
         previewLabel->setDimensions({560, 420});
         previewLabel->setAnchorPoint({0.5f, 1});
         addChild(previewLabel.get(), 11);
     }
-    if (auto button = SpriteMenuAtlas::create("sys.026.png", "sys.026_o.png", [this](eng::Node*) { goProfile(); })) {
+    if (auto button =
+            SpriteMenuAtlas::create("sys.026.png", "sys.026_o.png", [this](eng::Node*) { goProfile(); })) {
         button->setPosition(QV::cpB(0, -140));
         addChild(button.get(), 5);
     }
@@ -68,7 +70,8 @@ void GuildEditPRF::goProfile() {
         AlertView::show(hub(), kMsgEmpty);
         return;
     }
-    QVGuildLayers::post(this, hub(), QVRequest("%s/guild/chprf", "p=" + QV::enURL(text)), &GuildEditPRF::compRequest);
+    QVGuildLayers::post(this, hub(), QVRequest("%s/guild/chprf", "p=" + QV::enURL(text)),
+                        &GuildEditPRF::compRequest);
 }
 
 bool GuildEditPRF::compRequest(QVReply& reply) {

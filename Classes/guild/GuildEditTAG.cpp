@@ -67,7 +67,8 @@ void GuildEditTAG::onFirstEnter() {
     PopupView::onFirstEnter();
     GuildLayer* screen = guildScreen.get();
     if (!hubScene.get() || !screen || !screen->guild) return;
-    scheduleOnce("tags", [this](float) { setTagList(); }, kOpenSeconds);
+    scheduleOnce(
+        "tags", [this](float) { setTagList(); }, kOpenSeconds);
 }
 
 void GuildEditTAG::onExit() {
@@ -101,8 +102,9 @@ void GuildEditTAG::setTagList() {
 
 void GuildEditTAG::buildRow(eng::TableViewCell* cell, const Tag& tag) {
     GuildLayer* screen = guildScreen.get();
-    const bool chosen = screen && screen->guild &&
-                        std::find(screen->guild->t.begin(), screen->guild->t.end(), tag.key) != screen->guild->t.end();
+    const bool chosen =
+        screen && screen->guild &&
+        std::find(screen->guild->t.begin(), screen->guild->t.end(), tag.key) != screen->guild->t.end();
     ListCell::addFrame(cell, "gld.012.png", {255, 50});
     if (auto text = QV::MakeLabel(tag.value, 22, {145, 33}, QVGuildLayers::kGrey, 0)) {
         text->setDimensions({365, 80});
@@ -114,8 +116,7 @@ void GuildEditTAG::buildRow(eng::TableViewCell* cell, const Tag& tag) {
 
 void GuildEditTAG::tapRow(const Tag& entry) {
     GuildLayer* screen = guildScreen.get();
-    if (QVGuildLayers::isBusy(hubScene.get()) || !screen || !screen->guild)
-        return;
+    if (QVGuildLayers::isBusy(hubScene.get()) || !screen || !screen->guild) return;
     std::optional<std::string> text = tagText(screen->guild->t, entry.key);
     if (!text) return;
     QVSM::playEffect("SE009.caf");

@@ -1,7 +1,7 @@
 #include "guild/GuildEquip.h"
 
-#include "core/ListCell.h"
 #include "core/AlertView.h"
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -30,7 +30,8 @@ void GuildEquip::onFirstEnter() {
         header->setPosition(QV::cpT(-212, 302));
         addChild(header.get(), 5);
     }
-    depositButton = SpriteMenuAtlas::create("gldx.103.png", "gldx.103_o.png", [this](eng::Node*) { setEquipIn(); });
+    depositButton =
+        SpriteMenuAtlas::create("gldx.103.png", "gldx.103_o.png", [this](eng::Node*) { setEquipIn(); });
     if (depositButton) {
         depositButton->setPosition(QV::cpT(100, 302));
         depositButton->setEnable(false);
@@ -51,14 +52,17 @@ void GuildEquip::setEquip(const eng::JsonValue& lst) {
     for (int tag : {kEmptyTag, kCountTag, kCapacityTag}) removeChildByTag(tag);
     QVGuild* guild = getGuild();
     const int capacity = guild ? guild->q : 0;
-    if (auto label = QV::MakeLabel(QV::toS(capacity), 30, QV::cpT(-130, 273), kGrey, 2)) addChild(label.get(), 6, kCapacityTag);
+    if (auto label = QV::MakeLabel(QV::toS(capacity), 30, QV::cpT(-130, 273), kGrey, 2))
+        addChild(label.get(), 6, kCapacityTag);
     for (size_t k = 0; k < lst.size(); ++k)
         if (eng::Ptr<QVItemD> piece = QVItemD::create(lst[k])) storedList.push_back(piece);
     const int count = static_cast<int>(storedList.size());
-    if (auto label = QV::MakeLabel(QV::toS(count), 32, QV::cpT(-230, 275), kGrey, 2)) addChild(label.get(), 6, kCountTag);
+    if (auto label = QV::MakeLabel(QV::toS(count), 32, QV::cpT(-230, 275), kGrey, 2))
+        addChild(label.get(), 6, kCountTag);
     if (depositButton) depositButton->setEnable(count < capacity);
     if (count == 0) {
-        if (auto line = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), kGrey, 1)) addChild(line.get(), 1, kEmptyTag);
+        if (auto line = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), kGrey, 1))
+            addChild(line.get(), 1, kEmptyTag);
         if (storedTable) storedTable->reloadData();
         return;
     }
@@ -104,8 +108,7 @@ void GuildEquip::buildRow(eng::TableViewCell* cell, const QVItemD& piece) {
 
 void GuildEquip::tapRow(const eng::Ptr<QVItemD>& entry) {
     MainScene* h = hub();
-    if (!h)
-        return;
+    if (!h) return;
     QVSM::playEffect("SE008.caf");
     if (eng::Ptr<EquipDetail> detail = EquipDetail::create(this, entry.get()))
         h->addChild(detail.get(), MainScene::kDetailDepth);

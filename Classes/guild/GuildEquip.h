@@ -18,9 +18,11 @@ class GuildEquip : public QVGuildLayers {
     static constexpr int kCapacityTag = 34;
     static constexpr const char* kMsgEmpty = "ギルド武器庫に預けている\n装備アイテムはありません。";
     static constexpr const char* kMsgOut = "\n\nアイテムをギルド武器庫から\n取り出しました！";
-    static constexpr const char* kMsgOutFailed = "\nアイテムをギルド武器庫から\n取り出せませんでした。\n\n既に取り出されていた\n可能性があります。";
+    static constexpr const char* kMsgOutFailed =
+        "\nアイテムをギルド武器庫から\n取り出せませんでした。\n\n既に取り出されていた\n可能性があります。";
     static constexpr const char* kMsgIn = "\n\nアイテムをギルド武器庫に\n預け入れました！";
-    static constexpr const char* kMsgInFailed = "\nアイテムをギルド武器庫に\n預け入れることができません。\n\n既に預入上限個数に\n達している可能性があります。";
+    static constexpr const char* kMsgInFailed = "\nアイテムをギルド武器庫に\n預け入れることができません。\n\n"
+                                                "既に預入上限個数に\n達している可能性があります。";
 
     static eng::Ptr<GuildEquip> create();
 

@@ -23,9 +23,9 @@ struct ModeLayout {
     float top;
 };
 constexpr ModeLayout kLayouts[] = {
-    {{0, 100}, 824, -111, 990},  // from the search
+    {{0, 100}, 824, -111, 990},   // from the search
     {{0, -140}, 498, -140, 1050}, // inside a profile
-    {{0, 260}, 774, -111, 990},  // the own guild
+    {{0, 260}, 774, -111, 990},   // the own guild
 };
 
 void markNoRaidPublic() {
@@ -73,7 +73,8 @@ void GuildHome::setGuild() {
     addChild(scroll_.get(), 0);
     eng::Node* box = scroll_->getContainer();
 
-    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(guild->n, 30, {630, c}, kGrey, 2)) box->addChild(name.get(), 2);
+    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(guild->n, 30, {630, c}, kGrey, 2))
+        box->addChild(name.get(), 2);
     if (eng::Ptr<eng::Sprite> mark = picture("gld/003.png")) {
         mark->setPosition({420, c});
         box->addChild(mark.get(), 1);
@@ -81,7 +82,8 @@ void GuildHome::setGuild() {
     if (eng::Ptr<eng::Sprite> panel = picture("gld.007.png")) {
         panel->setPosition({317, c - 170});
         box->addChild(panel.get(), 1);
-        if (auto l = QV::MakeLabel(QV::toS(guild->l), 42, {115, 145}, {255, 255, 255}, 1)) panel->addChild(l.get());
+        if (auto l = QV::MakeLabel(QV::toS(guild->l), 42, {115, 145}, {255, 255, 255}, 1))
+            panel->addChild(l.get());
         if (auto l = QV::MakeLabel(QV::toS(guild->m), 38, {560, 170}, kGrey, 1)) panel->addChild(l.get());
         if (auto l = QV::MakeLabel(QV::toS(guild->mm), 26, {600, 135}, kGrey, 1)) panel->addChild(l.get());
         if (auto l = QV::MakeLabel(guild->on, 30, {120, 65}, kGrey, 0)) panel->addChild(l.get());
@@ -109,13 +111,16 @@ void GuildHome::setGuild() {
     if (user && user->gx != 0) {
         if (mode != kOwnGuild) return;
         button = guild->pw == QVGuildMenu::kApplicant
-                     ? SpriteMenuAtlas::create("gld.044.png", "gld.044_o.png", [this](eng::Node*) { checkCancel(); })
-                     : SpriteMenuAtlas::create("gld.009.png", "gld.009_o.png", [this](eng::Node*) { checkLeave(); });
+                     ? SpriteMenuAtlas::create("gld.044.png", "gld.044_o.png",
+                                               [this](eng::Node*) { checkCancel(); })
+                     : SpriteMenuAtlas::create("gld.009.png", "gld.009_o.png",
+                                               [this](eng::Node*) { checkLeave(); });
         if (button) button->setPosition({320, c - 890});
     } else {
         if (profile) profile->setPosition({320, c - 450});
-        button = SpriteMenuAtlas::create("gld.008.png", "gld.008_o.png", [this](eng::Node*) { checkRequest(); },
-                                         mode == kFromProfile ? -141 : SpriteMenuAtlas::kDefaultPriority);
+        button = SpriteMenuAtlas::create(
+            "gld.008.png", "gld.008_o.png", [this](eng::Node*) { checkRequest(); },
+            mode == kFromProfile ? -141 : SpriteMenuAtlas::kDefaultPriority);
         if (button) button->setPosition({320, c - 360});
     }
     if (button) box->addChild(button.get(), 10, kButtonTag);
@@ -140,8 +145,10 @@ void GuildHome::checkLeave() {
     AlertView::ask(hub(), kMsgAskLeave, [self = eng::WeakPtr<GuildHome>(this)] {
         GuildHome* me = self.get();
         if (!me) return;
-        if (me->guild && me->guild->pw == QVGuildMenu::kMaster) me->checkLeave2();
-        else me->goLeave();
+        if (me->guild && me->guild->pw == QVGuildMenu::kMaster)
+            me->checkLeave2();
+        else
+            me->goLeave();
     });
 }
 
@@ -163,8 +170,7 @@ void GuildHome::goLeave() {
 }
 
 void GuildHome::goGuild() {
-    if (hub())
-        Navigator::open(ScreenId::GuildLayer, {}, {.whileBusy = true, .sound = nullptr});
+    if (hub()) Navigator::open(ScreenId::GuildLayer, {}, {.whileBusy = true, .sound = nullptr});
 }
 
 bool GuildHome::compRequest(QVReply& reply) {

@@ -21,13 +21,19 @@ class GuildHome : public QVGuildLayers {
     static constexpr const char* kMsgAskCancel = "\nこのギルドの加入申請を\n取り消しますか？";
     static constexpr const char* kMsgAskLeave = "\nこのギルドから脱退\nしますか？";
     static constexpr const char* kMsgAskMasterLeave =
-        "あなたはギルドマスターです。\n脱退する前に管理者を\n一人以上設定してください。\n\n本当に脱退してよろしいですか？";
-    static constexpr const char* kMsgRequested = "このギルドに加入申請を\nしました！！\n\n申請は完了しましたが\n正式なメンバーではありません。\n受理されるまでお待ち下さい。";
-    static constexpr const char* kMsgWithin72Hours = "\n\nギルド脱退から72時間は\n新たなギルドに所属することが\nできません。";
+        "あなたはギルドマスターです。\n脱退する前に管理者を\n一人以上設定してください。\n\n本当に脱退してよろ"
+        "しいですか？";
+    static constexpr const char* kMsgRequested =
+        "このギルドに加入申請を\nしました！！\n\n申請は完了しましたが\n正式なメンバーではありません。\n受理さ"
+        "れるまでお待ち下さい。";
+    static constexpr const char* kMsgWithin72Hours =
+        "\n\nギルド脱退から72時間は\n新たなギルドに所属することが\nできません。";
     static constexpr const char* kMsgWithdrawn = "\nギルドの加入申請を\n取り消しました。";
     static constexpr const char* kMsgLeft = "\n\nギルドから脱退しました。";
-    static constexpr const char* kMsgNowWar = "\n\nギルド対抗戦期間中の為\nギルドに加入・脱退をすることが\nできません。";
-    static constexpr const char* kMsgNowRaid = "\n\n攻略戦期間中の為\nギルドに加入・脱退をすることが\nできません。";
+    static constexpr const char* kMsgNowWar =
+        "\n\nギルド対抗戦期間中の為\nギルドに加入・脱退をすることが\nできません。";
+    static constexpr const char* kMsgNowRaid =
+        "\n\n攻略戦期間中の為\nギルドに加入・脱退をすることが\nできません。";
 
     static eng::Ptr<GuildHome> create();
 

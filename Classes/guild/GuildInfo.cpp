@@ -15,10 +15,14 @@ eng::Ptr<GuildInfo> GuildInfo::create() {
 
 const char* GuildInfo::iconFor(int tp) {
     switch (tp) {
-    case 1: return "gld/100.png";
-    case 5: return "gld/101.png";
-    case 2: return "gld/102.png";
-    default: return "gld/103.png";
+    case 1:
+        return "gld/100.png";
+    case 5:
+        return "gld/101.png";
+    case 2:
+        return "gld/102.png";
+    default:
+        return "gld/103.png";
     }
 }
 
@@ -45,8 +49,7 @@ bool GuildInfo::compRequest(QVReply& reply) {
     }
     if (reply.is("NG")) {
         dm->setUser(reply["usr"]);
-        if (hub())
-            Navigator::open(ScreenId::GuildLayer, {}, {.whileBusy = true, .sound = nullptr});
+        if (hub()) Navigator::open(ScreenId::GuildLayer, {}, {.whileBusy = true, .sound = nullptr});
         return true;
     }
     return false;
@@ -79,7 +82,8 @@ void GuildInfo::buildRow(eng::TableViewCell* cell, const QVGuildInfo& info) {
         text->setDimensions({410, 100});
         cell->addChild(text, 2);
     }
-    if (eng::Ptr<eng::LabelTTF> age = QV::MakeLabel(QV::formatCs("%s前", QV::toTimeString(info.t)), 22, {600, 45}, {140, 140, 140}, 2))
+    if (eng::Ptr<eng::LabelTTF> age =
+            QV::MakeLabel(QV::formatCs("%s前", QV::toTimeString(info.t)), 22, {600, 45}, {140, 140, 140}, 2))
         cell->addChild(age, 2);
     if (eng::Ptr<eng::Sprite> icon = QVGuildLayers::picture(iconFor(info.tp))) {
         icon->setPosition({90, 80});

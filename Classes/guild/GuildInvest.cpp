@@ -37,7 +37,9 @@ eng::Ptr<GuildInvest> GuildInvest::create() {
     return layer->init() ? layer : nullptr;
 }
 
-bool GuildInvest::isValidAmount(int amount, double held) { return amount >= kMinAmount && amount < held; }
+bool GuildInvest::isValidAmount(int amount, double held) {
+    return amount >= kMinAmount && amount < held;
+}
 
 void GuildInvest::onEnter() {
     const bool first = !counter;
@@ -53,7 +55,8 @@ void GuildInvest::setInfo() {
     if (auto panel = picture("gld.004.png")) {
         panel->setPosition(QV::cpT(0, 260));
         openPanel(panel.get());
-        if (auto text = QV::MakeLabel("ギルドに投資する金額を入力してください。\n投資額が一定値に達すると自動的に\nギルドLvが上昇します。",
+        if (auto text = QV::MakeLabel("ギルドに投資する金額を入力してください。\n投資額が一定値に達すると自動"
+                                      "的に\nギルドLvが上昇します。",
                                       26, {280, 75}, kGrey, 1)) {
             text->setDimensions({530, 140});
             panel->addChild(text.get());
@@ -71,13 +74,17 @@ void GuildInvest::setInfo() {
     }
     if (auto panel = picture("gld.028.png")) {
         panel->setPosition(QV::cp(0, 0));
-        if (auto l = QV::MakeLabel(QV::toS(guild->l), 42, {60, 50}, {255, 255, 255}, 1)) panel->addChild(l.get());
-        if (auto l = QV::MakeLabel(QV::toMoney(guild->pe), 28, {570, 73}, kValueColour, 2)) panel->addChild(l.get());
-        if (auto l = QV::MakeLabel(QV::formatCs("%sqv", QV::toMoney(guild->pm)), 28, {570, 25}, kValueColour, 2))
+        if (auto l = QV::MakeLabel(QV::toS(guild->l), 42, {60, 50}, {255, 255, 255}, 1))
+            panel->addChild(l.get());
+        if (auto l = QV::MakeLabel(QV::toMoney(guild->pe), 28, {570, 73}, kValueColour, 2))
+            panel->addChild(l.get());
+        if (auto l =
+                QV::MakeLabel(QV::formatCs("%sqv", QV::toMoney(guild->pm)), 28, {570, 25}, kValueColour, 2))
             panel->addChild(l.get());
         addChild(panel.get(), 5);
     }
-    if (auto button = SpriteMenuAtlas::create("sys.026.png", "sys.026_o.png", [this](eng::Node*) { checkInvest(); })) {
+    if (auto button =
+            SpriteMenuAtlas::create("sys.026.png", "sys.026_o.png", [this](eng::Node*) { checkInvest(); })) {
         button->setPosition(QV::cpB(0, -140));
         addChild(button.get(), 5);
     }
@@ -98,7 +105,8 @@ void GuildInvest::checkInvest() {
 void GuildInvest::setInvest() {
     const int a = amount();
     if (isBusy(hub()) || !isValidAmount(a, money())) return;
-    QVGuildLayers::post(this, hub(), QVRequest("%s/guild/invest", "m=" + QV::toS(a)), &GuildInvest::compRequest);
+    QVGuildLayers::post(this, hub(), QVRequest("%s/guild/invest", "m=" + QV::toS(a)),
+                        &GuildInvest::compRequest);
 }
 
 bool GuildInvest::compRequest(QVReply& reply) {
@@ -118,9 +126,11 @@ bool GuildInvest::compRequest(QVReply& reply) {
 
 void GuildInvest::setLvup() {
     if (eng::Ptr<eng::LayerColor> flash = eng::LayerColor::create({255, 255, 255, 0})) {
-        flash->runAction(eng::Sequence::create({eng::FadeIn::create(0.2f), eng::FadeOut::create(0.1f), eng::RemoveSelf::create()}));
+        flash->runAction(eng::Sequence::create(
+            {eng::FadeIn::create(0.2f), eng::FadeOut::create(0.1f), eng::RemoveSelf::create()}));
         addChild(flash.get(), 100);
     }
     for (const Letter& letter : kLevelUp)
-        if (auto l = QV::levelupFont(letter.text, QV::cpB(letter.x, 100), letter.delay)) addChild(l.get(), 120);
+        if (auto l = QV::levelupFont(letter.text, QV::cpB(letter.x, 100), letter.delay))
+            addChild(l.get(), 120);
 }

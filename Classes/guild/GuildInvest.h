@@ -10,7 +10,8 @@ class GuildInvest : public QVGuildLayers {
   public:
     static constexpr int kMinAmount = 100;
     static constexpr int kMaxAmount = 99999900;
-    static constexpr const char* kMsgBadAmount = "\n投資金額が不正です。\n\n100qv以上、所持金未満で\n設定してください。";
+    static constexpr const char* kMsgBadAmount =
+        "\n投資金額が不正です。\n\n100qv以上、所持金未満で\n設定してください。";
     static constexpr const char* kMsgAsk = "\nギルド投資\n%sqv\n\n投資を開始しますか？";
     static constexpr const char* kMsgDone = "\n\nギルドへの投資が\n正常に完了しました！";
 

@@ -1,10 +1,10 @@
 #include "guild/GuildLayer.h"
 
-#include "core/ListCell.h"
 #include "core/AlertView.h"
+#include "core/ListCell.h"
+#include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
-#include "core/QV.h"
 #include "eng/SpriteFrameCache.h"
 #include "eng/UserDefault.h"
 #include "guild/GBossTopLayer.h"
@@ -40,7 +40,9 @@ bool GuildLayer::init() {
     return initAs(kGuildId, "ギルド");
 }
 
-eng::Node* GuildLayer::getParent() const { return getHub(); }
+eng::Node* GuildLayer::getParent() const {
+    return getHub();
+}
 
 // The sheet is loaded before the entry, so that the first entry's build finds its pictures.
 void GuildLayer::onEnter() {
@@ -140,24 +142,47 @@ void GuildLayer::openMenu(int id) {
     eng::Ptr<QVGuildLayers> sub;
     switch (id) {
     case QVGuildMenu::kNews:
-    case QVGuildMenu::kNewsAgain: sub = GuildInfo::create(); break;
+    case QVGuildMenu::kNewsAgain:
+        sub = GuildInfo::create();
+        break;
     case QVGuildMenu::kHome:
         if (eng::Ptr<GuildHome> home = GuildHome::create()) {
             home->mode = GuildHome::kOwnGuild;
             sub = home;
         }
         break;
-    case QVGuildMenu::kMembers: sub = GuildMember::create(); break;
-    case QVGuildMenu::kInvest: sub = GuildInvest::create(); break;
-    case QVGuildMenu::kProfile: sub = GuildEditPRF::create(); break;
-    case QVGuildMenu::kTags: showEditTag(); return;
-    case QVGuildMenu::kPublicRaid: goPublicRaid(); return;
-    case QVGuildMenu::kEquip: sub = GuildEquip::create(); break;
-    case QVGuildMenu::kTrade: sub = GuildTrade::create(); break;
-    case QVGuildMenu::kShop: sub = GuildShop::create(); break;
-    case QVGuildMenu::kWar: sub = GvgTop::create(); break;
-    case QVGuildMenu::kRaid: sub = GBossTopLayer::create(); break;
-    default: return;
+    case QVGuildMenu::kMembers:
+        sub = GuildMember::create();
+        break;
+    case QVGuildMenu::kInvest:
+        sub = GuildInvest::create();
+        break;
+    case QVGuildMenu::kProfile:
+        sub = GuildEditPRF::create();
+        break;
+    case QVGuildMenu::kTags:
+        showEditTag();
+        return;
+    case QVGuildMenu::kPublicRaid:
+        goPublicRaid();
+        return;
+    case QVGuildMenu::kEquip:
+        sub = GuildEquip::create();
+        break;
+    case QVGuildMenu::kTrade:
+        sub = GuildTrade::create();
+        break;
+    case QVGuildMenu::kShop:
+        sub = GuildShop::create();
+        break;
+    case QVGuildMenu::kWar:
+        sub = GvgTop::create();
+        break;
+    case QVGuildMenu::kRaid:
+        sub = GBossTopLayer::create();
+        break;
+    default:
+        return;
     }
     if (sub) changeLayer(sub.get());
 }

@@ -25,7 +25,8 @@ class GuildLayer : public QVMainLayers {
     static constexpr float kCellSize = 180;
     static constexpr const char* kMsgPublicRaidOff = "\nギルドメンバー公開討伐\nを解除しました。\n";
     static constexpr const char* kMsgPublicRaidOn =
-        "ギルドメンバー公開討伐\nを有効にしました！\n\n公開討伐はギルドメンバーが\n公開したもののみ表示されます。\n"
+        "ギルドメンバー公開討伐\nを有効にしました！\n\n公開討伐はギルドメンバーが\n公開したもののみ表示されま"
+        "す。\n"
         "討伐画面の『公開討伐』タブでも\n切替えることができます。";
 
     static eng::Ptr<GuildLayer> create();

@@ -17,7 +17,8 @@ eng::Ptr<GuildList> GuildList::create(GuildPickup* pickup, const GuildPickup::Li
 
 void GuildList::onFirstEnter() {
     if (list_.empty()) {
-        if (auto label = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), QVGuildLayers::kGrey, 1)) addChild(label.get(), 1);
+        if (auto label = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), QVGuildLayers::kGrey, 1))
+            addChild(label.get(), 1);
         return;
     }
     ListTable::Rows rows = ListTable::over(
@@ -35,7 +36,8 @@ void GuildList::buildRow(eng::TableViewCell* cell, const QVGlist& row) {
         emblem->setPosition({85, 70});
         cell->addChild(emblem, 1);
     }
-    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(row.n, 26, {180, 95}, QVGuildLayers::kGrey, 0)) cell->addChild(name, 2);
+    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(row.n, 26, {180, 95}, QVGuildLayers::kGrey, 0))
+        cell->addChild(name, 2);
     if (eng::Ptr<eng::LabelTTF> capacity = QV::MakeLabel(QV::toS(row.mm), 30, {555, 70}, {255, 255, 255}, 1))
         cell->addChild(capacity, 2);
     if (eng::Ptr<eng::Sprite> ringPicture = QVGuildLayers::picture("gld.006.png"))
@@ -61,8 +63,7 @@ void GuildList::buildRow(eng::TableViewCell* cell, const QVGlist& row) {
 
 void GuildList::tapRow(const eng::Ptr<QVGlist>& entry) {
     GuildPickup* owner = pickup.get();
-    if (!owner)
-        return;
+    if (!owner) return;
     QVSM::playEffect("SE008.caf");
     eng::Ptr<GuildHome> home = GuildHome::create();
     if (!home) return;

@@ -60,7 +60,8 @@ void GuildMake::onFirstEnter() {
         badge->setPosition(QV::cpT(40, 65));
         badge->setScale(0);
         badge->runAction(grow(0.3f));
-        if (auto count = QV::MakeLabel(QV::toS(held), 46, {120, 36}, {255, 255, 255}, 1)) badge->addChild(count.get());
+        if (auto count = QV::MakeLabel(QV::toS(held), 46, {120, 36}, {255, 255, 255}, 1))
+            badge->addChild(count.get());
         addChild(badge.get(), 4);
     }
     if (held < 1) {
@@ -77,8 +78,9 @@ void GuildMake::onFirstEnter() {
     if (auto panel = QVGuildLayers::picture("gld.004.png")) {
         panel->setPosition(QV::cp(0, -70));
         QVGuildLayers::openPanel(panel.get());
-        if (auto text = QV::MakeLabel("「ギルドの鍵」を１個使用して\nギルドを作成します。\nギルドの名前を入力してください。", 28,
-                                      {300, 85}, QVGuildLayers::kGrey, 1)) {
+        if (auto text = QV::MakeLabel(
+                "「ギルドの鍵」を１個使用して\nギルドを作成します。\nギルドの名前を入力してください。", 28,
+                {300, 85}, QVGuildLayers::kGrey, 1)) {
             text->setDimensions({560, 140});
             panel->addChild(text.get());
         }
@@ -89,9 +91,9 @@ void GuildMake::onFirstEnter() {
                             .colour = QVGuildLayers::kGrey,
                             .maxLength = kMaxNameLength,
                             .delegate = this});
-    if (box_)
-        addChild(box_, 10);
-    if (auto button = SpriteMenuAtlas::create("sys.026.png", "sys.026_o.png", [this](eng::Node*) { checkMake(); })) {
+    if (box_) addChild(box_, 10);
+    if (auto button =
+            SpriteMenuAtlas::create("sys.026.png", "sys.026_o.png", [this](eng::Node*) { checkMake(); })) {
         button->setPosition(QV::cp(0, -300));
         addChild(button.get(), 10);
     }
@@ -113,12 +115,12 @@ void GuildMake::checkMake() {
 void GuildMake::goMake() {
     const std::string name = box_ ? box_->getText() : std::string();
     if (!isValidName(name)) return;
-    QVGuildLayers::post(this, hubScene.get(), QVRequest("%s/guild/make", "n=" + QV::enURL(name)), &GuildMake::compRequest);
+    QVGuildLayers::post(this, hubScene.get(), QVRequest("%s/guild/make", "n=" + QV::enURL(name)),
+                        &GuildMake::compRequest);
 }
 
 void GuildMake::goGuild() {
-    if (hubScene.get())
-        Navigator::open(ScreenId::GuildLayer, {}, {.whileBusy = true, .sound = nullptr});
+    if (hubScene.get()) Navigator::open(ScreenId::GuildLayer, {}, {.whileBusy = true, .sound = nullptr});
 }
 
 bool GuildMake::compRequest(QVReply& reply) {

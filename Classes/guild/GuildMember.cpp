@@ -6,13 +6,14 @@
 #include "guild/GuildMemberList.h"
 #include "hub/MainScene.h"
 
-
 eng::Ptr<GuildMember> GuildMember::create() {
     eng::Ptr<GuildMember> layer(new GuildMember());
     return layer->init() ? layer : nullptr;
 }
 
-eng::Node* GuildMember::getParent() const { return hub(); }
+eng::Node* GuildMember::getParent() const {
+    return hub();
+}
 
 void GuildMember::onEnter() {
     const bool first = buttons_.empty();
@@ -51,10 +52,18 @@ void GuildMember::refreshMemb(const eng::JsonValue& array) {
     if (tab != kNoTab) showTab(tab);
 }
 
-void GuildMember::goMembA() { goTab(kAll); }
-void GuildMember::goMembM() { goTab(kMembers); }
-void GuildMember::goMembB() { goTab(kApprentices); }
-void GuildMember::goMembR() { goTab(kApplicants); }
+void GuildMember::goMembA() {
+    goTab(kAll);
+}
+void GuildMember::goMembM() {
+    goTab(kMembers);
+}
+void GuildMember::goMembB() {
+    goTab(kApprentices);
+}
+void GuildMember::goMembR() {
+    goTab(kApplicants);
+}
 
 void GuildMember::goTab(int which) {
     if (tab == which) return;
@@ -69,4 +78,6 @@ void GuildMember::showTab(int which) {
     if (eng::Ptr<GuildMemberList> page = GuildMemberList::create(this, which)) changeLayer(page.get());
 }
 
-void GuildMember::changeLayer(eng::Node* page) { slidePage(this, page); }
+void GuildMember::changeLayer(eng::Node* page) {
+    slidePage(this, page);
+}

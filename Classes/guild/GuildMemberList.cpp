@@ -1,12 +1,12 @@
 #include "guild/GuildMemberList.h"
 
 #include "core/ListCell.h"
+#include "core/OtherLayerArgs.h"
 #include "core/QV.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuD.h"
 #include "guild/GuildEditPOW.h"
 #include "guild/QVGuildMenu.h"
-#include "core/OtherLayerArgs.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
 #include "widgets/ListTable.h"
@@ -28,11 +28,16 @@ eng::Ptr<GuildMemberList> GuildMemberList::create(GuildMember* memberScreen, int
 
 const char* GuildMemberList::badgeFor(int power) {
     switch (power) {
-    case QVGuildMenu::kMaster: return "gld.019.png";
-    case QVGuildMenu::kAdmin: return "gld.020.png";
-    case QVGuildMenu::kMember: return "gld.021.png";
-    case QVGuildMenu::kApprentice: return "gld.022.png";
-    default: return "gld.023.png";
+    case QVGuildMenu::kMaster:
+        return "gld.019.png";
+    case QVGuildMenu::kAdmin:
+        return "gld.020.png";
+    case QVGuildMenu::kMember:
+        return "gld.021.png";
+    case QVGuildMenu::kApprentice:
+        return "gld.022.png";
+    default:
+        return "gld.023.png";
     }
 }
 
@@ -48,7 +53,8 @@ void GuildMemberList::setMemb() {
 
 void GuildMemberList::onFirstEnter() {
     if (rows_.empty()) {
-        if (auto label = QV::MakeLabel(kMsgEmpty, 34, QV::cp(0, 100), QVGuildLayers::kGrey, 1)) addChild(label.get(), 1);
+        if (auto label = QV::MakeLabel(kMsgEmpty, 34, QV::cp(0, 100), QVGuildLayers::kGrey, 1))
+            addChild(label.get(), 1);
         return;
     }
     ListTable::Rows rows = ListTable::over(
@@ -65,9 +71,11 @@ void GuildMemberList::buildRow(eng::TableViewCell* cell, const QVGuildMemb& row,
         icon->setPosition({86, 70});
         cell->addChild(icon, 1);
     }
-    if (auto l = QV::MakeLabel(QV::formatCd("Lv%d", row.ml), 28, {155, 105}, {155, 61, 77}, 0)) cell->addChild(l, 2);
+    if (auto l = QV::MakeLabel(QV::formatCd("Lv%d", row.ml), 28, {155, 105}, {155, 61, 77}, 0))
+        cell->addChild(l, 2);
     if (auto l = QV::MakeLabel(row.n, 26, {170, 55}, QVGuildLayers::kGrey, 0)) cell->addChild(l, 2);
-    if (auto l = QV::MakeLabel(QV::formatCs("%sqv", QV::toMoney(row.m)), 24, {595, 107}, QVGuildLayers::kGrey, 2))
+    if (auto l =
+            QV::MakeLabel(QV::formatCs("%sqv", QV::toMoney(row.m)), 24, {595, 107}, QVGuildLayers::kGrey, 2))
         cell->addChild(l, 2);
     const std::string badge = badgeFor(row.p);
     const std::string pressed = badge.substr(0, badge.size() - 4) + "_o.png";
@@ -89,7 +97,9 @@ void GuildMemberList::tapRow(const eng::Ptr<QVGuildMemb>& entry) {
 void GuildMemberList::menuSelected(SpriteMenuD*, int tag) {
     GuildMember* screen = memberScreen.get();
     const int idx = tag - kBadgeTagBase;
-    if (!screen || screen->getMyPower() <= 7 || tag < kBadgeTagBase || static_cast<size_t>(idx) >= rows_.size()) return;
+    if (!screen || screen->getMyPower() <= 7 || tag < kBadgeTagBase ||
+        static_cast<size_t>(idx) >= rows_.size())
+        return;
     QVGuildMemb* row = rows_[static_cast<size_t>(idx)].get();
     if (row->p == QVGuildMenu::kMaster || row->me == 1) return;
     MainScene* h = screen->hub();

@@ -5,8 +5,7 @@
 #include "eng/TableView.h"
 #include "guild/GuildMember.h"
 
-class GuildMemberList : public eng::Layer,
-                        public SpriteMenuDelegate {
+class GuildMemberList : public eng::Layer, public SpriteMenuDelegate {
   public:
     static constexpr int kBadgeTagBase = 100;
     static constexpr int kBadgePriority = -110;

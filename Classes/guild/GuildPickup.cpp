@@ -71,12 +71,17 @@ void GuildPickup::showTab(int which, bool turn) {
     for (size_t k = 0; k < buttons_.size(); ++k)
         if (buttons_[k]) buttons_[k]->setEnable(static_cast<int>(k) + 1 != which);
     eng::Ptr<eng::Node> page;
-    if (which == 1) page = GuildList::create(this, goodList);
-    else if (which == 2) page = GuildList::create(this, offerList);
-    else page = GuildMake::create(this);
+    if (which == 1)
+        page = GuildList::create(this, goodList);
+    else if (which == 2)
+        page = GuildList::create(this, offerList);
+    else
+        page = GuildMake::create(this);
     if (!page) return;
-    if (turn) changeLayer(page.get());
-    else addChild(page.get(), kPageTag, kPageTag);
+    if (turn)
+        changeLayer(page.get());
+    else
+        addChild(page.get(), kPageTag, kPageTag);
 }
 
 void GuildPickup::goGood() {
@@ -102,9 +107,10 @@ void GuildPickup::changeLayer(eng::Node* page) {
     if (eng::Node* old = getChildByTag(kPageTag)) {
         reorderChild(old, kLeavingPageTag);
         old->setTag(kLeavingPageTag);
-        old->runAction(eng::Sequence::create({eng::OrbitTurn::create(kTurn, 0, 90), eng::RemoveSelf::create()}));
+        old->runAction(
+            eng::Sequence::create({eng::OrbitTurn::create(kTurn, 0, 90), eng::RemoveSelf::create()}));
     }
     addChild(page, kPageTag, kPageTag);
-    page->runAction(
-        eng::Sequence::create({eng::OrbitTurn::create(kTurn, -90, 0), eng::OrbitTurn::create(kTurn, -90, 90)}));
+    page->runAction(eng::Sequence::create(
+        {eng::OrbitTurn::create(kTurn, -90, 0), eng::OrbitTurn::create(kTurn, -90, 90)}));
 }

@@ -19,7 +19,7 @@ class GuildPickup : public QVGuildLayers {
 
     static eng::Ptr<GuildPickup> create();
 
-    int tab = 0; // 0 before the lists, then 1, 2 or 3
+    int tab = 0;   // 0 before the lists, then 1, 2 or 3
     List goodList; // empty until filled
     List offerList;
 

@@ -1,7 +1,7 @@
 #include "guild/GuildShop.h"
 
-#include "core/ListCell.h"
 #include "core/AlertView.h"
+#include "core/ListCell.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -36,7 +36,8 @@ void GuildShop::onExit() {
 void GuildShop::setShop(const eng::JsonValue& lst) {
     removeChildByTag(kContentTag);
     if (!lst.isArray() || lst.size() == 0) {
-        if (auto line = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), kGrey, 1)) addChild(line.get(), 3, kContentTag);
+        if (auto line = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), kGrey, 1))
+            addChild(line.get(), 3, kContentTag);
         return;
     }
     upgradeList.clear();
@@ -63,7 +64,8 @@ void GuildShop::buildRow(eng::TableViewCell* cell, const QVGshop& row) {
             badge->setPosition({55, 120});
             cell->addChild(badge.get(), 7);
         }
-        if (auto note = QV::MakeLabel("ギルドトレードショップ", 22, {610, 120}, {42, 122, 151}, 2)) cell->addChild(note.get(), 6);
+        if (auto note = QV::MakeLabel("ギルドトレードショップ", 22, {610, 120}, {42, 122, 151}, 2))
+            cell->addChild(note.get(), 6);
     } else if (row.t == QVGshop::kArmouryCapacity) {
         if (auto icon = picture("gld/102.png")) {
             icon->setPosition({90, 75});
@@ -72,14 +74,17 @@ void GuildShop::buildRow(eng::TableViewCell* cell, const QVGshop& row) {
                 plate->setColor(QV::getEquipLvColor(row.v / 5));
                 icon->addChild(plate.get(), 3);
             }
-            if (auto value = QV::MakeLabel(QV::toS(row.v), 28, {80, -15}, {255, 255, 255}, 1)) icon->addChild(value.get(), 4);
+            if (auto value = QV::MakeLabel(QV::toS(row.v), 28, {80, -15}, {255, 255, 255}, 1))
+                icon->addChild(value.get(), 4);
             cell->addChild(icon.get(), 5);
         }
-        if (auto note = QV::MakeLabel("ギルド武器庫", 22, {610, 120}, {155, 61, 77}, 2)) cell->addChild(note.get(), 6);
+        if (auto note = QV::MakeLabel("ギルド武器庫", 22, {610, 120}, {155, 61, 77}, 2))
+            cell->addChild(note.get(), 6);
     }
     if (const char* title = titleOf(row.t))
         if (auto label = QV::MakeLabel(title, 34, {170, 75}, kGrey, 0)) cell->addChild(label.get(), 6);
-    if (auto price = QV::MakeLabel(QV::formatCs("費用 %sqv", QV::toMoney(row.m)), 26, {600, 30}, {140, 140, 140}, 2))
+    if (auto price =
+            QV::MakeLabel(QV::formatCs("費用 %sqv", QV::toMoney(row.m)), 26, {600, 30}, {140, 140, 140}, 2))
         cell->addChild(price.get(), 6);
 }
 
@@ -89,8 +94,9 @@ void GuildShop::tapRow(const eng::Ptr<QVGshop>& entry) {
     const char* title = titleOf(chosenUpgrade->t);
     if (!title) return;
     QVGuild* guild = getGuild();
-    const std::string text = std::string("\n「") + title + "」\nを購入しますか？\n\n費用 " + QV::toMoney(chosenUpgrade->m) +
-                             "qv\nギルド資金 " + QV::toMoney(guild ? guild->pm : 0) + "qv";
+    const std::string text = std::string("\n「") + title + "」\nを購入しますか？\n\n費用 " +
+                             QV::toMoney(chosenUpgrade->m) + "qv\nギルド資金 " +
+                             QV::toMoney(guild ? guild->pm : 0) + "qv";
     AlertView::ask(hub(), text, [self = eng::WeakPtr<GuildShop>(this)] {
         if (GuildShop* me = self.get()) me->goBuy();
     });
@@ -98,7 +104,8 @@ void GuildShop::tapRow(const eng::Ptr<QVGshop>& entry) {
 
 void GuildShop::goBuy() {
     if (!chosenUpgrade || isBusy(hub())) return;
-    QVGuildLayers::post(this, hub(), QVRequest("%s/guildex/sbuy", "i=" + QV::toS(chosenUpgrade->x)), &GuildShop::compRequest);
+    QVGuildLayers::post(this, hub(), QVRequest("%s/guildex/sbuy", "i=" + QV::toS(chosenUpgrade->x)),
+                        &GuildShop::compRequest);
 }
 
 bool GuildShop::compRequest(QVReply& reply) {

@@ -13,8 +13,10 @@ class GuildShop : public QVGuildLayers {
   public:
     static constexpr int kContentTag = 3;
     static constexpr const char* kMsgEmpty = "購入できるギルドアイテムは\n現在ありません。";
-    static constexpr const char* kMsgBought = "\n\nギルドアイテムを購入し\nギルド機能がアップグレード\nしました！";
-    static constexpr const char* kMsgShort = "\n\nギルドアイテムを購入できません。\nギルド資金が不足しています。";
+    static constexpr const char* kMsgBought =
+        "\n\nギルドアイテムを購入し\nギルド機能がアップグレード\nしました！";
+    static constexpr const char* kMsgShort =
+        "\n\nギルドアイテムを購入できません。\nギルド資金が不足しています。";
 
     static eng::Ptr<GuildShop> create();
 

@@ -18,7 +18,8 @@ eng::Ptr<GuildTlist> GuildTlist::create(MainScene* hub, const std::optional<Guil
 
 void GuildTlist::onFirstEnter() {
     if (goodsList.empty()) {
-        if (auto label = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), QVGuildLayers::kGrey, 1)) addChild(label.get(), 1);
+        if (auto label = QV::MakeLabel(kMsgEmpty, 38, QV::cp(0, 100), QVGuildLayers::kGrey, 1))
+            addChild(label.get(), 1);
         return;
     }
     const float height = QVDM::sharedDM()->isTall ? 664 : 488;
@@ -29,8 +30,7 @@ void GuildTlist::onFirstEnter() {
 
 void GuildTlist::tapRow(const eng::Ptr<QVItemD>& entry) {
     MainScene* h = hubScene.get();
-    if (!h)
-        return;
+    if (!h) return;
     QVSM::playEffect("SE008.caf");
     if (eng::Ptr<GuildGoods> popup = GuildGoods::create(h, entry.get()))
         h->addChild(popup.get(), MainScene::kDetailDepth);

@@ -47,7 +47,10 @@ bool GuildTrade::compRequest(QVReply& reply) {
 }
 
 void GuildTrade::setItem(const eng::JsonValue& array, int kind) {
-    std::optional<List>* target = kind == 2 ? &specialList : kind == 1 ? &collectionList : kind == 4 ? &equipmentList : nullptr;
+    std::optional<List>* target = kind == 2   ? &specialList
+                                  : kind == 1 ? &collectionList
+                                  : kind == 4 ? &equipmentList
+                                              : nullptr;
     if (!target) return;
     target->reset();
     if (array.isMissing()) return;
@@ -57,9 +60,15 @@ void GuildTrade::setItem(const eng::JsonValue& array, int kind) {
     *target = std::move(list);
 }
 
-void GuildTrade::goItemS() { goTab(2); }
-void GuildTrade::goItemC() { goTab(1); }
-void GuildTrade::goItemE() { goTab(4); }
+void GuildTrade::goItemS() {
+    goTab(2);
+}
+void GuildTrade::goItemC() {
+    goTab(1);
+}
+void GuildTrade::goItemE() {
+    goTab(4);
+}
 
 void GuildTrade::goTab(int kind) {
     if (currentTab == kind) return;
@@ -71,4 +80,6 @@ void GuildTrade::goTab(int kind) {
     if (eng::Ptr<GuildTlist> page = GuildTlist::create(hub(), list)) changeLayer(page.get());
 }
 
-void GuildTrade::changeLayer(eng::Node* layer) { slidePage(this, layer); }
+void GuildTrade::changeLayer(eng::Node* layer) {
+    slidePage(this, layer);
+}

@@ -36,7 +36,8 @@ std::string GvgAction::timeText(int seconds) {
 void GvgAction::onEnter() {
     QVMainLayers::onEnter();
     GvgCommon::startMusic();
-    if (MainScene* hub = getHub()) QVGuildLayers::post(this, hub, QVRequest("%s/gvg/area"), &GvgAction::compRequest);
+    if (MainScene* hub = getHub())
+        QVGuildLayers::post(this, hub, QVRequest("%s/gvg/area"), &GvgAction::compRequest);
 }
 
 void GvgAction::onExit() {
@@ -61,26 +62,30 @@ bool GvgAction::compRequest(QVReply& reply) {
 void GvgAction::setDisp(QVReply& reply) {
     removeAllChildren();
     GvgCommon::slideIn(GvgCommon::place(this, eng::Sprite::create("gvg/149.png"), QV::cp(50, 320), 10));
-    GvgCommon::slideIn(GvgCommon::place(this, QV::MakeLabel(timeText(reply["time"].asInt(0)), 30, {0, 0}, GvgCommon::kGrey, 1),
-                                        QV::cp(50, 230), 11, kTimeTag));
+    GvgCommon::slideIn(GvgCommon::place(
+        this, QV::MakeLabel(timeText(reply["time"].asInt(0)), 30, {0, 0}, GvgCommon::kGrey, 1),
+        QV::cp(50, 230), 11, kTimeTag));
     const eng::JsonValue marks = reply["area"];
     const std::vector<eng::Ptr<SpriteMenu>> buttons = GvgCommon::addAreaButtons(
         this, {.frameY = 170, .buttonY = 190, .step = 150, .oddX = -110, .priority = 0, .markerDepth = 13},
         [this](eng::Node* b) { goList(b); });
     for (size_t k = 0; k < buttons.size(); ++k)
         if (const int v = marks[std::to_string(k + 1)].asInt(0); v != 0 && buttons[k])
-            GvgCommon::place(buttons[k].get(), eng::Sprite::create("gvg/14" + std::to_string(v) + ".png"), {270, 10}, 14);
+            GvgCommon::place(buttons[k].get(), eng::Sprite::create("gvg/14" + std::to_string(v) + ".png"),
+                             {270, 10}, 14);
     GvgCommon::slideIn(GvgCommon::place(
-        this, SpriteMenu::create("gvg/146.png", "gvg/146_o.png", [this](eng::Node*) { goMylist(); }), QV::cp(-90, -370), 18));
+        this, SpriteMenu::create("gvg/146.png", "gvg/146_o.png", [this](eng::Node*) { goMylist(); }),
+        QV::cp(-90, -370), 18));
     if (reply["base"].asInt(0) != 0)
-        GvgCommon::slideIn(GvgCommon::place(this, eng::Sprite::create("gvg/148.png"), QV::cp(-200, -320), 19));
+        GvgCommon::slideIn(
+            GvgCommon::place(this, eng::Sprite::create("gvg/148.png"), QV::cp(-200, -320), 19));
     GvgCommon::slideIn(GvgCommon::place(
-        this, SpriteMenu::create("gvg/147.png", "gvg/147_o.png", [this](eng::Node*) { goResult(); }), QV::cp(220, -370), 20));
+        this, SpriteMenu::create("gvg/147.png", "gvg/147_o.png", [this](eng::Node*) { goResult(); }),
+        QV::cp(220, -370), 20));
 }
 
 void GvgAction::goList(eng::Node* button) {
-    if (button)
-        Navigator::open(ScreenId::GvgList, button->getTag() + 1);
+    if (button) Navigator::open(ScreenId::GvgList, button->getTag() + 1);
 }
 
 void GvgAction::goMylist() {

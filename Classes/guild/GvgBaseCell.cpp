@@ -14,13 +14,16 @@ void GvgBaseCell::build(eng::Node* cell, std::string_view background, int step) 
     dropIn(GvgCommon::place(cell, base, {89, 120}, 5));
 }
 
-void GvgBaseCell::fadeIn(eng::Node* node) { GvgCommon::fadeIn(node, 0.05f, 0.1f); }
+void GvgBaseCell::fadeIn(eng::Node* node) {
+    GvgCommon::fadeIn(node, 0.05f, 0.1f);
+}
 
 void GvgBaseCell::dropIn(eng::Node* node) {
     if (!node) return;
     node->setOpacity(0);
     node->setPosition(node->getPosition() + eng::Vec2{0, 50});
     node->runAction(eng::Sequence::create(
-        {eng::DelayTime::create(0.05f), eng::Spawn::create({eng::FadeIn::create(0.1f), eng::MoveBy::create(0.1f, {0, -50})}),
+        {eng::DelayTime::create(0.05f),
+         eng::Spawn::create({eng::FadeIn::create(0.1f), eng::MoveBy::create(0.1f, {0, -50})}),
          eng::JumpBy::create(0.2f, {0, 0}, 10, 1)}));
 }

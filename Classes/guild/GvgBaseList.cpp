@@ -24,8 +24,9 @@ bool GvgBaseList::init() {
 void GvgBaseList::onEnter() {
     QVMainLayers::onEnter();
     GvgCommon::startMusic();
-    GvgCommon::place(this, SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", [this](eng::Node*) { goBack(); }),
-                     QV::cpT(-240, 300), GvgCommon::kBackDepth);
+    GvgCommon::place(
+        this, SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", [this](eng::Node*) { goBack(); }),
+        QV::cpT(-240, 300), GvgCommon::kBackDepth);
 }
 
 void GvgBaseList::onExit() {
@@ -37,7 +38,8 @@ void GvgBaseList::onExit() {
 void GvgBaseList::showBases(const eng::JsonValue& array, const char* emptyText) {
     bases_ = GvgCommon::makeAll<QVGvgData>(array);
     if (bases_.empty()) {
-        GvgCommon::slideIn(GvgCommon::place(this, QV::MakeLabel(emptyText, 38, {0, 0}, GvgCommon::kGrey, 1), QV::cp(50, 100), 1),
+        GvgCommon::slideIn(GvgCommon::place(this, QV::MakeLabel(emptyText, 38, {0, 0}, GvgCommon::kGrey, 1),
+                                            QV::cp(50, 100), 1),
                            0.05f);
         return;
     }
@@ -56,7 +58,8 @@ void GvgBaseList::showBases(const eng::JsonValue& array, const char* emptyText) 
 }
 
 QVGvgData* GvgBaseList::baseAt(int idx) const {
-    return idx >= 0 && static_cast<size_t>(idx) < bases_.size() ? bases_[static_cast<size_t>(idx)].get() : nullptr;
+    return idx >= 0 && static_cast<size_t>(idx) < bases_.size() ? bases_[static_cast<size_t>(idx)].get()
+                                                                : nullptr;
 }
 
 void GvgBaseList::tapRow(int idx) {

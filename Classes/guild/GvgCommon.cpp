@@ -8,8 +8,8 @@
 #include "eng/IntervalActions.h"
 #include "guild/QVGuildMenu.h"
 #include "hub/MainScene.h"
-#include "widgets/SlidingName.h"
 #include "hub/Navigator.h"
+#include "widgets/SlidingName.h"
 
 namespace {
 
@@ -53,15 +53,18 @@ void GvgCommon::openWarTop(MainScene* hub) {
 }
 
 std::vector<eng::Ptr<SpriteMenu>> GvgCommon::addAreaButtons(eng::Node* parent, const AreaRows& rows,
-                                                           std::function<void(eng::Node*)> onTap) {
+                                                            std::function<void(eng::Node*)> onTap) {
     std::vector<eng::Ptr<SpriteMenu>> buttons;
     for (int n = 1; n <= 6; ++n) {
         const float r = static_cast<float>((n - 1) / 2);
         if (n % 2 == 1)
-            slideIn(place(parent, eng::Sprite::createWithSpriteFrameName("shpv3.011.png"), QV::cpB(50, rows.frameY - rows.step * r), n - 3));
+            slideIn(place(parent, eng::Sprite::createWithSpriteFrameName("shpv3.011.png"),
+                          QV::cpB(50, rows.frameY - rows.step * r), n - 3));
         const std::string name = "gvg/10" + std::to_string(n);
-        eng::Ptr<SpriteMenu> button = SpriteMenu::create(name + ".png", name + "_o.png", onTap, rows.priority);
-        if (place(parent, button, QV::cpB(n % 2 == 1 ? rows.oddX : 200, rows.buttonY - rows.step * r), n - 1, n - 1)) {
+        eng::Ptr<SpriteMenu> button =
+            SpriteMenu::create(name + ".png", name + "_o.png", onTap, rows.priority);
+        if (place(parent, button, QV::cpB(n % 2 == 1 ? rows.oddX : 200, rows.buttonY - rows.step * r), n - 1,
+                  n - 1)) {
             place(button.get(), eng::Sprite::create("gvg/107.png"), {270, 0}, rows.markerDepth);
             slideIn(button.get());
         }

@@ -38,8 +38,8 @@ class GvgCommon {
     // Enters transparent and fades in over `seconds` after `delay`.
     static void fadeIn(eng::Node* node, float delay, float seconds);
     // Adds `node` (when not null) to `parent` at `position` and `depth`; the node, or null.
-    template <class N> static N* place(eng::Node* parent, const eng::Ptr<N>& node, eng::Vec2 position, int depth,
-                                       int tag = -1) {
+    template <class N>
+    static N* place(eng::Node* parent, const eng::Ptr<N>& node, eng::Vec2 position, int depth, int tag = -1) {
         if (!parent || !node) return nullptr;
         node->setPosition(position);
         parent->addChild(node, depth, tag);

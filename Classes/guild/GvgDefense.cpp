@@ -24,19 +24,24 @@ namespace {
 
 constexpr int kHome = 0, kGuarding = 4;
 
-const QVMob* currentBeast() { return QVDM::sharedDM()->mob.get(); }
+const QVMob* currentBeast() {
+    return QVDM::sharedDM()->mob.get();
+}
 
 // The place or cancel button pops in, then breathes for ever.
 void breathe(eng::Node* button) {
     if (!button) return;
     button->setScale(0);
-    auto backOut = [](eng::Ptr<eng::ActionInterval> a) { return eng::EaseAction::create(eng::EaseKind::BackOut, std::move(a)); };
+    auto backOut = [](eng::Ptr<eng::ActionInterval> a) {
+        return eng::EaseAction::create(eng::EaseKind::BackOut, std::move(a));
+    };
     button->runAction(eng::Sequence::create(
         {backOut(eng::ScaleTo::create(0.3f, 1.0f)),
          eng::CallFunc::create([w = eng::WeakPtr<eng::Node>(button), backOut] {
              if (eng::Node* b = w.get())
                  b->runAction(eng::RepeatForever::create(eng::Sequence::create(
-                     {eng::DelayTime::create(0.9f), backOut(eng::ScaleTo::create(1.0f, 0.9f)), backOut(eng::ScaleTo::create(0.3f, 1.0f))})));
+                     {eng::DelayTime::create(0.9f), backOut(eng::ScaleTo::create(1.0f, 0.9f)),
+                      backOut(eng::ScaleTo::create(0.3f, 1.0f))})));
          })}));
 }
 
@@ -56,8 +61,9 @@ void GvgDefense::onEnter() {
     if (content_) content_->removeFromParent();
     content_ = eng::Node::create();
     addChild(content_, kContentDepth);
-    GvgCommon::place(this, SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", [this](eng::Node*) { goBack(); }),
-                     QV::cpT(-240, 300), GvgCommon::kBackDepth);
+    GvgCommon::place(
+        this, SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", [this](eng::Node*) { goBack(); }),
+        QV::cpT(-240, 300), GvgCommon::kBackDepth);
     getDetail();
 }
 
@@ -84,7 +90,8 @@ void GvgDefense::getDetail() {
 }
 
 void GvgDefense::waitThenClear() {
-    scheduleOnce("wait", [this](float) { wait_ = false; }, GvgCommon::kWaitSeconds);
+    scheduleOnce(
+        "wait", [this](float) { wait_ = false; }, GvgCommon::kWaitSeconds);
 }
 
 bool GvgDefense::compRequest(QVReply& reply) {
@@ -164,8 +171,10 @@ void GvgDefense::setDisp() {
     if (frame) frame->setScaleX(1.1f);
     GvgCommon::fadeIn(GvgCommon::place(c, frame, QV::cp(75, 400), 10), 0.05f, 0.1f);
     const std::string header = QV::formatCs("%sの陣", guildName_);
-    GvgCommon::slideIn(GvgCommon::place(c, QV::MakeLabel(header, 30, {0, 0}, GvgCommon::kRed, 2), QV::cp(350, 400), 11));
-    GvgCommon::slideIn(GvgCommon::place(c, eng::Sprite::create("gvg/10" + std::to_string(b->a) + ".png"), QV::cp(230, 330), 12));
+    GvgCommon::slideIn(
+        GvgCommon::place(c, QV::MakeLabel(header, 30, {0, 0}, GvgCommon::kRed, 2), QV::cp(350, 400), 11));
+    GvgCommon::slideIn(GvgCommon::place(c, eng::Sprite::create("gvg/10" + std::to_string(b->a) + ".png"),
+                                        QV::cp(230, 330), 12));
     GvgCommon::slideIn(GvgCommon::place(c, eng::Sprite::create("gvg/115.png"), QV::cp(-20, 70), 14));
     eng::Ptr<eng::ProgressTimer> gauge = eng::ProgressTimer::create(eng::Sprite::create("gvg/116.png"));
     gauge->setType(eng::ProgressTimer::Type::Bar);
@@ -173,29 +182,36 @@ void GvgDefense::setDisp() {
     gauge->setBarChangeRate({1, 0});
     gauge->setPercentage(static_cast<float>(b->percent()));
     GvgCommon::slideIn(GvgCommon::place(c, gauge, QV::cp(-20, 70), 16));
-    GvgCommon::slideIn(GvgCommon::place(c, eng::Sprite::create("gvg/11" + std::to_string(b->step()) + ".png"), QV::cp(-20, 70), 17));
+    GvgCommon::slideIn(GvgCommon::place(c, eng::Sprite::create("gvg/11" + std::to_string(b->step()) + ".png"),
+                                        QV::cp(-20, 70), 17));
     const std::string strength = QV::toS(b->h) + "pt";
     eng::Ptr<eng::LabelTTF> outline = QV::MakeLabel(strength, 40, {0, 0}, GvgCommon::kWhite, 1);
     if (outline) outline->setScale(1.05f);
     GvgCommon::slideIn(GvgCommon::place(c, outline, QV::cp(-20, -30), 18));
-    GvgCommon::slideIn(GvgCommon::place(c, QV::MakeLabel(strength, 40, {0, 0}, GvgCommon::kRed, 1), QV::cp(-20, -30), 19));
+    GvgCommon::slideIn(
+        GvgCommon::place(c, QV::MakeLabel(strength, 40, {0, 0}, GvgCommon::kRed, 1), QV::cp(-20, -30), 19));
     GvgCommon::slideIn(GvgCommon::place(c, eng::Sprite::create("gvg/117.png"), QV::cp(-20, 70), 20));
     if (b->def == 0) {
         GvgCommon::slideIn(GvgCommon::place(
-            c, QV::MakeLabel("開催まで残り\n" + QV::toTimeString(b->st), 32, {0, 0}, GvgCommon::kRed, 2), QV::cp(350, 230), 21));
+            c, QV::MakeLabel("開催まで残り\n" + QV::toTimeString(b->st), 32, {0, 0}, GvgCommon::kRed, 2),
+            QV::cp(350, 230), 21));
         // Whether the current beast is among the guards, by its picture.
         const QVMob* beast = currentBeast();
         mine_ = false;
         for (const eng::Ptr<QVGvgAct>& g : guards_) mine_ = mine_ || (beast && g->mi == beast->i);
         eng::Ptr<SpriteMenuAtlas> button =
-            mine_ ? SpriteMenuAtlas::create("emy.033.png", "emy.033_o.png", [this](eng::Node*) { checkCxlDefense(); }, -131)
-                  : SpriteMenuAtlas::create("emy.032.png", "emy.032_o.png", [this](eng::Node*) { checkSetDefense(); }, -131);
+            mine_ ? SpriteMenuAtlas::create(
+                        "emy.033.png", "emy.033_o.png", [this](eng::Node*) { checkCxlDefense(); }, -131)
+                  : SpriteMenuAtlas::create(
+                        "emy.032.png", "emy.032_o.png", [this](eng::Node*) { checkSetDefense(); }, -131);
         breathe(GvgCommon::place(c, button, QV::cp(200, -100), 22, kButtonTag));
     }
     GvgCommon::slideIn(GvgCommon::place(c, eng::Sprite::create("gvg/131.png"), QV::cpB(-80, -80), 23));
     for (int i = 0; i < QVGvgAct::kSlots; ++i) {
-        GvgCommon::place(c, SpriteMenuD::create("emy.026.png", "emy.026.png", this, 0), QV::cpB(149.0f * i - 224, -250), 24, kSlotTag + i);
-        GvgCommon::place(c, eng::Sprite::create("gvg/16" + std::to_string(i + 1) + ".png"), QV::cp(150.0f * i - 210, -240), 63 + 10 * i);
+        GvgCommon::place(c, SpriteMenuD::create("emy.026.png", "emy.026.png", this, 0),
+                         QV::cpB(149.0f * i - 224, -250), 24, kSlotTag + i);
+        GvgCommon::place(c, eng::Sprite::create("gvg/16" + std::to_string(i + 1) + ".png"),
+                         QV::cp(150.0f * i - 210, -240), 63 + 10 * i);
     }
     setActs();
 }
@@ -209,11 +225,13 @@ void GvgDefense::setActs() {
         const float i = static_cast<float>(k);
         const int depth = 60 + 10 * static_cast<int>(k);
         GvgCommon::place(c, QV::spriteMobI(g.mi), QV::cpB(149 * i - 224, -221), depth);
-        GvgCommon::place(c, QV::MakeLabelD("Lv" + QV::toS(g.l), 28, {0, 0}, GvgCommon::kWhite, 1), QV::cpB(149 * i - 222, -307), depth);
+        GvgCommon::place(c, QV::MakeLabelD("Lv" + QV::toS(g.l), 28, {0, 0}, GvgCommon::kWhite, 1),
+                         QV::cpB(149 * i - 222, -307), depth);
         if (b->def != 0 && g.st != 0) {
             GvgCommon::place(c, eng::Sprite::create("gvg/159.png"), QV::cpB(149 * i - 224, -221), depth + 1);
-            GvgCommon::place(c, QV::MakeLabel("残り" + QV::toTimeString(g.st, false), 20, {0, 0}, GvgCommon::kWhite, 1),
-                             QV::cp(150 * i - 220, -325), depth + 2);
+            GvgCommon::place(
+                c, QV::MakeLabel("残り" + QV::toTimeString(g.st, false), 20, {0, 0}, GvgCommon::kWhite, 1),
+                QV::cp(150 * i - 220, -325), depth + 2);
         }
     }
 }
@@ -225,8 +243,7 @@ void GvgDefense::checkSetDefense() {
     const QVMob* beast = currentBeast();
     AlertView::ask(hub, QV::formatCs(kMsgAskPlace, beast ? beast->n : std::string()),
                    [self = eng::WeakPtr<GvgDefense>(this)] {
-                       if (GvgDefense* me = self.get())
-                           me->setDefense();
+                       if (GvgDefense* me = self.get()) me->setDefense();
                    });
     waitThenClear();
 }
@@ -266,7 +283,9 @@ void GvgDefense::menuSelected(SpriteMenuD*, int tag) {
     if (guards_.empty() || slot < 0 || static_cast<size_t>(slot) >= guards_.size()) return;
     QVSM::playEffect("SE009.caf");
     Navigator::open(ScreenId::OtherLayer,
-                    OtherLayerArgs{.otherId = guards_[static_cast<size_t>(slot)]->ux, .searchId = {}, .ownProfile = false},
+                    OtherLayerArgs{.otherId = guards_[static_cast<size_t>(slot)]->ux,
+                                   .searchId = {},
+                                   .ownProfile = false},
                     {.sound = nullptr});
 }
 

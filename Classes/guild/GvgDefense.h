@@ -20,9 +20,11 @@ class GvgDefense : public QVMainLayers, public SpriteMenuDelegate {
     static constexpr const char* kMsgAskCancel = "\n\n配置を取り消しますか？";
     static constexpr const char* kMsgAway = "\n配置に失敗しました。\n\n幻獣がお出かけ中です。";
     static constexpr const char* kMsgPlaced =
-        "「%s」の\n配置に成功しました！\n\n対抗戦が開始されると\n変更を行えなくなりますので\nご注意ください。";
+        "「%"
+        "s」の\n配置に成功しました！\n\n対抗戦が開始されると\n変更を行えなくなりますので\nご注意ください。";
     static constexpr const char* kMsgFull = "\n配置に失敗しました。\n\nすでに全ての枠が埋まっています。";
-    static constexpr const char* kMsgOneBeast = "\n配置に失敗しました。\n\n配置できるのは１ユーザーにつき\n幻獣１体までです。";
+    static constexpr const char* kMsgOneBeast =
+        "\n配置に失敗しました。\n\n配置できるのは１ユーザーにつき\n幻獣１体までです。";
     static constexpr const char* kMsgCancelled = "\n\n配置を解除しました！";
     static constexpr const char* kMsgBaseLost = "\n陣の占有権が移ったか、\n防衛準備時間が終了しました。";
     static constexpr const char* kMsgRoundOver = "\n\nラウンドが終了しました。";

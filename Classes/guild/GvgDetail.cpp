@@ -41,7 +41,9 @@ void popIn(eng::Node* node) {
 } // namespace
 
 GvgDetail::GvgDetail()
-    : coinCheck_(this, {.text = kMsgAttack, .guard = [this] { return !wait_; }, .action = [this] { goAttack(); }}) {}
+    : coinCheck_(this,
+                 {.text = kMsgAttack, .guard = [this] { return !wait_; }, .action = [this] { goAttack(); }}) {
+}
 
 eng::Ptr<GvgDetail> GvgDetail::open(MainScene* hub, const std::string& baseId, int area) {
     if (!hub) return nullptr;
@@ -54,7 +56,9 @@ eng::Ptr<GvgDetail> GvgDetail::open(MainScene* hub, const std::string& baseId, i
     return detail;
 }
 
-MainScene* GvgDetail::hub() const { return hubScene.get(); }
+MainScene* GvgDetail::hub() const {
+    return hubScene.get();
+}
 
 eng::Node* GvgDetail::getParent() const {
     if (MainScene* h = hub()) return h;
@@ -98,9 +102,9 @@ void GvgDetail::setBack() {
                      QV::cp(-220, 360), 100);
 }
 
-
 void GvgDetail::waitThenClear() {
-    scheduleOnce("wait", [this](float) { wait_ = false; }, GvgCommon::kWaitSeconds);
+    scheduleOnce(
+        "wait", [this](float) { wait_ = false; }, GvgCommon::kWaitSeconds);
 }
 
 int GvgDetail::nextDefender(const std::vector<eng::Ptr<QVGvgAct>>& guards) {
@@ -121,7 +125,8 @@ bool GvgDetail::compRequest(QVReply& reply) {
         if (h) h->setCoinIcon(reply.root());
         dm->setMob(reply["mob"]);
         // The detail closes either way; an open the navigator refuses leaves the war map showing.
-        Navigator::open(ScreenId::GvgRoom, RaidRoomArgs{.roomId = 0, .guildWarMark = {}, .reply = reply.root()},
+        Navigator::open(ScreenId::GvgRoom,
+                        RaidRoomArgs{.roomId = 0, .guildWarMark = {}, .reply = reply.root()},
                         {.sound = nullptr});
         leave();
         return true;
@@ -142,8 +147,7 @@ bool GvgDetail::compRequest(QVReply& reply) {
     }
     if (reply.is("STATUS_NG")) {
         AlertView::show(hub(), kMsgTaken);
-        if (h)
-            Navigator::open(ScreenId::GvgList, area, {.whileBusy = true, .sound = nullptr});
+        if (h) Navigator::open(ScreenId::GvgList, area, {.whileBusy = true, .sound = nullptr});
         leave();
         return true;
     }
@@ -163,9 +167,11 @@ void GvgDetail::setData(QVReply& reply) {
     if (!b) return;
     eng::Ptr<eng::Sprite> frame = eng::Sprite::createWithSpriteFrameName("sys.047.png");
     if (frame) frame->setScaleX(1.1f);
-    for (eng::Node* header : {static_cast<eng::Node*>(GvgCommon::place(this, frame, QV::cp(275, 500), 111)),
-                              static_cast<eng::Node*>(GvgCommon::place(
-                                  this, QV::MakeLabel(QV::formatCs("%sの陣", b->gn), 30, {0, 0}, GvgCommon::kRed, 2), QV::cp(500, 500), 112))})
+    for (eng::Node* header :
+         {static_cast<eng::Node*>(GvgCommon::place(this, frame, QV::cp(275, 500), 111)),
+          static_cast<eng::Node*>(GvgCommon::place(
+              this, QV::MakeLabel(QV::formatCs("%sの陣", b->gn), 30, {0, 0}, GvgCommon::kRed, 2),
+              QV::cp(500, 500), 112))})
         if (header) header->runAction(eng::MoveBy::create(0.1f, {-200, 0}));
     base_ = {b};
     area = b->a;
@@ -186,11 +192,16 @@ void GvgDetail::setDisp() {
                                             .tilt = QVDM::sharedDM()->isTall ? 3e-7f : 5e-7f}),
                      QV::cpTR(0, 0), 10);
     if (b->dp > 0) {
-        eng::Sprite* banner = GvgCommon::place(this, eng::Sprite::create("gvg/126.png"), QV::cp(170, 430), 113);
-        GvgCommon::place(banner, QV::MakeLabel(QV::formatCd("防衛能力%d％低下中！", GvgCommon::clampPercent(b->dp)), 20, {0, 0}, GvgCommon::kWhite, 0), {55, 18}, 1);
+        eng::Sprite* banner =
+            GvgCommon::place(this, eng::Sprite::create("gvg/126.png"), QV::cp(170, 430), 113);
+        GvgCommon::place(banner,
+                         QV::MakeLabel(QV::formatCd("防衛能力%d％低下中！", GvgCommon::clampPercent(b->dp)),
+                                       20, {0, 0}, GvgCommon::kWhite, 0),
+                         {55, 18}, 1);
         GvgCommon::fadeIn(banner, 0.05f, 0.1f);
     }
-    GvgCommon::slideIn(GvgCommon::place(this, eng::Sprite::create("gvg/155.png"), QV::cp(250, 290), 114), 0.05f);
+    GvgCommon::slideIn(GvgCommon::place(this, eng::Sprite::create("gvg/155.png"), QV::cp(250, 290), 114),
+                       0.05f);
     eng::Ptr<eng::ProgressTimer> gauge = eng::ProgressTimer::create(eng::Sprite::create("gvg/156.png"));
     gauge->setType(eng::ProgressTimer::Type::Bar);
     gauge->setMidpoint({0, 0.5f});
@@ -200,8 +211,12 @@ void GvgDetail::setDisp() {
     eng::Ptr<eng::Sprite> picture = eng::Sprite::create("gvg/11" + std::to_string(b->step()) + ".png");
     if (picture) picture->setScale(0.5f);
     GvgCommon::slideIn(GvgCommon::place(this, picture, QV::cp(250, 290), 117), 0.05f);
-    GvgCommon::slideIn(GvgCommon::place(this, QV::MakeLabel(QV::toS(b->h) + "pt", 25, {0, 0}, GvgCommon::kRed, 1), QV::cp(250, 240), 118), 0.05f);
-    GvgCommon::slideIn(GvgCommon::place(this, eng::Sprite::create("gvg/157.png"), QV::cp(250, 290), 119), 0.05f);
+    GvgCommon::slideIn(GvgCommon::place(this,
+                                        QV::MakeLabel(QV::toS(b->h) + "pt", 25, {0, 0}, GvgCommon::kRed, 1),
+                                        QV::cp(250, 240), 118),
+                       0.05f);
+    GvgCommon::slideIn(GvgCommon::place(this, eng::Sprite::create("gvg/157.png"), QV::cp(250, 290), 119),
+                       0.05f);
     GvgCommon::place(
         this,
         SpriteMenu::create(
@@ -225,13 +240,16 @@ void GvgDetail::setActs() {
                                  "gvg/159.png", "gvg/159.png", [this](eng::Node* d) { checkDown(d); },
                                  TouchOrder::kSheetButton),
                              QV::cpB(149 * i - 224, -131), depth + 1, static_cast<int>(k));
-            GvgCommon::place(this, QV::MakeLabel("残り" + QV::toTimeString(g.st, false), 20, {0, 0}, GvgCommon::kWhite, 1),
-                             QV::cp(150 * i - 220, -235), depth + 2);
+            GvgCommon::place(
+                this, QV::MakeLabel("残り" + QV::toTimeString(g.st, false), 20, {0, 0}, GvgCommon::kWhite, 1),
+                QV::cp(150 * i - 220, -235), depth + 2);
         } else if (static_cast<int>(k) == next) {
-            GvgCommon::place(this, eng::Sprite::create("gvg/158.png"), QV::cpB(149 * i - 224, -131), depth + 1);
+            GvgCommon::place(this, eng::Sprite::create("gvg/158.png"), QV::cpB(149 * i - 224, -131),
+                             depth + 1);
             popIn(GvgCommon::place(this, QV::spriteMob(b->mi), QV::cpTR(0, 150), 112));
         }
-        GvgCommon::place(this, eng::Sprite::create("gvg/16" + std::to_string(k + 1) + ".png"), QV::cp(150 * i - 270, -150), depth + 3);
+        GvgCommon::place(this, eng::Sprite::create("gvg/16" + std::to_string(k + 1) + ".png"),
+                         QV::cp(150 * i - 270, -150), depth + 3);
     }
     if (next < 0) popIn(GvgCommon::place(this, eng::Sprite::create("gvg/150.png"), QV::cpTR(0, 150), 113));
 }
@@ -246,7 +264,9 @@ void GvgDetail::checkDown(eng::Node* button) {
     waitThenClear();
 }
 
-void GvgDetail::checkMake(bool refresh) { coinCheck_.check(refresh); }
+void GvgDetail::checkMake(bool refresh) {
+    coinCheck_.check(refresh);
+}
 
 void GvgDetail::goAttack() {
     if (QVGuildLayers::isBusy(hub())) return;
@@ -268,15 +288,15 @@ void GvgDetail::goAttack() {
 void GvgDetail::goEffect() {
     MainScene* h = hub();
     if (!h) return;
-    if (eng::Ptr<DirectAttack> effect = DirectAttack::create(this, damage_)) h->addChild(effect, kEffectDepth);
+    if (eng::Ptr<DirectAttack> effect = DirectAttack::create(this, damage_))
+        h->addChild(effect, kEffectDepth);
 }
 
 void GvgDetail::endAttack() {
     MainScene* h = hub();
     if (taken_) {
         AlertView::show(hub(), kMsgTaken);
-        if (h)
-            Navigator::open(ScreenId::GvgList, area, {.whileBusy = true, .sound = nullptr});
+        if (h) Navigator::open(ScreenId::GvgList, area, {.whileBusy = true, .sound = nullptr});
     } else {
         open(h, baseId, area);
     }

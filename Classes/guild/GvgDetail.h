@@ -18,7 +18,8 @@ class QVReply;
 class GvgDetail : public eng::Layer {
   public:
     static constexpr const char* kMsgAttack = "陣を攻めますか？\n陣を攻めると討伐コインを\n1枚消費します。";
-    static constexpr const char* kMsgGuarding = "\nすでに幻獣が\n陣の防衛に配置されている為\n陣を攻めることができません。";
+    static constexpr const char* kMsgGuarding =
+        "\nすでに幻獣が\n陣の防衛に配置されている為\n陣を攻めることができません。";
     static constexpr const char* kMsgAway = "\n幻獣がお出かけ中の為\n陣を攻めることができません。";
     static constexpr const char* kMsgDownBy = "\n\n「%s」ギルドに\n倒されました。";
     static constexpr const char* kMsgBeaten = "\n\nすでに防衛幻獣が\n倒されています。";

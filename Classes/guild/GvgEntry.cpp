@@ -47,10 +47,14 @@ bool GvgEntry::compRequest(QVReply& reply) {
         setDisp(reply);
         return true;
     }
-    if (reply.is("OK")) backToTop(GvgTop::kMsgAlreadyEntered);
-    else if (reply.is("ENTRY_OK")) backToTop(kMsgDone);
-    else if (reply.is("NG")) backToTop(GvgTop::kMsgEntryFailed);
-    else if (reply.is("STATUS_NG")) backToTop(GvgTop::kMsgEntryClosed);
+    if (reply.is("OK"))
+        backToTop(GvgTop::kMsgAlreadyEntered);
+    else if (reply.is("ENTRY_OK"))
+        backToTop(kMsgDone);
+    else if (reply.is("NG"))
+        backToTop(GvgTop::kMsgEntryFailed);
+    else if (reply.is("STATUS_NG"))
+        backToTop(GvgTop::kMsgEntryClosed);
     else if (reply.is("ENTRY_NG")) {
         AlertView::show(hub(), kMsgAreaFull);
         changeLayer(GvgEntry::create());
@@ -67,11 +71,15 @@ void GvgEntry::setDisp(QVReply& reply) {
     if (banner && !banner->isPlaceholder())
         GvgCommon::slideIn(GvgCommon::place(this, eng::Sprite::create("evt/gv.png"), QV::cp(50, 330), 11));
     GvgCommon::slideIn(GvgCommon::place(
-        this, QV::MakeLabel("事前エントリー受付中です。\n最初に陣を置きたいエリアを選択してください。", 25, {0, 0}, kText, 1),
+        this,
+        QV::MakeLabel("事前エントリー受付中です。\n最初に陣を置きたいエリアを選択してください。", 25, {0, 0},
+                      kText, 1),
         QV::cp(50, 200), 11));
-    GvgCommon::slideIn(GvgCommon::place(
-        this, QV::MakeLabel("エントリー〆　残り　" + QV::toTimeString(reply["time"].asInt(0)), 25, {0, 0}, kText, 1),
-        QV::cp(50, 150), 30, kDeadlineTag));
+    GvgCommon::slideIn(
+        GvgCommon::place(this,
+                         QV::MakeLabel("エントリー〆　残り　" + QV::toTimeString(reply["time"].asInt(0)), 25,
+                                       {0, 0}, kText, 1),
+                         QV::cp(50, 150), 30, kDeadlineTag));
     const eng::JsonValue fill = reply["area"];
     const std::vector<eng::Ptr<SpriteMenu>> buttons = GvgCommon::addAreaButtons(
         this, {.frameY = 120, .buttonY = 140, .step = 130, .oddX = -100, .priority = -131, .markerDepth = 7},
@@ -80,7 +88,9 @@ void GvgEntry::setDisp(QVReply& reply) {
         SpriteMenu* button = buttons[k].get();
         if (!button) continue;
         const int percent = fill[std::to_string(k + 1)].asInt(0);
-        GvgCommon::place(button, QV::MakeLabel(QV::toS(GvgCommon::clampPercent(percent)) + "％", 15, {0, 0}, kFill, 1), {270, 5}, 8);
+        GvgCommon::place(
+            button, QV::MakeLabel(QV::toS(GvgCommon::clampPercent(percent)) + "％", 15, {0, 0}, kFill, 1),
+            {270, 5}, 8);
         if (percent > kFullAbove) {
             button->setEnable(false);
             button->setColor(kDisabled);
@@ -95,10 +105,10 @@ void GvgEntry::checkEntry(eng::Node* button) {
     area_ = button->getTag() + 1;
     AlertView::ask(hub(), QV::formatCs(kMsgAsk, GvgCommon::areaName(area_)),
                    [self = eng::WeakPtr<GvgEntry>(this)] {
-                       if (GvgEntry* me = self.get())
-                           me->goEntry();
+                       if (GvgEntry* me = self.get()) me->goEntry();
                    });
-    scheduleOnce("wait", [this](float) { wait_ = false; }, GvgCommon::kWaitSeconds);
+    scheduleOnce(
+        "wait", [this](float) { wait_ = false; }, GvgCommon::kWaitSeconds);
 }
 
 void GvgEntry::goEntry() {

@@ -5,9 +5,11 @@
 
 class GvgEntry : public QVGuildLayers {
   public:
-    static constexpr const char* kMsgAsk =
-        "「%s」エリアで\nエントリーしますか？\n\n※一度エントリーすると\n変更・キャンセルを\n行うことができません。";
-    static constexpr const char* kMsgDone = "\nエントリーが完了しました！\n\n開催まで\n今しばらくお待ちください！";
+    static constexpr const char* kMsgAsk = "「%"
+                                           "s」エリアで\nエントリーしますか？\n\n※一度エントリーすると\n変更"
+                                           "・キャンセルを\n行うことができません。";
+    static constexpr const char* kMsgDone =
+        "\nエントリーが完了しました！\n\n開催まで\n今しばらくお待ちください！";
     static constexpr const char* kMsgAreaFull =
         "\nこのエリアのエントリー数が\n上限に達しました。\n\n他のエリアでエントリーを\n行ってください。";
     static constexpr int kPreEntry = 2;

@@ -52,18 +52,23 @@ bool GvgList::compRequest(QVReply& reply) {
 }
 
 void GvgList::setList(QVReply& reply) {
-    GvgCommon::slideIn(GvgCommon::place(this, eng::Sprite::create("gvg/10" + std::to_string(area) + ".png"), QV::cp(50, 400), 1),
+    GvgCommon::slideIn(GvgCommon::place(this, eng::Sprite::create("gvg/10" + std::to_string(area) + ".png"),
+                                        QV::cp(50, 400), 1),
                        0.05f);
     showBases(reply["base"], kMsgNoBases);
 }
 
-const char* GvgList::backgroundOf(const QVGvgData&) const { return "gvg/123.png"; }
+const char* GvgList::backgroundOf(const QVGvgData&) const {
+    return "gvg/123.png";
+}
 
 void GvgList::buildRow(eng::TableViewCell* cell, const QVGvgData& base) {
     GvgBaseCell::build(cell, backgroundOf(base), base.step());
-    GvgBaseCell::fadeIn(GvgCommon::place(
-        cell, QV::MakeLabel(QV::formatCs("「%s」の陣", base.gn), static_cast<float>(ownerFontSize(base.gn)), {0, 0}, GvgCommon::kRed, 0),
-        {145, 80}, 5));
+    GvgBaseCell::fadeIn(GvgCommon::place(cell,
+                                         QV::MakeLabel(QV::formatCs("「%s」の陣", base.gn),
+                                                       static_cast<float>(ownerFontSize(base.gn)), {0, 0},
+                                                       GvgCommon::kRed, 0),
+                                         {145, 80}, 5));
     if (base.mi > 0) GvgBaseCell::dropIn(GvgCommon::place(cell, QV::spriteMobI(base.mi), {550, 120}, 5));
     if (base.dc != 0) {
         eng::Sprite* mark = GvgCommon::place(cell, eng::Sprite::create("gvg/142.png"), {89, 70}, 5);
@@ -72,13 +77,17 @@ void GvgList::buildRow(eng::TableViewCell* cell, const QVGvgData& base) {
     }
     if (base.dp > 0) {
         eng::Sprite* banner = GvgCommon::place(cell, eng::Sprite::create("gvg/126.png"), {350, 35}, 6);
-        GvgCommon::place(banner, QV::MakeLabel(QV::formatCd("防衛能力%d％低下中！", GvgCommon::clampPercent(base.dp)), 20, {0, 0}, GvgCommon::kWhite, 0),
+        GvgCommon::place(banner,
+                         QV::MakeLabel(QV::formatCd("防衛能力%d％低下中！", GvgCommon::clampPercent(base.dp)),
+                                       20, {0, 0}, GvgCommon::kWhite, 0),
                          {55, 18}, 1);
         GvgBaseCell::fadeIn(banner);
     }
 }
 
-void GvgList::openBase(const QVGvgData& base) { GvgDetail::open(getHub(), base.bx, area); }
+void GvgList::openBase(const QVGvgData& base) {
+    GvgDetail::open(getHub(), base.bx, area);
+}
 
 void GvgList::goBack() {
     Navigator::open(ScreenId::GvgAction, {}, {.direction = -1, .sound = "SE010.caf"});

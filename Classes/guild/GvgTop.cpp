@@ -102,11 +102,13 @@ bool GvgTop::compRequest(QVReply& reply) {
 void GvgTop::setDisp() {
     removeAllChildren();
     const bool preparation = warState_ == kPreparation;
-    eng::Ptr<SpriteMenu> main = SpriteMenu::create("gvg/093.png", "gvg/093.png", [this](eng::Node*) { checkStat(); }, 0);
+    eng::Ptr<SpriteMenu> main = SpriteMenu::create(
+        "gvg/093.png", "gvg/093.png", [this](eng::Node*) { checkStat(); }, 0);
     if (GvgCommon::place(this, main, QV::cp(50, 180), 10, kMainButtonTag)) {
         GvgCommon::slideIn(main.get());
         const std::string state = "evt/gv" + std::to_string(warState_) + ".png";
-        eng::Ptr<eng::Sprite> picture = eng::Sprite::create(pictureExists(state) ? state : std::string("gvg/201.png"));
+        eng::Ptr<eng::Sprite> picture =
+            eng::Sprite::create(pictureExists(state) ? state : std::string("gvg/201.png"));
         const eng::Size size = main->getContentSize();
         if (GvgCommon::place(main.get(), picture, {size.width / 2 + 1, size.height / 2 - 1}, 11))
             GvgCommon::fadeIn(picture.get(), 0.13f, 0.2f);
@@ -115,7 +117,8 @@ void GvgTop::setDisp() {
     if (preparation) {
         eng::Ptr<SpriteMenu> button = SpriteMenu::create("gvg/092.png", "gvg/092_o.png", help);
         if (GvgCommon::place(this, button, QV::cp(-90, -200), 12)) GvgCommon::slideIn(button.get());
-        eng::Ptr<SpriteMenu> result = SpriteMenu::create("gvg/147.png", "gvg/147_o.png", [this](eng::Node*) { goResult(); });
+        eng::Ptr<SpriteMenu> result =
+            SpriteMenu::create("gvg/147.png", "gvg/147_o.png", [this](eng::Node*) { goResult(); });
         if (GvgCommon::place(this, result, QV::cp(220, -200), 13)) GvgCommon::slideIn(result.get());
     } else {
         eng::Ptr<SpriteMenu> button = SpriteMenu::create("gvg/091.png", "gvg/091_o.png", help);
@@ -140,8 +143,12 @@ void GvgTop::checkStat() {
             tell(kMsgNotEntered);
         }
         return;
-    case kResults: goResult(); return;
-    default: wait_ = false; return;
+    case kResults:
+        goResult();
+        return;
+    default:
+        wait_ = false;
+        return;
     }
 }
 
@@ -180,12 +187,14 @@ void GvgTop::goResult() {
     if (isBusy(h)) return;
     QVSM::playEffect("SE008.caf");
     GvgResult::open(h);
-    scheduleOnce("wait", [this](float) { wait_ = false; }, GvgCommon::kWaitSeconds);
+    scheduleOnce(
+        "wait", [this](float) { wait_ = false; }, GvgCommon::kWaitSeconds);
 }
 
 void GvgTop::tell(const char* message) {
     AlertView::show(hub(), message);
-    scheduleOnce("wait", [this](float) { wait_ = false; }, GvgCommon::kWaitSeconds);
+    scheduleOnce(
+        "wait", [this](float) { wait_ = false; }, GvgCommon::kWaitSeconds);
 }
 
 void GvgTop::changeLayer(const eng::Ptr<QVGuildLayers>& sub) {

@@ -12,8 +12,10 @@ class GvgTop : public QVGuildLayers {
     static constexpr const char* kMsgAlreadyEntered = "\n\n\n既にエントリーされています。";
     static constexpr const char* kMsgNotEntered =
         "\nギルド対抗戦に\nエントリーしていません。\n\n途中エントリーは\n本戦開催時に受け付けています。";
-    static constexpr const char* kMsgNotMaster = "\n\nエントリーはギルドマスターか\n管理者のみ行うことができます。";
-    static constexpr const char* kMsgTooSmall = "\n\nギルドレベルが満たないか\nギルドの所属人数が\n不足しています。";
+    static constexpr const char* kMsgNotMaster =
+        "\n\nエントリーはギルドマスターか\n管理者のみ行うことができます。";
+    static constexpr const char* kMsgTooSmall =
+        "\n\nギルドレベルが満たないか\nギルドの所属人数が\n不足しています。";
     static constexpr const char* kHelpPage = "/blog-entry-526.html";
     static constexpr int kMainButtonTag = 10;
 

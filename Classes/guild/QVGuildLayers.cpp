@@ -61,18 +61,20 @@ void QVGuildLayers::openPanel(eng::Node* panel) {
     panel->setScaleY(0);
     eng::WeakPtr<eng::Node> weak(panel);
     panel->runAction(eng::Sequence::create(
-                         {eng::EaseAction::create(eng::EaseKind::BackIn, eng::ScaleTo::create(0.4f, 1, 1)),
-                          eng::CallFunc::create([weak] {
-                              if (eng::Node* p = weak.get())
-                                  p->runAction(eng::RepeatForever::create(
-                                                   eng::Sequence::create({eng::DelayTime::create(0.4f),
-                                                                          eng::JumpBy::create(2, {0, 0}, 10, 1)})));
-                          })}));
+        {eng::EaseAction::create(eng::EaseKind::BackIn, eng::ScaleTo::create(0.4f, 1, 1)),
+         eng::CallFunc::create([weak] {
+             if (eng::Node* p = weak.get())
+                 p->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                     {eng::DelayTime::create(0.4f), eng::JumpBy::create(2, {0, 0}, 10, 1)})));
+         })}));
 }
 
-bool QVGuildLayers::isBusy(const MainScene* hub) { return !hub || hub->isBusy(); }
+bool QVGuildLayers::isBusy(const MainScene* hub) {
+    return !hub || hub->isBusy();
+}
 
-std::vector<eng::Ptr<SpriteMenuAtlas>> QVGuildLayers::addTabs(eng::Node* host, std::initializer_list<Tab> tabs, float y,
+std::vector<eng::Ptr<SpriteMenuAtlas>> QVGuildLayers::addTabs(eng::Node* host,
+                                                              std::initializer_list<Tab> tabs, float y,
                                                               std::function<void(int)> onTap) {
     std::vector<eng::Ptr<SpriteMenuAtlas>> buttons;
     int k = 0;

@@ -4,8 +4,8 @@
 #pragma once
 #include <functional>
 #include <initializer_list>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "core/QVHttp.h"
 #include "core/SpriteMenuAtlas.h"
@@ -44,7 +44,8 @@ class QVGuildLayers : public eng::Layer {
     // Sends `request` through the standard reply frame with its dialogs on `layer`; the reply goes
     // to screen->*handler while the screen is on stage (the frame runs no handler for a screen
     // that has left, only the request's applies). False when the hub is busy and nothing was sent.
-    template <class T> static bool post(T* screen, eng::Node* layer, QVRequest request, bool (T::*handler)(QVReply&)) {
+    template <class T>
+    static bool post(T* screen, eng::Node* layer, QVRequest request, bool (T::*handler)(QVReply&)) {
         request.screen(screen);
         return QVHttp::request(layer, std::move(request),
                                [screen, handler](QVReply& reply) { return (screen->*handler)(reply); });
@@ -56,8 +57,8 @@ class QVGuildLayers : public eng::Layer {
         const char* pressed;
         float x;
     };
-    static std::vector<eng::Ptr<SpriteMenuAtlas>> addTabs(eng::Node* host, std::initializer_list<Tab> tabs, float y,
-                                                          std::function<void(int)> onTap);
+    static std::vector<eng::Ptr<SpriteMenuAtlas>> addTabs(eng::Node* host, std::initializer_list<Tab> tabs,
+                                                          float y, std::function<void(int)> onTap);
     // Slides `page` in from the right as `host`'s child tagged kPageTag, and the page shown out.
     static void slidePage(eng::Node* host, eng::Node* page);
     // A loose picture for a name with "/", else a sheet frame; null when missing.

@@ -11,6 +11,6 @@ class QVGuildMemb : public QVOther {
     static eng::Ptr<QVGuildMemb> create(const eng::JsonValue& obj);
 
     int64_t m = 0; // an amount in qv the server reports; a number or a numeric text, beyond 32 bits too
-    int p = 0;  // power
-    int me = 0; // 1 on the requesting player's row
+    int p = 0;     // power
+    int me = 0;    // 1 on the requesting player's row
 };

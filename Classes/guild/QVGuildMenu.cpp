@@ -7,7 +7,7 @@ struct Row {
     const char* label;
     int minPower; // shown from this power up
     int group;
-    bool isRaid;  // carries the guild object's "ev"
+    bool isRaid; // carries the guild object's "ev"
 };
 
 constexpr Row kMenu[] = {
@@ -41,11 +41,17 @@ std::vector<eng::Ptr<QVGuildMenu>> QVGuildMenu::forPower(int pw, int ev) {
 
 eng::Color3B QVGuildMenu::getColor(int group) {
     switch (group) {
-    case 1: return {108, 238, 225};
-    case 2: return {125, 183, 253};
-    case 3: return {122, 103, 122};
-    case 4: return {255, 143, 180};
-    case 5: return {181, 203, 99};
-    default: return {160, 233, 255};
+    case 1:
+        return {108, 238, 225};
+    case 2:
+        return {125, 183, 253};
+    case 3:
+        return {122, 103, 122};
+    case 4:
+        return {255, 143, 180};
+    case 5:
+        return {181, 203, 99};
+    default:
+        return {160, 233, 255};
     }
 }

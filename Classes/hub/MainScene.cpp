@@ -66,8 +66,7 @@ const Route kRoutes[] = {
 
 const Route* routeFor(int state) {
     for (const Route& route : kRoutes)
-        if (route.state == state)
-            return &route;
+        if (route.state == state) return &route;
     return nullptr;
 }
 
@@ -87,10 +86,8 @@ constexpr const char* kCoinFrames[] = {"sys.111.png", "sys.112.png", "sys.113.pn
                                        "sys.114.png", "sys.115.png", "sys.116.png"};
 
 const char* coinFrame(int coins) {
-    if (coins <= 0)
-        return kCoinFrames[0];
-    if (coins >= QVDM::kMaxCoins)
-        return kCoinFrames[QVDM::kMaxCoins];
+    if (coins <= 0) return kCoinFrames[0];
+    if (coins >= QVDM::kMaxCoins) return kCoinFrames[QVDM::kMaxCoins];
     return kCoinFrames[coins];
 }
 
@@ -101,8 +98,7 @@ const char* coinFrame(int coins) {
 MainScene::MainScene() = default;
 
 bool MainScene::init() {
-    if (!eng::Layer::init())
-        return false;
+    if (!eng::Layer::init()) return false;
     QVDM::sharedDM()->sceneKind = QVDM::kSceneHub;
     QVSM::preloadBackgroundMusic(hubMusic());
     return true;
@@ -112,8 +108,7 @@ eng::Ptr<eng::Scene> MainScene::scene(const eng::Ptr<QVMainLayers>& layer) {
     eng::Ptr<QVMainLayers> shown(layer);
     eng::Ptr<eng::Scene> scene = eng::Scene::create();
     eng::Ptr<MainScene> hub(new MainScene());
-    if (!scene || !hub->init())
-        return nullptr;
+    if (!scene || !hub->init()) return nullptr;
     scene->addChild(hub.get(), kHubTag, kHubTag);
     hub->scene_ = scene.get();
 
@@ -135,11 +130,9 @@ eng::Ptr<eng::Scene> MainScene::scene(const eng::Ptr<QVMainLayers>& layer) {
 
 MainScene* MainScene::current() {
     eng::Director* director = eng::Director::current();
-    if (!director)
-        return nullptr;
+    if (!director) return nullptr;
     eng::Scene* scene = director->getRunningScene();
-    if (auto* transition = dynamic_cast<eng::TransitionScene*>(scene))
-        scene = transition->inScene();
+    if (auto* transition = dynamic_cast<eng::TransitionScene*>(scene)) scene = transition->inScene();
     return scene ? dynamic_cast<MainScene*>(scene->getChildByTag(kHubTag)) : nullptr;
 }
 
@@ -207,8 +200,7 @@ void MainScene::addBottomBar() {
         auto go = entry.go;
         eng::Ptr<SpriteMenuAtlas> button = SpriteMenuAtlas::create(
             entry.normal, entry.pressed, [this, go](eng::Node*) { (this->*go)(); }, kButtonPriority);
-        if (!button)
-            continue;
+        if (!button) continue;
         button->setPosition(QV::cpB(entry.x, kBarY));
         addChild(button.get(), 1);
     }
@@ -246,8 +238,7 @@ int MainScene::getLayerID() const {
 
 void MainScene::changeLayer(QVMainLayers* layer, int direction, bool setTitle) {
     eng::Node* scene = hubScene();
-    if (!layer || !scene)
-        return;
+    if (!layer || !scene) return;
     eng::Ptr<QVMainLayers> incoming(layer);
     changeBackground(kBackground);
 
@@ -256,32 +247,28 @@ void MainScene::changeLayer(QVMainLayers* layer, int direction, bool setTitle) {
         outgoing->setTag(kLeavingLayerTag);
         scene->reorderChild(outgoing, kLeavingLayerTag);
         outgoing->runAction(eng::Sequence::create(
-                                {eng::MoveBy::create(kSlideOutTime, {-shift, 0}), eng::RemoveSelf::create()}));
+            {eng::MoveBy::create(kSlideOutTime, {-shift, 0}), eng::RemoveSelf::create()}));
     }
     incoming->setHub(this);
     incoming->setPosition(shift, 0);
     scene->addChild(incoming.get(), kLayerTag, kLayerTag);
     incoming->runAction(eng::MoveBy::create(kSlideInTime, {-shift, 0}));
 
-    if (setTitle)
-        setTitleText(incoming->getTitle());
+    if (setTitle) setTitleText(incoming->getTitle());
     hideMenu();
     hidePopup();
 }
 
 void MainScene::changeBackground(std::string_view name) {
     eng::Node* scene = hubScene();
-    if (!scene || name == background_)
-        return;
+    if (!scene || name == background_) return;
     background_ = name;
     if (eng::Node* old = scene->getChildByTag(kBackgroundTag)) {
         old->setTag(-1);
-        old->runAction(
-            eng::Sequence::create({eng::FadeTo::create(kFadeTime, 0), eng::RemoveSelf::create()}));
+        old->runAction(eng::Sequence::create({eng::FadeTo::create(kFadeTime, 0), eng::RemoveSelf::create()}));
     }
     eng::Ptr<eng::Sprite> next = eng::Sprite::create(name);
-    if (!next)
-        return;
+    if (!next) return;
     next->setAnchorPoint({0, 0});
     next->setPosition(0, 0);
     next->setOpacity(0);
@@ -291,19 +278,16 @@ void MainScene::changeBackground(std::string_view name) {
 
 void MainScene::setTitleText(std::string_view text) {
     title_ = text;
-    if (titleLabel_)
-        titleLabel_->setString(title_);
+    if (titleLabel_) titleLabel_->setString(title_);
 }
 
 // --- bottom bar ---
 
 bool MainScene::refuses(std::initializer_list<int> ownIds) const {
-    if (busy_)
-        return true;
+    if (busy_) return true;
     const int showing = getLayerID();
     for (int id : ownIds)
-        if (id == showing)
-            return true;
+        if (id == showing) return true;
     return false;
 }
 
@@ -319,34 +303,28 @@ void MainScene::goHome() {
 void MainScene::goDung() {
     const std::initializer_list<int> own = {QVMainLayers::kDungId, QVMainLayers::kDungWaitId,
                                             QVMainLayers::kVisitedAwayId};
-    if (refuses(own))
-        return;
+    if (refuses(own)) return;
     const int step = QVDM::sharedDM()->myTrial;
-    if (step == kTutorialTalkStep)
-        hideTutorialIcon();
-    if (step == kTutorialNoDungStep)
-        return;
+    if (step == kTutorialTalkStep) hideTutorialIcon();
+    if (step == kTutorialNoDungStep) return;
     const Route* route = routeFor(currentState());
     openBarScreen(route ? route->dung : std::nullopt, own);
 }
 
 void MainScene::goEnemy() {
-    if (QVDM::sharedDM()->myTrial > 0)
-        return;
+    if (QVDM::sharedDM()->myTrial > 0) return;
     const Route* route = routeFor(currentState());
     openBarScreen(route ? route->enemy : std::nullopt,
                   {QVMainLayers::kEnemyId, QVMainLayers::kGvgDefenseId, QVMainLayers::kVisitedAwayId});
 }
 
 void MainScene::goItem() {
-    if (QVDM::sharedDM()->myTrial > 0)
-        return;
+    if (QVDM::sharedDM()->myTrial > 0) return;
     openBarScreen(ScreenId::ItemLayer, {QVMainLayers::kItemId});
 }
 
 void MainScene::goShop() {
-    if (QVDM::sharedDM()->myTrial > 0)
-        return;
+    if (QVDM::sharedDM()->myTrial > 0) return;
     openBarScreen(ScreenId::ShopLayer, {QVMainLayers::kShopId});
 }
 
@@ -354,37 +332,31 @@ void MainScene::goShop() {
 
 void MainScene::showMenu() {
     eng::Node* scene = hubScene();
-    if (!scene || busy_ || QVDM::sharedDM()->myTrial > 0)
-        return;
+    if (!scene || busy_ || QVDM::sharedDM()->myTrial > 0) return;
     if (auto* menu = dynamic_cast<MenuLayer*>(scene->getChildByTag(kMenuTag))) {
         menu->hideMenu();
         return;
     }
     QVSM::playEffect("SE009.caf");
-    if (eng::Ptr<MenuLayer> menu = MenuLayer::create(this))
-        scene->addChild(menu.get(), kMenuTag, kMenuTag);
+    if (eng::Ptr<MenuLayer> menu = MenuLayer::create(this)) scene->addChild(menu.get(), kMenuTag, kMenuTag);
 }
 
 void MainScene::hideMenu() {
     eng::Node* scene = hubScene();
-    if (!scene)
-        return;
-    if (auto* menu = dynamic_cast<MenuLayer*>(scene->getChildByTag(kMenuTag)))
-        menu->hideMenu();
+    if (!scene) return;
+    if (auto* menu = dynamic_cast<MenuLayer*>(scene->getChildByTag(kMenuTag))) menu->hideMenu();
 }
 
 void MainScene::showPopup() {
     eng::Node* scene = hubScene();
-    if (!scene)
-        return;
+    if (!scene) return;
     if (scene->getChildByTag(kPopupTag)) {
         hidePopup();
         return;
     }
     QVSM::playEffect("SE009.caf");
     eng::Ptr<eng::Sprite> popup = eng::Sprite::create("sys/121.png");
-    if (!popup)
-        popup = eng::Sprite::create(); // without its art the values still show
+    if (!popup) popup = eng::Sprite::create(); // without its art the values still show
     popup->setPosition(QV::cpT(0, 320));
     popup->setScaleY(0);
     popup->setOpacity(0);
@@ -406,14 +378,13 @@ void MainScene::showPopup() {
 void MainScene::hidePopup() {
     eng::Node* scene = hubScene();
     eng::Node* popup = scene ? scene->getChildByTag(kPopupTag) : nullptr;
-    if (!popup)
-        return;
+    if (!popup) return;
     QVSM::playEffect("SE010.caf");
     popup->stopAllActions();
     popup->setTag(-1); // closed from now on, while it fades
-    popup->runAction(eng::Sequence::create({eng::Spawn::create({eng::FadeOut::create(0.1f),
-                                                                eng::MoveBy::create(0.1f, {0, 50})}),
-                                            eng::RemoveSelf::create()}));
+    popup->runAction(eng::Sequence::create(
+        {eng::Spawn::create({eng::FadeOut::create(0.1f), eng::MoveBy::create(0.1f, {0, 50})}),
+         eng::RemoveSelf::create()}));
 }
 
 // --- lock and tutorial hand ---
@@ -428,14 +399,12 @@ void MainScene::setLock(bool locked) {
 
 void MainScene::showTutorialIcon(eng::Vec2 point) {
     eng::Ptr<eng::Sprite> hand = eng::Sprite::create("int/300.png");
-    if (!hand)
-        return;
+    if (!hand) return;
     hideTutorialIcon();
     hand->setPosition(point);
-    hand->runAction(
-        eng::RepeatForever::create(eng::Sequence::create({eng::JumpBy::create(1.5f, {0, 0}, 20, 1),
-                                                          eng::JumpBy::create(0.6f, {0, 0}, 10, 1),
-                                                          eng::JumpBy::create(0.3f, {0, 0}, 6, 1)})));
+    hand->runAction(eng::RepeatForever::create(eng::Sequence::create(
+        {eng::JumpBy::create(1.5f, {0, 0}, 20, 1), eng::JumpBy::create(0.6f, {0, 0}, 10, 1),
+         eng::JumpBy::create(0.3f, {0, 0}, 6, 1)})));
     addChild(hand.get(), kTutorialIconTag, kTutorialIconTag);
 }
 
@@ -446,8 +415,7 @@ void MainScene::hideTutorialIcon() {
 // --- raid coins ---
 
 void MainScene::setCoinIcon(const eng::JsonValue& object) {
-    if (object.isObject())
-        QVDM::sharedDM()->setCoins(object);
+    if (object.isObject()) QVDM::sharedDM()->setCoins(object);
     drawCoinIcon();
 }
 
@@ -460,19 +428,16 @@ void MainScene::drawCoinIcon() {
     const char* frame = coinFrame(QVDM::sharedDM()->coin);
     eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
     // Loaded once and kept: the coin icon shows for the whole session.
-    if (!frames.isSheetLoaded(kCoinSheet))
-        frames.addSpriteFramesWithFile(kCoinSheet);
+    if (!frames.isSheetLoaded(kCoinSheet)) frames.addSpriteFramesWithFile(kCoinSheet);
     eng::Ptr<eng::Sprite> icon = eng::Sprite::createWithSpriteFrameName(frame);
-    if (!icon)
-        return;
+    if (!icon) return;
     icon->setPosition(QV::cpT(258, 427));
     addChild(icon.get(), 2, kCoinIconTag);
 }
 
 void MainScene::checkCoin() {
     setCoinInterval();
-    if (QVDM::sharedDM()->countCoins())
-        drawCoinIcon();
+    if (QVDM::sharedDM()->countCoins()) drawCoinIcon();
 }
 
 void MainScene::setCoinInterval() {
@@ -512,8 +477,7 @@ void MainScene::compCoinRequest(QVReply& reply) {
         coinRetries_ = 0;
         setCoinIcon(reply.root());
         QVDM::sharedDM()->setFutureCoins(reply.root());
-        if (pendingRoomId_ >= 0)
-            goEnemyEntry();
+        if (pendingRoomId_ >= 0) goEnemyEntry();
         return;
     }
     if (coinRetries_ < kMaxCoinRetries) {
@@ -527,11 +491,9 @@ void MainScene::compCoinRequest(QVReply& reply) {
 }
 
 void MainScene::goEnemyEntry() {
-    if (busy_ || pendingRoomId_ < 0 || QVDM::sharedDM()->myTrial > 0)
-        return;
+    if (busy_ || pendingRoomId_ < 0 || QVDM::sharedDM()->myTrial > 0) return;
     const int state = currentState();
-    if (state == 2)
-        return; // already in a raid room; the link waits
+    if (state == 2) return; // already in a raid room; the link waits
     const Navigator::Go quiet = {.sound = nullptr, .refuseOn = std::vector<int>{}};
     if (state != 0) {
         Navigator::open(ScreenId::Visited, {}, quiet);
@@ -539,8 +501,7 @@ void MainScene::goEnemyEntry() {
     }
     Navigator::Go room = quiet;
     room.setTitle = false;
-    if (!Navigator::open(ScreenId::EnemyEntry, pendingRoomId_, room))
-        return;
+    if (!Navigator::open(ScreenId::EnemyEntry, pendingRoomId_, room)) return;
     pendingRoomId_ = -1;
 }
 
@@ -551,8 +512,7 @@ void MainScene::goDayOut() {
 // --- point purchase ---
 
 bool MainScene::startPurchase(std::string_view productId) {
-    if (locked_ || busy_)
-        return false; // one purchase at a time
+    if (locked_ || busy_) return false; // one purchase at a time
     setLock(true);
     QV::startLoading(this);
     QVGC::startPurchase(productId);
@@ -573,8 +533,7 @@ void MainScene::finishPurchaseSuccess(const std::string& receipt, const std::str
 }
 
 void MainScene::goPurchaseSuccess() {
-    if (receiptOut_ || receipts_.empty())
-        return;
+    if (receiptOut_ || receipts_.empty()) return;
     QVDM* dm = QVDM::sharedDM();
     const Receipt& next = receipts_.front();
     // Store values go in unchanged; the server reads them as the store produced them.
@@ -603,14 +562,12 @@ void MainScene::compRequest(QVReply& reply) {
         // next hub instead of being lost, since the player has paid.
         if (credited) {
             QVDM::sharedDM()->setUser(reply["usr"]);
-            if (!receipts_.empty())
-                receipts_.pop_front();
+            if (!receipts_.empty()) receipts_.pop_front();
         }
         std::deque<Receipt> left = std::move(receipts_);
         receipts_.clear();
         if (QVDelegate* delegate = QVDelegate::sharedDelegate())
-            for (const Receipt& r : left)
-                delegate->finishPurchaseSuccess(r.receipt, r.signature);
+            for (const Receipt& r : left) delegate->finishPurchaseSuccess(r.receipt, r.signature);
         return;
     }
     if (!answered) {
@@ -623,12 +580,10 @@ void MainScene::compRequest(QVReply& reply) {
     }
     QVDM* dm = QVDM::sharedDM();
     dm->setUser(reply["usr"]);
-    if (dm->zptDelegate)
-        dm->zptDelegate->zptUpdateEvent();
+    if (dm->zptDelegate) dm->zptDelegate->zptUpdateEvent();
     QVSM::playEffect("SE017.caf");
     AlertView::show(this, kMsgPurchaseThanks);
-    if (!receipts_.empty())
-        receipts_.pop_front();
+    if (!receipts_.empty()) receipts_.pop_front();
     if (!receipts_.empty()) {
         goPurchaseSuccess(); // the next paid receipt, still locked
         return;

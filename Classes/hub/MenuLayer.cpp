@@ -44,13 +44,11 @@ Ptr<eng::ActionInterval> ease(eng::EaseKind kind, Ptr<eng::ActionInterval> inner
 // A sprite that for ever turns once and makes one jump in place of `height`, both over `seconds`.
 void addSpinner(eng::Node* parent, eng::Vec2 point, float seconds, float height, bool flipped) {
     Ptr<eng::Sprite> sprite = eng::Sprite::create("sys/007.png");
-    if (!sprite)
-        return;
+    if (!sprite) return;
     sprite->setPosition(point);
     sprite->setFlipY(flipped);
-    sprite->runAction(
-        eng::RepeatForever::create(eng::Spawn::create({eng::RotateBy::create(seconds, 360),
-                                                       eng::JumpBy::create(seconds, {0, 0}, height, 1)})));
+    sprite->runAction(eng::RepeatForever::create(eng::Spawn::create(
+        {eng::RotateBy::create(seconds, 360), eng::JumpBy::create(seconds, {0, 0}, height, 1)})));
     parent->addChild(sprite.get());
 }
 
@@ -58,8 +56,7 @@ void addSpinner(eng::Node* parent, eng::Vec2 point, float seconds, float height,
 
 eng::Ptr<MenuLayer> MenuLayer::create(MainScene* hub) {
     eng::Ptr<MenuLayer> menu(new MenuLayer());
-    if (!menu->init())
-        return nullptr;
+    if (!menu->init()) return nullptr;
     menu->hub_ = hub;
     return menu;
 }
@@ -93,15 +90,14 @@ void MenuLayer::build() {
     }
     addEntries();
     runAction(eng::Sequence::create(
-                  {eng::DelayTime::create(kWaitSeconds), eng::CallFunc::create([this] { waiting_ = false; })}));
+        {eng::DelayTime::create(kWaitSeconds), eng::CallFunc::create([this] { waiting_ = false; })}));
 }
 
 // Two drifting sprites seen only through the board's shape.
 void MenuLayer::addDecoration(eng::Node* board) {
     Ptr<eng::Sprite> stencil = eng::Sprite::create("sys/006.png");
     Ptr<eng::ClippingNode> clip = eng::ClippingNode::create(stencil.get());
-    if (!clip)
-        return;
+    if (!clip) return;
     clip->setAlphaThreshold(0);
     clip->setPosition(150, 150);
     addSpinner(clip.get(), {-130, 110}, 10, 40, false);
@@ -114,16 +110,14 @@ void MenuLayer::addEntries() {
         auto go = entry.go;
         eng::WeakPtr<MenuLayer> self(this);
         auto tap = [self, go](eng::Node*) {
-            if (MenuLayer* menu = self.get())
-                (menu->*go)();
+            if (MenuLayer* menu = self.get()) (menu->*go)();
         };
         Ptr<PictureButton> button;
         if (entry.loose)
             button = SpriteMenu::create(entry.normal, entry.pressed, tap, kEntryPriority);
         else
             button = SpriteMenuAtlas::create(entry.normal, entry.pressed, tap, kEntryPriority);
-        if (!button)
-            continue;
+        if (!button) continue;
         button->setPosition(QV::cpT(kEntryOutX, kEntryOutY));
         addChild(button.get(), entry.tag, entry.tag);
         button->runAction(
@@ -137,8 +131,7 @@ bool MenuLayer::onTouchBegan(eng::Touch&) {
 }
 
 void MenuLayer::hideMenu() {
-    if (waiting_ || closing_)
-        return;
+    if (waiting_ || closing_) return;
     closing_ = true;
     QVSM::playEffect("SE010.caf");
     const eng::Vec2 out = QV::cpT(kPanelOutX, kPanelOutY);
@@ -156,15 +149,13 @@ void MenuLayer::hideMenu() {
             button->runAction(eng::MoveTo::create(0.2f, QV::cpT(kEntryOutX, kEntryOutY)));
         }
     }
-    runAction(
-        eng::Sequence::create({eng::DelayTime::create(kCloseSeconds), eng::RemoveSelf::create()}));
+    runAction(eng::Sequence::create({eng::DelayTime::create(kCloseSeconds), eng::RemoveSelf::create()}));
 }
 
 // --- entries ---
 
 void MenuLayer::goChat() {
-    if (QVDM::sharedDM()->myTrial > 0)
-        return;
+    if (QVDM::sharedDM()->myTrial > 0) return;
     QVSM::playEffect("SE009.caf");
     QVGC::openLobi();
 }

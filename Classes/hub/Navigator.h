@@ -28,8 +28,8 @@ struct NavigatorGo {
     // Overlays: added to this node instead of the hub, at the registered depth. A full-screen
     // scene without a hub opens its overlays so; the hub's refusals apply only while one runs.
     eng::Node* onto = nullptr;
-    std::optional<int> depth = {};                 // overlays: replaces the registered depth on the hub
-    std::optional<int> tag = {};                   // overlays: the tag it takes on the hub
+    std::optional<int> depth = {}; // overlays: replaces the registered depth on the hub
+    std::optional<int> tag = {};   // overlays: the tag it takes on the hub
 };
 
 class Navigator {

@@ -56,8 +56,7 @@ class QVMainLayers : public eng::Layer {
   protected:
     // A screen's init: the layer's own, then the screen's id and title.
     bool initAs(int id, std::string_view title) {
-        if (!eng::Layer::init())
-            return false;
+        if (!eng::Layer::init()) return false;
         setLayerID(id);
         setTitle(title);
         return true;

@@ -8,8 +8,8 @@
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
-#include "shared/ShopArt.h"
 #include "items/ZptBuy.h"
+#include "shared/ShopArt.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ int BuyPopup::maxCount(int userPoints, int price, int held) {
 
 std::optional<std::string> BuyPopup::refusal(const QVZptItem& item, int count, int userPoints, int held) {
     if (count < 1) return std::string(kMsgNoCount);
-    if (static_cast<long long>(userPoints) < static_cast<long long>(count) * item.p) return std::string(ZptBuy::kMsgShortOfPoints);
+    if (static_cast<long long>(userPoints) < static_cast<long long>(count) * item.p)
+        return std::string(ZptBuy::kMsgShortOfPoints);
     if (count + held > ZptBuy::kMaxHeld) return QV::formatCd(kMsgMaxHeldFormat, ZptBuy::kMaxHeld);
     if (item.l > 0 && item.l < count + item.c) return std::string(kMsgOverLimit);
     return std::nullopt;
@@ -52,9 +53,10 @@ std::optional<std::string> BuyPopup::refusal(const QVZptItem& item, int count, i
 void BuyPopup::onFirstEnter() {
     PopupView::onFirstEnter();
     if (!buyScreen.get()) return;
-    runAction(eng::Sequence::create({eng::DelayTime::create(0.2f), eng::CallFunc::create([self = eng::WeakPtr<BuyPopup>(this)] {
-                                         if (BuyPopup* me = self.get()) me->setView();
-                                     })}));
+    runAction(eng::Sequence::create(
+        {eng::DelayTime::create(0.2f), eng::CallFunc::create([self = eng::WeakPtr<BuyPopup>(this)] {
+             if (BuyPopup* me = self.get()) me->setView();
+         })}));
 }
 
 void BuyPopup::setView() {
@@ -64,9 +66,12 @@ void BuyPopup::setView() {
     const int held = detail->held();
     eng::Ptr<eng::Node> box = eng::Node::create();
     ShopArt::put(box.get(), QV::MakeLabel("いくつ購入しますか？", 34, QV::cp(0, 270), kGrey, 1), 1);
-    ShopArt::put(box.get(), QV::MakeLabelD("所持Zpt " + QV::toMoney(points()) + "Zpt", 30, QV::cp(0, 210), kGrey, 1), 1);
-    ShopArt::put(box.get(), QV::MakeLabelD("価格 " + QV::toMoney(item.p) + "Zpt", 30, QV::cp(0, 170), kGrey, 1), 1);
-    ShopArt::put(box.get(), QV::MakeLabelD(QV::formatCd("（所持数 %d 個）", held), 30, QV::cp(0, 130), kGrey, 1), 1);
+    ShopArt::put(box.get(),
+                 QV::MakeLabelD("所持Zpt " + QV::toMoney(points()) + "Zpt", 30, QV::cp(0, 210), kGrey, 1), 1);
+    ShopArt::put(box.get(),
+                 QV::MakeLabelD("価格 " + QV::toMoney(item.p) + "Zpt", 30, QV::cp(0, 170), kGrey, 1), 1);
+    ShopArt::put(box.get(),
+                 QV::MakeLabelD(QV::formatCd("（所持数 %d 個）", held), 30, QV::cp(0, 130), kGrey, 1), 1);
     counter = CounterObject::create(QV::cp(40, 20), 2);
     if (counter) {
         counter->maxCount = maxCount(points(), item.p, held);
@@ -75,7 +80,9 @@ void BuyPopup::setView() {
         counter->touchPriority = kButtonPriority;
         box->addChild(counter.get(), 10);
     }
-    ShopArt::add(box.get(), SpriteMenu::create("sys/310.png", "sys/310_o.png", [this](eng::Node*) { checkBuy(); }, kButtonPriority),
+    ShopArt::add(box.get(),
+                 SpriteMenu::create(
+                     "sys/310.png", "sys/310_o.png", [this](eng::Node*) { checkBuy(); }, kButtonPriority),
                  QV::cp(0, -240), 22);
     addChild(box.get(), 10, kContainerTag);
 }

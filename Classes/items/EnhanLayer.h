@@ -29,7 +29,8 @@ class EnhanLayer : public eng::Layer {
 
   private:
     EnhanLayer() = default;
-    void smoke(eng::Vec2 at, int puffs, float interval, eng::Size box, const char* picture, float turn, int depth);
+    void smoke(eng::Vec2 at, int puffs, float interval, eng::Size box, const char* picture, float turn,
+               int depth);
 
     eng::WeakPtr<ShopEnhan> screen_;
     QVEnhanLayerType type_ = QVEnhanLayerTypeSuccess;

@@ -9,11 +9,19 @@ using Action = ItemActionRules::Action;
 using Result = ItemActionRules::Result;
 using Verdict = ItemActionRules::Verdict;
 
-Result ignore() { return {}; }
-Result go() { return {Verdict::Go, {}, false}; }
-Result refuse(std::string message, bool silent = false) { return {Verdict::Refuse, std::move(message), silent}; }
+Result ignore() {
+    return {};
+}
+Result go() {
+    return {Verdict::Go, {}, false};
+}
+Result refuse(std::string message, bool silent = false) {
+    return {Verdict::Refuse, std::move(message), silent};
+}
 
-bool isEquipment(const ItemActionRules::Context& c) { return c.kind == QVItemNode::kEquipment; }
+bool isEquipment(const ItemActionRules::Context& c) {
+    return c.kind == QVItemNode::kEquipment;
+}
 
 // Worn or favourite equipment cannot leave the box.
 const char* equipmentHold(const ItemActionRules::Context& c) {
@@ -36,7 +44,8 @@ Result ItemActionRules::check(Action action, const Context& c) {
         // The auction is guarded by the busy flag too: a second listing would spend a second hammer.
         if (c.hubBusy) return ignore();
         if (const char* hold = equipmentHold(c)) return refuse(hold);
-        if (c.grade < kListGrade) return refuse(action == Action::Market ? kMsgMarketGrade : kMsgAuctionGrade);
+        if (c.grade < kListGrade)
+            return refuse(action == Action::Market ? kMsgMarketGrade : kMsgAuctionGrade);
         if (action == Action::Auction && c.hammers < 1) return refuse(kMsgNoHammer);
         return go();
     }

@@ -12,16 +12,17 @@ class ItemActionRules {
 
     enum class Action { Send, Market, Auction, Sell, Use, Equip, Favorite, Costume };
 
-    static constexpr int kHammerId = 70;         // the auction hammer, a special item
-    static constexpr int kSendGrade = 3;         // grade needed to give an item
-    static constexpr int kListGrade = 2;         // grade needed to list on the market or the auction
-    static constexpr int kWardrobePlace = 5;     // "d" of a piece kept in the wardrobe
-    static constexpr int kListNeither = 3;       // "exm": neither market nor auction
+    static constexpr int kHammerId = 70;     // the auction hammer, a special item
+    static constexpr int kSendGrade = 3;     // grade needed to give an item
+    static constexpr int kListGrade = 2;     // grade needed to list on the market or the auction
+    static constexpr int kWardrobePlace = 5; // "d" of a piece kept in the wardrobe
+    static constexpr int kListNeither = 3;   // "exm": neither market nor auction
 
     static constexpr const char* kMsgSendGrade = "\n\nアイテムをプレゼントするには\nGradeが 3 以上必要です。";
     static constexpr const char* kMsgWorn = "\n\nこのアイテムは装備中です。";
     static constexpr const char* kMsgFavorite = "\n\nこのアイテムは\n『お気に入り』設定中です。";
-    static constexpr const char* kMsgMarketGrade = "\n\nマーケットにアイテムを\n出品するには\nGradeが 2 以上必要です。";
+    static constexpr const char* kMsgMarketGrade =
+        "\n\nマーケットにアイテムを\n出品するには\nGradeが 2 以上必要です。";
     static constexpr const char* kMsgAuctionGrade =
         "\n\nオークションにアイテムを\n出品するには\nGradeが 2 以上必要です。";
     static constexpr const char* kMsgNoHammer =

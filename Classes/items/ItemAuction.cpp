@@ -17,9 +17,10 @@ eng::Ptr<ItemAuction> ItemAuction::create(ItemDetail* detail, int kind) {
 
 void ItemAuction::onFirstEnter() {
     addButtons(kind_ != QVItemNode::kEquipment);
-    panel_ = addPanel(ItemCountPanel::create(280, "オークション出品\n最低入札価格を入力してください。\n(100kqv=100,000qv)",
-                                             32, {0, 95}, &ItemCountPanel::kMinimumBid, {50, -30}),
-                      QV::cp(0, -110));
+    panel_ = addPanel(
+        ItemCountPanel::create(280, "オークション出品\n最低入札価格を入力してください。\n(100kqv=100,000qv)",
+                               32, {0, 95}, &ItemCountPanel::kMinimumBid, {50, -30}),
+        QV::cp(0, -110));
 }
 
 void ItemAuction::checkOk() {

@@ -15,9 +15,11 @@ eng::Ptr<eng::Action> newMarkPulse() {
     using namespace eng;
     return RepeatForever::create(Sequence::create({
         ScaleTo::create(0.4f, 3),
-        Spawn::create({FadeIn::create(0.2f), EaseAction::create(EaseKind::BackOut, ScaleTo::create(0.2f, 1))}),
+        Spawn::create(
+            {FadeIn::create(0.2f), EaseAction::create(EaseKind::BackOut, ScaleTo::create(0.2f, 1))}),
         DelayTime::create(2.5f),
-        Spawn::create({FadeOut::create(0.2f), EaseAction::create(EaseKind::BackIn, ScaleTo::create(0.2f, 0.2f))}),
+        Spawn::create(
+            {FadeOut::create(0.2f), EaseAction::create(EaseKind::BackIn, ScaleTo::create(0.2f, 0.2f))}),
     }));
 }
 
@@ -30,7 +32,9 @@ eng::Ptr<ItemCLayer> ItemCLayer::create(int tab) {
     return layer;
 }
 
-QVItemArray* ItemCLayer::list() const { return QVDM::sharedDM()->itemList(tab_); }
+QVItemArray* ItemCLayer::list() const {
+    return QVDM::sharedDM()->itemList(tab_);
+}
 
 void ItemCLayer::onFirstEnter() {
     if (tab_ == 0) return;
@@ -38,15 +42,19 @@ void ItemCLayer::onFirstEnter() {
 }
 
 void ItemCLayer::show() {
-    if (tableIconMaxCount() > 0) showGrid(this, kBackground, kColumns);
-    else showEmpty(kMsgEmpty);
+    if (tableIconMaxCount() > 0)
+        showGrid(this, kBackground, kColumns);
+    else
+        showEmpty(kMsgEmpty);
 }
 
 void ItemCLayer::setRefresh() {
     if (tab_ == 0) return;
     const int count = tableIconMaxCount();
-    if (count > 0) refreshGrid(this, kBackground, kColumns, count);
-    else showEmpty(kMsgEmpty);
+    if (count > 0)
+        refreshGrid(this, kBackground, kColumns, count);
+    else
+        showEmpty(kMsgEmpty);
 }
 
 int ItemCLayer::tableIconMaxCount() {

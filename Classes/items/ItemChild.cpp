@@ -4,9 +4,9 @@
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVSM.h"
+#include "hub/MainScene.h"
 #include "items/ItemDetail.h"
 #include "items/ItemLayer.h"
-#include "hub/MainScene.h"
 
 namespace {
 constexpr eng::Color3B kGrey{80, 80, 80};
@@ -42,8 +42,10 @@ void ItemChild::showGrid(IconTableDelegate* delegate, const char* background, fl
 
 void ItemChild::refreshGrid(IconTableDelegate* delegate, const char* background, float columns, int count) {
     if (count <= 0) return;
-    if (auto* grid = dynamic_cast<IconTable*>(getChildByTag(kGridTag))) grid->updateTableIcon(false);
-    else showGrid(delegate, background, columns);
+    if (auto* grid = dynamic_cast<IconTable*>(getChildByTag(kGridTag)))
+        grid->updateTableIcon(false);
+    else
+        showGrid(delegate, background, columns);
 }
 
 void ItemChild::showEmpty(const char* text) {

@@ -21,8 +21,10 @@ eng::Ptr<ItemCosLayer> ItemCosLayer::create(int tab, QVItemEArray* list) {
 
 void ItemCosLayer::onFirstEnter() {
     if (tab_ == 0) return;
-    if (tableIconMaxCount() > 0) showGrid(this, kBackground, kColumns);
-    else showEmpty(kMsgEmpty);
+    if (tableIconMaxCount() > 0)
+        showGrid(this, kBackground, kColumns);
+    else
+        showEmpty(kMsgEmpty);
 }
 
 void ItemCosLayer::onExit() {
@@ -33,8 +35,10 @@ void ItemCosLayer::onExit() {
 void ItemCosLayer::setRefresh() {
     if (tab_ == 0) return;
     const int count = tableIconMaxCount();
-    if (count > 0) refreshGrid(this, kBackground, kColumns, count);
-    else showEmpty(kMsgEmpty);
+    if (count > 0)
+        refreshGrid(this, kBackground, kColumns, count);
+    else
+        showEmpty(kMsgEmpty);
 }
 
 void ItemCosLayer::removeListIndex(int serial) {
@@ -44,7 +48,9 @@ void ItemCosLayer::removeListIndex(int serial) {
                 items.end());
 }
 
-int ItemCosLayer::tableIconMaxCount() { return list_ ? static_cast<int>(list_->size()) : 0; }
+int ItemCosLayer::tableIconMaxCount() {
+    return list_ ? static_cast<int>(list_->size()) : 0;
+}
 
 eng::Ptr<eng::Sprite> ItemCosLayer::tableIconAtIndex(IconTable*, int index) {
     const QVItemE* piece = list_ && index >= 0 ? list_->at(static_cast<size_t>(index)) : nullptr;

@@ -10,8 +10,8 @@ namespace {
 constexpr eng::Color3B kGrey{80, 80, 80};
 } // namespace
 
-eng::Ptr<ItemCountPanel> ItemCountPanel::create(float height, std::string_view text, float textSize, eng::Vec2 textAt,
-                                                const Limits* limits, eng::Vec2 counterAt) {
+eng::Ptr<ItemCountPanel> ItemCountPanel::create(float height, std::string_view text, float textSize,
+                                                eng::Vec2 textAt, const Limits* limits, eng::Vec2 counterAt) {
     eng::Ptr<ItemCountPanel> panel(new ItemCountPanel());
     if (!panel->init()) return nullptr;
     panel->info_ = InfoView::create(height, 0.2f);
@@ -33,15 +33,19 @@ eng::Ptr<ItemCountPanel> ItemCountPanel::create(float height, std::string_view t
 }
 
 void ItemCountPanel::addLine(std::string_view text, float textSize, eng::Vec2 at) {
-    if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(text, textSize, at, kGrey, 1)) info_->addChild(label.get(), 5);
+    if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(text, textSize, at, kGrey, 1))
+        info_->addChild(label.get(), 5);
 }
 
-int ItemCountPanel::value() const { return counter_ ? counter_->getCount() : -1; }
+int ItemCountPanel::value() const {
+    return counter_ ? counter_->getCount() : -1;
+}
 
 void ItemCountPanel::fold(std::function<void()> then) {
     eng::Ptr<ItemCountPanel> self(this);
-    runAction(eng::Sequence::create({eng::ScaleTo::create(0.1f, getScaleX(), 0), eng::CallFunc::create([self, then] {
-                                         if (then) then();
-                                         self->removeFromParent();
-                                     })}));
+    runAction(eng::Sequence::create(
+        {eng::ScaleTo::create(0.1f, getScaleX(), 0), eng::CallFunc::create([self, then] {
+             if (then) then();
+             self->removeFromParent();
+         })}));
 }

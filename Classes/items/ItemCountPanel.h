@@ -29,8 +29,9 @@ class ItemCountPanel : public eng::Node {
 
     // A panel `height` points high that opens in 0.2 s, with `text` (`textSize` points) centred at
     // `textAt` and, when `limits` is given, a picker whose right middle point is `counterAt`.
-    static eng::Ptr<ItemCountPanel> create(float height, std::string_view text, float textSize, eng::Vec2 textAt,
-                                           const Limits* limits = nullptr, eng::Vec2 counterAt = {});
+    static eng::Ptr<ItemCountPanel> create(float height, std::string_view text, float textSize,
+                                           eng::Vec2 textAt, const Limits* limits = nullptr,
+                                           eng::Vec2 counterAt = {});
 
     // Adds a further centred line (the market's chosen count).
     void addLine(std::string_view text, float textSize, eng::Vec2 at);

@@ -59,20 +59,21 @@ struct Outcome {
 };
 constexpr Outcome kOutcomes[] = {
     {"PUT_OK", "SE019.caf",
-     "\nアイテムをマーケットに\n出品しました！\n\n出品中アイテムは\nマーケット画面で確認できます。", false, true,
-     false, false},
+     "\nアイテムをマーケットに\n出品しました！\n\n出品中アイテムは\nマーケット画面で確認できます。", false,
+     true, false, false},
     {"PUT_NG", "SE010.caf", nullptr, false, false, false, false},
     {"SELL_OK", "SE017.caf", "\n\nアイテムを売却しました！", true, true, false, false},
     {"ESELL_OK", "SE017.caf", "\n\nアイテムを売却しました！", true, true, false, false},
     {"SEND_OK", "SE019.caf", "\n\nアイテムを送りました！", true, true, false, false},
     {"SEND_NG", "SE010.caf",
-     "アイテムを送れませんでした。\n同じユーザーに５回以上の\nプレゼントはできません。\n相手ユーザーが受け取ることで\n再度"
+     "アイテムを送れませんでした。\n同じユーザーに５回以上の\nプレゼントはできません。\n相手ユーザーが受け取"
+     "ることで\n再度"
      "プレゼントが可能になります。",
      false, false, false, false},
     {"ENTRY_OK", nullptr, "\n\nアイテムをオークションに\n出品しました！", false, true, true, false},
     {"USE_NG", "SE010.caf", "\n\nアイテムを使用\nできませんでした。", true, false, false, false},
-    {"SET_EBOX_NG", nullptr, "\n\nキグルミ箪笥がいっぱいか、\n装備中のため移動できません。", false, false, false,
-     false},
+    {"SET_EBOX_NG", nullptr, "\n\nキグルミ箪笥がいっぱいか、\n装備中のため移動できません。", false, false,
+     false, false},
     {"NOT_AVAILABLE", nullptr, "\n\n\n現在この機能は利用できません。", false, false, false, true},
 };
 
@@ -120,12 +121,15 @@ void ItemDetail::onEnter() {
 void ItemDetail::onFirstEnter() {
     registerTouch(TouchOrder::kSheet, true); // ahead of what the build adds, as on later entries
     const eng::Size size = eng::director().getVisibleSize();
-    if (eng::Ptr<eng::LayerColor> veil = eng::LayerColor::create({240, 240, 240, 220}, size.width, size.height))
+    if (eng::Ptr<eng::LayerColor> veil =
+            eng::LayerColor::create({240, 240, 240, 220}, size.width, size.height))
         addChild(veil.get(), 0);
     if (!record_) return;
-    if (eng::Ptr<eng::Sprite> header = frame(QV::formatCd("itm.005.%d.png", kind_).c_str(), QV::cpT(-200, 560))) {
+    if (eng::Ptr<eng::Sprite> header =
+            frame(QV::formatCd("itm.005.%d.png", kind_).c_str(), QV::cpT(-200, 560))) {
         header->setAnchorPoint({0, 0});
-        header->runAction(eng::EaseAction::create(eng::EaseKind::Out, eng::MoveBy::create(0.3f, {300, -300}), 3));
+        header->runAction(
+            eng::EaseAction::create(eng::EaseKind::Out, eng::MoveBy::create(0.3f, {300, -300}), 3));
         addChild(header.get(), 2);
     }
     if (eng::Ptr<eng::Sprite> plate = frame("sys.021.png", QV::cp(110, 310))) addChild(plate.get(), 40);
@@ -170,9 +174,13 @@ bool ItemDetail::compRequest(QVReply& reply) {
     return false;
 }
 
-void ItemDetail::effect(const char* sound) { QVSM::playEffect(sound); }
+void ItemDetail::effect(const char* sound) {
+    QVSM::playEffect(sound);
+}
 
-void ItemDetail::close() { removeFromParent(); }
+void ItemDetail::close() {
+    removeFromParent();
+}
 
 bool ItemDetail::compData(QVReply& reply) {
     const eng::JsonValue item = reply["item"];
@@ -192,22 +200,26 @@ bool ItemDetail::compData(QVReply& reply) {
         return true;
     }
     QVSM::playEffect("window_open.caf");
-    if (kind_ == QVItemNode::kEquipment) setItemE();
-    else setItemD();
+    if (kind_ == QVItemNode::kEquipment)
+        setItemE();
+    else
+        setItemD();
     return true;
 }
 
 // --- display ---
 
 void ItemDetail::setItemD() {
-    if (eng::Ptr<eng::Sprite> rays = frame(QV::formatCd("itm.007.%d.png", kind_).c_str(), QV::cp(-100, 165))) {
+    if (eng::Ptr<eng::Sprite> rays =
+            frame(QV::formatCd("itm.007.%d.png", kind_).c_str(), QV::cp(-100, 165))) {
         popIn(rays.get(), 0.1f);
         turnForever(rays.get());
         addChild(rays.get(), 2);
     }
     if (eng::Ptr<eng::Sprite> badge = frame("itm.008.png", QV::cp(30, 115))) {
         popIn(badge.get(), 0.3f);
-        if (eng::Ptr<eng::LabelTTF> count = QV::MakeLabel(QV::toS(detail_->c), 44, {120, 36}, eng::colors::kWhite, 1)) {
+        if (eng::Ptr<eng::LabelTTF> count =
+                QV::MakeLabel(QV::toS(detail_->c), 44, {120, 36}, eng::colors::kWhite, 1)) {
             badge->addChild(count.get());
             countLabel_ = count.get();
         }
@@ -245,10 +257,10 @@ void ItemDetail::addNameAndStars(const std::string& name, int rarity) {
 void ItemDetail::addFavorite(eng::Node* parent, int depth) {
     eng::WeakPtr<ItemDetail> weak(this);
     const int kind = kind_;
-    if (eng::Ptr<SpriteMenu_v3> fav = SpriteMenu_v3::create(record_->fa == 1 ? "itm/902.png" : "itm/901.png",
-                                                            [weak, kind](eng::Node*) {
-                                                                if (ItemDetail* d = weak.get()) d->goFavorite(kind);
-                                                            })) {
+    if (eng::Ptr<SpriteMenu_v3> fav =
+            SpriteMenu_v3::create(record_->fa == 1 ? "itm/902.png" : "itm/901.png", [weak, kind](eng::Node*) {
+                if (ItemDetail* d = weak.get()) d->goFavorite(kind);
+            })) {
         fav->setPosition(QV::cp(255, 405));
         fav->setTouchPriority(TouchOrder::kSheetButton);
         parent->addChild(fav.get(), depth);
@@ -259,7 +271,9 @@ void ItemDetail::setRare(int rarity) {
     RarityStars::add(this, rarity, QV::cp(285, 275), 8, true);
 }
 
-void ItemDetail::removeMenu() { removeChildByTag(kMenuTag); }
+void ItemDetail::removeMenu() {
+    removeChildByTag(kMenuTag);
+}
 
 void ItemDetail::setItemMenuD() {
     if (!detail_ || !record_) return;
@@ -284,8 +298,7 @@ void ItemDetail::setItemMenuD() {
         eng::Ptr<SpriteMenuAtlas> button = SpriteMenuAtlas::create(
             b.frame, pressed,
             [weak, action](eng::Node*) {
-                if (ItemDetail* d = weak.get())
-                    d->startAction(action);
+                if (ItemDetail* d = weak.get()) d->startAction(action);
             },
             TouchOrder::kSheetButton);
         if (!button) continue;
@@ -316,7 +329,8 @@ void ItemDetail::setItemE() {
         }
     if (eng::Ptr<eng::Sprite> growth = frame("ite.006.png", QV::cp(-80, 220))) {
         popIn(growth.get(), 0.2f);
-        if (eng::Ptr<eng::LabelTTF> text = QV::MakeLabel(QV::toS(d.growth), 46, {36, 37}, eng::colors::kWhite, 1))
+        if (eng::Ptr<eng::LabelTTF> text =
+                QV::MakeLabel(QV::toS(d.growth), 46, {36, 37}, eng::colors::kWhite, 1))
             growth->addChild(text.get());
         addChild(growth.get(), 22);
     }
@@ -330,7 +344,8 @@ void ItemDetail::setItemE() {
         const int value = d.t == QVItemNode::kEquipment ? ItemValue::value(d.v, d.growth, piece->l) : 0;
         if (eng::Ptr<eng::Sprite> plate =
                 frame(d.et == QVItemE::kAttack ? "ite.007.png" : "ite.008.png", QV::cp(505, 250))) {
-            if (eng::Ptr<eng::LabelTTF> text = QV::MakeLabel(QV::toS(value), 54, {165, 120}, eng::colors::kWhite, 1))
+            if (eng::Ptr<eng::LabelTTF> text =
+                    QV::MakeLabel(QV::toS(value), 54, {165, 120}, eng::colors::kWhite, 1))
                 plate->addChild(text.get());
             plate->runAction(eng::MoveBy::create(0.1f, {-320, -100}));
             addChild(plate.get(), 5);
@@ -352,7 +367,8 @@ void ItemDetail::setItemE() {
                 eng::Spawn::create({eng::FadeIn::create(times[k]), eng::MoveBy::create(times[k], {0, -50})}));
             menu->addChild(skill.get(), 3);
         }
-    auto addButton = [&](const char* picture, eng::Vec2 at, void (ItemDetail::*method)(eng::Node*), bool atlas) {
+    auto addButton = [&](const char* picture, eng::Vec2 at, void (ItemDetail::*method)(eng::Node*),
+                         bool atlas) {
         eng::Ptr<PictureButton> b;
         if (atlas)
             b = SpriteMenuAtlas::create(picture, picture, this, method, TouchOrder::kSheetButton);
@@ -368,7 +384,8 @@ void ItemDetail::setItemE() {
         addChild(menu.get(), kMenuTag, kMenuTag);
         return;
     }
-    if (d.exm != ItemActionRules::kListNeither) addButton("itm.011.png", {0, -370}, &ItemDetail::checkMarket, true);
+    if (d.exm != ItemActionRules::kListNeither)
+        addButton("itm.011.png", {0, -370}, &ItemDetail::checkMarket, true);
     addButton("itm.012.png", {d.exm == ItemActionRules::kListNeither ? -105.0f : -210.0f, -370},
               &ItemDetail::showSell, true);
     const bool worn = piece->s != 0;
@@ -400,7 +417,8 @@ void ItemDetail::checkMarket(eng::Node*) {
         chooser->addChild(info.get(), 2);
     }
     const int exm = detail_->exm;
-    const bool market = ItemActionRules::chooserHasMarket(exm), auction = ItemActionRules::chooserHasAuction(exm);
+    const bool market = ItemActionRules::chooserHasMarket(exm),
+               auction = ItemActionRules::chooserHasAuction(exm);
     if (market)
         if (eng::Ptr<SpriteMenu> b = SpriteMenu::create("auc/010.png", "auc/010_o.png", this,
                                                         &ItemDetail::showMarket, TouchOrder::kSheetButton)) {
@@ -487,14 +505,22 @@ bool ItemDetail::passes(Action action) {
 
 void ItemDetail::startAction(Action action) {
     switch (action) {
-    case Action::Send: return showSend();
-    case Action::Market: return checkMarket();
-    case Action::Auction: return showAuction();
-    case Action::Sell: return showSell();
-    case Action::Use: return checkUse();
-    case Action::Equip: return goEquip();
-    case Action::Favorite: return goFavorite(kind_);
-    case Action::Costume: return goCostume();
+    case Action::Send:
+        return showSend();
+    case Action::Market:
+        return checkMarket();
+    case Action::Auction:
+        return showAuction();
+    case Action::Sell:
+        return showSell();
+    case Action::Use:
+        return checkUse();
+    case Action::Equip:
+        return goEquip();
+    case Action::Favorite:
+        return goFavorite(kind_);
+    case Action::Costume:
+        return goCostume();
     }
 }
 
@@ -604,8 +630,8 @@ bool ItemDetail::goSell(int count) {
 
 bool ItemDetail::goUse(int count) {
     const MainScene* hub = hub_.get();
-    if (!record_ || !detail_ || !hub || hub->isBusy() || detail_->t != QVItemNode::kSpecial || detail_->c < count ||
-        detail_->st == 0)
+    if (!record_ || !detail_ || !hub || hub->isBusy() || detail_->t != QVItemNode::kSpecial ||
+        detail_->c < count || detail_->st == 0)
         return false;
     return post("%s/item/used", "i=" + QV::toS(detail_->i) + "&c=" + QV::toS(count));
 }
@@ -653,7 +679,8 @@ void ItemDetail::applyAction(QVReply& reply, const Applied& to) {
                 }
         } else {
             if (dm->itemE) dm->itemE->setUpdate(QVItemE::make(item));
-            if (auto* wardrobe = dynamic_cast<ItemCosLayer*>(to.list.get())) wardrobe->removeListIndex(serial);
+            if (auto* wardrobe = dynamic_cast<ItemCosLayer*>(to.list.get()))
+                wardrobe->removeListIndex(serial);
         }
     } else {
         known = false;

@@ -37,8 +37,8 @@ ItemCountPanel* ItemDialog::addPanel(eng::Ptr<ItemCountPanel> panel, eng::Vec2 a
     return panel.get();
 }
 
-ItemCountPanel* ItemDialog::addCountPanel(float height, std::string_view text, float textSize, eng::Vec2 textAt,
-                                          eng::Vec2 counterAt, eng::Vec2 at) {
+ItemCountPanel* ItemDialog::addCountPanel(float height, std::string_view text, float textSize,
+                                          eng::Vec2 textAt, eng::Vec2 counterAt, eng::Vec2 at) {
     const auto* item = dynamic_cast<const QVItem*>(record_.get());
     const ItemCountPanel::Limits limits = ItemCountPanel::countOf(item ? item->c : 0);
     return addPanel(ItemCountPanel::create(height, text, textSize, textAt, &limits, counterAt), at);
@@ -63,5 +63,3 @@ MainScene* ItemDialog::hub() const {
     ItemDetail* d = detail_.get();
     return d ? d->hub() : nullptr;
 }
-
-

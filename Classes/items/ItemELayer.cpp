@@ -6,8 +6,8 @@
 #include "core/QVItemE.h"
 #include "eng/FileUtils.h"
 #include "eng/SpriteFrameCache.h"
-#include "items/ItemLayer.h"
 #include "hub/MainScene.h"
+#include "items/ItemLayer.h"
 #include "widgets/ListTable.h"
 
 namespace {
@@ -49,12 +49,14 @@ void buildRow(eng::Node* cell, const QVItemE& e) {
                 plate->setScale(0.8f);
                 picture->addChild(plate, 3);
             }
-            if (eng::Ptr<eng::LabelTTF> level = QV::MakeLabel(QV::formatCd("+%d", e.l), 20, {80, -15}, eng::colors::kWhite, 1))
+            if (eng::Ptr<eng::LabelTTF> level =
+                    QV::MakeLabel(QV::formatCd("+%d", e.l), 20, {80, -15}, eng::colors::kWhite, 1))
                 picture->addChild(level, 4);
         }
         cell->addChild(picture, 5);
     }
-    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(e.n, 32, {180, 85}, {80, 80, 80})) cell->addChild(name, 5);
+    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(e.n, 32, {180, 85}, {80, 80, 80}))
+        cell->addChild(name, 5);
     if (eng::Ptr<eng::Sprite> first = badge(e.et, e.ma)) {
         first->setPosition({385, 35});
         cell->addChild(first, 5);
@@ -114,7 +116,9 @@ void ItemELayer::setRefresh() {
     show();
 }
 
-QVItemE* ItemELayer::pieceAt(int idx) const { return list_ && idx >= 0 ? list_->at(static_cast<size_t>(idx)) : nullptr; }
+QVItemE* ItemELayer::pieceAt(int idx) const {
+    return list_ && idx >= 0 ? list_->at(static_cast<size_t>(idx)) : nullptr;
+}
 
 void ItemELayer::tapRow(int idx) {
     QVItemE* piece = pieceAt(idx);

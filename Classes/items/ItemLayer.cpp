@@ -8,10 +8,10 @@
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
+#include "hub/MainScene.h"
 #include "items/ItemCLayer.h"
 #include "items/ItemCosLayer.h"
 #include "items/ItemELayer.h"
-#include "hub/MainScene.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ bool ItemLayer::init() {
 }
 
 void ItemLayer::onFirstEnter() {
-    void (ItemLayer::*const handlers[])(eng::Node*) = {&ItemLayer::goItemC, &ItemLayer::goItemS, &ItemLayer::goItemT,
-                                                       &ItemLayer::goItemE};
+    void (ItemLayer::*const handlers[])(eng::Node*) = {&ItemLayer::goItemC, &ItemLayer::goItemS,
+                                                       &ItemLayer::goItemT, &ItemLayer::goItemE};
     for (size_t k = 0; k < std::size(kTabs); ++k) {
         eng::Ptr<SpriteMenuAtlas> button =
             SpriteMenuAtlas::create(kTabs[k].frame, pressedFrame(kTabs[k].frame), this, handlers[k]);
@@ -64,12 +64,22 @@ void ItemLayer::onExit() {
     QVMainLayers::onExit();
 }
 
-void ItemLayer::goItemC(eng::Node*) { goTab(kTabCollection, true); }
-void ItemLayer::goItemS(eng::Node*) { goTab(kTabSpecial, true); }
-void ItemLayer::goItemT(eng::Node*) { goTab(kTabTransform, true); }
-void ItemLayer::goItemE(eng::Node*) { goTab(kTabEquipment, true); }
+void ItemLayer::goItemC(eng::Node*) {
+    goTab(kTabCollection, true);
+}
+void ItemLayer::goItemS(eng::Node*) {
+    goTab(kTabSpecial, true);
+}
+void ItemLayer::goItemT(eng::Node*) {
+    goTab(kTabTransform, true);
+}
+void ItemLayer::goItemE(eng::Node*) {
+    goTab(kTabEquipment, true);
+}
 
-ItemChild* ItemLayer::tabLayer() const { return dynamic_cast<ItemChild*>(getChildByTag(kTabLayerTag)); }
+ItemChild* ItemLayer::tabLayer() const {
+    return dynamic_cast<ItemChild*>(getChildByTag(kTabLayerTag));
+}
 
 void ItemLayer::markTab(int tab) {
     tab_ = tab;
@@ -87,8 +97,10 @@ void ItemLayer::goTab(int tab, bool guarded) {
         if (t.tab == tab && hub) hub->setTitleText(t.title);
     markTab(tab);
     eng::Ptr<ItemChild> layer;
-    if (tab == kTabEquipment) layer = ItemELayer::create();
-    else layer = ItemCLayer::create(tab);
+    if (tab == kTabEquipment)
+        layer = ItemELayer::create();
+    else
+        layer = ItemCLayer::create(tab);
     changeLayer(layer.get());
 }
 
@@ -98,7 +110,8 @@ void ItemLayer::goItemCostume(eng::Node*) {
     QVSM::playEffect("SE009.caf");
     hub->setTitleText(kWardrobeTitle);
     markTab(kTabWardrobe);
-    QVHttp::request(hub, QVRequest("%s/item/ebox").screen(this), [this](QVReply& reply) { return compRequest(reply); });
+    QVHttp::request(hub, QVRequest("%s/item/ebox").screen(this),
+                    [this](QVReply& reply) { return compRequest(reply); });
 }
 
 bool ItemLayer::compRequest(QVReply& reply) {
@@ -119,13 +132,16 @@ void ItemLayer::changeLayer(ItemChild* layer) {
     if (eng::Node* old = getChildByTag(kTabLayerTag)) {
         old->setTag(kLeavingTag);
         reorderChild(old, kLeavingTag);
-        old->runAction(eng::Sequence::create({eng::MoveBy::create(0.15f, {-640, 0}), eng::RemoveSelf::create()}));
+        old->runAction(
+            eng::Sequence::create({eng::MoveBy::create(0.15f, {-640, 0}), eng::RemoveSelf::create()}));
     }
     if (tab_ == kTabEquipment || tab_ == kTabWardrobe) {
         removeChildByTag(kSideButtonTag);
         eng::Ptr<PictureButton> side;
-        if (tab_ == kTabEquipment) side = SpriteMenu::create("itm/110.png", "itm/110.png", this, &ItemLayer::goItemCostume);
-        else side = SpriteMenuAtlas::create("shpv3.053.png", "shpv3.053.png", this, &ItemLayer::goItemE);
+        if (tab_ == kTabEquipment)
+            side = SpriteMenu::create("itm/110.png", "itm/110.png", this, &ItemLayer::goItemCostume);
+        else
+            side = SpriteMenuAtlas::create("shpv3.053.png", "shpv3.053.png", this, &ItemLayer::goItemE);
         if (side) {
             side->setPosition(QV::cp(200, -350));
             side->setOpacity(0);

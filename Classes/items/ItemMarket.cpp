@@ -16,7 +16,9 @@ eng::Ptr<ItemMarket> ItemMarket::create(ItemDetail* detail, QVItemNode* record) 
     return dialog;
 }
 
-bool ItemMarket::equipment() const { return record_ && record_->t == QVItemNode::kEquipment; }
+bool ItemMarket::equipment() const {
+    return record_ && record_->t == QVItemNode::kEquipment;
+}
 
 void ItemMarket::onFirstEnter() {
     // Equipment: the detail's own back button stays above and closes the whole detail.
@@ -30,8 +32,9 @@ void ItemMarket::onFirstEnter() {
 }
 
 void ItemMarket::setInfoM() {
-    eng::Ptr<ItemCountPanel> panel = ItemCountPanel::create(
-        300, "マーケットアイテム出品\n価格(単価)を設定してください。", 30, {0, 120}, &ItemCountPanel::kPrice, {100, -20});
+    eng::Ptr<ItemCountPanel> panel =
+        ItemCountPanel::create(300, "マーケットアイテム出品\n価格(単価)を設定してください。", 30, {0, 120},
+                               &ItemCountPanel::kPrice, {100, -20});
     if (panel && !equipment()) panel->addLine(QV::formatCd("出品個数 %d個", count_), 30, {0, 70});
     pricePanel_ = addPanel(panel, QV::cp(0, -120));
 }

@@ -19,8 +19,8 @@ eng::Ptr<ItemSell> ItemSell::create(ItemDetail* detail, QVItemNode* record, int 
 
 void ItemSell::onFirstEnter() {
     addButtons(true);
-    panel_ = addCountPanel(280, "売却する個数を入力してください。\n売却価格　" + QV::toMoney(price_) + "qv", 32,
-                           {0, 90}, {50, -30}, QV::cp(0, -110));
+    panel_ = addCountPanel(280, "売却する個数を入力してください。\n売却価格　" + QV::toMoney(price_) + "qv",
+                           32, {0, 90}, {50, -30}, QV::cp(0, -110));
 }
 
 void ItemSell::checkOk() {

@@ -5,9 +5,9 @@
 #include "core/QVItem.h"
 #include "core/QVSM.h"
 #include "eng/Weak.h"
-#include "items/ItemDetail.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
+#include "items/ItemDetail.h"
 
 eng::Ptr<ItemSend> ItemSend::create(ItemDetail* detail, QVItemNode* record) {
     eng::Ptr<ItemSend> dialog(new ItemSend());
@@ -19,14 +19,17 @@ eng::Ptr<ItemSend> ItemSend::create(ItemDetail* detail, QVItemNode* record) {
 
 void ItemSend::onFirstEnter() {
     addButtons(true);
-    panel_ = addCountPanel(280, "プレゼントする\n個数を指定してください。", 32, {0, 90}, {50, -30}, QV::cp(0, -110));
+    panel_ = addCountPanel(280, "プレゼントする\n個数を指定してください。", 32, {0, 90}, {50, -30},
+                           QV::cp(0, -110));
 }
 
 void ItemSend::checkOk() {
     if (!record_) return;
     if (!readCount(panel_.get(), count_, kMsgNoCount)) return;
     // The click has played: the picker opens without its own.
-    picker_ = Navigator::open(ScreenId::FriendView, static_cast<FriendViewDelegate*>(this), {.sound = nullptr}).get();
+    picker_ =
+        Navigator::open(ScreenId::FriendView, static_cast<FriendViewDelegate*>(this), {.sound = nullptr})
+            .get();
 }
 
 void ItemSend::friendSelected(FriendView*, QVOther* row) {

@@ -41,8 +41,7 @@ eng::Ptr<MiniGame> MiniGame::create() {
 }
 
 bool MiniGame::init() {
-    if (!initAs(kMiniGameId, "暇潰し"))
-        return false;
+    if (!initAs(kMiniGameId, "暇潰し")) return false;
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
     return true;
 }
@@ -51,7 +50,8 @@ void MiniGame::onEnter() {
     QVMainLayers::onEnter();
     for (const Button& b : kButtons) {
         if (getChildByTag(b.tag)) continue;
-        eng::Ptr<SpriteMenuAtlas> button = SpriteMenuAtlas::create(b.frame, b.frame, [this](eng::Node* n) { TBtapOn(n); }, 0);
+        eng::Ptr<SpriteMenuAtlas> button = SpriteMenuAtlas::create(
+            b.frame, b.frame, [this](eng::Node* n) { TBtapOn(n); }, 0);
         if (!button) continue;
         button->setScale(0);
         button->runAction(ease(eng::EaseKind::BackInOut, eng::ScaleTo::create(0.2f, 1)));
@@ -72,10 +72,10 @@ void MiniGame::TBrunAction(eng::Node* node) {
     if (!button) return;
     button->setEnable(false);
     const float t = 0.1f + 2 * static_cast<float>(eng::Random::get().next01());
-    button->runAction(eng::Sequence::create({eng::DelayTime::create(t),
-                                             ease(eng::EaseKind::BounceOut, eng::RotateBy::create(0.2f, 10)),
-                                             ease(eng::EaseKind::BounceOut, eng::RotateBy::create(0.2f, -10)),
-                                             eng::DelayTime::create(t), callOn(this, &MiniGame::TBpopupMob)}));
+    button->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(t), ease(eng::EaseKind::BounceOut, eng::RotateBy::create(0.2f, 10)),
+         ease(eng::EaseKind::BounceOut, eng::RotateBy::create(0.2f, -10)), eng::DelayTime::create(t),
+         callOn(this, &MiniGame::TBpopupMob)}));
 }
 
 void MiniGame::TBpopupMob(eng::Node* node) {
@@ -99,9 +99,9 @@ void MiniGame::TBtapOn(eng::Node* node) {
         QVSM::playEffect("SE008.caf");
         beast->setTag(kGoneTag);
         beast->stopAllActions();
-        beast->runAction(eng::Sequence::create({ease(eng::EaseKind::BackOut, eng::ScaleTo::create(0.2f, 1.1f, 0.9f)),
-                                                ease(eng::EaseKind::BackIn, eng::ScaleTo::create(0.1f, 0)),
-                                                eng::RemoveSelf::create()}));
+        beast->runAction(eng::Sequence::create(
+            {ease(eng::EaseKind::BackOut, eng::ScaleTo::create(0.2f, 1.1f, 0.9f)),
+             ease(eng::EaseKind::BackIn, eng::ScaleTo::create(0.1f, 0)), eng::RemoveSelf::create()}));
     }
     if (eng::Ptr<SmokeObject> puff = SmokeObject::create(button->getPosition(), 5, 0.02f, {140, 140})) {
         puff->imageFile = "sys/100.png";

@@ -21,7 +21,9 @@ namespace {
 
 using namespace eng;
 
-Ptr<FiniteTimeAction> ease(EaseKind kind, Ptr<ActionInterval> inner) { return EaseAction::create(kind, std::move(inner)); }
+Ptr<FiniteTimeAction> ease(EaseKind kind, Ptr<ActionInterval> inner) {
+    return EaseAction::create(kind, std::move(inner));
+}
 
 // Transparent and, when `popped`, at scale 0.
 Ptr<Sprite> piece(const char* frame, Vec2 at, bool popped) {
@@ -35,9 +37,9 @@ Ptr<Sprite> piece(const char* frame, Vec2 at, bool popped) {
 
 // Wait, then fade in while growing to 1 with a bounce.
 Ptr<FiniteTimeAction> popAfter(float wait, float duration) {
-    return Sequence::create({DelayTime::create(wait), Spawn::create({FadeIn::create(duration),
-                                                                     ease(EaseKind::BounceOut,
-                                                                          ScaleTo::create(duration, 1))})});
+    return Sequence::create(
+        {DelayTime::create(wait),
+         Spawn::create({FadeIn::create(duration), ease(EaseKind::BounceOut, ScaleTo::create(duration, 1))})});
 }
 
 } // namespace
@@ -80,7 +82,8 @@ void PandraLayer::playEffect(eng::Node*, void* data) {
 void PandraLayer::onFirstEnter() {
     registerTouch(kTouchPriority, true); // ahead of what the build adds, as on later entries
     const Size size = director().getVisibleSize();
-    if (Ptr<LayerColor> dim = LayerColor::create({0, 0, 0, 170}, size.width, size.height)) addChild(dim.get(), 1);
+    if (Ptr<LayerColor> dim = LayerColor::create({0, 0, 0, 170}, size.width, size.height))
+        addChild(dim.get(), 1);
 
     eng::WeakPtr<PandraLayer> weak(this);
     auto sound = [weak](const char* name) {
@@ -97,22 +100,24 @@ void PandraLayer::onFirstEnter() {
         }
         Ptr<Animation> open = Animation::createWithSpriteFrameNames({"box.001.png", "box.002.png"}, 0.05f);
         Ptr<FiniteTimeAction> openFrames;
-        if (open) openFrames = Animate::create(open.get());
-        else openFrames = DelayTime::create(0.1f);
+        if (open)
+            openFrames = Animate::create(open.get());
+        else
+            openFrames = DelayTime::create(0.1f);
         box->runAction(Sequence::create({
-                           DelayTime::create(0.2f),
-                           Spawn::create({ease(EaseKind::BackOut, ScaleTo::create(0.2f, 1)),
-                                          JumpBy::create(0.2f, {0, 0}, 20, 1), FadeIn::create(0.15f)}),
-                           sound("SE024.caf"),
-                           Spawn::create({ease(EaseKind::BounceOut, MoveBy::create(0.6f, {0, -10})),
-                                          Sequence::create(std::move(shake))}),
-                           sound("SE025.caf"),
-                           Spawn::create({openFrames,
-                                          Sequence::create({ScaleTo::create(0.05f, 0.8f, 1.2f), ScaleTo::create(0.05f, 1)}),
-                                          JumpBy::create(0.1f, {0, 0}, 20, 1)}),
-                           MoveBy::create(0.7f, {0, -10}),
-                           ease(EaseKind::BackIn, ScaleTo::create(0.2f, 0)),
-                       }));
+            DelayTime::create(0.2f),
+            Spawn::create({ease(EaseKind::BackOut, ScaleTo::create(0.2f, 1)),
+                           JumpBy::create(0.2f, {0, 0}, 20, 1), FadeIn::create(0.15f)}),
+            sound("SE024.caf"),
+            Spawn::create({ease(EaseKind::BounceOut, MoveBy::create(0.6f, {0, -10})),
+                           Sequence::create(std::move(shake))}),
+            sound("SE025.caf"),
+            Spawn::create({openFrames,
+                           Sequence::create({ScaleTo::create(0.05f, 0.8f, 1.2f), ScaleTo::create(0.05f, 1)}),
+                           JumpBy::create(0.1f, {0, 0}, 20, 1)}),
+            MoveBy::create(0.7f, {0, -10}),
+            ease(EaseKind::BackIn, ScaleTo::create(0.2f, 0)),
+        }));
         addChild(box.get(), 10);
     }
     if (Ptr<Sprite> s = piece("box.003.png", {-50, 60}, true)) {
@@ -121,10 +126,11 @@ void PandraLayer::onFirstEnter() {
         addChild(s.get(), 7);
     }
     if (Ptr<Sprite> s = piece("box.005.png", {-100, 240}, false)) {
-        s->runAction(Sequence::create({DelayTime::create(0.25f),
-                                       Spawn::create({MoveBy::create(0.9f, {-30, 50}),
-                                                      Sequence::create({FadeIn::create(0.2f), DelayTime::create(0.5f),
-                                                                        FadeOut::create(0.2f)})})}));
+        s->runAction(
+            Sequence::create({DelayTime::create(0.25f),
+                              Spawn::create({MoveBy::create(0.9f, {-30, 50}),
+                                             Sequence::create({FadeIn::create(0.2f), DelayTime::create(0.5f),
+                                                               FadeOut::create(0.2f)})})}));
         addChild(s.get(), 8);
     }
     if (Ptr<Sprite> s = piece("box.004.png", {100, 120}, true)) {
@@ -142,9 +148,24 @@ void PandraLayer::onFirstEnter() {
             Sequence::create({DelayTime::create(1.1f), FadeIn::create(0.1f), FadeOut::create(0.1f)}));
         addChild(flash.get(), 100);
     }
-    scheduleOnce("smoke", [weak](float) { if (PandraLayer* p = weak.get()) p->setSmoke(); }, 0.1f);
-    scheduleOnce("kira", [weak](float) { if (PandraLayer* p = weak.get()) p->setKira(); }, 1.0f);
-    scheduleOnce("open", [weak](float) { if (PandraLayer* p = weak.get()) p->goOpen(); }, kOpenAt);
+    scheduleOnce(
+        "smoke",
+        [weak](float) {
+            if (PandraLayer* p = weak.get()) p->setSmoke();
+        },
+        0.1f);
+    scheduleOnce(
+        "kira",
+        [weak](float) {
+            if (PandraLayer* p = weak.get()) p->setKira();
+        },
+        1.0f);
+    scheduleOnce(
+        "open",
+        [weak](float) {
+            if (PandraLayer* p = weak.get()) p->goOpen();
+        },
+        kOpenAt);
 }
 
 void PandraLayer::setSmoke() {
@@ -165,7 +186,8 @@ void PandraLayer::setKira() {
 void PandraLayer::goOpen() {
     MainScene* hub = hub_.get();
     if (fromDetail_ && hub && next_ < gets_.size()) {
-        if (eng::Ptr<GetitemView> dialog = GetitemView::create(gets_[next_].get(), this, &PandraLayer::goOpenFrom)) {
+        if (eng::Ptr<GetitemView> dialog =
+                GetitemView::create(gets_[next_].get(), this, &PandraLayer::goOpenFrom)) {
             ++next_;
             hub->addChild(dialog.get(), AlertView::kDialogDepth);
             return;

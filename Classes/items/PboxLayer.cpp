@@ -3,17 +3,17 @@
 #include "core/AlertView.h"
 #include "core/GetitemView.h"
 #include "core/ListCell.h"
+#include "core/OtherLayerArgs.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuAtlas.h"
 #include "core/SpriteMenuD.h"
-#include "core/OtherLayerArgs.h"
 #include "eng/TableViewCell.h"
 #include "eng/Weak.h"
-#include "hub/Navigator.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 #include "widgets/ListTable.h"
 
 namespace {
@@ -64,7 +64,8 @@ bool PboxLayer::compRequest(QVReply& reply) {
     if (one) {
         const eng::JsonValue gets = reply["get"];
         const eng::JsonValue first = gets.isArray() ? gets[0] : gets;
-        if (eng::Ptr<GetitemView> dialog = GetitemView::create(first)) hub->addChild(dialog.get(), MainScene::kDialogDepth);
+        if (eng::Ptr<GetitemView> dialog = GetitemView::create(first))
+            hub->addChild(dialog.get(), MainScene::kDialogDepth);
     } else if (all) {
         QVSM::playEffect("SE026.caf");
         AlertView::show(hub, kMsgAllDone);

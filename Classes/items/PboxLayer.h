@@ -8,14 +8,13 @@
 #include "core/SpriteMenuDelegate.h"
 #include "eng/Json.h"
 #include "eng/TableView.h"
-#include "items/QVPresent.h"
 #include "hub/QVMainLayers.h"
+#include "items/QVPresent.h"
 
 class QVReply;
 class SpriteMenuAtlas;
 
-class PboxLayer : public QVMainLayers,
-                  public SpriteMenuDelegate {
+class PboxLayer : public QVMainLayers, public SpriteMenuDelegate {
   public:
     static constexpr int kTableTag = 3;
     static constexpr int kEmptyTag = 5;

@@ -13,12 +13,12 @@ class QVLog : public eng::Ref {
     // The purchase-history form: "t" and "l" as texts.
     static eng::Ptr<QVLog> createHistory(const eng::JsonValue& obj);
     bool succeeded() const { return r == 1; }
-    int x = 0;     // player who enhanced
-    std::string n; // that player's name
-    int i = 0;     // equipment item id
-    int l = 0;     // level before the attempt
-    int r = 0;     // 1 success
-    int t = 0;     // seconds since the attempt
+    int x = 0;         // player who enhanced
+    std::string n;     // that player's name
+    int i = 0;         // equipment item id
+    int l = 0;         // level before the attempt
+    int r = 0;         // 1 success
+    int t = 0;         // seconds since the attempt
     std::string tText; // history: when
     std::string lText; // history: what
 };

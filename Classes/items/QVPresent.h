@@ -15,7 +15,7 @@ class QVPresent : public QVItem {
 
     bool fromPlayer() const { return ux < 0 || ux > kLastSystemSender; }
 
-    std::string x; // present id, sent back to receive it
-    int ux = 0;    // sender
+    std::string x;  // present id, sent back to receive it
+    int ux = 0;     // sender
     std::string un; // the sending player's name
 };

@@ -11,8 +11,8 @@ class QVShop : public eng::Ref {
   public:
     // Null when the value is not an object.
     static eng::Ptr<QVShop> create(const eng::JsonValue& obj);
-    int i = 0;      // shop id
-    std::string n;  // name
-    int g = 0;      // kept; no screen shows it
-    int ev = 0;     // 1: the shop runs an event
+    int i = 0;     // shop id
+    std::string n; // name
+    int g = 0;     // kept; no screen shows it
+    int ev = 0;    // 1: the shop runs an event
 };

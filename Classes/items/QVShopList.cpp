@@ -2,7 +2,9 @@
 
 #include "core/QVDM.h"
 
-QVShopList* QVShopList::current() { return dynamic_cast<QVShopList*>(QVDM::sharedDM()->shopList.get()); }
+QVShopList* QVShopList::current() {
+    return dynamic_cast<QVShopList*>(QVDM::sharedDM()->shopList.get());
+}
 
 bool QVShopList::fill(const eng::JsonValue& shp) {
     QVShopList* list = current();

@@ -44,16 +44,18 @@ void openLater(eng::Node* node, float scale, bool animate) {
         return;
     }
     node->setScale(0, scale / 2);
-    node->runAction(eng::Sequence::create({eng::DelayTime::create(0.15f),
-                                           eng::EaseAction::create(eng::EaseKind::ExponentialOut,
-                                                                   eng::ScaleTo::create(0.05f, scale))}));
+    node->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(0.15f),
+         eng::EaseAction::create(eng::EaseKind::ExponentialOut, eng::ScaleTo::create(0.05f, scale))}));
 }
 
-int held(int kind, int id) { return QVDM::sharedDM()->getItemCount(kind, id); }
+int held(int kind, int id) {
+    return QVDM::sharedDM()->getItemCount(kind, id);
+}
 
 // One row of the panel: the framed icon, its name and the count held.
-eng::Ptr<eng::Node> panelRow(eng::Ptr<eng::Sprite> icon, const std::string& name, float nameSize, int heldCount,
-                             float heldSize) {
+eng::Ptr<eng::Node> panelRow(eng::Ptr<eng::Sprite> icon, const std::string& name, float nameSize,
+                             int heldCount, float heldSize) {
     eng::Ptr<eng::Sprite> frame = eng::Sprite::create("itm/002.png");
     if (!frame) return nullptr;
     frame->setAnchorPoint({0, 0.5f});
@@ -62,9 +64,12 @@ eng::Ptr<eng::Node> panelRow(eng::Ptr<eng::Sprite> icon, const std::string& name
         icon->setScale(1 / 0.9f);
         ShopArt::add(frame.get(), icon, {size.width / 2, size.height / 2}, 1);
     }
-    ShopArt::put(frame.get(), QV::MakeLabel(name, nameSize, {size.width + 20, size.height / 2 + 20}, kGrey, 0), 2);
     ShopArt::put(frame.get(),
-                 QV::MakeLabel(QV::formatCd("所持 %d個", heldCount), heldSize, {size.width + 40, size.height / 2 - 20}, kLightGrey, 0), 2);
+                 QV::MakeLabel(name, nameSize, {size.width + 20, size.height / 2 + 20}, kGrey, 0), 2);
+    ShopArt::put(frame.get(),
+                 QV::MakeLabel(QV::formatCd("所持 %d個", heldCount), heldSize,
+                               {size.width + 40, size.height / 2 - 20}, kLightGrey, 0),
+                 2);
     return frame;
 }
 
@@ -90,12 +95,17 @@ eng::Ptr<ShopEnhan> ShopEnhan::open(MainScene* hub, ShopEquip* entry, QVItemE* p
     return screen;
 }
 
-std::optional<std::string> ShopEnhan::refusal(const QVItemD& t, int level, double money, int grade, int materialHeld) {
+std::optional<std::string> ShopEnhan::refusal(const QVItemD& t, int level, double money, int grade,
+                                              int materialHeld) {
     const char* message = nullptr;
-    if (money < t.m) message = kMsgMoney;
-    else if (grade < t.growth) message = kMsgGrade;
-    else if (materialHeld < t.c) message = kMsgMaterial;
-    else if (level > kTopLevel - 1) message = kMsgTop;
+    if (money < t.m)
+        message = kMsgMoney;
+    else if (grade < t.growth)
+        message = kMsgGrade;
+    else if (materialHeld < t.c)
+        message = kMsgMaterial;
+    else if (level > kTopLevel - 1)
+        message = kMsgTop;
     if (!message) return std::nullopt;
     return QV::formatCs(message, ShopEquip::kSpeaker);
 }
@@ -123,7 +133,8 @@ void ShopEnhan::onEnter() {
 
 void ShopEnhan::onFirstEnter() {
     registerTouch(TouchOrder::kSheet, true); // ahead of what the build adds, as on later entries
-    if (eng::Ptr<eng::LayerColor> veil = eng::LayerColor::create({240, 240, 240, 220})) addChild(veil.get(), 0);
+    if (eng::Ptr<eng::LayerColor> veil = eng::LayerColor::create({240, 240, 240, 220}))
+        addChild(veil.get(), 0);
     ShopArt::add(this, BackButton::create([this](eng::Node*) { goBack(); }, TouchOrder::kSheetButton),
                  QV::cp(-220, 360), 100);
     if (equip) post("%s/shop/equip", "i=" + QV::toS(equip->x));
@@ -151,12 +162,11 @@ void ShopEnhan::post(const char* path, const std::string& fields) {
     request.applies([entry = entryLayer, kept](QVReply& reply) { applyEnhan(reply, entry.get(), *kept); });
     // No body or an unreadable one: the screen closes at once, its message on the hub.
     request.onFailed([this] { close(); }).screen(this);
-    QVHttp::request(hub(), std::move(request),
-                    [this](QVReply& reply) {
-                        if (compRequest(reply)) return true;
-                        goBack();
-                        return false;
-                    });
+    QVHttp::request(hub(), std::move(request), [this](QVReply& reply) {
+        if (compRequest(reply)) return true;
+        goBack();
+        return false;
+    });
 }
 
 void ShopEnhan::applyEnhan(QVReply& reply, ShopEquip* entry, eng::Ptr<QVItemE>& kept) {
@@ -187,8 +197,8 @@ bool ShopEnhan::compRequest(QVReply& reply) {
         if (!presentation_->take(h, nullptr)) presentation_ = nullptr;
         if (enhanced_) equip = *enhanced_;
         setEnhan(reply["ehn"]);
-        if (eng::Ptr<EnhanLayer> show =
-                EnhanLayer::create(this, reply.is("ENHAN_OK") ? QVEnhanLayerTypeSuccess : QVEnhanLayerTypeFailure))
+        if (eng::Ptr<EnhanLayer> show = EnhanLayer::create(
+                this, reply.is("ENHAN_OK") ? QVEnhanLayerTypeSuccess : QVEnhanLayerTypeFailure))
             if (h) h->addChild(show.get(), kPresentationDepth);
         return true;
     }
@@ -256,9 +266,11 @@ void ShopEnhan::refreshInfo() {
         float nameSize, heldSize, y;
         int held;
     } rows[] = {
-        {QV::spriteItem(kMaterialKind, terms->i), terms->n + " x " + QV::toS(terms->c), 32, 30, 110, held(kMaterialKind, terms->i)},
+        {QV::spriteItem(kMaterialKind, terms->i), terms->n + " x " + QV::toS(terms->c), 32, 30, 110,
+         held(kMaterialKind, terms->i)},
         {QV::spriteItem(kOptionKind, kSwingItem), "渾身の一振り", 28, 26, -10, held(kOptionKind, kSwingItem)},
-        {QV::spriteItem(kOptionKind, kHammerItem), "BKハンマー", 28, 26, -110, held(kOptionKind, kHammerItem)},
+        {QV::spriteItem(kOptionKind, kHammerItem), "BKハンマー", 28, 26, -110,
+         held(kOptionKind, kHammerItem)},
     };
     for (const auto& row : rows) {
         eng::Ptr<eng::Node> line = panelRow(row.icon, row.name, row.nameSize, row.held, row.heldSize);
@@ -273,7 +285,8 @@ void ShopEnhan::refreshInfo() {
         int item;
         float y;
         void (ShopEnhan::*go)();
-    } toggles[] = {{useSwing, kSwingItem, -10, &ShopEnhan::setUseSwing}, {useHammer, kHammerItem, -110, &ShopEnhan::setUseHammer}};
+    } toggles[] = {{useSwing, kSwingItem, -10, &ShopEnhan::setUseSwing},
+                   {useHammer, kHammerItem, -110, &ShopEnhan::setUseHammer}};
     for (const auto& t : toggles) {
         if (held(kOptionKind, t.item) <= 0) continue;
         auto go = t.go;
@@ -297,13 +310,15 @@ void ShopEnhan::refreshEquip() {
             plate->setColor(QV::getEquipLvColor(level));
             plate->setScale(0);
             plate->runAction(growIn(0.3f));
-            ShopArt::put(plate.get(), QV::MakeLabel(QV::formatCd("+%d", level), 44, {135, 36}, kWhite, 1), 21);
+            ShopArt::put(plate.get(), QV::MakeLabel(QV::formatCd("+%d", level), 44, {135, 36}, kWhite, 1),
+                         21);
             ShopArt::add(equipBox_.get(), plate, QV::cp(-10, 140), 20);
         }
     const int type = equip ? equip->et : 0;
     if (type == 1 || type == 2)
         if (eng::Ptr<eng::Sprite> plate = ShopArt::picture(type == 1 ? "ite.007.png" : "ite.008.png")) {
-            ShopArt::put(plate.get(), QV::MakeLabel(QV::toS(value(detail.get(), level)), 54, {165, 120}, kWhite, 1), 1);
+            ShopArt::put(plate.get(),
+                         QV::MakeLabel(QV::toS(value(detail.get(), level)), 54, {165, 120}, kWhite, 1), 1);
             plate->runAction(eng::MoveBy::create(0.1f, {-320, -100}));
             ShopArt::add(equipBox_.get(), plate, QV::cp(505, 300), 5);
         }
@@ -318,16 +333,20 @@ void ShopEnhan::toggle(bool& option, const char* key) {
     refreshInfo();
 }
 
-void ShopEnhan::setUseSwing() { toggle(useSwing, kSwingKey); }
-void ShopEnhan::setUseHammer() { toggle(useHammer, kHammerKey); }
+void ShopEnhan::setUseSwing() {
+    toggle(useSwing, kSwingKey);
+}
+void ShopEnhan::setUseHammer() {
+    toggle(useHammer, kHammerKey);
+}
 
 void ShopEnhan::checkEnhan() {
     MainScene* h = hub();
     if (!equip || !terms || !h || h->isBusy()) return;
     QVSM::playEffect("SE008.caf");
     const eng::Ptr<QVUser>& user = QVDM::sharedDM()->user;
-    if (std::optional<std::string> refused =
-            refusal(*terms, equip->l, user ? user->m : 0, user ? user->g : 0, held(kMaterialKind, terms->i))) {
+    if (std::optional<std::string> refused = refusal(*terms, equip->l, user ? user->m : 0, user ? user->g : 0,
+                                                     held(kMaterialKind, terms->i))) {
         QVHttp::error(h, *refused);
         return;
     }

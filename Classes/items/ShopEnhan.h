@@ -28,24 +28,26 @@ class ShopEnhan : public eng::Layer {
     static constexpr const char* kSwingKey = "QV_SHOP_SWING";
     static constexpr const char* kHammerKey = "QV_SHOP_HAMMER";
     static constexpr const char* kMsgMoney = "%s\n\n「装備アイテムを強化するための\n費用がたらんぞ...」";
-    static constexpr const char* kMsgGrade = "%s\n\n「この装備アイテムを強化\nしたいのか？\nこれを鍛えたいなら\nお前さんのGradeを上げてこい」";
+    static constexpr const char* kMsgGrade =
+        "%s\n\n「この装備アイテムを強化\nしたいのか？\nこれを鍛えたいなら\nお前さんのGradeを上げてこい」";
     static constexpr const char* kMsgMaterial = "%s\n\n「強化するために必要な\nアイテムがたらんぞ...」";
     static constexpr const char* kMsgTop = "%s\n\n「この装備アイテムは\nこれ以上強化できんぞ...」";
 
     static eng::Ptr<ShopEnhan> create();
     static eng::Ptr<ShopEnhan> open(MainScene* hub, ShopEquip* entry, QVItemE* piece);
 
-    eng::Ptr<QVItemE> equip;           // the piece; none once an enhancement removed it
+    eng::Ptr<QVItemE> equip; // the piece; none once an enhancement removed it
     eng::WeakPtr<ShopEquip> entryLayer;
     eng::WeakPtr<MainScene> hubScene;
-    eng::Ptr<QVItemD> detail;           // "item" of the equip reply
-    eng::Ptr<QVItemD> terms;            // "ehn": the next level's cost, material and grade
+    eng::Ptr<QVItemD> detail; // "item" of the equip reply
+    eng::Ptr<QVItemD> terms;  // "ehn": the next level's cost, material and grade
     bool useSwing = false;
     bool useHammer = false;
 
     // What the enhance button says for a piece at `level` with these terms, in the order money,
     // grade, material, level; none: the request may go.
-    static std::optional<std::string> refusal(const QVItemD& terms, int level, double money, int grade, int materialHeld);
+    static std::optional<std::string> refusal(const QVItemD& terms, int level, double money, int grade,
+                                              int materialHeld);
     // The value shown for the detail at `level`: 0 for a detail that is not equipment.
     static int value(const QVItemD* detail, int level);
     // The enhance request's form: the serial and the two stored options.

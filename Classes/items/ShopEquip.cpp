@@ -1,7 +1,7 @@
 #include "items/ShopEquip.h"
 
-#include "core/OtherLayerArgs.h"
 #include "core/ListCell.h"
+#include "core/OtherLayerArgs.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -12,8 +12,8 @@
 #include "eng/IntervalActions.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
-#include "shared/ShopArt.h"
 #include "items/ShopEnhan.h"
+#include "shared/ShopArt.h"
 #include "widgets/ListTable.h"
 
 namespace {
@@ -39,7 +39,8 @@ eng::Ptr<eng::Sprite> framedIcon(int id, int plateLevel, bool showPlate, float l
             plate->setColor(QV::getEquipLvColor(plateLevel));
             ShopArt::add(frame.get(), plate, {100, 10}, 3);
         }
-        ShopArt::put(frame.get(), QV::MakeLabel(QV::formatCd("+%d", plateLevel), labelSize, {100, 10}, kWhite, 1), 4);
+        ShopArt::put(frame.get(),
+                     QV::MakeLabel(QV::formatCd("+%d", plateLevel), labelSize, {100, 10}, kWhite, 1), 4);
     }
     return frame;
 }
@@ -68,8 +69,10 @@ void ShopEquip::onEnter() {
         heading->runAction(eng::FadeIn::create(0.3f));
         ShopArt::add(this, heading, QV::cpT(0, 290), 5);
     }
-    ShopArt::add(this, SpriteMenu_v3::createAtlas("shpv3.052.png", [this](eng::Node*) { goZptShop(); }), QV::cpT(228, 290), 20);
-    if (QVDM::sharedDM()->sysEn == 1) ShopArt::add(this, ShopArt::newMark("shpv3.055.png", 0.5f), QV::cpT(0, 340), 70);
+    ShopArt::add(this, SpriteMenu_v3::createAtlas("shpv3.052.png", [this](eng::Node*) { goZptShop(); }),
+                 QV::cpT(228, 290), 20);
+    if (QVDM::sharedDM()->sysEn == 1)
+        ShopArt::add(this, ShopArt::newMark("shpv3.055.png", 0.5f), QV::cpT(0, 340), 70);
     changeListEquip();
 }
 
@@ -81,7 +84,8 @@ void ShopEquip::onExit() {
 void ShopEquip::setTab(const char* tab, const char* heading, void (ShopEquip::*go)()) {
     for (int tag : {kTabTag, kHeadingTag})
         if (eng::Node* old = getChildByTag(tag)) old->removeFromParent();
-    ShopArt::add(this, SpriteMenu_v3::createAtlas(tab, [this, go](eng::Node*) { (this->*go)(); }), QV::cpT(-230, 280), 30, kTabTag);
+    ShopArt::add(this, SpriteMenu_v3::createAtlas(tab, [this, go](eng::Node*) { (this->*go)(); }),
+                 QV::cpT(-230, 280), 30, kTabTag);
     if (eng::Ptr<eng::Sprite> head = ShopArt::picture(heading)) {
         head->setAnchorPoint({1, 0.5f});
         ShopArt::add(this, head, QV::cpT(320, 175), 40, kHeadingTag);
@@ -195,7 +199,10 @@ void ShopEquip::tapRow(int idx) {
     if (busy()) return;
     if (listMode == kModeLog) {
         if (idx < 0 || static_cast<size_t>(idx) >= logList.size()) return;
-        Navigator::open(ScreenId::OtherLayer, OtherLayerArgs{.otherId = logList[static_cast<size_t>(idx)]->x, .searchId = {}, .ownProfile = false},
+        Navigator::open(ScreenId::OtherLayer,
+                        OtherLayerArgs{.otherId = logList[static_cast<size_t>(idx)]->x,
+                                       .searchId = {},
+                                       .ownProfile = false},
                         {.sound = "SE009.caf"});
         return;
     }

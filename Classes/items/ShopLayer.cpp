@@ -17,9 +17,9 @@
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
 #include "items/QVShopList.h"
-#include "shared/ShopArt.h"
 #include "items/ShopList.h"
 #include "items/ZptLog.h"
+#include "shared/ShopArt.h"
 
 namespace {
 
@@ -65,15 +65,17 @@ void ShopLayer::onEnter() {
 }
 
 bool ShopLayer::goList() {
-    return QVHttp::request(this, QVRequest("%s/shop/get_v3").overlay(QVRequest::Overlay::Mini).overlayOn(getHub()).waitForHub(),
-                           [this](QVReply& reply) { return compRequest(reply); });
+    return QVHttp::request(
+        this, QVRequest("%s/shop/get_v3").overlay(QVRequest::Overlay::Mini).overlayOn(getHub()).waitForHub(),
+        [this](QVReply& reply) { return compRequest(reply); });
 }
 
 void ShopLayer::build() {
     removeAllChildren();
     content_ = eng::Node::create();
     content_->setContentSize({kContentWidth, kContentHeight});
-    eng::Ptr<eng::ScrollView> scroll = eng::ScrollView::create({640, QVDM::sharedDM()->isTall ? 934.0f : 758.0f}, content_.get());
+    eng::Ptr<eng::ScrollView> scroll =
+        eng::ScrollView::create({640, QVDM::sharedDM()->isTall ? 934.0f : 758.0f}, content_.get());
     if (!scroll) return;
     scroll->setDirection(eng::ScrollView::Direction::Vertical);
     scroll->setDelegate(this);
@@ -84,10 +86,13 @@ void ShopLayer::build() {
     addChild(scroll.get());
     eng::Node* c = content_.get();
 
-    const bool eventBanner = QVDM::sharedDM()->sysEs == 1 && eng::AssetCatalog::getInstance().hasPicture("evt/s3.png");
+    const bool eventBanner =
+        QVDM::sharedDM()->sysEs == 1 && eng::AssetCatalog::getInstance().hasPicture("evt/s3.png");
     eng::Ptr<eng::Node> banner;
-    if (eventBanner) banner = SpriteMenu_v3::create("evt/s3.png", [this](eng::Node*) { goZptShopEvent(); });
-    else banner = ShopArt::picture("shpv3.001.png");
+    if (eventBanner)
+        banner = SpriteMenu_v3::create("evt/s3.png", [this](eng::Node*) { goZptShopEvent(); });
+    else
+        banner = ShopArt::picture("shpv3.001.png");
     if (auto* menu = dynamic_cast<PictureButton*>(banner.get())) menu->setTouchPriority(kButtonPriority);
     fadeInAfter(banner.get(), 0.1f);
     ShopArt::add(c, banner, {320, 1060}, 10);
@@ -114,8 +119,8 @@ void ShopLayer::build() {
         } buttons[] = {{"shpv3.0%d2.png", row.left, 320}, {"shpv3.0%d3.png", row.right, 530}};
         for (const auto& b : buttons) {
             auto go = b.go;
-            eng::Ptr<SpriteMenu_v3> button =
-                SpriteMenu_v3::createAtlas(QV::formatCd(b.frame, r), [this, go](eng::Node*) { (this->*go)(); });
+            eng::Ptr<SpriteMenu_v3> button = SpriteMenu_v3::createAtlas(
+                QV::formatCd(b.frame, r), [this, go](eng::Node*) { (this->*go)(); });
             if (!button) continue;
             button->setTouchPriority(kButtonPriority);
             button->setScale(0.9f);
@@ -124,7 +129,8 @@ void ShopLayer::build() {
             ShopArt::add(c, button, {b.x, y}, 10);
         }
     }
-    eng::Ptr<SpriteMenu_v3> info2 = SpriteMenu_v3::createAtlas("shp.016.png", [this](eng::Node*) { goAgree2(); });
+    eng::Ptr<SpriteMenu_v3> info2 =
+        SpriteMenu_v3::createAtlas("shp.016.png", [this](eng::Node*) { goAgree2(); });
     if (info2) info2->setTouchPriority(kButtonPriority);
     ShopArt::add(c, info2, {220, 200}, 10);
     eng::Ptr<SpriteMenu_v3> info1 = SpriteMenu_v3::create("shp/002.png", [this](eng::Node*) { goAgree(); });
@@ -143,12 +149,14 @@ void ShopLayer::setData(const eng::JsonValue& reply) {
     eng::Node* c = content_.get();
     if (!c) return;
     const eng::JsonValue shp = reply["shp"];
-    if (!shp.isMissing() && QVShopList::fill(shp)) ShopArt::add(c, ShopArt::newMark("shp.090.png", 0.5f), {320, 765}, 20);
+    if (!shp.isMissing() && QVShopList::fill(shp))
+        ShopArt::add(c, ShopArt::newMark("shp.090.png", 0.5f), {320, 765}, 20);
     if (QVDM::sharedDM()->sysEn == 1) ShopArt::add(c, ShopArt::newMark("shp.090.png", 0.5f), {530, 765}, 20);
     const int soldOut = reply["lst"].asInt(0);
     if (soldOut >= 1) {
         eng::Ptr<eng::Sprite> badge = ShopArt::picture("shpv3.003.png");
-        eng::Ptr<eng::LabelTTF> count = QV::MakeLabel(QV::formatCd(kSoldOutFormat, soldOut), 19, {530, 605}, kWhite, 1);
+        eng::Ptr<eng::LabelTTF> count =
+            QV::MakeLabel(QV::formatCd(kSoldOutFormat, soldOut), 19, {530, 605}, kWhite, 1);
         for (eng::Node* n : {static_cast<eng::Node*>(badge.get()), static_cast<eng::Node*>(count.get())})
             if (n) {
                 n->setOpacity(0);
@@ -166,13 +174,27 @@ bool ShopLayer::tap(const char* sound) {
     return true;
 }
 
-void ShopLayer::goZptShopEvent() { Navigator::open(ScreenId::ZptLayer, true); }
-void ShopLayer::goZptShop() { Navigator::open(ScreenId::ZptLayer, false); }
-void ShopLayer::goStrong() { Navigator::open(ScreenId::ShopEquip); }
-void ShopLayer::goMarket() { Navigator::open(ScreenId::MarketLayer); }
-void ShopLayer::goMyList() { Navigator::open(ScreenId::MarketMylist); }
-void ShopLayer::goAuction() { Navigator::open(ScreenId::AuctionLayer); }
-void ShopLayer::goAuctionMyList() { Navigator::open(ScreenId::AuctionMyList); }
+void ShopLayer::goZptShopEvent() {
+    Navigator::open(ScreenId::ZptLayer, true);
+}
+void ShopLayer::goZptShop() {
+    Navigator::open(ScreenId::ZptLayer, false);
+}
+void ShopLayer::goStrong() {
+    Navigator::open(ScreenId::ShopEquip);
+}
+void ShopLayer::goMarket() {
+    Navigator::open(ScreenId::MarketLayer);
+}
+void ShopLayer::goMyList() {
+    Navigator::open(ScreenId::MarketMylist);
+}
+void ShopLayer::goAuction() {
+    Navigator::open(ScreenId::AuctionLayer);
+}
+void ShopLayer::goAuctionMyList() {
+    Navigator::open(ScreenId::AuctionMyList);
+}
 
 void ShopLayer::goShopList() {
     if (tap("SE008.caf")) ShopList::open(getHub(), this);

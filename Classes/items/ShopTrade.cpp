@@ -40,7 +40,8 @@ bool ShopTrade::init() {
 }
 
 void ShopTrade::backToTop() {
-    Navigator::open(ScreenId::ShopLayer, {}, {.direction = -1, .whileBusy = true, .sound = nullptr, .refuseOn = std::vector<int>{}});
+    Navigator::open(ScreenId::ShopLayer, {},
+                    {.direction = -1, .whileBusy = true, .sound = nullptr, .refuseOn = std::vector<int>{}});
 }
 
 void ShopTrade::onEnter() {
@@ -92,10 +93,10 @@ void ShopTrade::setShop(const eng::JsonValue& shp) {
     }
     ShopArt::put(this, SlidingName::create(shop->n, 36, QV::cpT(210, 300), kGrey, {.eased = true}), 5);
     if (eng::Ptr<eng::Sprite> second = ShopArt::shopPicture(shop->i, "c")) {
-        second->runAction(eng::Sequence::create({eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.4f, {-500, -150})),
-                                                 eng::DelayTime::create(1),
-                                                 eased(eng::EaseKind::BackIn, eng::ScaleTo::create(0.3f, 0)),
-                                                 eng::RemoveSelf::create()}));
+        second->runAction(eng::Sequence::create(
+            {eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.4f, {-500, -150})),
+             eng::DelayTime::create(1), eased(eng::EaseKind::BackIn, eng::ScaleTo::create(0.3f, 0)),
+             eng::RemoveSelf::create()}));
         ShopArt::add(this, second, QV::cpB(650, -50), 100);
     }
     eng::Ptr<SpriteMenuAtlas> change =
@@ -119,8 +120,7 @@ void ShopTrade::setGoods(const eng::JsonValue& lst) {
 
 void ShopTrade::tapRow(const eng::Ptr<QVItemD>& entry) {
     MainScene* hub = getHub();
-    if (!hub)
-        return;
+    if (!hub) return;
     QVSM::playEffect("SE008.caf");
     eng::Ptr<ShopGoods> popup = ShopGoods::create();
     if (!popup) return;
@@ -138,6 +138,7 @@ void ShopTrade::changeShop() {
 void ShopTrade::shopSelected(ShopList* list, QVShop* shop) {
     if (!shop) return;
     // Also the shop already shown: it reloads as a new layer.
-    Navigator::open(ScreenId::ShopTrade, shop->i, {.whileBusy = true, .sound = nullptr, .refuseOn = std::vector<int>{}});
+    Navigator::open(ScreenId::ShopTrade, shop->i,
+                    {.whileBusy = true, .sound = nullptr, .refuseOn = std::vector<int>{}});
     if (list) list->onClose();
 }

@@ -11,8 +11,7 @@
 
 class QVReply;
 
-class ShopTrade : public QVMainLayers,
-                  public ShopListDelegate {
+class ShopTrade : public QVMainLayers, public ShopListDelegate {
   public:
     static constexpr int kTableTag = 3;
     static eng::Ptr<ShopTrade> create(int shopId);

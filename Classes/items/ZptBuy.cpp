@@ -55,7 +55,9 @@ std::optional<std::string> ZptBuy::refusal(const QVZptItem& item, int points, in
     return std::nullopt;
 }
 
-int ZptBuy::held() const { return item ? QVDM::sharedDM()->getItemCount(QVZptItem::kKind, item->i) : 0; }
+int ZptBuy::held() const {
+    return item ? QVDM::sharedDM()->getItemCount(QVZptItem::kKind, item->i) : 0;
+}
 
 void ZptBuy::onEnter() {
     eng::Layer::onEnter();
@@ -69,7 +71,8 @@ void ZptBuy::onExit() {
 
 void ZptBuy::onFirstEnter() {
     registerTouch(TouchOrder::kSheet, true); // ahead of what the build adds, as on later entries
-    if (eng::Ptr<eng::LayerColor> veil = eng::LayerColor::create({240, 240, 240, 220})) addChild(veil.get(), 0);
+    if (eng::Ptr<eng::LayerColor> veil = eng::LayerColor::create({240, 240, 240, 220}))
+        addChild(veil.get(), 0);
     ShopArt::add(this, BackButton::create([this](eng::Node*) { goBack(); }, TouchOrder::kSheetButton),
                  QV::cp(-220, 360), 100);
     if (!item) return;
@@ -101,7 +104,10 @@ void ZptBuy::onFirstEnter() {
             ShopArt::put(panel.get(), about, 1);
         }
         if (item->limited())
-            ShopArt::put(panel.get(), QV::MakeLabel(QV::formatCdd("購入制限　%d/%d個", item->c, item->l), 30, {0, -100}, kGrey, 1), 1);
+            ShopArt::put(
+                panel.get(),
+                QV::MakeLabel(QV::formatCdd("購入制限　%d/%d個", item->c, item->l), 30, {0, -100}, kGrey, 1),
+                1);
         ShopArt::add(this, panel, QV::cp(0, -150), 20);
     }
     ShopArt::add(

@@ -15,10 +15,13 @@ class ZptLayer;
 class ZptBuy : public eng::Layer {
   public:
     static constexpr int kMaxHeld = 99;
-    static constexpr const char* kMsgShortOfPoints = "\nZptが不足しています。\n\nZpt購入画面にてZptを\n購入することができます。";
+    static constexpr const char* kMsgShortOfPoints =
+        "\nZptが不足しています。\n\nZpt購入画面にてZptを\n購入することができます。";
     static constexpr const char* kMsgHoldingFull = "\nこれ以上このアイテムを\n購入することができません。";
-    static constexpr const char* kMsgBought = "\n\n購入が完了しました！\nお買い上げ\n誠にありがとうございます！";
-    static constexpr const char* kMsgClosed = "\n購入できませんでした。\n\n購入アイテムが締め切られた\n可能性があります。";
+    static constexpr const char* kMsgBought =
+        "\n\n購入が完了しました！\nお買い上げ\n誠にありがとうございます！";
+    static constexpr const char* kMsgClosed =
+        "\n購入できませんでした。\n\n購入アイテムが締め切られた\n可能性があります。";
     static constexpr const char* kMsgOverLimit = "\n購入できませんでした。\n\n購入制限を超えています。";
 
     static eng::Ptr<ZptBuy> create();

@@ -8,9 +8,9 @@
 #include "core/SpriteMenu_v3.h"
 #include "eng/LayerColor.h"
 #include "hub/MainScene.h"
-#include "shared/ShopArt.h"
 #include "items/ZptBuy.h"
 #include "items/ZptPopup.h"
+#include "shared/ShopArt.h"
 #include "widgets/EventBadge.h"
 #include "widgets/ListTable.h"
 
@@ -28,7 +28,9 @@ std::string balanceText() {
 }
 
 // A picture file; "_o" while the row is held.
-const char* backFrame(const QVZptItem& item) { return item.limited() ? "shp/020.png" : "shp/100.png"; }
+const char* backFrame(const QVZptItem& item) {
+    return item.limited() ? "shp/020.png" : "shp/100.png";
+}
 
 } // namespace
 
@@ -55,7 +57,9 @@ void ZptLayer::onEnter() {
         ShopArt::put(bar.get(), QV::MakeLabel("所持Zpt", 28, {25, 100}, kBlue, 0), 5);
         balance_ = QV::MakeLabel(balanceText(), 38, {25, 57}, kWhite, 0);
         ShopArt::put(bar.get(), balance_, 6);
-        ShopArt::add(bar.get(), SpriteMenu_v3::createAtlas("shpv3.040.png", [this](eng::Node*) { goPurch(); }), {495, 70}, 10);
+        ShopArt::add(bar.get(),
+                     SpriteMenu_v3::createAtlas("shpv3.040.png", [this](eng::Node*) { goPurch(); }),
+                     {495, 70}, 10);
         addChild(bar.get(), 5);
     }
     QVDM::sharedDM()->zptDelegate = this;
@@ -96,7 +100,8 @@ void ZptLayer::setList(const eng::JsonValue& lst) {
             if (QVZptItem* item = itemAt(cell->getIdx()))
                 ListCell::highlight(cell, backFrame(*item), pressed);
         };
-        table_ = ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 795.0f : 619.0f}, {0, 105});
+        table_ =
+            ListTable::create(std::move(rows), {640, QVDM::sharedDM()->isTall ? 795.0f : 619.0f}, {0, 105});
         if (!table_) return;
         addChild(table_, 3, kTableTag);
     }
@@ -124,7 +129,8 @@ void ZptLayer::buildRow(eng::TableViewCell* cell, int idx) {
     };
     ShopArt::add(cell, keep(eng::Sprite::create(backFrame(item))), {320, 75}, 0, ListCell::kFrameTag);
     ShopArt::add(cell, keep(QV::spriteItem(QVZptItem::kKind, item.i)), {90, 75}, 5);
-    ShopArt::add(cell, keep(eng::Sprite::create(QV::formatCd("res/010.%d.png", QVZptItem::kKind))), {55, 125}, 6);
+    ShopArt::add(cell, keep(eng::Sprite::create(QV::formatCd("res/010.%d.png", QVZptItem::kKind))), {55, 125},
+                 6);
     ShopArt::put(cell, QV::MakeLabel(item.n, 34, {155, 90}, kGrey, 0), 1);
     ShopArt::put(cell, QV::MakeLabelD("価格 " + QV::toMoney(item.p) + "Zpt", 30, {450, 40}, kRed, 2), 1);
     if (item.ev == 1)

@@ -13,8 +13,7 @@
 
 class QVReply;
 
-class ZptLayer : public QVMainLayers,
-                 public ZptUpdateDelegate {
+class ZptLayer : public QVMainLayers, public ZptUpdateDelegate {
   public:
     static constexpr int kTableTag = 3;
     static eng::Ptr<ZptLayer> create(bool eventOnly = false);

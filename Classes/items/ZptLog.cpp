@@ -42,8 +42,7 @@ std::optional<QVRequest> ZptLog::firstRequest() {
 }
 
 bool ZptLog::compFirst(QVReply& reply) {
-    if (!reply.is("PLOG_OK"))
-        return false;
+    if (!reply.is("PLOG_OK")) return false;
     setList(reply["lst"]);
     return true;
 }

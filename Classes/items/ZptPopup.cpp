@@ -44,8 +44,7 @@ std::optional<QVRequest> ZptPopup::firstRequest() {
 }
 
 bool ZptPopup::compFirst(QVReply& reply) {
-    if (!reply.is("LIST_OK"))
-        return false;
+    if (!reply.is("LIST_OK")) return false;
     setList(reply["lst"]);
     return true;
 }
@@ -66,7 +65,8 @@ void ZptPopup::setList(const eng::JsonValue& lst) {
         [this](const auto& entry, int) { tapRow(entry); });
     rows.pressedFrame = "shp.052.png";
     ListTable::fillPopup(this, std::move(rows), kTableTag);
-    if (eng::Ptr<SpriteMenu_v3> info = SpriteMenu_v3::create("shp/002.png", [this](eng::Node*) { goAgree(); })) {
+    if (eng::Ptr<SpriteMenu_v3> info =
+            SpriteMenu_v3::create("shp/002.png", [this](eng::Node*) { goAgree(); })) {
         info->setTouchPriority(-132);
         info->setOpacity(0);
         info->runAction(eng::FadeIn::create(0.2f));
@@ -83,11 +83,11 @@ void ZptPopup::buildRow(eng::TableViewCell* cell, const QVPurch& pack) {
 void ZptPopup::tapRow(const eng::Ptr<QVPurch>& entry) {
     selected = nullptr;
     MainScene* hub = hubScene.get();
-    if (!hub)
-        return;
+    if (!hub) return;
     QVSM::playEffect("SE008.caf");
     selected = entry;
-    const std::string ask = "\n" + QV::toMoney(selected->p) + "Zptを\n購入しますか？\n\n※通信環境の良い状態で\n開始をしてください。";
+    const std::string ask = "\n" + QV::toMoney(selected->p) +
+                            "Zptを\n購入しますか？\n\n※通信環境の良い状態で\n開始をしてください。";
     AlertView::ask(hub, ask, [self = eng::WeakPtr<ZptPopup>(this)] {
         if (ZptPopup* me = self.get()) me->goPurch();
     });

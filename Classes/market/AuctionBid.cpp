@@ -35,8 +35,8 @@ std::string AuctionBid::refusal(const QVAuctItem& lot, int64_t bid, double held)
 
 std::string AuctionBid::question(double held, int64_t bid) {
     return "このアイテムを入札して\nよろしいですか？\n\n所持金 " + QV::toMoney(held) + "qv\n\n入札価格 " +
-           QV::toMoney(static_cast<long long>(bid * 1000)) + "qv\n(入札価格 " + QV::toMoney(static_cast<long long>(bid)) +
-           "kqv)";
+           QV::toMoney(static_cast<long long>(bid * 1000)) + "qv\n(入札価格 " +
+           QV::toMoney(static_cast<long long>(bid)) + "kqv)";
 }
 
 eng::Ptr<AuctionBid> AuctionBid::create(AuctionDisp* disp, const eng::Ptr<QVAuctItem>& lot) {
@@ -56,7 +56,8 @@ void AuctionBid::onEnter() {
 void AuctionBid::onFirstEnter() {
     registerTouch(TouchOrder::kSheet, true); // ahead of what the build adds, as on later entries
     QVSM::playEffect("SE008.caf");
-    if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 170})) addChild(white, 25, 1);
+    if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 170}))
+        addChild(white, 25, 1);
     if (eng::Ptr<SpriteMenuAtlas> close =
             BackButton::create(this, &AuctionBid::goBack, TouchOrder::kSheetButton)) {
         close->setPosition(QV::cpT(-220, 280));
@@ -70,11 +71,14 @@ void AuctionBid::onFirstEnter() {
     eng::Ptr<InfoView> panel = InfoView::create(400, 0.2f);
     if (!panel) return;
     panel->setPosition(QV::cp(0, -30));
-    if (auto l = QV::MakeLabel("オークション入札価格(単価:kqv)を\n設定してください。", 28, {0, 160}, {80, 80, 80}, 1))
+    if (auto l = QV::MakeLabel("オークション入札価格(単価:kqv)を\n設定してください。", 28, {0, 160},
+                               {80, 80, 80}, 1))
         panel->addChild(l);
-    if (auto l = QV::MakeLabel("入札価格 " + QV::toMoney(static_cast<long long>(lot_->bm)) + "kqv", 36, {0, 95}, kBlue, 1))
+    if (auto l = QV::MakeLabel("入札価格 " + QV::toMoney(static_cast<long long>(lot_->bm)) + "kqv", 36,
+                               {0, 95}, kBlue, 1))
         panel->addChild(l);
-    if (auto l = QV::MakeLabel("(" + QV::toMoney(static_cast<long long>(lot_->bm * 1000)) + "qv)", 32, {0, 50}, kBlue, 1))
+    if (auto l = QV::MakeLabel("(" + QV::toMoney(static_cast<long long>(lot_->bm * 1000)) + "qv)", 32,
+                               {0, 50}, kBlue, 1))
         panel->addChild(l);
     if (eng::Ptr<CounterObject> counter = CounterObject::create({40, -80}, 4)) {
         counter->fixedZeros = 2;

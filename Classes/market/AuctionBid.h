@@ -12,7 +12,8 @@ class CounterObject;
 
 class AuctionBid : public eng::Layer {
   public:
-    static constexpr const char* kMsgBelowFloor = "\n\n最低入札額より所持金が\n不足しています。\n入札できません。";
+    static constexpr const char* kMsgBelowFloor =
+        "\n\n最低入札額より所持金が\n不足しています。\n入札できません。";
     static constexpr const char* kMsgMoney = "\n\n所持金が不足しています。\n入札できません。";
     static constexpr const char* kMsgTooLow =
         "\n\n入札金額は現在の入札価格\nまたは最低入札価格より多く\n指定してください。";

@@ -95,7 +95,9 @@ bool AuctionDisp::readLot(const eng::JsonValue& obj, eng::Ptr<QVAuctItem>& lot) 
     return true;
 }
 
-void AuctionDisp::setLog(const eng::JsonValue& log) { readLog(log, bids_); }
+void AuctionDisp::setLog(const eng::JsonValue& log) {
+    readLog(log, bids_);
+}
 
 void AuctionDisp::setAuct(const eng::JsonValue& obj) {
     if (!readLot(obj, lot_)) return;
@@ -110,10 +112,13 @@ void AuctionDisp::showBid(eng::Node*) {
     MainScene* hub = getHub();
     if (!hub || hub->isBusy() || !lot_) return;
     QVSM::playEffect("SE008.caf");
-    if (eng::Ptr<AuctionBid> bid = AuctionBid::create(this, lot_)) hub->addChild(bid, MainScene::kDetailDepth);
+    if (eng::Ptr<AuctionBid> bid = AuctionBid::create(this, lot_))
+        hub->addChild(bid, MainScene::kDetailDepth);
 }
 
-void AuctionDisp::goLog(eng::Node*) { AuctionLog::showOn(getHub(), bids_); }
+void AuctionDisp::goLog(eng::Node*) {
+    AuctionLog::showOn(getHub(), bids_);
+}
 
 void AuctionDisp::goBack(eng::Node*) {
     MarketBackdrop::goBack(this, ScreenId::AuctionLayer, lot_ ? lot_->t : 0);
@@ -123,6 +128,7 @@ bool AuctionDisp::goBid(int64_t bid) {
     const MainScene* hub = getHub();
     if (bid < kLowestBid || !hub || hub->isBusy() || lotId_ < 1) return false;
     const std::string fields = "i=" + std::to_string(lotId_) + "&m=" + std::to_string(bid);
-    QVHttp::request(getHub(), QVRequest("%s/auct/bid", fields).screen(this), [this](QVReply& r) { return compRequest(r); });
+    QVHttp::request(getHub(), QVRequest("%s/auct/bid", fields).screen(this),
+                    [this](QVReply& r) { return compRequest(r); });
     return true;
 }

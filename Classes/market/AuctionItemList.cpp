@@ -7,7 +7,8 @@ eng::Ptr<AuctionItemList> AuctionItemList::create(int tab, QVAuctItems lots) {
     eng::Ptr<AuctionItemList> t = eng::initialized(new AuctionItemList());
     if (!t) return nullptr;
     t->tab_ = tab;
-    t->setLots(std::move(lots), {.tallHeight = 818, .shortHeight = 642, .y = 105, .rowKind = 0, .endedText = true},
+    t->setLots(std::move(lots),
+               {.tallHeight = 818, .shortHeight = 642, .y = 105, .rowKind = 0, .endedText = true},
                tab == kOwnLots || tab == kOwnBids);
     return t;
 }

@@ -6,7 +6,9 @@
 #include "market/AuctionItem.h"
 
 namespace {
-bool validKind(int kind) { return kind >= 1 && kind <= 4; }
+bool validKind(int kind) {
+    return kind >= 1 && kind <= 4;
+}
 constexpr const char* kKeys[] = {"", "ac", "as", "at", "ae"};
 } // namespace
 
@@ -46,8 +48,7 @@ void AuctionLayer::onExit() {
 }
 
 bool AuctionLayer::compRequest(QVReply& reply) {
-    if (MarketStall::leftWhenClosed(reply, getHub()))
-        return true;
+    if (MarketStall::leftWhenClosed(reply, getHub())) return true;
     if (!reply.is("OK")) return false;
     for (int kind = 1; kind <= 4; ++kind) lots_[kind] = getItem(reply[kKeys[kind]]);
     const int open = MarketStall::firstKind(current_);

@@ -6,7 +6,9 @@
 #include "market/AuctionRow.h"
 #include "widgets/ListTable.h"
 
-void AuctionLotTable::setHub(MainScene* hub) { hub_ = hub; }
+void AuctionLotTable::setHub(MainScene* hub) {
+    hub_ = hub;
+}
 
 void AuctionLotTable::setLots(QVAuctItems lots, const Layout& layout, bool shown) {
     lots_ = std::move(lots);

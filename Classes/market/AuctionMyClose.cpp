@@ -28,7 +28,7 @@ AuctionSettlement::Verdict AuctionMyClose::verdict(const QVAuctItem& lot, const 
     }
     // An outbid player may settle before the bidding ends.
     if (lot.st == kOutbid)
-        return Verdict::question(SettlementPanel::Variant::BidOutbid, QV::toMoney(static_cast<long long>(lot.bbm * 1000)),
-                                 "", "");
+        return Verdict::question(SettlementPanel::Variant::BidOutbid,
+                                 QV::toMoney(static_cast<long long>(lot.bbm * 1000)), "", "");
     return Verdict::mismatch();
 }

@@ -5,7 +5,8 @@
 
 class AuctionMyClose : public AuctionSettlement {
   public:
-    static constexpr const char* kMsgStillHighest = "\n\n現在あなたが最高入札価格者です。\n終了期間までお待ちください。";
+    static constexpr const char* kMsgStillHighest =
+        "\n\n現在あなたが最高入札価格者です。\n終了期間までお待ちください。";
     static constexpr int kHighest = 2; // "st": the player holds the highest bid
     static constexpr int kOutbid = 0;
 

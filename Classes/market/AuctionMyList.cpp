@@ -20,15 +20,19 @@ bool AuctionMyList::init() {
     return initAs(kAuctionId, "出品/入札確認");
 }
 
-QVAuctItems AuctionMyList::getItem(const eng::JsonValue& array) { return AuctionLayer::getItem(array); }
+QVAuctItems AuctionMyList::getItem(const eng::JsonValue& array) {
+    return AuctionLayer::getItem(array);
+}
 
 void AuctionMyList::onFirstEnter() {
-    if (eng::Ptr<SpriteMenu> tab = SpriteMenu::create("auc/030.png", "auc/030_o.png", [this](eng::Node*) { goItemEnt(); })) {
+    if (eng::Ptr<SpriteMenu> tab =
+            SpriteMenu::create("auc/030.png", "auc/030_o.png", [this](eng::Node*) { goItemEnt(); })) {
         tab->setPosition(QV::cpT(-160, 321));
         addChild(tab, 100);
         lotsTab_ = tab.get();
     }
-    if (eng::Ptr<SpriteMenu> tab = SpriteMenu::create("auc/031.png", "auc/031_o.png", [this](eng::Node*) { goItemBid(); })) {
+    if (eng::Ptr<SpriteMenu> tab =
+            SpriteMenu::create("auc/031.png", "auc/031_o.png", [this](eng::Node*) { goItemBid(); })) {
         tab->setPosition(QV::cpT(160, 321));
         addChild(tab, 100);
         bidsTab_ = tab.get();
@@ -48,14 +52,19 @@ bool AuctionMyList::compRequest(QVReply& reply) {
     if (!reply.is("MY_OK") && !reply.is("RES_OK")) return false;
     lots_ = getItem(reply["ae"]);
     bids_ = getItem(reply["ab"]);
-    const int open = current_ == AuctionItemList::kOwnBids ? AuctionItemList::kOwnBids : AuctionItemList::kOwnLots;
+    const int open =
+        current_ == AuctionItemList::kOwnBids ? AuctionItemList::kOwnBids : AuctionItemList::kOwnLots;
     current_ = 0;
     goTab(open);
     return true;
 }
 
-void AuctionMyList::goItemEnt() { goTab(AuctionItemList::kOwnLots); }
-void AuctionMyList::goItemBid() { goTab(AuctionItemList::kOwnBids); }
+void AuctionMyList::goItemEnt() {
+    goTab(AuctionItemList::kOwnLots);
+}
+void AuctionMyList::goItemBid() {
+    goTab(AuctionItemList::kOwnBids);
+}
 
 void AuctionMyList::goTab(int tab) {
     const QVAuctItems& list = tab == AuctionItemList::kOwnBids ? bids_ : lots_;

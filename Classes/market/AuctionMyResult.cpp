@@ -16,7 +16,8 @@ eng::Ptr<AuctionMyResult> AuctionMyResult::create(int lotId) {
 AuctionSettlement::Verdict AuctionMyResult::verdict(const QVAuctItem& lot, const Holding& holding) {
     if (lot.left != 0) return Verdict::refuse(kMsgRunning);
     if (lot.bi >= 1)
-        return Verdict::question(SettlementPanel::Variant::LotSold, QV::toMoney(static_cast<long long>(lot.bm * 1000)),
+        return Verdict::question(SettlementPanel::Variant::LotSold,
+                                 QV::toMoney(static_cast<long long>(lot.bm * 1000)),
                                  QV::toMoney(static_cast<long long>(lot.bm)), "");
     if (const char* full = holdingRefusal(lot, holding)) return Verdict::refuse(full);
     return Verdict::question(SettlementPanel::Variant::LotUnsold, "", "", lot.n);

@@ -36,7 +36,8 @@ void addEquipment(eng::Node* panel, const QVAuctItem& lot) {
         if (eng::Ptr<eng::Sprite> badge = eng::Sprite::createWithSpriteFrameName("ite.005.png")) {
             badge->setPosition(QV::cp(-40, 100));
             badge->setColor(QV::getEquipLvColor(lot.el));
-            if (auto l = QV::MakeLabel(QV::formatCd("+%d", lot.el), 44, {135, 36}, kWhite, 1)) badge->addChild(l);
+            if (auto l = QV::MakeLabel(QV::formatCd("+%d", lot.el), 44, {135, 36}, kWhite, 1))
+                badge->addChild(l);
             grow(badge.get(), 0.3f);
             panel->addChild(badge, 20);
         }
@@ -47,7 +48,8 @@ void addEquipment(eng::Node* panel, const QVAuctItem& lot) {
         panel->addChild(badge, 22);
     }
     if (lot.et != 1 && lot.et != 2) return;
-    if (eng::Ptr<eng::Sprite> value = eng::Sprite::createWithSpriteFrameName(lot.et == 1 ? "ite.007.png" : "ite.008.png")) {
+    if (eng::Ptr<eng::Sprite> value =
+            eng::Sprite::createWithSpriteFrameName(lot.et == 1 ? "ite.007.png" : "ite.008.png")) {
         if (auto l = QV::MakeLabel(QV::toS(equipValue(lot.v, lot.growth, lot.el)), 54, {165, 120}, kWhite, 1))
             value->addChild(l);
         value->setPosition(QV::cp(505, 210));
@@ -65,14 +67,17 @@ void addEquipment(eng::Node* panel, const QVAuctItem& lot) {
 
 } // namespace
 
-int equipValue(int v, int g, int l) { return MarketBuy::enhancedValue(v, g, l); }
+int equipValue(int v, int g, int l) {
+    return MarketBuy::enhancedValue(v, g, l);
+}
 
 void build(eng::Node* screen, const QVAuctItem& lot, int bids, const Spec& spec) {
     if (!screen) return;
     screen->removeChildByTag(spec.tag);
     eng::Ptr<eng::Node> panel = eng::Node::create();
     if (!panel) return;
-    if (eng::Ptr<eng::Sprite> rays = eng::Sprite::createWithSpriteFrameName(QV::formatCd("itm.007.%d.png", lot.t))) {
+    if (eng::Ptr<eng::Sprite> rays =
+            eng::Sprite::createWithSpriteFrameName(QV::formatCd("itm.007.%d.png", lot.t))) {
         rays->setPosition(QV::cp(-170, 150));
         grow(rays.get(), 0.1f);
         rays->runAction(eng::RepeatForever::create(eng::RotateBy::create(14, 360)));
@@ -83,8 +88,7 @@ void build(eng::Node* screen, const QVAuctItem& lot, int bids, const Spec& spec)
         grow(item.get(), 0.3f);
         panel->addChild(item, 13);
     }
-    if (auto name = SlidingName::create(lot.n, 42, QV::cpTH(350, 330), kGrey))
-        panel->addChild(name, 10);
+    if (auto name = SlidingName::create(lot.n, 42, QV::cpTH(350, 330), kGrey)) panel->addChild(name, 10);
     if (eng::Ptr<eng::Sprite> frame = eng::Sprite::createWithSpriteFrameName("sys.021.png")) {
         frame->setPosition(QV::cpTH(110, 290));
         panel->addChild(frame, 40);
@@ -97,13 +101,15 @@ void build(eng::Node* screen, const QVAuctItem& lot, int bids, const Spec& spec)
         info->headerValue = QV::toMoney(static_cast<long long>(lot.bm != 0 ? lot.bm : lot.lm)) + "kqv";
         info->setPosition(QV::cp(0, -135));
         if (auto l = QV::MakeLabel("最低入札価格", 30, {-280, 45}, kGrey)) info->addChild(l);
-        if (auto l = QV::MakeLabelD(QV::toMoney(static_cast<long long>(lot.lm)) + "kqv", 32, {280, 45}, kGrey, 2))
+        if (auto l =
+                QV::MakeLabelD(QV::toMoney(static_cast<long long>(lot.lm)) + "kqv", 32, {280, 45}, kGrey, 2))
             info->addChild(l);
         if (auto l = QV::MakeLabel("入札件数", 32, {-200, 0}, kGrey)) info->addChild(l);
         if (auto l = QV::MakeLabelD(QV::formatCd("%d件", bids), 32, {200, 0}, kGrey, 2)) info->addChild(l);
         if (lot.left != 0) {
             if (auto l = QV::MakeLabel("入札終了まで", 32, {-200, -45}, kGrey)) info->addChild(l);
-            if (auto l = QV::MakeLabelD("残り" + QV::toTimeString(lot.left), 32, {200, -45}, kCrimson, 2)) info->addChild(l);
+            if (auto l = QV::MakeLabelD("残り" + QV::toTimeString(lot.left), 32, {200, -45}, kCrimson, 2))
+                info->addChild(l);
         } else if (!spec.endedCaption.empty()) {
             if (auto l = QV::MakeLabel(spec.endedCaption, 32, {0, -45}, kCrimson, 1)) info->addChild(l);
         }
@@ -114,8 +120,10 @@ void build(eng::Node* screen, const QVAuctItem& lot, int bids, const Spec& spec)
         if (onAction) onAction();
     };
     eng::Ptr<PictureButton> action;
-    if (spec.actionIsFrame) action = SpriteMenuAtlas::create(spec.action, pressed, act, -1);
-    else action = SpriteMenu::create(spec.action, pressed, act, -1);
+    if (spec.actionIsFrame)
+        action = SpriteMenuAtlas::create(spec.action, pressed, act, -1);
+    else
+        action = SpriteMenu::create(spec.action, pressed, act, -1);
     if (action) {
         action->setPosition(QV::cpBH(120, -280));
         panel->addChild(action, 20);

@@ -13,7 +13,7 @@ namespace AuctionPanel {
 struct Spec {
     int tag = 30;
     std::string endedCaption = "入札終了！"; // empty: none
-    const char* action = "auc/020.png";     // the action button's picture
+    const char* action = "auc/020.png";      // the action button's picture
     bool actionIsFrame = false;              // a sheet frame rather than a picture file
     std::function<void()> onAction;
     std::function<void()> onLog;

@@ -12,8 +12,8 @@ constexpr eng::Color3B kGrey{80, 80, 80};
 void build(eng::Node* cell, const QVAuctItem& lot, int kind, bool endedText) {
     ListCell::addFrame(cell, kFrame, {320, 75});
     item(cell, kind > 0 ? kind : lot.t, lot.i, lot.n);
-    if (auto price = QV::MakeLabelD("入札価格 " + QV::toMoney(static_cast<long long>(lot.bm)) + "kqv", 26, {530, 35},
-                                    {42, 122, 151}, 2))
+    if (auto price = QV::MakeLabelD("入札価格 " + QV::toMoney(static_cast<long long>(lot.bm)) + "kqv", 26,
+                                    {530, 35}, {42, 122, 151}, 2))
         cell->addChild(price, 3);
     eng::Ptr<eng::LabelTTF> time =
         endedText && lot.left == 0
@@ -31,8 +31,7 @@ void item(eng::Node* cell, int kind, int id, std::string_view name) {
         badge->setPosition({175, 115});
         cell->addChild(badge, 2);
     }
-    if (auto label = QV::MakeLabel(name, 32, {150, 83}, kGrey))
-        cell->addChild(label, 3);
+    if (auto label = QV::MakeLabel(name, 32, {150, 83}, kGrey)) cell->addChild(label, 3);
 }
 
 } // namespace AuctionRow

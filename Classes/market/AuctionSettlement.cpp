@@ -15,8 +15,7 @@
 
 bool AuctionSettlement::initWith(int lotId, const Spec& spec) {
     // A settlement keeps no layer id of its own.
-    if (!initAs(kNoId, spec.title))
-        return false;
+    if (!initAs(kNoId, spec.title)) return false;
     lotId_ = lotId;
     spec_ = spec;
     return true;
@@ -29,8 +28,9 @@ AuctionSettlement::Verdict AuctionSettlement::Verdict::refuse(const char* messag
     return v;
 }
 
-AuctionSettlement::Verdict AuctionSettlement::Verdict::question(SettlementPanel::Variant variant, std::string amount,
-                                                                std::string amountK, std::string item) {
+AuctionSettlement::Verdict AuctionSettlement::Verdict::question(SettlementPanel::Variant variant,
+                                                                std::string amount, std::string amountK,
+                                                                std::string item) {
     Verdict v;
     v.kind = Kind::Ask;
     v.ask.variant = variant;
@@ -43,7 +43,8 @@ AuctionSettlement::Verdict AuctionSettlement::Verdict::question(SettlementPanel:
 AuctionSettlement::Holding AuctionSettlement::holding(const QVAuctItem& lot) {
     const QVDM* dm = QVDM::sharedDM();
     Holding h;
-    if (lot.t >= QVItemNode::kCollection && lot.t <= QVItemNode::kTransform) h.held = dm->getItemCount(lot.t, lot.i);
+    if (lot.t >= QVItemNode::kCollection && lot.t <= QVItemNode::kTransform)
+        h.held = dm->getItemCount(lot.t, lot.i);
     h.equipment = dm->itemE ? dm->itemE->size() : 0;
     return h;
 }
@@ -53,9 +54,12 @@ const char* AuctionSettlement::holdingRefusal(const QVAuctItem& lot, const Holdi
     case QVItemNode::kEquipment:
         return h.equipment >= static_cast<size_t>(QVItemNode::kMaxEquipment) ? kMsgEquipmentFull : nullptr;
     case QVItemNode::kCollection:
-    case QVItemNode::kSpecial: return h.held >= QVItemNode::kMaxStack ? kMsgItemFull : nullptr;
-    case QVItemNode::kTransform: return h.held >= QVItemNode::kMaxTransformStack ? kMsgItemFull : nullptr;
-    default: return nullptr;
+    case QVItemNode::kSpecial:
+        return h.held >= QVItemNode::kMaxStack ? kMsgItemFull : nullptr;
+    case QVItemNode::kTransform:
+        return h.held >= QVItemNode::kMaxTransformStack ? kMsgItemFull : nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -94,7 +98,9 @@ bool AuctionSettlement::compRequest(QVReply& reply) {
     return true;
 }
 
-void AuctionSettlement::setLog(const eng::JsonValue& log) { AuctionDisp::readLog(log, bids_); }
+void AuctionSettlement::setLog(const eng::JsonValue& log) {
+    AuctionDisp::readLog(log, bids_);
+}
 
 void AuctionSettlement::setAuct(const eng::JsonValue& obj) {
     if (!AuctionDisp::readLot(obj, lot_)) return;
@@ -114,11 +120,15 @@ void AuctionSettlement::check() {
     if (!hub || !lot_) return;
     const Verdict v = judge(*lot_);
     switch (v.kind) {
-    case Verdict::Kind::Refuse: AlertView::show(hub, v.refusal); break;
+    case Verdict::Kind::Refuse:
+        AlertView::show(hub, v.refusal);
+        break;
     case Verdict::Kind::Ask:
         SettlementPanel::show(hub, v.ask, eng::weakCall(this, &AuctionSettlement::settle));
         break;
-    case Verdict::Kind::Mismatch: QVHttp::error(hub, QVHttp::kMsgMismatch); return;
+    case Verdict::Kind::Mismatch:
+        QVHttp::error(hub, QVHttp::kMsgMismatch);
+        return;
     }
 }
 
@@ -129,7 +139,9 @@ void AuctionSettlement::settle() {
     post(spec_.path);
 }
 
-void AuctionSettlement::goLog(eng::Node*) { AuctionLog::showOn(getHub(), bids_); }
+void AuctionSettlement::goLog(eng::Node*) {
+    AuctionLog::showOn(getHub(), bids_);
+}
 
 void AuctionSettlement::goBack(eng::Node*) {
     // A screen that never received its lot goes back to the own lots.

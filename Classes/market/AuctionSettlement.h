@@ -15,7 +15,8 @@ class QVReply;
 class AuctionSettlement : public QVMainLayers {
   public:
     static constexpr const char* kMsgRunning = "\n\n出品中のアイテムは\n精算できません。";
-    static constexpr const char* kMsgEquipmentFull = "\n\n装備アイテム最大所持数に\n達しているため清算できません。";
+    static constexpr const char* kMsgEquipmentFull =
+        "\n\n装備アイテム最大所持数に\n達しているため清算できません。";
     static constexpr const char* kMsgItemFull = "\n\nアイテム最大所持数に\n達しているため清算できません。";
 
     // What the box holds that the holding limits look at.
@@ -27,7 +28,7 @@ class AuctionSettlement : public QVMainLayers {
     struct Verdict {
         enum class Kind { Refuse, Ask, Mismatch };
         Kind kind = Kind::Mismatch;
-        std::string refusal;          // Refuse: the OK dialog's message
+        std::string refusal;         // Refuse: the OK dialog's message
         SettlementPanel::Result ask; // Ask: the question
 
         static Verdict refuse(const char* message);

@@ -8,8 +8,7 @@
 namespace MarketBackdrop {
 
 void dress(eng::Node* screen, std::function<void(eng::Node*)> back, eng::Vec2 place, int priority) {
-    if (!screen)
-        return;
+    if (!screen) return;
     if (eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 170}))
         screen->addChild(white, 0, kVeilTag);
     if (eng::Ptr<SpriteMenuAtlas> button =
@@ -21,10 +20,8 @@ void dress(eng::Node* screen, std::function<void(eng::Node*)> back, eng::Vec2 pl
 
 void goBack(QVMainLayers* screen, ScreenId id, const ScreenArgs& args) {
     const MainScene* hub = screen ? screen->getHub() : nullptr;
-    if (!hub || hub->isBusy())
-        return;
-    if (!Navigator::open(id, args, {.direction = -1, .sound = "SE010.caf"}))
-        return;
+    if (!hub || hub->isBusy()) return;
+    if (!Navigator::open(id, args, {.direction = -1, .sound = "SE010.caf"})) return;
     screen->removeChildByTag(kVeilTag);
 }
 

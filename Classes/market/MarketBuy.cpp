@@ -50,8 +50,8 @@ std::string MarketBuy::refusal(const Check& c) {
 }
 
 std::string MarketBuy::question(int count, double money, double total) {
-    return "このアイテムを " + QV::toS(count) + " 個\n購入してよろしいですか？\n\n所持金 " + QV::toMoney(money) +
-           "qv\n合計価格 " + QV::toMoney(total) + "qv";
+    return "このアイテムを " + QV::toS(count) + " 個\n購入してよろしいですか？\n\n所持金 " +
+           QV::toMoney(money) + "qv\n合計価格 " + QV::toMoney(total) + "qv";
 }
 
 int MarketBuy::enhancedValue(int v, int g, int l) {
@@ -88,7 +88,9 @@ void MarketBuy::onFirstEnter() {
         panel->setPosition(QV::cp(0, 50));
         addChild(panel, 1);
     }
-    if (offer_) scheduleOnce("start", [this](float) { setStart(); }, 0.2f);
+    if (offer_)
+        scheduleOnce(
+            "start", [this](float) { setStart(); }, 0.2f);
 }
 
 void MarketBuy::onExit() {
@@ -108,15 +110,19 @@ void MarketBuy::setStart() {
                                        44, QV::cp(0, 160), kGrey, 1))
                 addChild(l, 10);
         if (o.l > 0)
-            if (auto l = QV::MakeLabel(QV::formatCd("強化値 +%d", o.l), 34, QV::cp(0, 110), kGrey, 1)) addChild(l, 10);
+            if (auto l = QV::MakeLabel(QV::formatCd("強化値 +%d", o.l), 34, QV::cp(0, 110), kGrey, 1))
+                addChild(l, 10);
         MarketPanels::addSkill(this, item->et, o.a2, QV::cp(0, 50), 11);
-        if (auto l = QV::MakeLabel(QV::formatCd("装備アイテム所持数\n%d 個", static_cast<int>(equipmentHeld())), 32,
-                                   QV::cp(0, -50), kGrey, 1))
+        if (auto l =
+                QV::MakeLabel(QV::formatCd("装備アイテム所持数\n%d 個", static_cast<int>(equipmentHeld())),
+                              32, QV::cp(0, -50), kGrey, 1))
             addChild(l, 10);
     } else {
-        if (auto l = QV::MakeLabel(QV::formatCd("在庫残り %d 個", o.c), 44, QV::cp(0, 160), kGrey, 1)) addChild(l, 10);
-        if (auto l = QV::MakeLabel(QV::formatCd("(所持 %d 個)", QVDM::sharedDM()->getItemCount(item->t, item->i)), 38,
-                                   QV::cp(0, 100), kGrey, 1))
+        if (auto l = QV::MakeLabel(QV::formatCd("在庫残り %d 個", o.c), 44, QV::cp(0, 160), kGrey, 1))
+            addChild(l, 10);
+        if (auto l =
+                QV::MakeLabel(QV::formatCd("(所持 %d 個)", QVDM::sharedDM()->getItemCount(item->t, item->i)),
+                              38, QV::cp(0, 100), kGrey, 1))
             addChild(l, 10);
         if (eng::Ptr<CounterObject> counter = CounterObject::create(QV::cp(60, -20), 2)) {
             counter->touchPriority = TouchOrder::kSheetButton;
@@ -166,8 +172,7 @@ void MarketBuy::checkBuy(eng::Node*) {
     eng::WeakPtr<MarketBuy> weak(this);
     AlertView::ask(hub, question(check.count, check.money, static_cast<double>(check.price) * check.count),
                    [weak] {
-                       if (MarketBuy* b = weak.get())
-                           b->goBuy();
+                       if (MarketBuy* b = weak.get()) b->goBuy();
                    });
 }
 
@@ -179,7 +184,8 @@ void MarketBuy::goBuy() {
     // The server takes the money whether or not the pop-up is still open by the reply: the
     // purchase reaches the player's data and the offers screen even after a back-out.
     QVRequest request("%s/market/buy", fields);
-    request.applies([weakDisp = eng::WeakPtr<MarketDisp>(disp)](QVReply& r) { applyPurchase(r, weakDisp.get()); });
+    request.applies(
+        [weakDisp = eng::WeakPtr<MarketDisp>(disp)](QVReply& r) { applyPurchase(r, weakDisp.get()); });
     QVHttp::request(this, std::move(request), [this](QVReply& r) { return compRequest(r); });
 }
 
@@ -196,7 +202,8 @@ void MarketBuy::applyPurchase(QVReply& reply, MarketDisp* disp) {
     const eng::JsonValue got = reply["get"];
     if (ok) {
         if (!got.isMissing())
-            if (eng::Ptr<GetitemView> view = GetitemView::create(got)) hub->addChild(view, MainScene::kDialogDepth);
+            if (eng::Ptr<GetitemView> view = GetitemView::create(got))
+                hub->addChild(view, MainScene::kDialogDepth);
     } else {
         QVSM::playEffect("SE010.caf");
         AlertView::show(hub, kMsgSoldOut);

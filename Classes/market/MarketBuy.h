@@ -20,9 +20,12 @@ class MarketBuy : public eng::Layer {
     static constexpr int kMaxStack = QVItemNode::kMaxStack;
     static constexpr const char* kMsgMoney = "\n\n所持金が不足しています。\n購入できませんでした。";
     static constexpr const char* kMsgNoCount = "\n\n購入個数を指定してください。";
-    static constexpr const char* kMsgEquipmentFull = "\n\n装備アイテムは %d 個以上\n所持することができません。";
-    static constexpr const char* kMsgStock = "\n指定した購入個数が\n在庫数を超えています。\n再度購入個数を指定してください。";
-    static constexpr const char* kMsgTransformFull = "\n\n変化アイテムは %d 個以上\n所持することができません。";
+    static constexpr const char* kMsgEquipmentFull =
+        "\n\n装備アイテムは %d 個以上\n所持することができません。";
+    static constexpr const char* kMsgStock =
+        "\n指定した購入個数が\n在庫数を超えています。\n再度購入個数を指定してください。";
+    static constexpr const char* kMsgTransformFull =
+        "\n\n変化アイテムは %d 個以上\n所持することができません。";
     static constexpr const char* kMsgStackFull = "\n\nアイテムは %d 個以上\n所持することができません。";
     static constexpr const char* kMsgSoldOut = "\n\n購入に失敗しました...\n在庫数が不足しています。";
 

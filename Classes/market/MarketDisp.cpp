@@ -72,10 +72,11 @@ void MarketDisp::setItem(const eng::JsonValue& obj) {
     if (!panel) return;
     panel->setPosition(QV::cpT(0, 135));
     if (kind_ == QVItemNode::kEquipment) {
-        if (auto l = QV::MakeLabel(QV::formatCd("装備必要Lv%d", item->el), 34, {0, 45}, kGrey, 1)) panel->addChild(l);
+        if (auto l = QV::MakeLabel(QV::formatCd("装備必要Lv%d", item->el), 34, {0, 45}, kGrey, 1))
+            panel->addChild(l);
         if (item->et == 1 || item->et == 2)
-            if (auto l = QV::MakeLabel(QV::formatCd(item->et == 1 ? "Attack +%d" : "Defense +%d", item->v), 34, {0, 5},
-                                       kGrey, 1))
+            if (auto l = QV::MakeLabel(QV::formatCd(item->et == 1 ? "Attack +%d" : "Defense +%d", item->v),
+                                       34, {0, 5}, kGrey, 1))
                 panel->addChild(l);
         MarketPanels::addSkill(panel.get(), item->et, item->a1, {0, -40}, 1);
     } else if (eng::Ptr<eng::LabelTTF> text = QV::MakeLabel(item->f, 28, {-270, -10}, kGrey)) {
@@ -102,7 +103,9 @@ void MarketDisp::setDisp(const eng::JsonValue& array) {
                     {.viewSize = {640, height}, .position = {0, 100}, .depth = 3, .tag = kTableTag});
 }
 
-const char* MarketDisp::rowFrame() const { return kind_ == QVItemNode::kEquipment ? "shp.036.png" : "shp.035.png"; }
+const char* MarketDisp::rowFrame() const {
+    return kind_ == QVItemNode::kEquipment ? "shp.036.png" : "shp.035.png";
+}
 
 void MarketDisp::buildRow(eng::TableViewCell* cell, const QVDisp& d) {
     const bool equipment = kind_ == QVItemNode::kEquipment;
@@ -116,11 +119,9 @@ void MarketDisp::buildRow(eng::TableViewCell* cell, const QVDisp& d) {
 
 void MarketDisp::tapRow(const eng::Ptr<QVDisp>& entry) {
     MainScene* hub = getHub();
-    if (!hub || hub->isBusy())
-        return;
+    if (!hub || hub->isBusy()) return;
     QVSM::playEffect("SE008.caf");
-    if (eng::Ptr<MarketBuy> buy = MarketBuy::create(this, entry))
-        hub->addChild(buy, 100);
+    if (eng::Ptr<MarketBuy> buy = MarketBuy::create(this, entry)) hub->addChild(buy, 100);
 }
 
 void MarketDisp::goBack(eng::Node*) {

@@ -14,7 +14,8 @@ namespace {
 const std::vector<int> kNoIds;
 }
 
-eng::Ptr<MarketItem> MarketItem::create(MarketLayer* market, int kind, std::shared_ptr<const std::vector<int>> ids) {
+eng::Ptr<MarketItem> MarketItem::create(MarketLayer* market, int kind,
+                                        std::shared_ptr<const std::vector<int>> ids) {
     eng::Ptr<MarketItem> grid = eng::initialized(new MarketItem());
     if (!grid) return nullptr;
     grid->market_ = market;
@@ -23,9 +24,13 @@ eng::Ptr<MarketItem> MarketItem::create(MarketLayer* market, int kind, std::shar
     return grid;
 }
 
-void MarketItem::setHub(MainScene* hub) { hub_ = hub; }
+void MarketItem::setHub(MainScene* hub) {
+    hub_ = hub;
+}
 
-const std::vector<int>& MarketItem::ids() const { return ids_ ? *ids_ : kNoIds; }
+const std::vector<int>& MarketItem::ids() const {
+    return ids_ ? *ids_ : kNoIds;
+}
 
 void MarketItem::onFirstEnter() {
     if (ids().empty()) {
@@ -46,7 +51,9 @@ void MarketItem::onFirstEnter() {
     table->setContentOffset({offset.x, y >= lowest && y <= highest ? y : lowest}, false);
 }
 
-int MarketItem::tableIconMaxCount() { return static_cast<int>(ids().size()); }
+int MarketItem::tableIconMaxCount() {
+    return static_cast<int>(ids().size());
+}
 
 eng::Ptr<eng::Sprite> MarketItem::tableIconAtIndex(IconTable*, int index) {
     if (index < 0 || static_cast<size_t>(index) >= ids().size()) return nullptr;
@@ -57,8 +64,9 @@ void MarketItem::tableIconTouched(IconTable* table, int index) {
     MarketLayer* market = market_.get();
     if (!market || index < 0 || static_cast<size_t>(index) >= ids().size() || market->isLocked()) return;
     if (table) saveDataManager::getInstance()->tablePosY = table->getContentOffset().y;
-    const eng::Ptr<eng::Node> opened = Navigator::open(
-        ScreenId::MarketDisp, MarketDispArgs{kind_, ids()[static_cast<size_t>(index)]}, {.sound = "SE009.caf"});
+    const eng::Ptr<eng::Node> opened =
+        Navigator::open(ScreenId::MarketDisp, MarketDispArgs{kind_, ids()[static_cast<size_t>(index)]},
+                        {.sound = "SE009.caf"});
     if (!opened) return;
     market->setLocked(true);
 }

@@ -16,7 +16,8 @@ class MarketItem : public eng::Layer, public IconTableDelegate {
     static constexpr int kEmptyTag = 2;
     static constexpr const char* kMsgEmpty = "現在、出品されているアイテムは\nありません。";
 
-    static eng::Ptr<MarketItem> create(MarketLayer* market, int kind, std::shared_ptr<const std::vector<int>> ids);
+    static eng::Ptr<MarketItem> create(MarketLayer* market, int kind,
+                                       std::shared_ptr<const std::vector<int>> ids);
 
     void setHub(MainScene* hub);
     int kind() const { return kind_; }

@@ -15,7 +15,9 @@
 
 namespace {
 
-bool validKind(int kind) { return kind >= 1 && kind <= 4; }
+bool validKind(int kind) {
+    return kind >= 1 && kind <= 4;
+}
 
 } // namespace
 
@@ -42,11 +44,16 @@ bool MarketLayer::init() {
 
 const char* MarketLayer::replyKey(int kind) {
     switch (kind) {
-    case 1: return "mc";
-    case 2: return "ms";
-    case 3: return "mt";
-    case 4: return "me";
-    default: return "";
+    case 1:
+        return "mc";
+    case 2:
+        return "ms";
+    case 3:
+        return "mt";
+    case 4:
+        return "me";
+    default:
+        return "";
     }
 }
 
@@ -69,7 +76,8 @@ std::vector<int> MarketLayer::getFilterItems(const Offered& offered, const std::
     return out;
 }
 
-std::vector<int> MarketLayer::getSearchItems(const std::vector<int>& list, const std::vector<int>* searchIds) {
+std::vector<int> MarketLayer::getSearchItems(const std::vector<int>& list,
+                                             const std::vector<int>* searchIds) {
     std::vector<int> out;
     if (!searchIds) return out;
     for (int id : list)
@@ -83,7 +91,9 @@ const MarketLayer::IdList& MarketLayer::list(int kind) const {
     return validKind(kind) ? lists_[kind] : kNone;
 }
 
-MarketItem* MarketLayer::grid() const { return dynamic_cast<MarketItem*>(getChildByTag(kGridTag)); }
+MarketItem* MarketLayer::grid() const {
+    return dynamic_cast<MarketItem*>(getChildByTag(kGridTag));
+}
 
 void MarketLayer::onFirstEnter() {
     MarketStall::open(
@@ -92,16 +102,17 @@ void MarketLayer::onFirstEnter() {
 }
 
 bool MarketLayer::compRequest(QVReply& reply) {
-    if (MarketStall::leftWhenClosed(reply, getHub()))
-        return true;
+    if (MarketStall::leftWhenClosed(reply, getHub())) return true;
     if (!reply.is("OK")) return false;
     for (int kind = 1; kind <= 4; ++kind) offered_[kind] = Offered::read(reply[replyKey(kind)]);
     lists_[1] = std::make_shared<const std::vector<int>>(offered_[1].ids);
     const saveDataManager* memory = saveDataManager::getInstance();
     if (memory->getJsonItemId(1)) search(1, false);
     for (int kind = 2; kind <= 4; ++kind) {
-        if (memory->getJsonItemId(kind)) filterAndSearch(kind, false);
-        else filter(kind, false);
+        if (memory->getJsonItemId(kind))
+            filterAndSearch(kind, false);
+        else
+            filter(kind, false);
     }
     const int open = MarketStall::firstKind(preset_);
     current_ = 0;
@@ -118,8 +129,10 @@ void MarketLayer::goKind(int kind) {
     showGrid(kind);
     saveDataManager::getInstance()->resetTablePosY();
     makeFilterIcon(true);
-    if (kind == 1) changeFilterIconImage("shp/031.png", "shp/031_o.png");
-    else changeFilterIconImage("shp/030.png", "shp/030_o.png");
+    if (kind == 1)
+        changeFilterIconImage("shp/031.png", "shp/031_o.png");
+    else
+        changeFilterIconImage("shp/030.png", "shp/030_o.png");
 }
 
 void MarketLayer::showGrid(int kind) {
@@ -133,7 +146,8 @@ void MarketLayer::changeLayer(const eng::Ptr<MarketItem>& next) {
 
 void MarketLayer::filter(int kind, bool build) {
     if (!validKind(kind)) return;
-    if (kind == 1) lists_[1] = std::make_shared<const std::vector<int>>(offered_[1].ids);
+    if (kind == 1)
+        lists_[1] = std::make_shared<const std::vector<int>>(offered_[1].ids);
     else
         lists_[kind] = std::make_shared<const std::vector<int>>(
             getFilterItems(offered_[kind], saveDataManager::getInstance()->flags(kind)));

@@ -106,17 +106,18 @@ void MarketMyitem::setMarket(const eng::JsonValue& obj) {
         } lines[] = {{"出品数", l->mc, 25}, {"在庫数", l->c, -25}};
         for (const auto& line : lines) {
             if (auto c = QV::MakeLabel(line.caption, 38, {-180, line.y}, kGrey)) panel->addChild(c);
-            if (auto v = QV::MakeLabel(QV::formatCd("%d個", line.value), 38, {180, line.y}, kGrey, 2)) panel->addChild(v);
+            if (auto v = QV::MakeLabel(QV::formatCd("%d個", line.value), 38, {180, line.y}, kGrey, 2))
+                panel->addChild(v);
         }
         addChild(panel, 1);
     }
-    if (eng::Ptr<SpriteMenuAtlas> settle =
-            SpriteMenuAtlas::create("shp.040.png", "shp.040_o.png", this, &MarketMyitem::checkClose, kButtonPriority)) {
+    if (eng::Ptr<SpriteMenuAtlas> settle = SpriteMenuAtlas::create(
+            "shp.040.png", "shp.040_o.png", this, &MarketMyitem::checkClose, kButtonPriority)) {
         settle->setPosition(QV::cpBH(120, -280));
         addChild(settle, 20);
     }
-    if (eng::Ptr<SpriteMenuAtlas> log =
-            SpriteMenuAtlas::create("shp.041.png", "shp.041_o.png", this, &MarketMyitem::goLog, kButtonPriority)) {
+    if (eng::Ptr<SpriteMenuAtlas> log = SpriteMenuAtlas::create("shp.041.png", "shp.041_o.png", this,
+                                                                &MarketMyitem::goLog, kButtonPriority)) {
         log->setPosition(QV::cpBH(-120, -280));
         addChild(log, 20);
     }
@@ -126,7 +127,8 @@ void MarketMyitem::setItem(const eng::JsonValue& obj) {
     eng::Ptr<QVItemD> item = QVItemD::create(obj);
     if (!item) return;
     item->t = kind_; // a record without "t" takes the screen's kind too
-    if (eng::Ptr<eng::Sprite> rays = eng::Sprite::createWithSpriteFrameName(QV::formatCd("itm.007.%d.png", item->t))) {
+    if (eng::Ptr<eng::Sprite> rays =
+            eng::Sprite::createWithSpriteFrameName(QV::formatCd("itm.007.%d.png", item->t))) {
         rays->setPosition(QV::cp(-100, 165));
         rays->setScale(0);
         rays->runAction(eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.1f, 1)));
@@ -139,8 +141,7 @@ void MarketMyitem::setItem(const eng::JsonValue& obj) {
         picture->runAction(eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)));
         addChild(picture, 13);
     }
-    if (auto name = SlidingName::create(item->n, 42, QV::cpTH(350, 330), kGrey))
-        addChild(name, 10);
+    if (auto name = SlidingName::create(item->n, 42, QV::cpTH(350, 330), kGrey)) addChild(name, 10);
     if (eng::Ptr<eng::Sprite> frame = eng::Sprite::createWithSpriteFrameName("sys.021.png")) {
         frame->setPosition(QV::cpTH(110, 290));
         addChild(frame, 40);

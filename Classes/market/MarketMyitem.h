@@ -22,8 +22,8 @@ class MarketMyitem : public QVMainLayers {
     using Buyers = std::shared_ptr<std::vector<eng::Ptr<QVMyLog>>>;
     static constexpr const char* kMsgEquipmentFull =
         "\n\n売れ残りアイテムがあります。\n装備アイテム最大所持数に\n達しているため清算できません。";
-    static constexpr const char* kMsgAsk =
-        "\n清算を開始しますか？\n\n売れ残りアイテムは返却されますが\n所持数の最大を超えたアイテムは\n消滅します。";
+    static constexpr const char* kMsgAsk = "\n清算を開始しますか？\n\n売れ残りアイテムは返却されますが\n所持"
+                                           "数の最大を超えたアイテムは\n消滅します。";
 
     static eng::Ptr<MarketMyitem> create(const MarketMyitemArgs& args);
     // Whether settling is refused: unsold equipment while the list is full.

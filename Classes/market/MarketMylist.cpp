@@ -17,7 +17,9 @@ constexpr eng::Color3B kGrey{80, 80, 80};
 constexpr eng::Color3B kCrimson{155, 61, 77};
 } // namespace
 
-eng::Ptr<MarketMylist> MarketMylist::create() { return eng::initialized(new MarketMylist()); }
+eng::Ptr<MarketMylist> MarketMylist::create() {
+    return eng::initialized(new MarketMylist());
+}
 
 bool MarketMylist::init() {
     return initAs(kMarketId, "My出品リスト");
@@ -27,7 +29,8 @@ void MarketMylist::onFirstEnter() {
     listings_.clear();
     MainScene* hub = getHub();
     if (!hub) return;
-    QVHttp::request(hub, QVRequest("%s/market/my").screen(this), [this](QVReply& r) { return compRequest(r); });
+    QVHttp::request(hub, QVRequest("%s/market/my").screen(this),
+                    [this](QVReply& r) { return compRequest(r); });
 }
 
 void MarketMylist::onExit() {
@@ -71,7 +74,8 @@ void MarketMylist::buildRow(eng::TableViewCell* cell, const QVMylist& l) {
     AuctionRow::item(cell, l.t, l.i, l.n);
     if (auto price = QV::MakeLabel(QV::toMoney(static_cast<long long>(l.m)) + "qv", 26, {465, 35}, kGrey, 2))
         cell->addChild(price, 3);
-    if (auto left = QV::MakeLabel(QV::toS(l.c), 42, {550, 70}, l.c > 0 ? kGrey : kCrimson, 1)) cell->addChild(left, 3);
+    if (auto left = QV::MakeLabel(QV::toS(l.c), 42, {550, 70}, l.c > 0 ? kGrey : kCrimson, 1))
+        cell->addChild(left, 3);
 }
 
 void MarketMylist::tapRow(const eng::Ptr<QVMylist>& entry) {

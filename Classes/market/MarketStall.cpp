@@ -45,7 +45,8 @@ void decorate(eng::Node* layer, std::string_view words, eng::Color3B tint) {
     }
     if (eng::Ptr<eng::Sprite> balloon = eng::Sprite::createWithSpriteFrameName("shp.033.png")) {
         balloon->setPosition(QV::cpT(0, 335));
-        if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(words, 26, {15, 27}, {80, 80, 80})) balloon->addChild(label);
+        if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(words, 26, {15, 27}, {80, 80, 80}))
+            balloon->addChild(label);
         balloon->setScaleY(0);
         balloon->runAction(eng::ScaleTo::create(0.4f, 1, 1));
         layer->addChild(balloon, 4);
@@ -60,7 +61,8 @@ void addKindTabs(eng::Node* layer, const std::function<void(int)>& go, Tabs& tab
     if (!layer) return;
     for (const Tab& t : kTabs) {
         const int kind = t.kind;
-        if (eng::Ptr<SpriteMenuAtlas> tab = SpriteMenuAtlas::create(t.normal, t.pressed, [go, kind](eng::Node*) { go(kind); })) {
+        if (eng::Ptr<SpriteMenuAtlas> tab =
+                SpriteMenuAtlas::create(t.normal, t.pressed, [go, kind](eng::Node*) { go(kind); })) {
             tab->setPosition(QV::cpT(t.x, 240));
             layer->addChild(tab, 100);
             tabs[kind] = tab.get();
@@ -78,7 +80,8 @@ void slideIn(eng::Node* layer, const eng::Ptr<eng::Node>& next) {
     if (eng::Node* old = layer->getChildByTag(kTableTag)) {
         old->setTag(kLeavingTableTag);
         old->setZOrder(kLeavingTableTag);
-        old->runAction(eng::Sequence::create({eng::MoveBy::create(0.15f, {-640, 0}), eng::RemoveSelf::create()}));
+        old->runAction(
+            eng::Sequence::create({eng::MoveBy::create(0.15f, {-640, 0}), eng::RemoveSelf::create()}));
     }
     if (!next) return;
     next->setPosition({640, 0});
@@ -88,17 +91,14 @@ void slideIn(eng::Node* layer, const eng::Ptr<eng::Node>& next) {
 
 void open(QVMainLayers* top, std::string_view words, eng::Color3B tint, const std::function<void(int)>& go,
           Tabs& tabs, const char* path, std::function<bool(QVReply&)> answer) {
-    if (!top)
-        return;
+    if (!top) return;
     decorate(top, words, tint);
     addKindTabs(top, go, tabs);
-    if (MainScene* hub = top->getHub())
-        QVHttp::request(hub, QVRequest(path).screen(top), std::move(answer));
+    if (MainScene* hub = top->getHub()) QVHttp::request(hub, QVRequest(path).screen(top), std::move(answer));
 }
 
 bool leftWhenClosed(QVReply& reply, MainScene* hub) {
-    if (!reply.is("NOT_AVAILABLE"))
-        return false;
+    if (!reply.is("NOT_AVAILABLE")) return false;
     if (hub) {
         eng::Ptr<MainScene> keep(hub);
         hub->goShop();

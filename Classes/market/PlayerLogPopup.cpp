@@ -1,7 +1,7 @@
 #include "market/PlayerLogPopup.h"
 
-#include "core/OtherLayerArgs.h"
 #include "core/ListCell.h"
+#include "core/OtherLayerArgs.h"
 #include "core/QV.h"
 #include "core/QVSM.h"
 #include "core/ScreenId.h"
@@ -22,7 +22,8 @@ bool PlayerLogPopup::initWith(std::string popupTitle) {
 
 void PlayerLogPopup::onFirstEnter() {
     PopupView::onFirstEnter();
-    scheduleOnce("log", [this](float) { goLog(); }, kOpenSeconds);
+    scheduleOnce(
+        "log", [this](float) { goLog(); }, kOpenSeconds);
 }
 
 void PlayerLogPopup::goLog() {

@@ -9,8 +9,8 @@ class QVAuctLog : public QVItemD {
   public:
     static eng::Ptr<QVAuctLog> create(const eng::JsonValue& bid); // null for a non-object
 
-    int bi = 0;      // bidder
-    std::string un;  // bidder's name
-    int64_t bm = 0;  // amount, thousands
-    int ago = 0;     // "t": seconds since the bid
+    int bi = 0;     // bidder
+    std::string un; // bidder's name
+    int64_t bm = 0; // amount, thousands
+    int ago = 0;    // "t": seconds since the bid
 };

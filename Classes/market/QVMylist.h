@@ -12,11 +12,11 @@ class QVMylist : public QVItemNode {
     // piece listed, and one left while "d" is 0.
     static eng::Ptr<QVMylist> create(const eng::JsonValue& obj, int kind);
 
-    int x = 0;      // listing id
-    std::string n;  // name
-    int64_t m = 0;  // unit price
-    int c = 0;      // pieces left
-    int mc = 0;     // pieces listed
-    int a2 = 0;     // added skill of an equipment piece
+    int x = 0;     // listing id
+    std::string n; // name
+    int64_t m = 0; // unit price
+    int c = 0;     // pieces left
+    int mc = 0;    // pieces listed
+    int a2 = 0;    // added skill of an equipment piece
     int d = 0;
 };

@@ -12,12 +12,16 @@ struct Row {
     const char* words;
 };
 constexpr Row kRows[] = {
-    {SettlementPanel::Variant::MarketSales, false, "SE017.caf", "\n清算が完了しました！\n\n販売数　{count}個\n売上げ　{amount}qv"},
-    {SettlementPanel::Variant::LotSold, true, nullptr, "\n精算してもよろしいですか？\n\n売上げ\n{amount}qv\n({k}kqv)"},
-    {SettlementPanel::Variant::LotUnsold, true, nullptr, "\n精算してもよろしいですか？\n\n返却されるアイテム\n「{item}」"},
+    {SettlementPanel::Variant::MarketSales, false, "SE017.caf",
+     "\n清算が完了しました！\n\n販売数　{count}個\n売上げ　{amount}qv"},
+    {SettlementPanel::Variant::LotSold, true, nullptr,
+     "\n精算してもよろしいですか？\n\n売上げ\n{amount}qv\n({k}kqv)"},
+    {SettlementPanel::Variant::LotUnsold, true, nullptr,
+     "\n精算してもよろしいですか？\n\n返却されるアイテム\n「{item}」"},
     {SettlementPanel::Variant::BidWon, true, nullptr,
      "落札おめでとうございます！\n精算しますか？\n\n落札アイテム\n「{item}」\n入札差額返金\n{amount}qv"},
-    {SettlementPanel::Variant::BidOutbid, true, nullptr, "\n落札できませんでした...\n精算しますか？\n\n入札額返金\n{amount}qv"},
+    {SettlementPanel::Variant::BidOutbid, true, nullptr,
+     "\n落札できませんでした...\n精算しますか？\n\n入札額返金\n{amount}qv"},
     {SettlementPanel::Variant::AuctionDone, false, nullptr, "\n\nオークションの精算が\n正常に終了しました！"},
 };
 
@@ -31,8 +35,10 @@ const Row& row(SettlementPanel::Variant v) {
 
 std::string SettlementPanel::message(const Result& result) {
     const std::string words = row(result.variant).words;
-    const std::pair<const char*, std::string> marks[] = {
-        {"{count}", std::to_string(result.count)}, {"{amount}", result.amount}, {"{k}", result.amountK}, {"{item}", result.item}};
+    const std::pair<const char*, std::string> marks[] = {{"{count}", std::to_string(result.count)},
+                                                         {"{amount}", result.amount},
+                                                         {"{k}", result.amountK},
+                                                         {"{item}", result.item}};
     std::string out;
     for (size_t at = 0; at < words.size();) {
         bool marked = false;
@@ -48,7 +54,9 @@ std::string SettlementPanel::message(const Result& result) {
     return out;
 }
 
-bool SettlementPanel::asks(Variant variant) { return row(variant).asks; }
+bool SettlementPanel::asks(Variant variant) {
+    return row(variant).asks;
+}
 
 eng::Ptr<AlertView> SettlementPanel::show(eng::Node* host, const Result& result, std::function<void()> then) {
     if (!host) return nullptr;

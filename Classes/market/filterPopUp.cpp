@@ -19,20 +19,24 @@ constexpr int kMaxSearchLength = 20;
 
 const filterPopUp::Layout& filterPopUp::layout(int kind) {
     static const Layout kLayouts[] = {
-        {100, 0, "", 0, 0},                  // collection
-        {700, 9, "shp/04%d", 200, 300},      // special
-        {460, 6, "shp/06%d", 80, 180},       // transformation
-        {340, 3, "shp/05%d", 20, 120},       // equipment
+        {100, 0, "", 0, 0},             // collection
+        {700, 9, "shp/04%d", 200, 300}, // special
+        {460, 6, "shp/06%d", 80, 180},  // transformation
+        {340, 3, "shp/05%d", 20, 120},  // equipment
     };
     return kLayouts[kind >= 2 && kind <= 4 ? kind - 1 : 0];
 }
 
 char filterPopUp::letter(int kind) {
     switch (kind) {
-    case 1: return 'c';
-    case 2: return 's';
-    case 3: return 't';
-    default: return 'e';
+    case 1:
+        return 'c';
+    case 2:
+        return 's';
+    case 3:
+        return 't';
+    default:
+        return 'e';
     }
 }
 
@@ -54,7 +58,8 @@ void filterPopUp::onFirstEnter() {
     saveDataManager* memory = saveDataManager::getInstance();
     for (int i = 0; i < l.toggles; ++i) {
         const std::string base = QV::formatCd(l.pictureFormat, i);
-        const eng::Vec2 at = QV::cp(i % 2 == 0 ? -125.0f : 125.0f, l.firstRowY - 120.0f * static_cast<float>(i / 2));
+        const eng::Vec2 at =
+            QV::cp(i % 2 == 0 ? -125.0f : 125.0f, l.firstRowY - 120.0f * static_cast<float>(i / 2));
         makeFilterButton(base + ".png", base + "_o.png", at, memory->getFlag(kind_, i), i);
     }
     if (l.toggles > 0) memory->NowToOld(kind_);
@@ -80,8 +85,8 @@ void filterPopUp::onExit() {
     PopupView::onExit();
 }
 
-void filterPopUp::makeFilterButton(const std::string& on, const std::string& off, eng::Vec2 position, bool flag,
-                                   int tag) {
+void filterPopUp::makeFilterButton(const std::string& on, const std::string& off, eng::Vec2 position,
+                                   bool flag, int tag) {
     eng::Ptr<SpriteMenu> toggle =
         SpriteMenu::create(on, off, this, &filterPopUp::goSetFilterFlag, TouchOrder::kSheetButton);
     if (!toggle) return;
@@ -143,19 +148,19 @@ void filterPopUp::onClose() {
             // until then; any failure unlocks it.
             const std::string fields = "in=" + QV::enURL(text) + "&mt=" + letter(kind);
             market->giveFilterBack(); // the request takes the busy flag again until its reply
-            QVHttp::request(hub,
-                            QVRequest("%s/market/search_items", fields).screen(market).onFailed([market] {
-                                market->setLocked(false);
-                            }),
-                            [market, kind](QVReply& reply) {
-                                market->setLocked(false);
-                                const bool ng = reply.is("SEARCH_NG");
-                                if (!reply.is("OK") && !ng) return false;
-                                if (ng) eng::logLine("market", kSearchNgLog);
-                                saveDataManager::getInstance()->setJsonItemId(MarketLayer::getItem(reply["id"]), kind);
-                                market->filterAndSearch(kind, true);
-                                return true;
-                            });
+            QVHttp::request(
+                hub, QVRequest("%s/market/search_items", fields).screen(market).onFailed([market] {
+                    market->setLocked(false);
+                }),
+                [market, kind](QVReply& reply) {
+                    market->setLocked(false);
+                    const bool ng = reply.is("SEARCH_NG");
+                    if (!reply.is("OK") && !ng) return false;
+                    if (ng) eng::logLine("market", kSearchNgLog);
+                    saveDataManager::getInstance()->setJsonItemId(MarketLayer::getItem(reply["id"]), kind);
+                    market->filterAndSearch(kind, true);
+                    return true;
+                });
         } else {
             market->filter(kind, true);
             memory->setJsonItemId(std::nullopt, kind);
@@ -163,8 +168,10 @@ void filterPopUp::onClose() {
         }
     } else if (market) {
         if (kind != 1 && memory->flagsChanged(kind)) {
-            if (text.empty()) market->filter(kind, true);
-            else market->filterAndSearch(kind, true);
+            if (text.empty())
+                market->filter(kind, true);
+            else
+                market->filterAndSearch(kind, true);
         }
         unlock();
     }

@@ -14,7 +14,8 @@ class SpriteMenu;
 
 class filterPopUp : public PopupView, public eng::EditBoxDelegate {
   public:
-    static constexpr const char* kSearchNgLog = "filterPopUp::compRequest『QVHTTP_RET_SEARCH_NGが帰ってきました』";
+    static constexpr const char* kSearchNgLog =
+        "filterPopUp::compRequest『QVHTTP_RET_SEARCH_NGが帰ってきました』";
 
     struct Layout {
         float height;
@@ -28,7 +29,8 @@ class filterPopUp : public PopupView, public eng::EditBoxDelegate {
 
     static eng::Ptr<filterPopUp> create(MarketLayer* market);
 
-    void makeFilterButton(const std::string& on, const std::string& off, eng::Vec2 position, bool flag, int tag);
+    void makeFilterButton(const std::string& on, const std::string& off, eng::Vec2 position, bool flag,
+                          int tag);
     void goSetFilterFlag(eng::Node* sender);
     void ResetFilterAndSearch(eng::Node* = nullptr);
     void onClose() override;

@@ -21,15 +21,23 @@ saveDataManager* saveDataManager::getInstance() {
     return kept.get();
 }
 
-void saveDataManager::destroy() { instance().reset(); }
-bool saveDataManager::exists() { return static_cast<bool>(instance()); }
+void saveDataManager::destroy() {
+    instance().reset();
+}
+bool saveDataManager::exists() {
+    return static_cast<bool>(instance());
+}
 
 int saveDataManager::flagCount(int kind) {
     switch (kind) {
-    case 2: return 9;
-    case 3: return 6;
-    case 4: return 3;
-    default: return 0;
+    case 2:
+        return 9;
+    case 3:
+        return 6;
+    case 4:
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -38,7 +46,9 @@ bool saveDataManager::getFlag(int kind, int index) const {
     return index < 0 || static_cast<size_t>(index) >= f.size() || f[static_cast<size_t>(index)];
 }
 
-const std::vector<bool>& saveDataManager::flags(int kind) const { return validKind(kind) ? now_[kind] : kNoFlags; }
+const std::vector<bool>& saveDataManager::flags(int kind) const {
+    return validKind(kind) ? now_[kind] : kNoFlags;
+}
 
 void saveDataManager::changeFilterValue(int index, bool locked, int kind) {
     if (!locked || !validKind(kind) || index < 0 || static_cast<size_t>(index) >= now_[kind].size()) return;
@@ -68,7 +78,9 @@ void saveDataManager::setJsonItemId(std::optional<std::vector<int>> ids, int kin
     if (validKind(kind)) searchIds_[kind] = std::move(ids);
 }
 
-const std::string& saveDataManager::getItemName(int kind) const { return validKind(kind) ? names_[kind] : kNoText; }
+const std::string& saveDataManager::getItemName(int kind) const {
+    return validKind(kind) ? names_[kind] : kNoText;
+}
 
 void saveDataManager::setItemName(std::string_view text, int kind) {
     if (validKind(kind)) names_[kind] = text;

@@ -61,8 +61,8 @@ enum LetterKind { kTurnUp, kSlideIn, kHop };
 // The scripted ending: what the inputs do at given frames of each step.
 struct Cue {
     int frame;
-    int move;  // -1: unchanged
-    int jump;  // -1 unchanged, 0 release, 3 hold
+    int move; // -1: unchanged
+    int jump; // -1 unchanged, 0 release, 3 hold
 };
 constexpr Cue kWalkAbout[] = {{0, 0, -1},   {70, 2, -1},  {80, 0, -1},  {120, 2, -1}, {130, 1, -1},
                               {140, 2, -1}, {150, 1, -1}, {160, 2, -1}, {170, 0, -1}};
@@ -76,8 +76,7 @@ constexpr const char* kCredits =
 
 eng::Ptr<eng::LabelTTF> letter(const char* text, float size, eng::Color3B colour) {
     eng::Ptr<eng::LabelTTF> label = eng::LabelTTF::create(text, kFont, size);
-    if (label)
-        label->setColor(colour);
+    if (label) label->setColor(colour);
     return label;
 }
 
@@ -101,12 +100,9 @@ void AdventureGame::CharMe::die() {
     jump = kDying;
     speed = 10;
     eng::Sprite* s = sprite.get();
-    if (!s)
-        return;
-    if (eng::Node* parent = s->realParent())
-        parent->reorderChild(s, kDyingHeroDepth);
-    if (s->getPositionX() > kWidth / 2)
-        s->setFlipX(true);
+    if (!s) return;
+    if (eng::Node* parent = s->realParent()) parent->reorderChild(s, kDyingHeroDepth);
+    if (s->getPositionX() > kWidth / 2) s->setFlipX(true);
     s->runAction(eng::RepeatForever::create(eng::RotateBy::create(0.1f, 180)));
 }
 
@@ -128,14 +124,15 @@ eng::Ptr<AdventureGame> AdventureGame::create() {
 }
 
 bool AdventureGame::init() {
-    if (!eng::Layer::init())
-        return false;
+    if (!eng::Layer::init()) return false;
     QVDM::sharedDM()->sceneKind = QVDM::kSceneOther;
     me_.start();
     return true;
 }
 
-std::string AdventureGame::_getStageFilePath(int stage) { return QV::formatCd("png/adv/stage%d", stage); }
+std::string AdventureGame::_getStageFilePath(int stage) {
+    return QV::formatCd("png/adv/stage%d", stage);
+}
 
 eng::Rect AdventureGame::_makeRect(eng::Vec2 centre, eng::Size size) {
     return AdventurePhysics::box(centre, size);
@@ -143,11 +140,9 @@ eng::Rect AdventureGame::_makeRect(eng::Vec2 centre, eng::Size size) {
 
 eng::Ptr<AdventureGame::ObjectManager> AdventureGame::_createObjects(int stage) {
     std::optional<std::string> text = eng::FileUtils::getInstance().readText(_getStageFilePath(stage));
-    if (!text)
-        return nullptr;
+    if (!text) return nullptr;
     eng::Ptr<ObjectManager> fresh = ObjectManager::createFromText(*text);
-    if (fresh && world_)
-        world_->addChild(fresh->container(), kWorldDepth);
+    if (fresh && world_) world_->addChild(fresh->container(), kWorldDepth);
     return fresh;
 }
 
@@ -190,8 +185,7 @@ void AdventureGame::onEnter() {
         if (eng::Ptr<eng::Texture> texture = eng::AssetCatalog::getInstance().getTexture(name))
             texture->setFilter(eng::TextureFilter::Nearest);
     eng::Ptr<eng::Sprite> hero = eng::Sprite::create(kHeroPicture);
-    if (!hero)
-        hero = eng::Sprite::create();
+    if (!hero) hero = eng::Sprite::create();
     hero->setScale(2);
     hero->setPosition(manager_ ? manager_->getStartPosition() : eng::Vec2());
     world_->addChild(hero.get(), kHeroDepth);
@@ -204,7 +198,8 @@ void AdventureGame::onEnter() {
         }
     // Without a first stage there is nothing to play: back to the hub once the scene runs.
     if (!manager_) {
-        scheduleOnce("leave", [this](float) { leave(); }, 0);
+        scheduleOnce(
+            "leave", [this](float) { leave(); }, 0);
         return;
     }
     scheduleUpdate();
@@ -231,8 +226,9 @@ void AdventureGame::_startEnter() {
         white->setAnchorPoint({0.5f, 0.5f});
         white->setPosition(QV::cp(0, 0));
         white->runAction(eng::Sequence::create(
-            {eng::Spawn::create({eng::FadeIn::create(0.2f),
-                                 eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1, 0))}),
+            {eng::Spawn::create(
+                 {eng::FadeIn::create(0.2f),
+                  eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1, 0))}),
              eng::RemoveSelf::create()}));
         addChild(white.get(), kCurtainDepth + 1);
     }
@@ -251,8 +247,7 @@ void AdventureGame::_startReady() {
     const char* letters[] = {"R", "E", "A", "D", "Y", "."};
     for (int k = 0; k < 6; ++k) {
         eng::Ptr<eng::LabelTTF> l = letter(letters[k], kLetterSize, {155, 61, 77});
-        if (!l)
-            continue;
+        if (!l) continue;
         const float wait = 0.1f * static_cast<float>(k);
         l->setPosition(QV::cp(kReadyX[k], 50));
         l->setScale(5);
@@ -265,7 +260,8 @@ void AdventureGame::_startReady() {
              eng::RemoveSelf::create()}));
         addChild(l.get(), kCurtainDepth + 1);
     }
-    runAction(eng::Sequence::create({eng::DelayTime::create(1.8f), eng::CallFunc::create([this] { _startGame(); })}));
+    runAction(eng::Sequence::create(
+        {eng::DelayTime::create(1.8f), eng::CallFunc::create([this] { _startGame(); })}));
 }
 
 void AdventureGame::_startGame() {
@@ -273,8 +269,7 @@ void AdventureGame::_startGame() {
     move_ = kNoMove;
     jumpInput_ = 0;
     me_.start();
-    if (eng::Sprite* hero = me_.sprite.get())
-        hero->setTexture(kHeroPicture);
+    if (eng::Sprite* hero = me_.sprite.get()) hero->setTexture(kHeroPicture);
     frozen_ = false;
     _checkMove();
 }
@@ -282,10 +277,8 @@ void AdventureGame::_startGame() {
 // --- controls ---
 
 int AdventureGame::_checkButtonMove(eng::Vec2 point) const {
-    if (_makeRect(kLeftButton, kButtonSquare).contains(point))
-        return kLeft;
-    if (_makeRect(kRightButton, kButtonSquare).contains(point))
-        return kRight;
+    if (_makeRect(kLeftButton, kButtonSquare).contains(point)) return kLeft;
+    if (_makeRect(kRightButton, kButtonSquare).contains(point)) return kRight;
     return kNoMove;
 }
 
@@ -295,64 +288,52 @@ bool AdventureGame::_checkButtonJump(eng::Vec2 point) const {
 
 void AdventureGame::_checkMove() {
     for (eng::Sprite* b : {left_.get(), right_.get(), jump_.get()})
-        if (b)
-            b->setOpacity(255);
-    if (move_ == kLeft && left_)
-        left_->setOpacity(100);
-    if (move_ == kRight && right_)
-        right_->setOpacity(100);
-    if (jumpInput_ == kJumpHeld && jump_)
-        jump_->setOpacity(100);
+        if (b) b->setOpacity(255);
+    if (move_ == kLeft && left_) left_->setOpacity(100);
+    if (move_ == kRight && right_) right_->setOpacity(100);
+    if (jumpInput_ == kJumpHeld && jump_) jump_->setOpacity(100);
 }
 
 bool AdventureGame::onTouchBegan(eng::Touch& touch) {
-    if (frozen_ || state_ != kPlaying)
-        return true;
-    if (int m = _checkButtonMove(touch.location))
-        move_ = m;
-    if (_checkButtonJump(touch.location) && jumpInput_ == 0)
-        jumpInput_ = kJumpHeld;
+    if (frozen_ || state_ != kPlaying) return true;
+    if (int m = _checkButtonMove(touch.location)) move_ = m;
+    if (_checkButtonJump(touch.location) && jumpInput_ == 0) jumpInput_ = kJumpHeld;
     _checkMove();
     return true;
 }
 
 void AdventureGame::onTouchMoved(eng::Touch& touch) {
-    if (frozen_ || state_ != kPlaying)
-        return;
-    if (int m = _checkButtonMove(touch.location))
-        move_ = m;
+    if (frozen_ || state_ != kPlaying) return;
+    if (int m = _checkButtonMove(touch.location)) move_ = m;
     _checkMove();
 }
 
 void AdventureGame::releaseJump() {
     jumpInput_ = 0;
-    if (me_.jump == CharMe::kBoosting)
-        me_.jump = CharMe::kRising;
+    if (me_.jump == CharMe::kBoosting) me_.jump = CharMe::kRising;
 }
 
 void AdventureGame::onTouchEnded(eng::Touch& touch) {
-    if (frozen_ || state_ != kPlaying)
-        return;
+    if (frozen_ || state_ != kPlaying) return;
     if (_checkButtonJump(touch.location))
         releaseJump();
     else
         move_ = kNoMove;
     _checkMove();
     // Tested per touch: two fingers lifted together in the strip open one pause, not two.
-    if (state_ == kPlaying && eng::Rect(0, 0, kWidth, kControlStrip).contains(touch.location))
-        _startPause();
+    if (state_ == kPlaying && eng::Rect(0, 0, kWidth, kControlStrip).contains(touch.location)) _startPause();
 }
 
 // --- the frame step ---
 
-void AdventureGame::update(float) { frameStep(); }
+void AdventureGame::update(float) {
+    frameStep();
+}
 
 void AdventureGame::frameStep() {
-    if (frozen_ || state_ == kPaused)
-        return;
+    if (frozen_ || state_ == kPaused) return;
     eng::Sprite* hero = me_.sprite.get();
-    if (!hero)
-        return;
+    if (!hero) return;
     if (hero->getPositionY() <= 0) {
         if (state_ == kEnding)
             _startClear();
@@ -360,8 +341,7 @@ void AdventureGame::frameStep() {
             _startFailure();
         return;
     }
-    if (state_ == kEnding)
-        _ending();
+    if (state_ == kEnding) _ending();
 
     loadFrame(*hero);
     AdventurePhysics::step(frame_, this);
@@ -369,8 +349,7 @@ void AdventureGame::frameStep() {
     if (frame_.walkPictureChanged)
         hero->setTexture(me_.walk < AdventurePhysics::kWalkFrames / 2 ? kHeroPicture : kHeroStepPicture);
     // The goal ends the frame where the slide to the next stage takes the hero from.
-    if (!frame_.stopped)
-        hero->setPosition(frame_.hero.at);
+    if (!frame_.stopped) hero->setPosition(frame_.hero.at);
     scan_.clear();
 }
 
@@ -381,8 +360,7 @@ void AdventureGame::loadFrame(const eng::Sprite& hero) {
     f.jumpInput = jumpInput_;
     // A copy of the list: reactions add and remove objects while it is walked.
     scan_.clear();
-    if (manager_)
-        scan_.assign(manager_->objects().begin(), manager_->objects().end());
+    if (manager_) scan_.assign(manager_->objects().begin(), manager_->objects().end());
     f.bodies.clear();
     for (const eng::Ptr<Object>& o : scan_)
         f.bodies.push_back({o->type, o->place(), o->size, o->next > 0, true, true});
@@ -392,8 +370,7 @@ void AdventureGame::pushHero(const AdventurePhysics::Frame& f) {
     me_.speed = f.hero.speed;
     me_.jump = f.hero.jump;
     me_.walk = f.hero.walk;
-    if (eng::Sprite* hero = me_.sprite.get())
-        hero->setFlipX(f.hero.facesLeft);
+    if (eng::Sprite* hero = me_.sprite.get()) hero->setFlipX(f.hero.facesLeft);
     move_ = f.move;
     jumpInput_ = f.jumpInput;
 }
@@ -401,8 +378,7 @@ void AdventureGame::pushHero(const AdventurePhysics::Frame& f) {
 void AdventureGame::pullFrame(AdventurePhysics::Frame& f) {
     f.hero.speed = me_.speed;
     f.hero.jump = me_.jump;
-    if (eng::Sprite* hero = me_.sprite.get())
-        f.hero.facesLeft = hero->isFlipX();
+    if (eng::Sprite* hero = me_.sprite.get()) f.hero.facesLeft = hero->isFlipX();
     f.move = move_;
     f.jumpInput = jumpInput_;
     size_t stillListed = 0;
@@ -417,8 +393,7 @@ void AdventureGame::pullFrame(AdventurePhysics::Frame& f) {
     }
     // The objects placed during this scan follow the scanned ones that are still listed.
     f.bodies.resize(scan_.size());
-    if (!manager_)
-        return;
+    if (!manager_) return;
     const std::vector<eng::Ptr<Object>>& live = manager_->objects();
     for (size_t k = std::min(stillListed, live.size()); k < live.size(); ++k)
         f.bodies.push_back({live[k]->type, live[k]->place(), live[k]->size, live[k]->next > 0, true, false});
@@ -428,8 +403,7 @@ bool AdventureGame::onNote(AdventurePhysics::Frame& f, const AdventurePhysics::N
     using Event = AdventurePhysics::Event;
     const bool ofObject =
         note.event == Event::BlockFell || note.event == Event::BlockLanded || note.event == Event::Touched;
-    if (ofObject && note.body >= scan_.size())
-        return true;
+    if (ofObject && note.body >= scan_.size()) return true;
     switch (note.event) {
     case Event::Jumped:
         QVSM::playEffect(kJumpSound);
@@ -451,11 +425,9 @@ bool AdventureGame::onNote(AdventurePhysics::Frame& f, const AdventurePhysics::N
     }
     Object& o = *scan_[note.body];
     const Reaction react = reactionFor(o.type);
-    if (!react)
-        return true;
+    if (!react) return true;
     pushHero(f);
-    if (!(this->*react)(o))
-        return false;
+    if (!(this->*react)(o)) return false;
     pullFrame(f);
     return true;
 }
@@ -471,8 +443,7 @@ AdventureGame::Reaction AdventureGame::reactionFor(int kind) {
         {Object::kFake, &AdventureGame::touchFake},
     };
     for (const auto& r : kReactions)
-        if (r.kind == kind)
-            return r.react;
+        if (r.kind == kind) return r.react;
     return nullptr;
 }
 
@@ -484,8 +455,7 @@ bool AdventureGame::touchDeadly(Object& o) {
 }
 
 bool AdventureGame::touchSwitch(Object& o) {
-    if (!o.targets.empty())
-        o.swithOn();
+    if (!o.targets.empty()) o.swithOn();
     return true;
 }
 
@@ -510,14 +480,12 @@ bool AdventureGame::touchEnding(Object& o) {
 
 bool AdventureGame::touchFake(Object& o) {
     o.type = Object::kDecoy;
-    if (eng::Sprite* pic = o.picture.get())
-        pic->setOpacity(150);
+    if (eng::Sprite* pic = o.picture.get()) pic->setOpacity(150);
     return true;
 }
 
 void AdventureGame::_die() {
-    if (state_ != kEnding)
-        state_ = kDying;
+    if (state_ != kEnding) state_ = kDying;
     move_ = kNoMove;
     jumpInput_ = 0;
     QVSM::stopBackgroundMusic();
@@ -528,8 +496,7 @@ void AdventureGame::_ending() {
     auto cue = [this](const Cue* cues, size_t n) {
         for (size_t k = 0; k < n; ++k)
             if (cues[k].frame == endingCount_) {
-                if (cues[k].move >= 0)
-                    move_ = cues[k].move;
+                if (cues[k].move >= 0) move_ = cues[k].move;
                 if (cues[k].jump == 0)
                     releaseJump();
                 else if (cues[k].jump > 0)
@@ -562,7 +529,8 @@ void AdventureGame::_ending() {
             manager_->addObject(block.get());
             if (eng::Sprite* pic = block->picture.get())
                 pic->runAction(eng::EaseAction::create(
-                    eng::EaseKind::Out, eng::MoveBy::create(0.08f, eng::Vec2(0, kEndingBlockSide)), kEaseRate));
+                    eng::EaseKind::Out, eng::MoveBy::create(0.08f, eng::Vec2(0, kEndingBlockSide)),
+                    kEaseRate));
             QVSM::playEffect(kPlaceSound);
         }
         break;
@@ -596,27 +564,23 @@ void AdventureGame::_next() {
     auto slide = [](eng::Vec2 to) {
         return eng::EaseAction::create(eng::EaseKind::Out, eng::MoveTo::create(kSlideSeconds, to), kEaseRate);
     };
-    if (old)
-        old->runAction(eng::Sequence::create({slide(eng::Vec2(-kWidth, 0)), eng::RemoveSelf::create()}));
+    if (old) old->runAction(eng::Sequence::create({slide(eng::Vec2(-kWidth, 0)), eng::RemoveSelf::create()}));
     if (eng::Node* c = manager_->container()) {
         c->setPosition(kWidth, 0);
         c->runAction(slide(eng::Vec2(0, 0)));
     }
-    if (eng::Sprite* hero = me_.sprite.get())
-        hero->runAction(slide(eng::Vec2(32, hero->getPositionY())));
-    runAction(eng::Sequence::create(
-        {eng::DelayTime::create(kSlideSeconds + kSlideSettle), eng::CallFunc::create([this] { _startGame(); })}));
+    if (eng::Sprite* hero = me_.sprite.get()) hero->runAction(slide(eng::Vec2(32, hero->getPositionY())));
+    runAction(eng::Sequence::create({eng::DelayTime::create(kSlideSeconds + kSlideSettle),
+                                     eng::CallFunc::create([this] { _startGame(); })}));
 }
 
 void AdventureGame::restage(eng::Ptr<ObjectManager> fresh) {
     eng::Ptr<eng::Node> old = manager_ ? eng::Ptr<eng::Node>(manager_->container()) : nullptr;
     manager_ = fresh;
-    if (old)
-        old->removeFromParent();
+    if (old) old->removeFromParent();
     if (eng::Sprite* hero = me_.sprite.get()) {
         hero->stopAllActions();
-        if (eng::Node* parent = hero->realParent())
-            parent->reorderChild(hero, kHeroDepth);
+        if (eng::Node* parent = hero->realParent()) parent->reorderChild(hero, kHeroDepth);
         hero->setRotation(0);
         hero->setFlipX(false);
         hero->setPosition(manager_->getStartPosition());
@@ -635,8 +599,7 @@ eng::Node* AdventureGame::addMenuLayer() {
 void AdventureGame::addMenuButton(eng::Node* menu, const char* picture, const char* text, eng::Vec2 at,
                                   void (AdventureGame::*action)(eng::Node*)) {
     eng::Ptr<SpriteMenu_v3> button = SpriteMenu_v3::createOrBlank(picture, kMenuButtonSize, this, action);
-    if (!button)
-        return;
+    if (!button) return;
     button->setPosition(at);
     if (eng::Ptr<eng::LabelTTF> label = letter(text, kButtonText, eng::colors::kWhite)) {
         label->setPosition(200, 40);
@@ -655,18 +618,19 @@ void AdventureGame::showLetters(eng::Node* menu, const char* letters, const floa
     for (int k = 0; k < count; ++k) {
         const char text[2] = {letters[k], 0};
         eng::Ptr<eng::LabelTTF> l = letter(text, kLetterSize, colour);
-        if (!l)
-            continue;
+        if (!l) continue;
         const float wait = 0.05f * static_cast<float>(k);
         l->setPosition(QV::cp(xs[k], y));
         l->setOpacity(0);
         eng::Ptr<eng::FiniteTimeAction> show;
         if (kind == kTurnUp) {
             l->setRotation(35);
-            show = eng::Spawn::create({eng::FadeIn::create(0.1f),
-                                       eng::EaseAction::create(eng::EaseKind::BackOut, eng::RotateTo::create(0.45f, 0))});
+            show = eng::Spawn::create(
+                {eng::FadeIn::create(0.1f),
+                 eng::EaseAction::create(eng::EaseKind::BackOut, eng::RotateTo::create(0.45f, 0))});
         } else if (kind == kSlideIn) {
-            show = eng::Spawn::create({eng::FadeIn::create(0.1f), eng::MoveBy::create(0.4f, eng::Vec2(30, 0))});
+            show =
+                eng::Spawn::create({eng::FadeIn::create(0.1f), eng::MoveBy::create(0.4f, eng::Vec2(30, 0))});
         } else {
             show = eng::Spawn::create(
                 {eng::FadeIn::create(0.1f), eng::JumpBy::create(0.4f, eng::Vec2(0, 0), 20, 1)});
@@ -690,8 +654,7 @@ void AdventureGame::_startFailure() {
     state_ = kFailed;
     eng::Node* menu = addMenuLayer();
     showLetters(menu, "FAILURE", kFailX, 7, 250, {42, 122, 151}, kSlideIn);
-    if (lives_ > 0)
-        addMenuButton(menu, "int/051.png", "CONTINUE", QV::cp(0, 50), &AdventureGame::_continue);
+    if (lives_ > 0) addMenuButton(menu, "int/051.png", "CONTINUE", QV::cp(0, 50), &AdventureGame::_continue);
     addRestartAndExit(menu);
 }
 
@@ -703,22 +666,22 @@ void AdventureGame::_startClear() {
     for (int k = 0; k < 16; ++k) {
         const char text[2] = {rows[k], 0};
         eng::Ptr<eng::LabelTTF> l = letter(text, kLetterSize, {250, 240, 100});
-        if (!l)
-            continue;
+        if (!l) continue;
         l->setPosition(QV::cp(kClearX[k % 8], k < 8 ? 250 : 190));
         l->setOpacity(0);
         const float wait = k == 15 ? 0.7f : 0.05f * static_cast<float>(k);
-        l->runAction(eng::Sequence::create(
-            {eng::DelayTime::create(wait),
-             eng::Spawn::create({eng::FadeIn::create(0.1f), eng::JumpBy::create(0.4f, eng::Vec2(0, 0), 20, 1)})}));
+        l->runAction(
+            eng::Sequence::create({eng::DelayTime::create(wait),
+                                   eng::Spawn::create({eng::FadeIn::create(0.1f),
+                                                       eng::JumpBy::create(0.4f, eng::Vec2(0, 0), 20, 1)})}));
         menu->addChild(l.get());
     }
     if (eng::Ptr<eng::LabelTTF> enjoy = letter("Enjoy\nApril Fool's Day!", 40, {200, 200, 200})) {
         enjoy->setPosition(QV::cp(0, 40));
         menu->addChild(enjoy.get());
     }
-    if (eng::Ptr<eng::LabelTTF> credits = eng::LabelTTF::create(kCredits, kFont, 30, eng::Size(kWidth, 400),
-                                                                  eng::TextHAlign::Center)) {
+    if (eng::Ptr<eng::LabelTTF> credits =
+            eng::LabelTTF::create(kCredits, kFont, 30, eng::Size(kWidth, 400), eng::TextHAlign::Center)) {
         credits->setColor({140, 140, 140});
         credits->setPosition(QV::cp(0, -450));
         menu->addChild(credits.get());
@@ -727,8 +690,7 @@ void AdventureGame::_startClear() {
 }
 
 void AdventureGame::_resume(eng::Node*) {
-    if (state_ != kPaused)
-        return;
+    if (state_ != kPaused) return;
     QVSM::playEffect(kMenuSound);
     removeChildByTag(kMenuTag);
     state_ = kPlaying;
@@ -737,8 +699,7 @@ void AdventureGame::_resume(eng::Node*) {
 void AdventureGame::_restart(eng::Node*) {
     frozen_ = true;
     QVSM::playEffect(kMenuSound);
-    if (eng::Ptr<eng::Scene> again = scene())
-        eng::director().replaceScene(again.get());
+    if (eng::Ptr<eng::Scene> again = scene()) eng::director().replaceScene(again.get());
 }
 
 void AdventureGame::_exit(eng::Node*) {
@@ -766,12 +727,12 @@ void AdventureGame::_continue(eng::Node*) {
     eng::Ptr<ObjectManager> fresh = _createObjects(stage_);
     // The stage has gone from the search paths (a broken package): nothing to play on.
     if (!fresh) {
-        if (eng::Node* old = manager_ ? manager_->container() : nullptr)
-            old->removeFromParent();
+        if (eng::Node* old = manager_ ? manager_->container() : nullptr) old->removeFromParent();
         manager_.reset();
         leave();
         return;
     }
     restage(fresh);
-    runAction(eng::Sequence::create({eng::DelayTime::create(0.3f), eng::CallFunc::create([this] { _startReady(); })}));
+    runAction(eng::Sequence::create(
+        {eng::DelayTime::create(0.3f), eng::CallFunc::create([this] { _startReady(); })}));
 }

@@ -31,18 +31,18 @@ std::vector<int> readInts(const eng::JsonValue& list) {
     std::vector<int> out;
     const size_t n = list.isArray() ? list.size() : 0;
     out.reserve(n);
-    for (size_t k = 0; k < n; ++k)
-        out.push_back(list[k].asInt(0));
+    for (size_t k = 0; k < n; ++k) out.push_back(list[k].asInt(0));
     return out;
 }
 
 } // namespace
 
-eng::Ptr<AdventureGame::Object> AdventureGame::Object::create() { return eng::Ptr<Object>(new Object()); }
+eng::Ptr<AdventureGame::Object> AdventureGame::Object::create() {
+    return eng::Ptr<Object>(new Object());
+}
 
 bool AdventureGame::Object::read(const eng::JsonValue& entry) {
-    if (!entry.isObject())
-        return false;
+    if (!entry.isObject()) return false;
     type = entry.getInt("t", kInert);
     const int w = entry.getInt("sw", 32), h = entry.getInt("sh", 32);
     const int x = entry.getInt("x", 0), y = entry.getInt("y", 0);
@@ -56,34 +56,31 @@ bool AdventureGame::Object::read(const eng::JsonValue& entry) {
     size = eng::Size(static_cast<float>(w), static_cast<float>(h));
     position = eng::Vec2(static_cast<float>(x) * kTile + size.width / 2,
                          static_cast<float>(y) * kTile + size.height / 2 + kGridBottom);
-    if (type == kDeadly)
-        size = eng::Size(kSpikeSide, kSpikeSide);
+    if (type == kDeadly) size = eng::Size(kSpikeSide, kSpikeSide);
     return true;
 }
 
 eng::Vec2 AdventureGame::Object::place() const {
-    if (eng::Sprite* p = picture.get())
-        return p->getPosition();
+    if (eng::Sprite* p = picture.get()) return p->getPosition();
     return position;
 }
 
-eng::Rect AdventureGame::Object::rect() const { return AdventureGame::_makeRect(place(), size); }
+eng::Rect AdventureGame::Object::rect() const {
+    return AdventureGame::_makeRect(place(), size);
+}
 
 void AdventureGame::Object::moveDown(float dy) {
     position.y -= dy;
-    if (eng::Sprite* p = picture.get())
-        p->setPositionY(p->getPositionY() - dy);
+    if (eng::Sprite* p = picture.get()) p->setPositionY(p->getPositionY() - dy);
 }
 
 bool AdventureGame::Object::action() {
     // A negative index from the file runs nothing, like one past the end.
-    if (next < 0 || static_cast<size_t>(next) >= actions.size())
-        return false;
+    if (next < 0 || static_cast<size_t>(next) >= actions.size()) return false;
     eng::Ptr<Object> keep(this); // code 12 takes it out of the list
     switch (actions[static_cast<size_t>(next)]) {
     case kNextId:
-        if (id < INT_MAX)
-            ++id;
+        if (id < INT_MAX) ++id;
         break;
     case kBecomeSwitch:
         type = kSwitch;
@@ -95,8 +92,7 @@ bool AdventureGame::Object::action() {
         placeBlock();
         break;
     case kVanish:
-        if (manager)
-            manager->removeObject(this);
+        if (manager) manager->removeObject(this);
         if (eng::Sprite* p = picture.get())
             p->runAction(eng::Sequence::create({eng::Blink::create(0.1f, 3), eng::RemoveSelf::create()}));
         break;
@@ -118,8 +114,7 @@ void AdventureGame::Object::shootSpike() {
     spike->size = eng::Size(kSpikeSide, kSpikeSide);
     spike->direction = direction;
     spike->type = kDeadly;
-    if (manager)
-        manager->addObject(spike.get());
+    if (manager) manager->addObject(spike.get());
     if (eng::Sprite* p = spike->picture.get()) {
         eng::Vec2 by;
         switch (direction) {
@@ -138,8 +133,8 @@ void AdventureGame::Object::shootSpike() {
             break;
         }
         if (by.x != 0 || by.y != 0)
-            p->runAction(
-                eng::EaseAction::create(eng::EaseKind::Out, eng::MoveBy::create(kSpikeSeconds, by), kEaseRate));
+            p->runAction(eng::EaseAction::create(eng::EaseKind::Out, eng::MoveBy::create(kSpikeSeconds, by),
+                                                 kEaseRate));
     }
     QVSM::playEffect(kPlaceSound);
 }
@@ -149,8 +144,7 @@ void AdventureGame::Object::placeBlock() {
     block->position = place();
     block->size = size;
     block->type = kSolid;
-    if (manager)
-        manager->addObject(block.get());
+    if (manager) manager->addObject(block.get());
     if (eng::Sprite* p = block->picture.get()) {
         p->runAction(eng::Blink::create(0.2f, 5));
         QVSM::playEffect(kPlaceSound);
@@ -164,8 +158,7 @@ void AdventureGame::Object::swithOn() {
         const int target = targets[k];
         eng::logLine("AdventureGame", QV::formatCd("OBJ_TYPE_SWITCH: %d", target));
         Object* found = manager ? manager->getObject(target) : nullptr;
-        if (!found)
-            continue;
+        if (!found) continue;
         type = kInert;
         found->action();
     }

@@ -25,7 +25,9 @@ eng::Ptr<AdventureGame::ObjectManager> AdventureGame::ObjectManager::create() {
     return eng::Ptr<ObjectManager>(new ObjectManager());
 }
 
-AdventureGame::ObjectManager::~ObjectManager() { detachAll(); }
+AdventureGame::ObjectManager::~ObjectManager() {
+    detachAll();
+}
 
 void AdventureGame::ObjectManager::detachAll() {
     for (const eng::Ptr<Object>& o : objects_) {
@@ -42,11 +44,9 @@ void AdventureGame::ObjectManager::reset() {
 }
 
 eng::Ptr<AdventureGame::ObjectManager> AdventureGame::ObjectManager::createFromText(std::string_view text) {
-    if (text.empty())
-        return nullptr;
+    if (text.empty()) return nullptr;
     eng::JsonDocument doc;
-    if (!doc.parse(text))
-        return nullptr;
+    if (!doc.parse(text)) return nullptr;
     const eng::JsonValue root = doc.root();
     eng::Ptr<ObjectManager> manager = create();
     manager->reset();
@@ -59,15 +59,13 @@ eng::Ptr<AdventureGame::ObjectManager> AdventureGame::ObjectManager::createFromT
     const eng::JsonValue list = root.getArray("m");
     for (size_t k = 0, n = list.size(); k < n; ++k) {
         eng::Ptr<Object> object = Object::create();
-        if (object->read(list[k]) && object->type != Object::kInert)
-            manager->addObject(object.get());
+        if (object->read(list[k]) && object->type != Object::kInert) manager->addObject(object.get());
     }
     return manager;
 }
 
 void AdventureGame::ObjectManager::addObject(Object* object) {
-    if (!object || !container_)
-        return;
+    if (!object || !container_) return;
     object->manager = this;
     object->listed = true;
     objects_.emplace_back(object);
@@ -90,18 +88,14 @@ void AdventureGame::ObjectManager::addObject(Object* object) {
     default:
         break;
     }
-    if (object->pictureNumber <= 0)
-        return;
+    if (object->pictureNumber <= 0) return;
     eng::Ptr<eng::Sprite> picture = eng::Sprite::create(QV::formatCd("adv/0%d.png", object->pictureNumber));
-    if (!picture)
-        return;
+    if (!picture) return;
     // Pixel art drawn at twice its size keeps its hard pixels.
-    if (eng::Texture* texture = picture->getTexture())
-        texture->setFilter(eng::TextureFilter::Nearest);
+    if (eng::Texture* texture = picture->getTexture()) texture->setFilter(eng::TextureFilter::Nearest);
     picture->setScale(kPixelScale);
     picture->setPosition(object->position);
-    if (object->type == Object::kScenery && object->next == 1)
-        picture->setFlipX(true);
+    if (object->type == Object::kScenery && object->next == 1) picture->setFlipX(true);
     if (object->type == Object::kScenery && object->next == 2)
         picture->runAction(
             eng::RepeatForever::create(eng::JumpBy::create(kBobSeconds, eng::Vec2(0, 0), kBobHeight, 1)));
@@ -112,19 +106,16 @@ void AdventureGame::ObjectManager::addObject(Object* object) {
 void AdventureGame::ObjectManager::removeObject(Object* object) {
     auto it = std::find_if(objects_.begin(), objects_.end(),
                            [object](const eng::Ptr<Object>& o) { return o.get() == object; });
-    if (it == objects_.end())
-        return;
+    if (it == objects_.end()) return;
     eng::Ptr<Object> keep(object);
     object->listed = false;
     objects_.erase(it);
 }
 
 AdventureGame::Object* AdventureGame::ObjectManager::getObject(int id) const {
-    if (id <= 0)
-        return nullptr;
+    if (id <= 0) return nullptr;
     for (const eng::Ptr<Object>& o : objects_)
-        if (o->id == id)
-            return o.get();
+        if (o->id == id) return o.get();
     return nullptr;
 }
 

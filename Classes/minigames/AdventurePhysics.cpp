@@ -55,8 +55,7 @@ void rise(P::Frame& f, P::Reactor* reactor, eng::Vec2& p) {
         moving = true;
     }
     if (moving) {
-        if (s != P::kBoosting && s != P::kRising && s != P::kDying)
-            s = P::kFalling;
+        if (s != P::kBoosting && s != P::kRising && s != P::kDying) s = P::kFalling;
         p.y += v;
         v -= std::sqrt(std::fabs(v)) / 2;
         v = std::max(v, P::kFallCap);
@@ -95,10 +94,8 @@ void resolve(P::Frame& f, P::Reactor* reactor, const size_t (&solid)[kProbes], e
             hero.speed = P::kStartFalling;
         }
     }
-    if (solid[kLeftSide] != kNone)
-        p.x = rectOf(solid[kLeftSide]).maxX() + w / 2;
-    if (solid[kRightSide] != kNone)
-        p.x = rectOf(solid[kRightSide]).minX() - w / 2;
+    if (solid[kLeftSide] != kNone) p.x = rectOf(solid[kLeftSide]).maxX() + w / 2;
+    if (solid[kRightSide] != kNone) p.x = rectOf(solid[kRightSide]).minX() - w / 2;
 }
 
 } // namespace
@@ -109,8 +106,7 @@ eng::Rect AdventurePhysics::box(eng::Vec2 centre, eng::Size size) {
 
 void AdventurePhysics::settle(float& speed, int& jump) {
     speed = 0;
-    if (jump == kBoosting || jump == kRising)
-        jump = kStanding;
+    if (jump == kBoosting || jump == kRising) jump = kStanding;
 }
 
 void AdventurePhysics::step(Frame& f, Reactor* reactor) {
@@ -134,13 +130,11 @@ void AdventurePhysics::step(Frame& f, Reactor* reactor) {
     size_t solid[kProbes] = {kNone, kNone, kNone, kNone};
     // By index: a reaction may append bodies, which moves the list.
     for (size_t i = 0; i < f.bodies.size(); ++i) {
-        if (!f.bodies[i].scanned || !f.bodies[i].listed)
-            continue;
+        if (!f.bodies[i].scanned || !f.bodies[i].listed) continue;
         if (f.bodies[i].kind == kSolidKind) {
             const eng::Rect r = box(f.bodies[i].at, f.bodies[i].size);
             for (int k = 0; k < kProbes; ++k)
-                if (solid[k] == kNone && r.contains(probes[k]))
-                    solid[k] = i;
+                if (solid[k] == kNone && r.contains(probes[k])) solid[k] = i;
             continue;
         }
         if (f.bodies[i].kind == kFallingKind && f.bodies[i].falling) {

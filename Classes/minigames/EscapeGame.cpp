@@ -65,20 +65,22 @@ struct Overlay {
 };
 constexpr int kAnyDigit = 99;
 constexpr Overlay kOverlays[] = {
-    {10, 1, 1, "esc.110_1.png", 209, 284},     {10, 2, kAnyDigit, "esc.110_2.png", 209, 223},
-    {20, 0, 0, "esc.120_1.png", 233, 258},     {21, 0, 0, "esc.121_1.png", 335, 136},
-    {30, 0, 0, "esc.130_1.png", 118, 346},     {30, 1, kAnyDigit, "esc.130_2.png", 219, 228},
-    {30, 2, 2, "esc.130_3.png", 118, 346},     {31, 0, 0, "esc.131_1.png", 201, 179},
-    {32, 0, 0, "esc.132_1.png", 286, 241},     {32, 1, kAnyDigit, "esc.132_2.png", 0, 0},
-    {32, 1, 1, "esc.132_3.png", 144, 280},     {40, 0, 0, "esc.140_1.png", 14, 226},
-    {40, 1, kAnyDigit, "esc.140_2.png", 2, 200}, {40, -kAnyDigit, 1, "esc/140_3.png", 51, 204},
+    {10, 1, 1, "esc.110_1.png", 209, 284},          {10, 2, kAnyDigit, "esc.110_2.png", 209, 223},
+    {20, 0, 0, "esc.120_1.png", 233, 258},          {21, 0, 0, "esc.121_1.png", 335, 136},
+    {30, 0, 0, "esc.130_1.png", 118, 346},          {30, 1, kAnyDigit, "esc.130_2.png", 219, 228},
+    {30, 2, 2, "esc.130_3.png", 118, 346},          {31, 0, 0, "esc.131_1.png", 201, 179},
+    {32, 0, 0, "esc.132_1.png", 286, 241},          {32, 1, kAnyDigit, "esc.132_2.png", 0, 0},
+    {32, 1, 1, "esc.132_3.png", 144, 280},          {40, 0, 0, "esc.140_1.png", 14, 226},
+    {40, 1, kAnyDigit, "esc.140_2.png", 2, 200},    {40, -kAnyDigit, 1, "esc/140_3.png", 51, 204},
     {40, -kAnyDigit, 1, "esc.140_6.png", 482, 240}, {40, 2, kAnyDigit, "esc/140_4.png", 0, 0},
-    {40, 2, 2, "esc.140_5.png", 208, 239},     {41, 0, 0, "esc.141_1.png", 29, 53},
-    {41, 1, kAnyDigit, "esc.141_2.png", 80, 0}, {41, 1, 1, "esc.141_3.png", 126, 195},
+    {40, 2, 2, "esc.140_5.png", 208, 239},          {41, 0, 0, "esc.141_1.png", 29, 53},
+    {41, 1, kAnyDigit, "esc.141_2.png", 80, 0},     {41, 1, 1, "esc.141_3.png", 126, 195},
     {41, 2, 2, "esc.141_4.png", 354, 196},
 };
 
-int digitOf(const Progress& p, int room, int place) { return p[static_cast<size_t>(room - 1)] / place % 10; }
+int digitOf(const Progress& p, int room, int place) {
+    return p[static_cast<size_t>(room - 1)] / place % 10;
+}
 
 // Hit rectangles in the room layer's space, tried in order within a view.
 struct Hit {
@@ -101,9 +103,15 @@ const Hit kHits[] = {
     {32, [](const Progress& p) { return digitOf(p, 3, 100) == 0; }, {286, 241, 315, 214}, 321},
     {32, [](const Progress& p) { return digitOf(p, 3, 100) == 1; }, {144, 312, 403, 107}, 322},
     {40, [](const Progress& p) { return digitOf(p, 4, 1) == 0; }, {14, 226, 94, 86}, 401},
-    {40, [](const Progress& p) { return digitOf(p, 4, 1) > 0 && digitOf(p, 4, 100) != 2; }, {2, 226, 100, 103}, 402},
+    {40,
+     [](const Progress& p) { return digitOf(p, 4, 1) > 0 && digitOf(p, 4, 100) != 2; },
+     {2, 226, 100, 103},
+     402},
     {40, [](const Progress& p) { return digitOf(p, 4, 1) <= 1; }, {117, 270, 231, 196}, 403},
-    {40, [](const Progress& p) { return digitOf(p, 4, 1) == 2 && digitOf(p, 4, 100) != 2; }, {213, 247, 50, 45}, 404},
+    {40,
+     [](const Progress& p) { return digitOf(p, 4, 1) == 2 && digitOf(p, 4, 100) != 2; },
+     {213, 247, 50, 45},
+     404},
     {40, [](const Progress& p) { return digitOf(p, 4, 100) <= 1; }, {482, 240, 122, 159}, 421},
     {40, [](const Progress& p) { return digitOf(p, 4, 100) == 2; }, {20, 0, 600, 620}, 422},
     {41, [](const Progress& p) { return digitOf(p, 4, 10) == 0; }, {29, 53, 585, 460}, 411},
@@ -128,7 +136,8 @@ const ItemText kItemTexts[] = {
     {{5, 4}, "何かの魔法陣が描かれているようだ…\nアイテムを3つ入れると\n赤色に光り始めた。"},
     {kCorundum, "魔法陣でアイテムを合成して\n手に入れたコランダム。"},
 };
-constexpr const char* kCircleHintText = "何かの魔法陣が描かれているようだ…\n合成魔法の勉強とは\nこれのことだろうか…？";
+constexpr const char* kCircleHintText =
+    "何かの魔法陣が描かれているようだ…\n合成魔法の勉強とは\nこれのことだろうか…？";
 
 const ItemText kAbsorbTexts[] = {
     {kHerbMoon, "魔法陣に「綿毛草」が吸収された…"},
@@ -139,8 +148,7 @@ const ItemText kAbsorbTexts[] = {
 
 const char* itemText(Item item) {
     for (const ItemText& t : kItemTexts)
-        if (t.item == item)
-            return t.text;
+        if (t.item == item) return t.text;
     return nullptr;
 }
 
@@ -191,7 +199,13 @@ constexpr Transition goTo(int hit, int view) {
 }
 // An item found in a room: it goes to its slot and the room's progress moves on.
 constexpr Transition found(int hit, int slot, Item item, int room, int amount) {
-    return {.hit = hit, .sound = kGet, .slot = slot, .found = item, .addRoom = room, .amount = amount, .redraw = true};
+    return {.hit = hit,
+            .sound = kGet,
+            .slot = slot,
+            .found = item,
+            .addRoom = room,
+            .amount = amount,
+            .redraw = true};
 }
 // The room's progress moves on and the view is drawn again.
 constexpr Transition moves(int room, int amount, Transition t) {
@@ -244,14 +258,21 @@ const Transition kTransitions[] = {
     // Room 4: the sealed box, the pot, the herb behind the beast, the cat.
     goTo(401, 41),
     goTo(402, 41),
-    {.hit = 403, .held = Held::SomeItem, .useItem = true, .text = "ゴゴゴゴゴゴゴゴゴゴゴゴ", .then = Then::Explosion},
+    {.hit = 403,
+     .held = Held::SomeItem,
+     .useItem = true,
+     .text = "ゴゴゴゴゴゴゴゴゴゴゴゴ",
+     .then = Then::Explosion},
     say(403, kTap, "何かが煮られている大鍋。"),
     found(404, 3, kHerbDrop, 4, 1),
     {.hit = 411, .sound = kTap, .text = "ゴゴゴゴ…パカッ！", .then = Then::OpenBox},
     moves(4, 10, {.hit = 412, .sound = kTap}),
     found(413, 2, kKey, 4, 10),
-    holding(kCurse,
-            {.hit = 421, .sound = kSuccess, .useItem = true, .text = "討伐幻獣が変化しました！！", .then = Then::TurnBeast}),
+    holding(kCurse, {.hit = 421,
+                     .sound = kSuccess,
+                     .useItem = true,
+                     .text = "討伐幻獣が変化しました！！",
+                     .then = Then::TurnBeast}),
     once(4, 100, say(421, kTap, kCatHint)),
     moves(4, 100, say(422, kTap, "右に寄ってくれた。")),
 };
@@ -281,7 +302,7 @@ constexpr const char* kOpeningTexts[] = {
 
 // The end roll: which outcomes show an entry and how long until the next one.
 struct RollEntry {
-    const char* text; // null: the group of pictures
+    const char* text;       // null: the group of pictures
     const char* secretText; // in the outcome after the secret, when it differs
     bool escaped, secret, timeOver, exploded;
     float delay;
@@ -333,14 +354,15 @@ bool shows(const RollEntry& e, int outcome) {
 eng::Ptr<eng::Sprite> picture(const char* name) {
     // Sheet frames are named with a dot, loose pictures with a slash.
     const std::string_view n(name);
-    if (n.find('/') == std::string_view::npos)
-        return eng::Sprite::createWithSpriteFrameName(n);
+    if (n.find('/') == std::string_view::npos) return eng::Sprite::createWithSpriteFrameName(n);
     return eng::Sprite::create(n);
 }
 
 } // namespace
 
-EscapeGame::EscapeGame() { slots_.fill(kEmpty); }
+EscapeGame::EscapeGame() {
+    slots_.fill(kEmpty);
+}
 
 eng::Ptr<eng::Scene> EscapeGame::scene() {
     return sceneHolding(create());
@@ -352,8 +374,7 @@ eng::Ptr<EscapeGame> EscapeGame::create() {
 }
 
 bool EscapeGame::init() {
-    if (!eng::Layer::init())
-        return false;
+    if (!eng::Layer::init()) return false;
     QVDM::sharedDM()->sceneKind = QVDM::kSceneOther;
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
     return true;
@@ -363,8 +384,7 @@ void EscapeGame::onEnter() {
     eng::Layer::onEnter();
     registerTouch(0, true);
     eng::UserDefault& settings = eng::UserDefault::getInstance();
-    if (settings.getIntegerForKey(kSettingKey, 0) == 0)
-        setSetting(kSettingEntered);
+    if (settings.getIntegerForKey(kSettingKey, 0) == 0) setSetting(kSettingEntered);
     QVSM::playBackgroundMusic(kPlayMusic, kPlayMusicId);
     setDisp();
 }
@@ -384,8 +404,7 @@ void EscapeGame::setSetting(int value) {
 // --- screen ---
 
 float EscapeGame::fadeInIfSettingUp(eng::Node* node) {
-    if (state_ != kSetUp || !node)
-        return 0;
+    if (state_ != kSetUp || !node) return 0;
     node->setOpacity(0);
     node->runAction(eng::FadeIn::create(1));
     return 1;
@@ -411,13 +430,13 @@ void EscapeGame::setDisp() {
     roomView(view_, viewDigit());
     textView();
     itemView(-1, 0, 0);
-    runAction(eng::Sequence::create({eng::DelayTime::create(1), eng::CallFunc::create([this] { openingScene(); })}));
+    runAction(eng::Sequence::create(
+        {eng::DelayTime::create(1), eng::CallFunc::create([this] { openingScene(); })}));
 }
 
 void EscapeGame::textView() {
     eng::Ptr<eng::Sprite> box = eng::Sprite::create("esc/003.png");
-    if (!box)
-        return;
+    if (!box) return;
     box->setPosition(QV::cpB(0, -box->getContentSize().height));
     addChild(box.get(), kBoxTag, kBoxTag);
     fadeInIfSettingUp(box.get());
@@ -426,16 +445,14 @@ void EscapeGame::textView() {
 void EscapeGame::textChange(const std::string& text, float delay) {
     message_ = text;
     eng::Node* box = getChildByTag(kBoxTag);
-    if (!box)
-        return;
+    if (!box) return;
     box->removeChildByTag(kBoxTextTag);
     box->removeChildByTag(kBoxMarkTag);
-    if (text.empty())
-        return;
+    if (text.empty()) return;
     const eng::Size size = box->getContentSize();
-    eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(text, 30, {size.width / 2, size.height / 2}, {80, 80, 80}, 1);
-    if (!label)
-        return;
+    eng::Ptr<eng::LabelTTF> label =
+        QV::MakeLabel(text, 30, {size.width / 2, size.height / 2}, {80, 80, 80}, 1);
+    if (!label) return;
     label->setOpacity(0);
     label->runAction(eng::Sequence::create({eng::DelayTime::create(delay), eng::FadeIn::create(0.5f),
                                             eng::CallFunc::create([this] { textChangeEnt(); })}));
@@ -444,38 +461,40 @@ void EscapeGame::textChange(const std::string& text, float delay) {
 
 void EscapeGame::textChangeEnt() {
     eng::Node* box = getChildByTag(kBoxTag);
-    if (!box)
-        return;
+    if (!box) return;
     box->removeChildByTag(kBoxMarkTag);
     eng::Ptr<eng::LabelTTF> mark = QV::MakeLabel("▼", 30, {560, 20}, {140, 140, 140}, 2);
-    if (!mark)
-        return;
-    mark->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        {eng::FadeOut::create(0.2f), eng::DelayTime::create(0.5f), eng::FadeIn::create(0.2f),
-         eng::DelayTime::create(0.5f)})));
+    if (!mark) return;
+    mark->runAction(eng::RepeatForever::create(
+        eng::Sequence::create({eng::FadeOut::create(0.2f), eng::DelayTime::create(0.5f),
+                               eng::FadeIn::create(0.2f), eng::DelayTime::create(0.5f)})));
     box->addChild(mark.get(), 0, kBoxMarkTag);
 }
 
-void EscapeGame::touchReset() { touchState_ = kIdle; }
+void EscapeGame::touchReset() {
+    touchState_ = kIdle;
+}
 
 // --- rooms ---
 
-int EscapeGame::digit(int room, int place) const { return digitOf(progress_, room, place); }
+int EscapeGame::digit(int room, int place) const {
+    return digitOf(progress_, room, place);
+}
 
 int EscapeGame::viewDigit() const {
     const int room = view_ / 10;
-    if (view_ % 10 == 0)
-        return digit(room, 1);
+    if (view_ % 10 == 0) return digit(room, 1);
     return view_ == 32 ? digit(room, 100) : digit(room, 10);
 }
 
-void EscapeGame::redraw() { roomView(view_, viewDigit()); }
+void EscapeGame::redraw() {
+    roomView(view_, viewDigit());
+}
 
 eng::Node* EscapeGame::overlay(const char* name, float x, float y, int depth, int tag) {
     eng::Node* room = roomLayer();
     eng::Ptr<eng::Sprite> p = picture(name);
-    if (!room || !p)
-        return nullptr;
+    if (!room || !p) return nullptr;
     p->setAnchorPoint({0, 0});
     p->setPosition(x, y);
     room->addChild(p.get(), depth, tag);
@@ -483,12 +502,10 @@ eng::Node* EscapeGame::overlay(const char* name, float x, float y, int depth, in
 }
 
 void EscapeGame::roomView(int view, int digitShown) {
-    for (int tag : {kLeftTag, kRightTag, kBackTag, kRoomTag})
-        removeChildByTag(tag);
+    for (int tag : {kLeftTag, kRightTag, kBackTag, kRoomTag}) removeChildByTag(tag);
     auto button = [this](const char* file, eng::Vec2 at, int tag, void (EscapeGame::*action)(eng::Node*)) {
         eng::Ptr<SpriteMenu> b = SpriteMenu::create(file, file, this, action, kNavigationPriority);
-        if (!b)
-            return;
+        if (!b) return;
         b->setPosition(at);
         addChild(b.get(), kLeftTag, tag);
         fadeInIfSettingUp(b.get());
@@ -507,22 +524,21 @@ void EscapeGame::roomView(int view, int digitShown) {
     if (eng::Node* base = overlay(name, 0, 0, kViewPictureTag, kViewPictureTag)) {
         if (state_ == kSetUp) {
             base->setOpacity(0);
-            base->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f), eng::FadeTo::create(1, 100)}));
+            base->runAction(
+                eng::Sequence::create({eng::DelayTime::create(0.5f), eng::FadeTo::create(1, 100)}));
         }
     }
     for (const Overlay& o : kOverlays)
-        if (o.view == view && digitShown >= o.from && digitShown <= o.to)
-            overlay(o.frame, o.x, o.y);
-    if (view == 10 && digitShown >= 2)
-        showWhisperer();
-    if (view == 40 && digitShown >= 2)
-        showRoomBeast();
+        if (o.view == view && digitShown >= o.from && digitShown <= o.to) overlay(o.frame, o.x, o.y);
+    if (view == 10 && digitShown >= 2) showWhisperer();
+    if (view == 40 && digitShown >= 2) showRoomBeast();
 }
 
 // The figure in the hole, for a player who has escaped once and heard (or hears now) the whisper.
 void EscapeGame::showWhisperer() {
     const int voice = digit(1, 10);
-    if (eng::UserDefault::getInstance().getIntegerForKey(kSettingKey, 0) != kSettingEscaped || (voice != 1 && voice != 2))
+    if (eng::UserDefault::getInstance().getIntegerForKey(kSettingKey, 0) != kSettingEscaped ||
+        (voice != 1 && voice != 2))
         return;
     eng::Node* figure = overlay("esc.110_3.png", 278, 311);
     // The whisper heard, the figure now shows itself in the hole.
@@ -540,8 +556,7 @@ void EscapeGame::showRoomBeast() {
     const int beast = digit(4, 100);
     eng::Node* room = roomLayer();
     eng::Ptr<eng::Sprite> mob = QV::spriteMob(446);
-    if (!room || !mob || (beast != 2 && beast != 3))
-        return;
+    if (!room || !mob || (beast != 2 && beast != 3)) return;
     mob->setAnchorPoint({0, 0});
     if (beast == 2) {
         mob->setPosition(20, 0);
@@ -553,16 +568,14 @@ void EscapeGame::showRoomBeast() {
 }
 
 void EscapeGame::roomChangeR(eng::Node*) {
-    if (state_ != kPlaying)
-        return;
+    if (state_ != kPlaying) return;
     QVSM::playEffect(kTap);
     view_ = view_ >= 40 ? 10 : view_ + 10;
     redraw();
 }
 
 void EscapeGame::roomChangeL(eng::Node*) {
-    if (state_ != kPlaying)
-        return;
+    if (state_ != kPlaying) return;
     QVSM::playEffect(kTap);
     view_ = view_ <= 10 ? 40 : view_ - 10;
     redraw();
@@ -577,8 +590,7 @@ void EscapeGame::roomChangeB(eng::Node*) {
 // --- touches ---
 
 bool EscapeGame::onTouchBegan(eng::Touch& touch) {
-    if (touchState_ == kWaiting)
-        return false;
+    if (touchState_ == kWaiting) return false;
     if (state_ == kOpening) {
         QVSM::playEffect(kTap);
         // Waiting before the step: a step without its picture resets the touch at once.
@@ -586,39 +598,33 @@ bool EscapeGame::onTouchBegan(eng::Touch& touch) {
         openingScene();
         return false;
     }
-    if (state_ != kPlaying)
-        return false;
+    if (state_ != kPlaying) return false;
     down_ = eng::Vec2();
     touchState_ = kIdle;
     hit_ = touchCheck(touch);
-    if (hit_ == 0)
-        return false;
+    if (hit_ == 0) return false;
     touchState_ = kPressed;
     down_ = touch.location;
     return true;
 }
 
 void EscapeGame::onTouchMoved(eng::Touch& touch) {
-    if ((down_.x == 0 && down_.y == 0) || touchState_ != kPressed)
-        return;
-    const eng::Rect square(down_.x - kSlideCancel, down_.y - kSlideCancel, 2 * kSlideCancel, 2 * kSlideCancel);
-    if (!square.contains(touch.location))
-        touchState_ = kMovedAway;
+    if ((down_.x == 0 && down_.y == 0) || touchState_ != kPressed) return;
+    const eng::Rect square(down_.x - kSlideCancel, down_.y - kSlideCancel, 2 * kSlideCancel,
+                           2 * kSlideCancel);
+    if (!square.contains(touch.location)) touchState_ = kMovedAway;
 }
 
 void EscapeGame::onTouchEnded(eng::Touch&) {
-    if (touchState_ == kPressed)
-        touchAction();
+    if (touchState_ == kPressed) touchAction();
 }
 
 int EscapeGame::touchCheck(const eng::Touch& touch) const {
     eng::Node* room = roomLayer();
-    if (!room)
-        return 0;
+    if (!room) return 0;
     const eng::Vec2 at = touch.location - room->getPosition();
     for (const Hit& h : kHits)
-        if (h.view == view_ && h.offered(progress_) && h.rect.contains(at))
-            return h.code;
+        if (h.view == view_ && h.offered(progress_) && h.rect.contains(at)) return h.code;
     return 0;
 }
 
@@ -633,20 +639,13 @@ void EscapeGame::touchAction() {
 }
 
 void EscapeGame::run(const Transition& t) {
-    if (t.sound)
-        QVSM::playEffect(t.sound);
-    if (t.useItem)
-        itemUse();
-    if (t.slot >= 0)
-        itemView(t.slot, t.found.kind, t.found.id);
-    if (const char* text = t.text ? t.text : t.slot >= 0 ? itemText(t.found) : nullptr)
-        textChange(text, 0);
-    if (t.amount != 0 && (!t.once || digit(t.addRoom, t.amount) == 0))
-        add(t.addRoom, t.amount);
-    if (t.view != 0)
-        view_ = t.view;
-    if (t.redraw)
-        redraw();
+    if (t.sound) QVSM::playEffect(t.sound);
+    if (t.useItem) itemUse();
+    if (t.slot >= 0) itemView(t.slot, t.found.kind, t.found.id);
+    if (const char* text = t.text ? t.text : t.slot >= 0 ? itemText(t.found) : nullptr) textChange(text, 0);
+    if (t.amount != 0 && (!t.once || digit(t.addRoom, t.amount) == 0)) add(t.addRoom, t.amount);
+    if (t.view != 0) view_ = t.view;
+    if (t.redraw) redraw();
     switch (t.then) {
     case Then::Nothing:
         break;
@@ -669,7 +668,8 @@ void EscapeGame::run(const Transition& t) {
     }
     case Then::OpenBox:
         openAnime();
-        runAction(eng::Sequence::create({eng::DelayTime::create(2), eng::CallFunc::create([this] { getItem(); })}));
+        runAction(
+            eng::Sequence::create({eng::DelayTime::create(2), eng::CallFunc::create([this] { getItem(); })}));
         break;
     }
 }
@@ -683,7 +683,9 @@ void EscapeGame::shake() {
         return;
     }
     room->runAction(eng::Sequence::create(
-        {eng::Repeat::create(eng::Sequence::create({eng::MoveTo::create(0.1f, kShakeHigh), eng::MoveTo::create(0.1f, kShakeLow)}), 7),
+        {eng::Repeat::create(eng::Sequence::create({eng::MoveTo::create(0.1f, kShakeHigh),
+                                                    eng::MoveTo::create(0.1f, kShakeLow)}),
+                             7),
          eng::MoveTo::create(0.1f, kShakeRest), eng::CallFunc::create([this] { endingSceneChange(); })}));
 }
 
@@ -691,12 +693,10 @@ void EscapeGame::shake() {
 // handed out, so the view cannot change in between. Without it, touches wait and the
 // navigation is off.
 void EscapeGame::openAnime() {
-    if (Navigator::open(ScreenId::PandraLayer, {}, {.onto = this}))
-        return;
+    if (Navigator::open(ScreenId::PandraLayer, {}, {.onto = this})) return;
     touchState_ = kWaiting;
     for (int tag : {kLeftTag, kRightTag, kBackTag})
-        if (auto* b = dynamic_cast<SpriteMenu*>(getChildByTag(tag)))
-            b->setEnable(false);
+        if (auto* b = dynamic_cast<SpriteMenu*>(getChildByTag(tag))) b->setEnable(false);
 }
 
 void EscapeGame::getItem() {
@@ -711,13 +711,10 @@ void EscapeGame::getItem() {
 // --- inventory ---
 
 void EscapeGame::itemView(int slotIndex, int kind, int id) {
-    if (slotIndex >= 0 && slotIndex < kSlots)
-        slots_[static_cast<size_t>(slotIndex)] = Item{kind, id};
-    if (eng::Node* old = inventoryLabel_.get())
-        old->removeFromParent();
+    if (slotIndex >= 0 && slotIndex < kSlots) slots_[static_cast<size_t>(slotIndex)] = Item{kind, id};
+    if (eng::Node* old = inventoryLabel_.get()) old->removeFromParent();
     for (eng::WeakPtr<eng::Node>& b : slotButtons_)
-        if (eng::Node* old = b.get())
-            old->removeFromParent();
+        if (eng::Node* old = b.get()) old->removeFromParent();
     const eng::Size layer = getContentSize();
     if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel("所持品", 30, QV::cp(-250, -400), kLight, 1)) {
         addChild(label.get(), kInventoryTag, kInventoryTag);
@@ -725,21 +722,18 @@ void EscapeGame::itemView(int slotIndex, int kind, int id) {
         inventoryLabel_ = label.get();
     }
     for (int i = 0; i < kSlots; ++i) {
-        eng::Ptr<SpriteMenu> b = SpriteMenu::create("esc/004.png", "esc/004.png", this, &EscapeGame::itemSelect,
-                                                    kInventoryPriority);
-        if (!b)
-            continue;
+        eng::Ptr<SpriteMenu> b = SpriteMenu::create("esc/004.png", "esc/004.png", this,
+                                                    &EscapeGame::itemSelect, kInventoryPriority);
+        if (!b) continue;
         const float w = b->getContentSize().width;
         b->setPosition(QV::cp(static_cast<float>(i) * (w + 10) - layer.width / 2 + w / 2 + 25, -480));
-        if (i == selected_)
-            b->setColor(kSelectedTint);
+        if (i == selected_) b->setColor(kSelectedTint);
         const Item item = slots_[static_cast<size_t>(i)];
         const bool empty = item == kEmpty;
         addChild(b.get(), kInventoryTag, empty ? kEmptySlotTag : i);
         fadeInIfSettingUp(b.get());
         slotButtons_[static_cast<size_t>(i)] = b.get();
-        if (empty)
-            continue;
+        if (empty) continue;
         eng::Ptr<eng::Sprite> icon;
         if (item.kind == kCircleKind) {
             char frame[32];
@@ -756,11 +750,9 @@ void EscapeGame::itemView(int slotIndex, int kind, int id) {
 }
 
 void EscapeGame::itemSelect(eng::Node* button) {
-    if (state_ != kPlaying || !button || button->getTag() == kEmptySlotTag)
-        return;
+    if (state_ != kPlaying || !button || button->getTag() == kEmptySlotTag) return;
     const int tapped = button->getTag();
-    if (tapped < 0 || tapped >= kSlots)
-        return;
+    if (tapped < 0 || tapped >= kSlots) return;
     const bool absorbable = selected(kHerbMoon.kind, kHerbMoon.id) || selected(kHerbHot.kind, kHerbHot.id) ||
                             selected(kHerbDrop.kind, kHerbDrop.id) || selected(kAxe.kind, kAxe.id);
     if (selected_ >= 0 && selected_ <= 3 && tapped == 4 && absorbable) {
@@ -773,8 +765,7 @@ void EscapeGame::itemSelect(eng::Node* button) {
         } else {
             QVSM::playEffect(kGet);
             for (const ItemText& t : kAbsorbTexts)
-                if (t.item == selectedItem_)
-                    textChange(t.text, 0);
+                if (t.item == selectedItem_) textChange(t.text, 0);
         }
         itemUse();
         return;
@@ -791,8 +782,7 @@ void EscapeGame::itemSelect(eng::Node* button) {
             textChange(kCircleHintText, 0);
         } else {
             for (const ItemText& t : kItemTexts)
-                if (t.item == selectedItem_)
-                    textChange(t.text, 0);
+                if (t.item == selectedItem_) textChange(t.text, 0);
         }
     }
     itemView(-1, 0, 0);
@@ -822,8 +812,9 @@ void EscapeGame::openingScene() {
             k->setOpacity(0);
             k->runAction(eng::Sequence::create(
                 {eng::DelayTime::create(1),
-                 eng::Spawn::create({eng::FadeIn::create(0.5f),
-                                     eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.5f, 0.7f))}),
+                 eng::Spawn::create(
+                     {eng::FadeIn::create(0.5f),
+                      eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.5f, 0.7f))}),
                  thenReset()}));
             addChild(k.get(), 40, 40);
         } else {
@@ -842,17 +833,17 @@ void EscapeGame::openingScene() {
     case 1:
     case 2:
         if (kidnapper)
-            kidnapper->runAction(eng::Sequence::create(
-                {eng::Spawn::create({eng::ScaleBy::create(0.01f, 1.7f), eng::MoveBy::create(0.01f, eng::Vec2(0, -50))}),
-                 thenReset()}));
+            kidnapper->runAction(
+                eng::Sequence::create({eng::Spawn::create({eng::ScaleBy::create(0.01f, 1.7f),
+                                                           eng::MoveBy::create(0.01f, eng::Vec2(0, -50))}),
+                                       thenReset()}));
         else
             touchReset();
         textChange(kOpeningTexts[step], 0);
         break;
     case 3:
         for (int tag : {40, 41})
-            if (eng::Node* n = getChildByTag(tag))
-                n->runAction(eng::FadeOut::create(0.5f));
+            if (eng::Node* n = getChildByTag(tag)) n->runAction(eng::FadeOut::create(0.5f));
         textChange(kOpeningTexts[3], 0);
         runAction(eng::Sequence::create({eng::DelayTime::create(0.5f), thenReset()}));
         break;
@@ -869,7 +860,8 @@ void EscapeGame::openingScene() {
             goStart();
         });
         if (base)
-            base->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f), eng::FadeTo::create(0.5f, 255), start}));
+            base->runAction(
+                eng::Sequence::create({eng::DelayTime::create(0.5f), eng::FadeTo::create(0.5f, 255), start}));
         else
             runAction(eng::Sequence::create({eng::DelayTime::create(1), start}));
         break;
@@ -878,19 +870,20 @@ void EscapeGame::openingScene() {
 }
 
 void EscapeGame::goStart() {
-    if (state_ != kOpening)
-        return;
+    if (state_ != kOpening) return;
     state_ = kPlaying;
     sequence_ = 0;
     time_ = kTimeLimit;
-    schedule("time", [this](float) { timeView(); }, 1);
+    schedule(
+        "time", [this](float) { timeView(); }, 1);
 }
 
 void EscapeGame::timeView() {
     const bool first = time_ == kTimeLimit;
     const float height = getContentSize().height;
     if (first)
-        if (eng::Ptr<eng::LabelTTF> head = QV::MakeLabel("残り", 30, QV::cpT(150, height / 2 - 142), kLight, 1)) {
+        if (eng::Ptr<eng::LabelTTF> head =
+                QV::MakeLabel("残り", 30, QV::cpT(150, height / 2 - 142), kLight, 1)) {
             head->setOpacity(0);
             head->runAction(eng::FadeIn::create(0.5f));
             addChild(head.get(), kTimeHeadTag, kTimeHeadTag);
@@ -979,17 +972,15 @@ void EscapeGame::endingSceneChange() {
     }
     eng::Ptr<eng::LayerColor> white = eng::LayerColor::create({255, 255, 255, 0});
     white->runAction(eng::Sequence::create({eng::FadeIn::create(0.5f), eng::DelayTime::create(1),
-                                            eng::CallFunc::create([this] { endingScene(); }), eng::FadeOut::create(1),
-                                            eng::RemoveSelf::create()}));
+                                            eng::CallFunc::create([this] { endingScene(); }),
+                                            eng::FadeOut::create(1), eng::RemoveSelf::create()}));
     addChild(white.get(), kFlashTag, kFlashTag);
 }
 
 void EscapeGame::endRoll() {
     const int steps = static_cast<int>(std::size(kRoll));
-    while (endRollStep_ < steps && !shows(kRoll[endRollStep_], state_))
-        ++endRollStep_;
-    if (endRollStep_ >= steps)
-        return;
+    while (endRollStep_ < steps && !shows(kRoll[endRollStep_], state_)) ++endRollStep_;
+    if (endRollStep_ >= steps) return;
     const RollEntry& e = kRoll[endRollStep_];
     eng::Node* roll = getChildByTag(kEndingTag);
     const eng::Size size = getContentSize();
@@ -1004,15 +995,15 @@ void EscapeGame::endRoll() {
             }
         entry->setPosition(size.width / 2, -100);
         entry->runAction(eng::Sequence::create(
-            {eng::MoveTo::create(kRollSeconds, eng::Vec2(size.width / 2, size.height + 100)), eng::RemoveSelf::create()}));
+            {eng::MoveTo::create(kRollSeconds, eng::Vec2(size.width / 2, size.height + 100)),
+             eng::RemoveSelf::create()}));
     } else {
         const char* text = state_ == kEscapedSecret && e.secretText ? e.secretText : e.text;
         entry = QV::MakeLabel(text, 30, {size.width / 2, -50}, kLight, 1);
         if (entry) {
             std::vector<eng::Ptr<eng::FiniteTimeAction>> moves{
                 eng::MoveTo::create(kRollSeconds, eng::Vec2(size.width / 2, size.height + 150))};
-            if (step == kRollLastStep)
-                moves.push_back(eng::CallFunc::create([this] { result(); }));
+            if (step == kRollLastStep) moves.push_back(eng::CallFunc::create([this] { result(); }));
             moves.push_back(eng::RemoveSelf::create());
             entry->runAction(eng::Sequence::create(std::move(moves)));
         }
@@ -1030,7 +1021,8 @@ void EscapeGame::endRoll() {
         return;
     }
     const float delay = step == kRollCastOneStep && state_ == kExploded ? 1 : e.delay;
-    runAction(eng::Sequence::create({eng::DelayTime::create(delay), eng::CallFunc::create([this] { endRoll(); })}));
+    runAction(
+        eng::Sequence::create({eng::DelayTime::create(delay), eng::CallFunc::create([this] { endRoll(); })}));
 }
 
 void EscapeGame::result() {

@@ -20,7 +20,6 @@ void MinigamesScreens::registerAll() {
 
 void MinigamesScreens::goHub(float seconds) {
     eng::Ptr<eng::Scene> hub = MainScene::scene();
-    if (!hub)
-        return;
+    if (!hub) return;
     eng::director().replaceScene(eng::TransitionCrossFade::create(seconds, hub));
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/QV.h"
+#include "core/QVHub.h"
 #include "core/QVSM.h"
 #include "eng/ClippingNode.h"
 #include "eng/CompositeActions.h"
@@ -10,8 +12,6 @@
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
 #include "eng/Log.h"
-#include "core/QV.h"
-#include "core/QVHub.h"
 #include "hub/MainScene.h"
 #include "raid/BossLayer.h"
 #include "shared/ComaEffects.h"
@@ -23,7 +23,7 @@ namespace {
 // The pictures that mark the hit, by attack style: when they start, where from and how far they
 // move. Styles not listed show none.
 struct StylePicture {
-    int from, to; // styles
+    int from, to;     // styles
     const char* file; // null: each style its own picture "bat/m09/<firstFileNumber + style - from>.png"
     int firstFileNumber;
     float start;
@@ -101,9 +101,13 @@ void BossAttack::onExit() {
     eng::Layer::onExit();
 }
 
-void BossAttack::goSound1() { QVSM::playEffect("SE039.caf"); }
+void BossAttack::goSound1() {
+    QVSM::playEffect("SE039.caf");
+}
 
-void BossAttack::goSound2() { QVSM::playEffect("SE060.caf"); }
+void BossAttack::goSound2() {
+    QVSM::playEffect("SE060.caf");
+}
 
 void BossAttack::goFinish() {
     logBusy("finish");
@@ -180,7 +184,8 @@ bool BossAttack::build() {
     for (const StylePicture& p : kStylePictures) {
         if (style < p.from || style > p.to) continue;
         const std::string file =
-            p.file ? std::string(p.file) : "bat/m09/" + std::to_string(p.firstFileNumber + style - p.from) + ".png";
+            p.file ? std::string(p.file)
+                   : "bat/m09/" + std::to_string(p.firstFileNumber + style - p.from) + ".png";
         window->addChild(createBounceIn(file, p.point, p.by, p.start), 50);
     }
     logBusy("built");

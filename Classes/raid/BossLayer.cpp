@@ -59,9 +59,13 @@ eng::Ptr<eng::Sprite> BossLayer::bossPicture(int bossId) {
     return eng::Sprite::create("bos/0.png");
 }
 
-eng::Node* BossLayer::getParent() const { return hub_.get(); }
+eng::Node* BossLayer::getParent() const {
+    return hub_.get();
+}
 
-MainScene* BossLayer::hub() const { return hub_.get(); }
+MainScene* BossLayer::hub() const {
+    return hub_.get();
+}
 
 bool BossLayer::idle() const {
     MainScene* h = hub_.get();
@@ -104,14 +108,14 @@ void BossLayer::build() {
     if (eng::Ptr<eng::LayerColor> dark = eng::LayerColor::create({0, 0, 0, 0})) {
         dark->setPosition({0, 480});
         dark->runAction(eng::RepeatForever::create(eng::Sequence::create({
-                                                       eng::FadeTo::create(1.5f, 160),
-                                                       eng::FadeTo::create(2.9f, 60),
-                                                       eng::FadeIn::create(0.15f),
-                                                       eng::FadeTo::create(0.2f, 100),
-                                                       eng::FadeIn::create(0.15f),
-                                                       eng::FadeTo::create(0.3f, 100),
-                                                       eng::FadeTo::create(2.5f, 20),
-                                                   })));
+            eng::FadeTo::create(1.5f, 160),
+            eng::FadeTo::create(2.9f, 60),
+            eng::FadeIn::create(0.15f),
+            eng::FadeTo::create(0.2f, 100),
+            eng::FadeIn::create(0.15f),
+            eng::FadeTo::create(0.3f, 100),
+            eng::FadeTo::create(2.5f, 20),
+        })));
         addChild(dark.get(), 0);
     }
     if (eng::Ptr<eng::Sprite> picture = bossPicture(boss.i)) {
@@ -123,7 +127,8 @@ void BossLayer::build() {
     }
     if (eng::Ptr<eng::Sprite> plate = eng::Sprite::createWithSpriteFrameName("bos.010.png")) {
         plate->setPosition(QV::cp(0, -40));
-        if (eng::Ptr<eng::LabelTTF> level = QV::MakeLabel(QV::toS(boss.l), 34, {57, 38}, eng::colors::kWhite, 1))
+        if (eng::Ptr<eng::LabelTTF> level =
+                QV::MakeLabel(QV::toS(boss.l), 34, {57, 38}, eng::colors::kWhite, 1))
             plate->addChild(level.get());
         if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(boss.n, 32, {130, 87}, eng::colors::kWhite, 0))
             plate->addChild(name.get());
@@ -138,13 +143,13 @@ void BossLayer::build() {
             SpriteMenuAtlas::create("bos.017.png", "bos.017_o.png", this, &BossLayer::checkAttackC, 0)) {
         attack->setPosition(QV::cp(180, 90));
         attack->setScale(0);
-        RaidActions::thenForever(attack.get(),
-                                 RaidActions::eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)),
-                                 eng::Sequence::create({
-                                     eng::DelayTime::create(0.9f),
-                                     RaidActions::eased(eng::EaseKind::BackOut, eng::ScaleTo::create(1, 0.9f)),
-                                     RaidActions::eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)),
-                                 }));
+        RaidActions::thenForever(
+            attack.get(), RaidActions::eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)),
+            eng::Sequence::create({
+                eng::DelayTime::create(0.9f),
+                RaidActions::eased(eng::EaseKind::BackOut, eng::ScaleTo::create(1, 0.9f)),
+                RaidActions::eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)),
+            }));
         addChild(attack.get(), 50, kAttackButtonTag);
     }
     if (eng::Ptr<SpriteMenuAtlas> prize =
@@ -152,7 +157,8 @@ void BossLayer::build() {
         prize->setPosition(QV::cpT(-260, 310));
         addChild(prize.get(), 50, kPrizeButtonTag);
     }
-    schedule(kRumbleKey, [this](float) { goGogogo(); }, kRumbleInterval);
+    schedule(
+        kRumbleKey, [this](float) { goGogogo(); }, kRumbleInterval);
 }
 
 void BossLayer::goGogogo() {
@@ -166,8 +172,9 @@ void BossLayer::goGogogo() {
     mark->runAction(eng::Sequence::create({
         eng::Spawn::create({
             eng::MoveBy::create(1.8f, {100, 100}),
-            eng::Sequence::create({RaidActions::eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.6f, 1)),
-                                   eng::FadeOut::create(1.2f)}),
+            eng::Sequence::create(
+                {RaidActions::eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.6f, 1)),
+                 eng::FadeOut::create(1.2f)}),
         }),
         eng::RemoveSelf::create(),
     }));
@@ -180,7 +187,8 @@ void BossLayer::setRefresh() {
     const std::string stamina = QV::formatCdd("%d / %d", boss.st, boss.mst);
     if (auto* text = dynamic_cast<eng::LabelTTF*>(getChildByTag(kStaminaTextTag))) {
         text->setString(stamina);
-    } else if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(stamina, 30, QV::cp(300, -83), eng::colors::kWhite, 2)) {
+    } else if (eng::Ptr<eng::LabelTTF> label =
+                   QV::MakeLabel(stamina, 30, QV::cp(300, -83), eng::colors::kWhite, 2)) {
         addChild(label.get(), kStaminaTextTag, kStaminaTextTag);
     }
     auto* bar = dynamic_cast<eng::Sprite*>(getChildByTag(kStaminaBarTag));
@@ -211,7 +219,8 @@ void BossLayer::setRefresh() {
     // The hub stays busy until the result has come: nothing else may start in between. (A hub
     // busy already stays so; the result then waits for it.)
     resultHold_.take(h, nullptr);
-    scheduleOnce(kResultKey, [this](float) { goResult(); }, kResultDelay);
+    scheduleOnce(
+        kResultKey, [this](float) { goResult(); }, kResultDelay);
 }
 
 void BossLayer::drawLogRow(eng::TableViewCell* cell, const QVRank& row) {
@@ -220,18 +229,18 @@ void BossLayer::drawLogRow(eng::TableViewCell* cell, const QVRank& row) {
         icon->setPosition({88, 75});
         cell->addChild(icon.get(), 0, 2);
     }
-    if (eng::Ptr<eng::LabelTTF> what =
-            QV::MakeLabel(row.n + " が " + QV::toS(row.d) + " のダメージを与えました！", 22, {190, 60}, kLogColour, 0)) {
+    if (eng::Ptr<eng::LabelTTF> what = QV::MakeLabel(
+            row.n + " が " + QV::toS(row.d) + " のダメージを与えました！", 22, {190, 60}, kLogColour, 0)) {
         what->setDimensions({420, 100});
         cell->addChild(what.get(), 0, 3);
     }
-    if (eng::Ptr<eng::LabelTTF> ago = QV::MakeLabelD(QV::toTimeString(row.seconds) + "前", 22, {600, 45}, kAgoColour, 2))
+    if (eng::Ptr<eng::LabelTTF> ago =
+            QV::MakeLabelD(QV::toTimeString(row.seconds) + "前", 22, {600, 45}, kAgoColour, 2))
         cell->addChild(ago.get(), 0, 4);
 }
 
 void BossLayer::openLogRow(const QVRank& row) {
-    if (!idle())
-        return;
+    if (!idle()) return;
     Navigator::open(ScreenId::OtherLayer,
                     OtherLayerArgs{.otherId = row.x, .searchId = {}, .ownProfile = false},
                     {.sound = "SE009.caf"});
@@ -273,8 +282,10 @@ bool BossLayer::compRequest(QVReply& reply) {
     MainScene* h = hub_.get();
     if (reply.is("ATK_OK")) {
         dm->setUser(reply["usr"]);
-        if (h) h->setCoinIcon(reply.root());
-        else dm->setCoins(reply.root());
+        if (h)
+            h->setCoinIcon(reply.root());
+        else
+            dm->setCoins(reply.root());
         setBoss(reply["bos"]);
         setLog(reply["log"]);
         // The presentation holds the hub until it ends; the bar and log change only then.
@@ -294,7 +305,8 @@ bool BossLayer::compRequest(QVReply& reply) {
             setBoss(reply["bos"]);
             setLog(reply["log"]);
         }
-        reply.alert(kMsgOver, over ? eng::weakCall(this, &BossLayer::goBack) : eng::weakCall(this, &BossLayer::setRefresh));
+        reply.alert(kMsgOver, over ? eng::weakCall(this, &BossLayer::goBack)
+                                   : eng::weakCall(this, &BossLayer::setRefresh));
         return true;
     }
     if (reply.is("RES_OK")) {

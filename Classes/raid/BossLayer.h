@@ -30,7 +30,8 @@ class BossLayer : public eng::Layer {
     static constexpr float kResultDelay = 0.3f; // seconds
     static constexpr float kRumbleInterval = 2.2f;
 
-    static constexpr const char* kMsgAttack = "乱闘討伐に参加して攻撃しますか？\n1度の攻撃に討伐コインを\n1枚消費します。";
+    static constexpr const char* kMsgAttack =
+        "乱闘討伐に参加して攻撃しますか？\n1度の攻撃に討伐コインを\n1枚消費します。";
     static constexpr const char* kMsgOver = "\n\nこの乱闘討伐は\n終了してしまったようです！";
 
     static eng::Ptr<BossLayer> create(MainScene* hub);

@@ -33,13 +33,17 @@ eng::Ptr<eng::Sprite> listPicture(int bossId) {
     return eng::Sprite::create("bos/0i.png");
 }
 
-void addLabel(eng::Node* cell, const std::string& text, float size, eng::Vec2 at, eng::Color3B colour, int align) {
-    if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(text, size, at, colour, align)) cell->addChild(label.get(), 5);
+void addLabel(eng::Node* cell, const std::string& text, float size, eng::Vec2 at, eng::Color3B colour,
+              int align) {
+    if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(text, size, at, colour, align))
+        cell->addChild(label.get(), 5);
 }
 
 } // namespace
 
-eng::Ptr<BossList> BossList::create() { return eng::initialized(new BossList()); }
+eng::Ptr<BossList> BossList::create() {
+    return eng::initialized(new BossList());
+}
 
 bool BossList::init() {
     if (!QVMainLayers::init()) return false;
@@ -57,7 +61,9 @@ void BossList::onExit() {
     QVMainLayers::onExit();
 }
 
-BossLayer* BossList::bossLayer() const { return dynamic_cast<BossLayer*>(getChildByTag(kBossLayerTag)); }
+BossLayer* BossList::bossLayer() const {
+    return dynamic_cast<BossLayer*>(getChildByTag(kBossLayerTag));
+}
 
 bool BossList::compRequest(QVReply& reply) {
     QVDM* dm = QVDM::sharedDM();
@@ -107,8 +113,7 @@ void BossList::drawRow(eng::TableViewCell* cell, const QVBoss& boss) {
     addLabel(cell, QV::formatCd("Lv.%d", boss.l), 28, {225, 160}, kLevelColour, 0);
     addLabel(cell, QV::formatCd("あと %dpt", boss.mp - boss.p), 25, {470, 65}, eng::colors::kWhite, 2);
     addGauge(cell, boss);
-    if (boss.ev == 1)
-        addEventMark(cell);
+    if (boss.ev == 1) addEventMark(cell);
 }
 
 void BossList::addGauge(eng::Node* cell, const QVBoss& boss) {
@@ -120,7 +125,8 @@ void BossList::addGauge(eng::Node* cell, const QVBoss& boss) {
     eng::Ptr<eng::Sprite> bar = eng::Sprite::create("bos/003.png");
     if (!bar) return;
     // A boss that needs no points (mp 0) has no share: its gauge stays empty.
-    const float share = boss.mp > 0 ? std::clamp(static_cast<float>(boss.p) / static_cast<float>(boss.mp), 0.f, 1.f) : 0;
+    const float share =
+        boss.mp > 0 ? std::clamp(static_cast<float>(boss.p) / static_cast<float>(boss.mp), 0.f, 1.f) : 0;
     // Centred on its point, so that the mask shows the gauge inside the row.
     bar->setPosition({225, 0});
     bar->setScaleX(kGaugeWidth * share);
@@ -129,8 +135,7 @@ void BossList::addGauge(eng::Node* cell, const QVBoss& boss) {
 }
 
 void BossList::addEventMark(eng::Node* cell) {
-    if (eng::Ptr<eng::Sprite> mark = EventBadge::create("shp.090.png", {430, 160}))
-        cell->addChild(mark, 11);
+    if (eng::Ptr<eng::Sprite> mark = EventBadge::create("shp.090.png", {430, 160})) cell->addChild(mark, 11);
 }
 
 void BossList::openRanking(const QVBoss& boss) {

@@ -5,9 +5,9 @@
 #include "core/ListCell.h"
 #include "core/OtherLayerArgs.h"
 #include "core/QV.h"
-#include "core/QVSM.h"
 #include "core/QVHttp.h"
 #include "core/QVRequestClaim.h"
+#include "core/QVSM.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
 #include "widgets/ListTable.h"
@@ -35,7 +35,9 @@ const Use kUses[] = {
     {"前回の乱闘ランキング", "%s/boss/rank", "&t=1", BossPopup::kDamageRanking, &BossPopup::makeCellRank},
 };
 
-const Use* useOf(int mode) { return mode >= 0 && mode < static_cast<int>(std::size(kUses)) ? &kUses[mode] : nullptr; }
+const Use* useOf(int mode) {
+    return mode >= 0 && mode < static_cast<int>(std::size(kUses)) ? &kUses[mode] : nullptr;
+}
 
 // Prize rows carry a place badge by index: the rows at 1 to 3 the three places, the rest the
 // plain one.
@@ -50,9 +52,12 @@ void addLabel(eng::Node* cell, eng::Ptr<eng::LabelTTF> label, int tag) {
 
 } // namespace
 
-BossPopup::BossPopup() : PopupView({.title = "", .height = 700}), claim_(std::make_shared<QVRequestClaim>()) {}
+BossPopup::BossPopup()
+    : PopupView({.title = "", .height = 700}), claim_(std::make_shared<QVRequestClaim>()) {}
 
-eng::Ptr<BossPopup> BossPopup::create() { return eng::initialized(new BossPopup()); }
+eng::Ptr<BossPopup> BossPopup::create() {
+    return eng::initialized(new BossPopup());
+}
 
 BossPopup* BossPopup::open(MainScene* hub, int mode, int bossId, int priority, int depth) {
     if (!hub) return nullptr;
@@ -110,7 +115,8 @@ void BossPopup::setData(const eng::JsonValue& lst) {
     ranks_.clear();
     if (!lst.isArray() || lst.size() == 0) {
         if (mode != kPrizes)
-            if (eng::Ptr<eng::LabelTTF> empty = QV::MakeLabel(kMsgNoRanking, 32, QV::cp(0, 50), kTextColour, 1))
+            if (eng::Ptr<eng::LabelTTF> empty =
+                    QV::MakeLabel(kMsgNoRanking, 32, QV::cp(0, 50), kTextColour, 1))
                 addChild(empty.get(), kContentDepth, kContentTag);
         return;
     }
@@ -132,11 +138,9 @@ void BossPopup::setData(const eng::JsonValue& lst) {
 }
 
 void BossPopup::buildRow(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || static_cast<size_t>(idx) >= rowCount())
-        return;
+    if (idx < 0 || static_cast<size_t>(idx) >= rowCount()) return;
     ListCell::addFrame(cell, kRowFrame, {250, 80});
-    if (const Use* use = useOf(mode))
-        (this->*use->row)(cell, idx);
+    if (const Use* use = useOf(mode)) (this->*use->row)(cell, idx);
 }
 
 void BossPopup::makeCellItem(eng::TableViewCell* cell, int idx) {
@@ -168,11 +172,12 @@ void BossPopup::makeCellRank(eng::TableViewCell* cell, int idx) {
     addLabel(cell, QV::MakeLabel(QV::formatCd("Lv.%d", row.ml), 26, {140, 110}, kLevelColour, 0), 6);
     const bool damage = mode == kDamageRanking;
     addLabel(cell,
-             QV::MakeLabel(QV::formatCd(damage ? "総ダメージ %d" : "攻撃回数 %d", damage ? row.d : row.c), 26, {490, 40},
-                           damage ? kDamageColour : kTextColour, 2),
+             QV::MakeLabel(QV::formatCd(damage ? "総ダメージ %d" : "攻撃回数 %d", damage ? row.d : row.c), 26,
+                           {490, 40}, damage ? kDamageColour : kTextColour, 2),
              7);
     if (idx == 0) {
-        if (eng::Ptr<eng::Sprite> badge = eng::Sprite::createWithSpriteFrameName(damage ? "bos.005.png" : "bos.006.png")) {
+        if (eng::Ptr<eng::Sprite> badge =
+                eng::Sprite::createWithSpriteFrameName(damage ? "bos.005.png" : "bos.006.png")) {
             badge->setPosition({390, 120});
             cell->addChild(badge.get(), 0, 4);
         }

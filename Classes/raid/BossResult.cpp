@@ -143,7 +143,8 @@ float BossResult::addEntries(float h) {
         const Place& place = kPlaces[i];
         PictureButton::Callback open = nullptr;
         if (place.open) open = PictureButton::bind(this, place.open);
-        eng::Ptr<SpriteMenuAtlas> button = SpriteMenuAtlas::create("bos.003.png", "bos.003_o.png", open, kButtonPriority);
+        eng::Ptr<SpriteMenuAtlas> button =
+            SpriteMenuAtlas::create("bos.003.png", "bos.003_o.png", open, kButtonPriority);
         if (!button) {
             h += 0.3f;
             continue;
@@ -152,15 +153,17 @@ float BossResult::addEntries(float h) {
         button->setOpacity(0);
         button->setScale(0);
         button->runAction(after(h, eng::Spawn::create({eng::FadeIn::create(0.2f),
-                                                      RaidActions::eased(eng::EaseKind::BackOut,
-                                                                         eng::ScaleTo::create(0.2f, 1))})));
+                                                       RaidActions::eased(eng::EaseKind::BackOut,
+                                                                          eng::ScaleTo::create(0.2f, 1))})));
         if (eng::Ptr<eng::Sprite> icon = QV::spriteMobI(entry.mi)) {
             icon->setPosition({67, 70});
             button->addChild(icon.get());
         }
         addTo(button.get(), QV::MakeLabel(entry.n, 26, {140, 65}, kNameColour, 0));
         addTo(button.get(), QV::MakeLabel(QV::formatCd("Lv.%d", entry.ml), 26, {140, 100}, kLevelColour, 0));
-        if (place.valueText) addTo(button.get(), QV::MakeLabel(QV::formatCd(place.valueText, entry.v), 26, {480, 30}, kValueColour, 2));
+        if (place.valueText)
+            addTo(button.get(),
+                  QV::MakeLabel(QV::formatCd(place.valueText, entry.v), 26, {480, 30}, kValueColour, 2));
         if (eng::Ptr<eng::Sprite> badge = eng::Sprite::createWithSpriteFrameName(place.badge)) {
             badge->setPosition({390, 130});
             button->addChild(badge.get());
@@ -194,9 +197,10 @@ void BossResult::addItems(float h) {
             icon->setPosition(QV::cp(x, y));
             icon->setOpacity(0);
             icon->setScale(0.5f);
-            icon->runAction(after(h, eng::Spawn::create({eng::FadeIn::create(0.3f),
-                                                        RaidActions::eased(eng::EaseKind::BackOut,
-                                                                           eng::ScaleTo::create(0.3f, 1))})));
+            icon->runAction(
+                after(h, eng::Spawn::create(
+                             {eng::FadeIn::create(0.3f),
+                              RaidActions::eased(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1))})));
             addChild(icon.get(), 20);
         }
         h += 0.3f;

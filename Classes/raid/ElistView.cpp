@@ -10,7 +10,6 @@
 #include "hub/MainScene.h"
 #include "raid/EnemyMake.h"
 #include "raid/RaidRow.h"
-#include "hub/MainScene.h"
 #include "widgets/EventBadge.h"
 #include "widgets/ListTable.h"
 
@@ -21,9 +20,12 @@ constexpr eng::Color3B kLevelColour{140, 140, 140};
 
 } // namespace
 
-eng::Ptr<ElistView> ElistView::create() { return eng::initialized(new ElistView()); }
+eng::Ptr<ElistView> ElistView::create() {
+    return eng::initialized(new ElistView());
+}
 
-ElistView* ElistView::open(MainScene* hub, QVMainLayers* owner, const std::vector<eng::Ptr<QVEMake>>& templates) {
+ElistView* ElistView::open(MainScene* hub, QVMainLayers* owner,
+                           const std::vector<eng::Ptr<QVEMake>>& templates) {
     if (!hub) return nullptr;
     eng::Ptr<ElistView> view = create();
     if (!view) return nullptr;
@@ -36,7 +38,8 @@ ElistView* ElistView::open(MainScene* hub, QVMainLayers* owner, const std::vecto
 void ElistView::onFirstEnter() {
     PopupView::onFirstEnter();
     if (!ownerLayer.get() || templates.empty()) return;
-    scheduleOnce("onView", [this](float) { onView(); }, kViewDelay);
+    scheduleOnce(
+        "onView", [this](float) { onView(); }, kViewDelay);
 }
 
 void ElistView::onView() {
@@ -59,8 +62,10 @@ void ElistView::drawRow(eng::TableViewCell* cell, const QVEMake& t) {
         icon->setPosition({67, 70});
         cell->addChild(icon.get(), 2);
     }
-    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(t.n, 32, {140, 60}, kNameColour, 0)) cell->addChild(name.get(), 3);
-    if (eng::Ptr<eng::LabelTTF> level = QV::MakeLabel(QV::formatCd("Lv.%d", t.l), 26, {140, 100}, kLevelColour, 0))
+    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(t.n, 32, {140, 60}, kNameColour, 0))
+        cell->addChild(name.get(), 3);
+    if (eng::Ptr<eng::LabelTTF> level =
+            QV::MakeLabel(QV::formatCd("Lv.%d", t.l), 26, {140, 100}, kLevelColour, 0))
         cell->addChild(level.get(), 4);
     if (t.ev == 1)
         if (eng::Ptr<eng::Sprite> badge = EventBadge::create("shp.090.png", {400, 105}))

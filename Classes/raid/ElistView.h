@@ -22,7 +22,8 @@ class ElistView : public PopupView {
 
     static eng::Ptr<ElistView> create();
     // A new list of `templates` opened by `owner`, added to `hub` at depth and tag 89.
-    static ElistView* open(MainScene* hub, QVMainLayers* owner, const std::vector<eng::Ptr<QVEMake>>& templates);
+    static ElistView* open(MainScene* hub, QVMainLayers* owner,
+                           const std::vector<eng::Ptr<QVEMake>>& templates);
 
     // The opener; the creation screen shows on its hub.
     eng::WeakPtr<QVMainLayers> ownerLayer;

@@ -19,11 +19,13 @@ struct Key {
     int digit;
     eng::Vec2 at; // from the centre
 };
-constexpr Key kKeys[] = {{1, {0, -4}},      {2, {105, -46}},   {3, {148, -153}}, {4, {105, -256}},
-                         {5, {0, -299}},    {6, {-105, -256}}, {7, {-148, -153}}, {8, {-105, -46}}};
+constexpr Key kKeys[] = {{1, {0, -4}},   {2, {105, -46}},   {3, {148, -153}},  {4, {105, -256}},
+                         {5, {0, -299}}, {6, {-105, -256}}, {7, {-148, -153}}, {8, {-105, -46}}};
 
 // The digit row: place n (1 to 4) at x = 86 n - 216.
-float digitX(size_t n) { return 86.0f * static_cast<float>(n) - 216; }
+float digitX(size_t n) {
+    return 86.0f * static_cast<float>(n) - 216;
+}
 
 } // namespace
 
@@ -62,11 +64,13 @@ void ElockView::build() {
     QVSM::playEffect("SE043.caf");
 
     // The dial takes its touches so that they neither enter a digit nor cancel.
-    if (eng::Ptr<SpriteMenuAtlas> dial = SpriteMenuAtlas::create("eml.001.png", "eml.001.png", nullptr, kDialPriority)) {
+    if (eng::Ptr<SpriteMenuAtlas> dial =
+            SpriteMenuAtlas::create("eml.001.png", "eml.001.png", nullptr, kDialPriority)) {
         dial->setPosition(QV::cp(0, -150));
         dial->setScale(0);
-        dial->runAction(eng::Spawn::create({eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)),
-                                            eng::RotateBy::create(0.3f, 360)}));
+        dial->runAction(eng::Spawn::create(
+            {eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)),
+             eng::RotateBy::create(0.3f, 360)}));
         addChild(dial.get(), 10, kDialTag);
         dial_ = dial.get();
     }
@@ -77,9 +81,9 @@ void ElockView::build() {
     if (eng::Ptr<eng::Sprite> top = eng::Sprite::createWithSpriteFrameName("eml.003.png")) {
         top->setPosition(QV::cp(0, 300));
         top->setScaleY(0);
-        RaidActions::thenForever(top.get(),
-                                 eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1, 1)),
-                                 eng::Sequence::create({eng::DelayTime::create(0.5f), eng::JumpBy::create(1, {0, 0}, 10, 1)}));
+        RaidActions::thenForever(
+            top.get(), eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1, 1)),
+            eng::Sequence::create({eng::DelayTime::create(0.5f), eng::JumpBy::create(1, {0, 0}, 10, 1)}));
         addChild(top.get(), 10);
     }
     for (const Key& k : kKeys) {
@@ -100,7 +104,8 @@ void ElockView::menuSelected(SpriteMenuD* key, int tag) {
     pin_ += static_cast<char>('0' + digit);
     const size_t n = pin_.size();
 
-    if (eng::Ptr<eng::Sprite> shown = eng::Sprite::createWithSpriteFrameName("eml.01" + std::to_string(digit) + ".png")) {
+    if (eng::Ptr<eng::Sprite> shown =
+            eng::Sprite::createWithSpriteFrameName("eml.01" + std::to_string(digit) + ".png")) {
         shown->setPosition(QV::cp(digitX(n), 180));
         shown->setOpacity(0);
         shown->setScale(0);
@@ -114,11 +119,10 @@ void ElockView::menuSelected(SpriteMenuD* key, int tag) {
         mark->setScale(0);
         mark->runAction(eng::RepeatForever::create(eng::JumpBy::create(3, {0, 0}, 10, 1)));
         mark->runAction(eng::RepeatForever::create(eng::Sequence::create({
-                                                       eng::ScaleTo::create(0.3f, 0.8f, 1.1f),
-                                                       eng::ScaleTo::create(1.6f, 1.1f, 0.8f),
-                                                       eng::Spawn::create({eng::ScaleTo::create(0.2f, 1),
-                                                                           eng::Blink::create(0.2f, 3)}),
-                                                   })));
+            eng::ScaleTo::create(0.3f, 0.8f, 1.1f),
+            eng::ScaleTo::create(1.6f, 1.1f, 0.8f),
+            eng::Spawn::create({eng::ScaleTo::create(0.2f, 1), eng::Blink::create(0.2f, 3)}),
+        })));
         addChild(mark.get(), 19);
     }
     if (n == kPinLength) goFinish();

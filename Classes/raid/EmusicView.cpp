@@ -34,7 +34,9 @@ eng::Ptr<EmusicView> EmusicView::create(MainScene* hub, int roomId) {
     return view;
 }
 
-void EmusicView::onOpened() { post(QVRequest("%s/enemy/music")); }
+void EmusicView::onOpened() {
+    post(QVRequest("%s/enemy/music"));
+}
 
 void EmusicView::onExit() {
     items_.clear();
@@ -98,8 +100,7 @@ void EmusicView::drawRow(eng::TableViewCell* cell, const QVItemD& item) {
 
 void EmusicView::askUse(const QVItemD& item) {
     MainScene* hub = hub_.get();
-    if (!hub)
-        return;
+    if (!hub) return;
     QVSM::playEffect("SE009.caf");
     chosenId_ = item.i;
     eng::WeakPtr<EmusicView> weak(this);
@@ -120,8 +121,7 @@ void EmusicView::applyUse(MainScene* hub, QVReply& reply) {
     if (!reply.is("USE_OK")) return;
     dm->setItemCounts(reply["get"]);
     // The beast is in the raid: a room still shown is shown afresh, and fetches the room itself.
-    if (hub && dynamic_cast<EnemyEntry*>(hub->getLayer()))
-        openRoom();
+    if (hub && dynamic_cast<EnemyEntry*>(hub->getLayer())) openRoom();
 }
 
 bool EmusicView::compRequest(QVReply& reply) {
@@ -135,8 +135,7 @@ bool EmusicView::compRequest(QVReply& reply) {
         if (hub) {
             AlertView::show(hub, reply.root().getString("info", ""));
             // Opened over another screen than a room: the room comes in, fetching the room itself.
-            if (!dynamic_cast<EnemyEntry*>(hub->getLayer()))
-                openRoom();
+            if (!dynamic_cast<EnemyEntry*>(hub->getLayer())) openRoom();
         }
         endUse();
         return true;
@@ -154,7 +153,8 @@ void EmusicView::endUse() {
     // The overlay of this popup's request is already gone; the room that opened may have shown its
     // own, which stays.
     removeChildByTag(kContentTag);
-    scheduleOnce("close", [this](float) { onClose(); }, 0.2f);
+    scheduleOnce(
+        "close", [this](float) { onClose(); }, 0.2f);
 }
 
 void EmusicView::onClose() {

@@ -6,8 +6,8 @@
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
-#include "shared/ComaEffects.h"
 #include "raid/QVEnemyComa.h"
+#include "shared/ComaEffects.h"
 #include "shared/RaidActions.h"
 
 namespace {
@@ -21,7 +21,8 @@ eng::Ptr<eng::LayerColor> root(uint8_t opacity, float stay, const char* soundAft
     eng::Ptr<eng::LayerColor> layer = eng::LayerColor::create({0, 0, 0, 0});
     Steps steps{eng::FadeTo::create(0.15f, opacity)};
     if (soundAfterDarkening)
-        steps.push_back(eng::CallFunc::create([soundAfterDarkening] { QVSM::playEffect(soundAfterDarkening); }));
+        steps.push_back(
+            eng::CallFunc::create([soundAfterDarkening] { QVSM::playEffect(soundAfterDarkening); }));
     steps.push_back(eng::DelayTime::create(stay));
     steps.push_back(eng::FadeTo::create(0.2f, 0));
     steps.push_back(eng::CallFuncN::create([](eng::Node* n) { n->removeAllChildren(); }));
@@ -44,8 +45,8 @@ struct Slot {
     Vec2 point;
     bool flipX, flipY;
     float s;
-    Vec2 drift;     // all-member cut-in
-    Vec2 first;     // crossing cut-in
+    Vec2 drift; // all-member cut-in
+    Vec2 first; // crossing cut-in
     Vec2 second;
 };
 
@@ -69,10 +70,11 @@ eng::Ptr<eng::LayerColor> EnemyBCutin::create(int id, bool isEnemy) {
     QVSM::playEffect("SE058.caf");
     eng::Ptr<eng::LayerColor> layer = root(100, 1, nullptr);
     auto openClose = [] {
-        return eng::Sequence::create({eng::DelayTime::create(0.2f),
-                                      RaidActions::eased(EaseKind::BackIn, eng::ScaleTo::create(0.2f, 1, 1)),
-                                      eng::DelayTime::create(0.8f),
-                                      RaidActions::eased(EaseKind::BounceOut, eng::ScaleTo::create(0.15f, 1, 0))});
+        return eng::Sequence::create(
+            {eng::DelayTime::create(0.2f),
+             RaidActions::eased(EaseKind::BackIn, eng::ScaleTo::create(0.2f, 1, 1)),
+             eng::DelayTime::create(0.8f),
+             RaidActions::eased(EaseKind::BounceOut, eng::ScaleTo::create(0.15f, 1, 0))});
     };
     eng::Ptr<eng::Sprite> frame = pictureOrEmpty(isEnemy ? "bat/021.png" : "bat/020.png");
     frame->setPosition(QV::cp(0, 0));
@@ -94,8 +96,9 @@ eng::Ptr<eng::LayerColor> EnemyBCutin::create(int id, bool isEnemy) {
             {eng::DelayTime::create(0.2f),
              eng::Spawn::create({eng::FadeIn::create(0.2f), eng::MoveBy::create(0.2f, Vec2(-100 * s, 0))}),
              eng::MoveBy::create(0.4f, Vec2(-20 * s, 0)),
-             eng::Spawn::create({eng::FadeOut::create(0.2f),
-                                 RaidActions::eased(EaseKind::BackIn, eng::MoveBy::create(0.2f, Vec2(-120 * s, 0)))})}));
+             eng::Spawn::create(
+                 {eng::FadeOut::create(0.2f),
+                  RaidActions::eased(EaseKind::BackIn, eng::MoveBy::create(0.2f, Vec2(-120 * s, 0)))})}));
         if (eng::Ptr<eng::Sprite> glow = eng::Sprite::createWithTexture(picture->getTexture())) {
             glow->setBlendMode(eng::BlendMode::Additive);
             glow->setPosition(picture->getPosition());
@@ -103,7 +106,8 @@ eng::Ptr<eng::LayerColor> EnemyBCutin::create(int id, bool isEnemy) {
             glow->setScale(1.1f);
             glow->runAction(eng::Sequence::create(
                 {eng::DelayTime::create(0.3f),
-                 eng::Spawn::create({eng::FadeIn::create(0.2f), eng::MoveBy::create(0.2f, Vec2(-100 * s, 0))}),
+                 eng::Spawn::create(
+                     {eng::FadeIn::create(0.2f), eng::MoveBy::create(0.2f, Vec2(-100 * s, 0))}),
                  eng::MoveBy::create(0.3f, Vec2(-20 * s, 0)),
                  eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 4)})}));
             clip->addChild(glow, 2);
@@ -144,8 +148,9 @@ eng::Ptr<eng::LayerColor> EnemyBCutin::createAll(const std::vector<int>& ids) {
             QVEnemyComa::setAdj(ids[i], false, dx, dy);
             beast->setPosition(slot.s * dx, dy - 10);
             beast->setScale(0);
-            beast->runAction(eng::Sequence::create({eng::DelayTime::create(0.3f + 0.2f * fi),
-                                                    RaidActions::eased(EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1))}));
+            beast->runAction(eng::Sequence::create(
+                {eng::DelayTime::create(0.3f + 0.2f * fi),
+                 RaidActions::eased(EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1))}));
             clip->addChild(beast);
         }
     }
@@ -159,7 +164,8 @@ eng::Ptr<eng::LayerColor> EnemyBCutin::createAll2(const std::vector<int>& ids) {
         const Slot& slot = kCrossSlots[i];
         auto cross = [&] {
             return eng::Sequence::create({eng::DelayTime::create(0.2f), eng::MoveBy::create(0.2f, slot.first),
-                                          eng::DelayTime::create(0.5f), eng::MoveBy::create(0.3f, slot.second)});
+                                          eng::DelayTime::create(0.5f),
+                                          eng::MoveBy::create(0.3f, slot.second)});
         };
         const int z = static_cast<int>(i);
         eng::Ptr<eng::Sprite> frame = pictureOrEmpty("bat/023.png");

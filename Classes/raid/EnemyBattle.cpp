@@ -229,23 +229,29 @@ void EnemyBattle::setStart() {
         const float t = 0.4f + 0.3f * static_cast<float>(i);
         if (eng::Node* icon = acts_[i]->picture.get())
             icon->runAction(eng::Sequence::create(
-                {eng::DelayTime::create(t), eng::CallFuncND::create(&EnemyBattle::playEffect,
-                                                                    const_cast<char*>("SE052.caf")),
+                {eng::DelayTime::create(t),
+                 eng::CallFuncND::create(&EnemyBattle::playEffect, const_cast<char*>("SE052.caf")),
                  eng::Spawn::create({eng::FadeIn::create(0.3f), eng::OrbitTurn::create(0.3f, 0, 360)})}));
         if (eng::Node* ring = acts_[i]->gauge.get())
-            ring->runAction(after(t, eng::Spawn::create({eng::FadeIn::create(0.6f),
-                                                         RaidActions::eased(EaseKind::BounceOut, eng::ScaleTo::create(0.6f, 0.9f))})));
+            ring->runAction(
+                after(t, eng::Spawn::create(
+                             {eng::FadeIn::create(0.6f),
+                              RaidActions::eased(EaseKind::BounceOut, eng::ScaleTo::create(0.6f, 0.9f))})));
     }
     const float c = 0.4f + 0.3f * static_cast<float>(acts_.size());
     addCaption(isGuildWar() ? std::string(defaultCaptions_["sg"].asString()) : caption("s"), c);
-    scheduleOnce("setup", [this](float) { setSetup(); }, c + 1);
-    scheduleOnce("pause-lock", [this](float) { pauseLock_ = false; }, c + 1);
-    scheduleOnce("skip-lock", [this](float) { skipLock_ = false; }, c + 1.5f);
+    scheduleOnce(
+        "setup", [this](float) { setSetup(); }, c + 1);
+    scheduleOnce(
+        "pause-lock", [this](float) { pauseLock_ = false; }, c + 1);
+    scheduleOnce(
+        "skip-lock", [this](float) { skipLock_ = false; }, c + 1.5f);
 }
 
 void EnemyBattle::setSetup() {
     bact_ = index_ < bacts_.size() ? bacts_[index_] : nullptr;
-    act_ = bact_ && bact_->p >= 1 && static_cast<size_t>(bact_->p) <= acts_.size() ? acts_[bact_->p - 1] : nullptr;
+    act_ = bact_ && bact_->p >= 1 && static_cast<size_t>(bact_->p) <= acts_.size() ? acts_[bact_->p - 1]
+                                                                                   : nullptr;
     if (!bact_ || !act_) {
         act_ = nullptr;
         setNext();
@@ -253,10 +259,12 @@ void EnemyBattle::setSetup() {
     }
     if (eng::Node* icon = iconOf(act_.get()); icon && marker_) {
         marker_->setPosition(icon->getPosition());
-        marker_->runAction(eng::Spawn::create(
-            {eng::FadeIn::create(0.3f), RaidActions::eased(EaseKind::BounceOut, eng::RotateTo::create(0.3f, 0))}));
+        marker_->runAction(
+            eng::Spawn::create({eng::FadeIn::create(0.3f),
+                                RaidActions::eased(EaseKind::BounceOut, eng::RotateTo::create(0.3f, 0))}));
     }
-    scheduleOnce("action", [this](float) { setAction(); }, 0.2f);
+    scheduleOnce(
+        "action", [this](float) { setAction(); }, 0.2f);
 }
 
 void EnemyBattle::setAction() {
@@ -265,7 +273,8 @@ void EnemyBattle::setAction() {
         return;
     }
     const float duration = isGuildWar() ? skill_->guildWar(*bact_) : skill_->action(*bact_);
-    scheduleOnce("return", [this](float) { setReturn(); }, duration);
+    scheduleOnce(
+        "return", [this](float) { setReturn(); }, duration);
 }
 
 void EnemyBattle::setReturn() {
@@ -286,14 +295,16 @@ void EnemyBattle::setReturn() {
     }
     if (enemy_->hp <= 0) {
         addCaption(caption("v"), 0);
-        scheduleOnce("result", [this](float) { setResult(); }, 1.2f);
+        scheduleOnce(
+            "result", [this](float) { setResult(); }, 1.2f);
         return;
     }
     if (std::optional<std::string> text = captionStep(enemy_->percent())) {
         addCaption(*text, 0);
         x = 1.2f;
     }
-    scheduleOnce("enemy", [this](float) { setEnemy(); }, x);
+    scheduleOnce(
+        "enemy", [this](float) { setEnemy(); }, x);
 }
 
 void EnemyBattle::setEnemy() {
@@ -302,7 +313,8 @@ void EnemyBattle::setEnemy() {
         return;
     }
     const float duration = skill_->enemy(*bact_);
-    scheduleOnce("next", [this](float) { setNext(); }, duration);
+    scheduleOnce(
+        "next", [this](float) { setNext(); }, duration);
 }
 
 void EnemyBattle::setNext() {
@@ -318,11 +330,13 @@ void EnemyBattle::setNext() {
         }
         if (marker_)
             marker_->runAction(eng::Spawn::create(
-                {eng::FadeOut::create(0.3f), RaidActions::eased(EaseKind::BackIn, eng::RotateBy::create(0.3f, -180))}));
+                {eng::FadeOut::create(0.3f),
+                 RaidActions::eased(EaseKind::BackIn, eng::RotateBy::create(0.3f, -180))}));
     }
     ++index_;
     if (index_ < bacts_.size()) {
-        scheduleOnce("setup", [this](float) { setSetup(); }, x);
+        scheduleOnce(
+            "setup", [this](float) { setSetup(); }, x);
         return;
     }
     if (enemy_ && enemy_->hp <= 0) return; // the defeat has opened the result
@@ -333,7 +347,8 @@ void EnemyBattle::setNext() {
         addCaption(caption("d"), 0);
         x += 0.8f;
     }
-    scheduleOnce("result", [this](float) { setResult(); }, x + 0.6f);
+    scheduleOnce(
+        "result", [this](float) { setResult(); }, x + 0.6f);
 }
 
 float EnemyBattle::setHeal(size_t index) {
@@ -349,7 +364,8 @@ float EnemyBattle::setHeal(size_t index) {
         if (a.stamina > a.staminaMax) a.stamina = a.staminaMax;
     }
     const float t = 0.2f * static_cast<float>(index);
-    runAction(after(t, eng::CallFuncND::create(static_cast<void (*)(eng::Node*, void*)>(&EnemyBattle::setStmBar), &a)));
+    runAction(after(
+        t, eng::CallFuncND::create(static_cast<void (*)(eng::Node*, void*)>(&EnemyBattle::setStmBar), &a)));
     eng::Node* icon = a.picture.get();
     if (!icon) return 0.2f;
     if (a.stamina == 1) icon->runAction(after(t, eng::FadeTo::create(0.2f, 255)));
@@ -378,9 +394,10 @@ float EnemyBattle::setBuff(size_t index) {
         arrow->setOpacity(0);
         arrow->runAction(eng::Sequence::create(
             {eng::DelayTime::create(t),
-             eng::Spawn::create({eng::Sequence::create({eng::FadeIn::create(0.1f), eng::DelayTime::create(0.4f),
-                                                        eng::FadeOut::create(0.1f)}),
-                                 eng::MoveBy::create(0.6f, Vec2(0, 60))}),
+             eng::Spawn::create(
+                 {eng::Sequence::create(
+                      {eng::FadeIn::create(0.1f), eng::DelayTime::create(0.4f), eng::FadeOut::create(0.1f)}),
+                  eng::MoveBy::create(0.6f, Vec2(0, 60))}),
              eng::RemoveSelf::create()}));
         addChild(arrow, 82);
     }
@@ -399,12 +416,14 @@ void EnemyBattle::setStmBar(QVAct* act) {
     auto* ring = dynamic_cast<eng::ProgressTimer*>(act->gauge.get());
     if (!ring) return;
     // No stamina to start with shows an empty ring instead of dividing by zero.
-    const float ratio = act->staminaMax > 0 ? static_cast<float>(act->stamina) / static_cast<float>(act->staminaMax) : 0;
+    const float ratio =
+        act->staminaMax > 0 ? static_cast<float>(act->stamina) / static_cast<float>(act->staminaMax) : 0;
     int p = static_cast<int>(ratio * 100);
     p = p < 0 ? 0 : p > 100 ? 100 : p;
     ring->setPercentage(static_cast<float>(p));
-    ring->runAction(eng::Sequence::create({RaidActions::eased(EaseKind::BackOut, eng::RotateBy::create(0.2f, -10)),
-                                           RaidActions::eased(EaseKind::BounceOut, eng::RotateBy::create(0.2f, 10))}));
+    ring->runAction(
+        eng::Sequence::create({RaidActions::eased(EaseKind::BackOut, eng::RotateBy::create(0.2f, -10)),
+                               RaidActions::eased(EaseKind::BounceOut, eng::RotateBy::create(0.2f, 10))}));
     // Healed above half, the ring turns green again instead of keeping a warning colour.
     ring->setColor(ringColour(p).value_or(kRingGreen));
 }

@@ -12,12 +12,12 @@
 #include "eng/Plist.h"
 #include "eng/Scene.h"
 #include "eng/Sprite.h"
-#include "shared/ComicManager.h"
 #include "raid/QVAct.h"
 #include "raid/QVBact.h"
 #include "raid/QVEnemy.h"
 #include "raid/QVRoom.h"
 #include "raid/QVSkill.h"
+#include "shared/ComicManager.h"
 
 class EnemyBattle : public eng::Layer {
   public:

@@ -24,14 +24,14 @@
 #include "eng/Scene.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
-#include "shared/EcoinView.h"
 #include "raid/ElockView.h"
 #include "raid/EmusicView.h"
 #include "raid/EnemyBattle.h"
 #include "raid/MobBoard.h"
+#include "shared/EcoinView.h"
+#include "shared/MlistView.h"
 #include "shared/RaidActions.h"
 #include "shared/RaidIris.h"
-#include "shared/MlistView.h"
 #include "widgets/BeastFlash.h"
 #include "widgets/BeastPedestal.h"
 #include "widgets/SlidingName.h"
@@ -50,10 +50,13 @@ constexpr const char* kMsgCancelNg = "\n取り消しできませんでした。\
 constexpr const char* kMsgStartAlone = "\n幻獣討伐\n「%s」\n\n討伐を開始しますか？";
 constexpr const char* kMsgStartWar = "%s\n「%s」\n\n現在の参加メンバーで\n攻撃を開始しますか？";
 constexpr const char* kMsgStart = "幻獣討伐\n「%s」\n\n現在の参加メンバーで\n討伐を開始しますか？";
-constexpr const char* kMsgOpen = "幻獣討伐\n「%s」\n\nこの討伐を公開しますか？\n公開することで参加者の\n募集を開始します。";
+constexpr const char* kMsgOpen =
+    "幻獣討伐\n「%s」\n\nこの討伐を公開しますか？\n公開することで参加者の\n募集を開始します。";
 constexpr const char* kMsgCancelWar = "\nこの戦闘の参加を\n取り消しますか？\n\n討伐コインは返却されません。";
-constexpr const char* kMsgCancelRaid = "\nこの幻獣討伐の参加を\n取り消しますか？\n\n討伐コインは返却されません。";
-constexpr const char* kMsgNoLine = "\n\n討伐に友達を招待するためには\nアプリ「LINE」を\nインストールしてください。";
+constexpr const char* kMsgCancelRaid =
+    "\nこの幻獣討伐の参加を\n取り消しますか？\n\n討伐コインは返却されません。";
+constexpr const char* kMsgNoLine =
+    "\n\n討伐に友達を招待するためには\nアプリ「LINE」を\nインストールしてください。";
 
 using eng::EaseKind;
 
@@ -69,19 +72,19 @@ template <class N> N* place(eng::Node* parent, const eng::Ptr<N>& node, eng::Vec
 
 // Characters of a UTF-8 text: the bytes that start one.
 size_t characters(std::string_view text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 } // namespace
 
 EnemyEntry::EnemyEntry()
-    : QVMainLayers(kEnemyId, kTitle),
-      coinCheck_(this, {.text = kMsgJoinRaid,
-                        .action = [this] { goJoin(); },
-                        .soundOnConfirmOnly = true,
-                        .confirmStep = [this] { return pinStep(0); },
-                        .recheck = [this] { checkJoin(false); },
-                        .onFailureOk = [] { MainScene::goTitle(); }}),
+    : QVMainLayers(kEnemyId, kTitle), coinCheck_(this, {.text = kMsgJoinRaid,
+                                                        .action = [this] { goJoin(); },
+                                                        .soundOnConfirmOnly = true,
+                                                        .confirmStep = [this] { return pinStep(0); },
+                                                        .recheck = [this] { checkJoin(false); },
+                                                        .onFailureOk = [] { MainScene::goTitle(); }}),
       // The slot board has played its own sound; its offer goes on this screen.
       boardCheck_(this, {.text = kMsgJoinRaid,
                          .action = [this] { joinFromBoard(boardSlot_); },
@@ -185,7 +188,8 @@ void EnemyEntry::onEnter() {
     coinCheck_.setHost(getHub());
     boardCheck_.setHost(getHub());
     if (state == 0) {
-        eng::Ptr<SpriteMenuAtlas> back = SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &EnemyEntry::onBack);
+        eng::Ptr<SpriteMenuAtlas> back =
+            SpriteMenuAtlas::create("sys.008.png", "sys.008_o.png", this, &EnemyEntry::onBack);
         place(content_.get(), back, QV::pFromTL(100, 200), kButtonDepth);
         post("%s/enemy/check", "i=" + std::to_string(roomId_), false);
     } else if (state == 2 || state == 5) {
@@ -252,7 +256,8 @@ void EnemyEntry::setRoom() {
         addChild(label, 40);
         SlidingName::run(label.get());
     }
-    if (eng::Ptr<eng::Sprite> plate = eng::Sprite::createWithSpriteFrameName(war ? "sys.047.png" : "sys.046.png")) {
+    if (eng::Ptr<eng::Sprite> plate =
+            eng::Sprite::createWithSpriteFrameName(war ? "sys.047.png" : "sys.046.png")) {
         plate->setAnchorPoint({1, 0.5f});
         place(this, plate, QV::cpT(320, 315), 39);
     }
@@ -270,8 +275,8 @@ void EnemyEntry::setRoom() {
             plate->setAnchorPoint({0, 1});
             plate->setScale(0.8f);
             const eng::Size s = plate->getContentSize();
-            if (eng::Ptr<eng::LabelTTF> level = QV::MakeLabel(std::to_string(r.el), 38, {s.width / 2, s.height / 2 - 10},
-                                                              {255, 255, 255}, 1))
+            if (eng::Ptr<eng::LabelTTF> level = QV::MakeLabel(
+                    std::to_string(r.el), 38, {s.width / 2, s.height / 2 - 10}, {255, 255, 255}, 1))
                 plate->addChild(level);
             place(this, plate, QV::cpB(210, 430), 40);
         }
@@ -286,7 +291,8 @@ void EnemyEntry::setRoom() {
         const std::string exp = hidden ? "???Exp" : QV::toMoney(r.ep) + "Exp";
         int row = 0;
         for (const std::string& text : {money, exp}) {
-            eng::Ptr<eng::LabelBMFont> label = QV::MakeLabelBM(text, "tantalumOutline.fnt", QV::cpB(-340, -50 - 45.0f * row), 0, 0);
+            eng::Ptr<eng::LabelBMFont> label =
+                QV::MakeLabelBM(text, "tantalumOutline.fnt", QV::cpB(-340, -50 - 45.0f * row), 0, 0);
             ++row;
             if (!label) continue;
             label->setAnchorPoint({0, 0});
@@ -306,7 +312,8 @@ void EnemyEntry::setActs() {
     QVDM* dm = QVDM::sharedDM();
     const int partySize = dm->party ? static_cast<int>(dm->party->size()) : 0;
     const int status = room_ ? room_->s : -1;
-    const int own = static_cast<int>(std::count_if(acts_.begin(), acts_.end(), [](const auto& a) { return a->ow; }));
+    const int own =
+        static_cast<int>(std::count_if(acts_.begin(), acts_.end(), [](const auto& a) { return a->ow; }));
     // Boards of a longer earlier list go too.
     for (int tag = kFirstBoardTag; tag < kFirstBoardTag + 100; ++tag)
         if (eng::Node* old = content_->getChildByTag(tag)) content_->removeChild(old);
@@ -327,9 +334,9 @@ void EnemyEntry::setActs() {
                 if (eng::Ptr<eng::Sprite> hint = eng::Sprite::create("emy/104.png")) {
                     hint->setPosition(board->getPosition() + eng::Vec2(0, -30));
                     auto sway = [] {
-                        return std::vector<eng::Ptr<eng::FiniteTimeAction>>{eng::MoveBy::create(0.2f, {-10, 0}),
-                                                                             eng::MoveBy::create(0.4f, {20, 0}),
-                                                                             eng::MoveBy::create(0.2f, {-10, 0})};
+                        return std::vector<eng::Ptr<eng::FiniteTimeAction>>{
+                            eng::MoveBy::create(0.2f, {-10, 0}), eng::MoveBy::create(0.4f, {20, 0}),
+                            eng::MoveBy::create(0.2f, {-10, 0})};
                     };
                     std::vector<eng::Ptr<eng::FiniteTimeAction>> steps{eng::DelayTime::create(0.8f)};
                     for (auto& a : sway()) steps.push_back(a);
@@ -371,12 +378,15 @@ void EnemyEntry::setStatus() {
     if (r.s == 0) {
         place(content_.get(), SpriteMenu::create("emy/004.png", "emy/004_o.png", this, &EnemyEntry::onMusic),
               QV::cpT(-245, 230), kButtonDepth);
-        if (r.pm == partySize) addActionButton("emy.034.png", &EnemyEntry::onGo);
-        else addActionButton("emy.031.png", &EnemyEntry::onOpen);
+        if (r.pm == partySize)
+            addActionButton("emy.034.png", &EnemyEntry::onGo);
+        else
+            addActionButton("emy.031.png", &EnemyEntry::onOpen);
     } else if (r.s == 1) {
         if (r.ow) {
             if (!r.isGuildWar())
-                place(content_.get(), SpriteMenuAtlas::create("emy.039.png", "emy.039_o.png", this, &EnemyEntry::onInvite),
+                place(content_.get(),
+                      SpriteMenuAtlas::create("emy.039.png", "emy.039_o.png", this, &EnemyEntry::onInvite),
                       QV::cpB(-220, 90), kButtonDepth);
             addActionButton("emy.034.png", &EnemyEntry::onGo);
             startCountdown();
@@ -388,8 +398,10 @@ void EnemyEntry::setStatus() {
             if (countdown_ > 0) tick();
         }
     } else if (r.s >= 2 && r.s <= 4) {
-        if (state == 0) addActionButton("emy.032.png", &EnemyEntry::onJoin);
-        else if (inRoom) addActionButton("emy.034.png", &EnemyEntry::onGo);
+        if (state == 0)
+            addActionButton("emy.032.png", &EnemyEntry::onJoin);
+        else if (inRoom)
+            addActionButton("emy.034.png", &EnemyEntry::onGo);
     }
 }
 
@@ -410,7 +422,8 @@ void EnemyEntry::startCountdown() {
     if (eng::Ptr<eng::Sprite> hand = eng::Sprite::createWithSpriteFrameName("emy.038.png")) {
         hand->setPosition(QV::cpT(-220, 280));
         hand->runAction(eng::Repeat::create(
-            eng::Sequence::create({eng::DelayTime::create(0.9f), ease(EaseKind::BackOut, eng::RotateBy::create(0.1f, 36))}),
+            eng::Sequence::create(
+                {eng::DelayTime::create(0.9f), ease(EaseKind::BackOut, eng::RotateBy::create(0.1f, 36))}),
             11));
         content_->addChild(hand, 51, kCountHandTag);
     }
@@ -460,8 +473,10 @@ bool EnemyEntry::compRequest(QVReply& reply) {
     QVDM* dm = QVDM::sharedDM();
     MainScene* hub = getHub();
     auto coins = [&] {
-        if (hub) hub->setCoinIcon(reply.root());
-        else dm->setCoins(reply.root());
+        if (hub)
+            hub->setCoinIcon(reply.root());
+        else
+            dm->setCoins(reply.root());
     };
     const bool hasRoom = reply["rom"].isObject();
     if (reply.is("GO_OK")) {
@@ -504,8 +519,10 @@ bool EnemyEntry::compRequest(QVReply& reply) {
         }
         setRoom(reply["rom"]);
         setActs(reply["act"]);
-        if (content_ && !content_->getChildren().empty()) emptyContent();
-        else setRoom();
+        if (content_ && !content_->getChildren().empty())
+            emptyContent();
+        else
+            setRoom();
         setActs();
         setStatus();
         if (!entry) {
@@ -531,8 +548,10 @@ bool EnemyEntry::compJoin(QVReply& reply) {
     if (reply.is("JOIN_OK")) {
         if (!reply["rom"].isObject()) return false;
         dm->setUser(reply["usr"]);
-        if (MainScene* hub = getHub()) hub->setCoinIcon(reply.root());
-        else dm->setCoins(reply.root());
+        if (MainScene* hub = getHub())
+            hub->setCoinIcon(reply.root());
+        else
+            dm->setCoins(reply.root());
         dm->setMob(reply["mob"]);
         emptyContent();
         setRoom(reply["rom"]);
@@ -543,14 +562,16 @@ bool EnemyEntry::compJoin(QVReply& reply) {
         AlertView::show(dialogHost(), beastState() == 5 ? kMsgJoinedWar : kMsgJoinedRaid);
         return true;
     }
-    const char* text = reply.is("JOIN_NG")    ? kMsgJoinNg
-                       : reply.is("JOIN_NG2") ? kMsgJoinNg2
+    const char* text = reply.is("JOIN_NG")      ? kMsgJoinNg
+                       : reply.is("JOIN_NG2")   ? kMsgJoinNg2
                        : reply.is("JOIN_BK_NG") ? kMsgJoinBkNg
                                                 : nullptr;
     if (!text) return false;
     QVSM::playEffect("SE010.caf");
-    if (reply.is("JOIN_NG")) AlertView::show(dialogHost(), text, eng::weakCall(this, &EnemyEntry::goBack));
-    else AlertView::show(dialogHost(), text);
+    if (reply.is("JOIN_NG"))
+        AlertView::show(dialogHost(), text, eng::weakCall(this, &EnemyEntry::goBack));
+    else
+        AlertView::show(dialogHost(), text);
     return true;
 }
 
@@ -662,9 +683,13 @@ void EnemyEntry::checkGo() {
     }
     if (!r.ow) return;
     std::string text;
-    if (r.pm == 1) text = QV::formatCs(kMsgStartAlone, r.en);
-    else if (r.isGuildWar()) text = QV::Replace(QV::Replace(kMsgStartWar, "%s\n", std::string(r.positionText()) + "\n"), "%s", r.en);
-    else text = QV::formatCs(kMsgStart, r.en);
+    if (r.pm == 1)
+        text = QV::formatCs(kMsgStartAlone, r.en);
+    else if (r.isGuildWar())
+        text =
+            QV::Replace(QV::Replace(kMsgStartWar, "%s\n", std::string(r.positionText()) + "\n"), "%s", r.en);
+    else
+        text = QV::formatCs(kMsgStart, r.en);
     AlertView::ask(dialogHost(), text, eng::weakCall(this, &EnemyEntry::waitGo));
 }
 
@@ -680,8 +705,7 @@ void EnemyEntry::goGo() {
     irisHold_.release(); // taken again by the request, which gives it back on its reply
     QVRequest request("%s/enemy/go");
     request.overlay(QVRequest::Overlay::None).onFailures(QVRequest::Failure::ToTitle).screen(this);
-    QVHttp::request(dialogHost(), std::move(request),
-                    [this](QVReply& reply) { return compRequest(reply); });
+    QVHttp::request(dialogHost(), std::move(request), [this](QVReply& reply) { return compRequest(reply); });
 }
 
 void EnemyEntry::checkOpen() {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/RaidRoomArgs.h"
 #include "core/QVRequestClaim.h"
+#include "core/RaidRoomArgs.h"
 #include "core/SpriteMenuDelegate.h"
 #include "eng/Json.h"
 #include "eng/Weak.h"
@@ -17,13 +17,16 @@
 #include "raid/ElockViewDelegate.h"
 #include "raid/QVAct.h"
 #include "raid/QVRoom.h"
-#include "shared/RaidCoinCheck.h"
 #include "shared/MlistViewDelegate.h"
+#include "shared/RaidCoinCheck.h"
 
 class MlistView;
 class QVReply;
 
-class EnemyEntry : public QVMainLayers, public SpriteMenuDelegate, public ElockViewDelegate, public MlistViewDelegate {
+class EnemyEntry : public QVMainLayers,
+                   public SpriteMenuDelegate,
+                   public ElockViewDelegate,
+                   public MlistViewDelegate {
   public:
     static constexpr const char* kTitle = "討伐部屋";
     static constexpr const char* kGvgTitle = "ギルド対抗戦";
@@ -36,9 +39,12 @@ class EnemyEntry : public QVMainLayers, public SpriteMenuDelegate, public ElockV
     static constexpr int kCountStart = 10;
     static constexpr int kIrisDepth = 280;
     static constexpr const char* kPickerTitle = "どの幻獣を参加させますか？";
-    static constexpr const char* kMsgJoinRaid = "この討伐に参加しますか？\n参加すると討伐コインを\n1枚消費します。";
-    static constexpr const char* kMsgJoinWar = "この戦闘に参加しますか？\n参加すると討伐コインを\n1枚消費します。";
-    static constexpr const char* kMsgBusyBeast = "\nホーム画面の幻獣が\nダンジョン探索、幻獣討伐、\n闘技場に参加している場合、\n参加させることはできません。";
+    static constexpr const char* kMsgJoinRaid =
+        "この討伐に参加しますか？\n参加すると討伐コインを\n1枚消費します。";
+    static constexpr const char* kMsgJoinWar =
+        "この戦闘に参加しますか？\n参加すると討伐コインを\n1枚消費します。";
+    static constexpr const char* kMsgBusyBeast = "\nホーム画面の幻獣が\nダンジョン探索、幻獣討伐、\n闘技場に"
+                                                 "参加している場合、\n参加させることはできません。";
 
     // The room of `roomId`; 0 for none (the current beast's own room).
     static eng::Ptr<EnemyEntry> create(int roomId = 0);

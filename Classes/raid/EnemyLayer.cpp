@@ -8,9 +8,9 @@
 #include "eng/CompositeActions.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
+#include "hub/MainScene.h"
 #include "raid/ElistView.h"
 #include "raid/EnemyRoom.h"
-#include "hub/MainScene.h"
 
 namespace {
 
@@ -30,7 +30,9 @@ const TabButton kTabs[] = {
 
 EnemyLayer::EnemyLayer() : QVMainLayers(kEnemyListId, "幻獣討伐") {}
 
-eng::Ptr<EnemyLayer> EnemyLayer::create() { return eng::initialized(new EnemyLayer()); }
+eng::Ptr<EnemyLayer> EnemyLayer::create() {
+    return eng::initialized(new EnemyLayer());
+}
 
 void EnemyLayer::onFirstEnter() {
     for (size_t k = 0; k < std::size(kTabs); ++k) {
@@ -60,8 +62,10 @@ bool EnemyLayer::compRequest(QVReply& reply) {
     if (!reply.is("OK")) return false;
     QVDM::sharedDM()->setUser(reply["usr"]);
     MainScene* hub = getHub();
-    if (hub) hub->setCoinIcon(reply.root());
-    else QVDM::sharedDM()->setCoins(reply.root());
+    if (hub)
+        hub->setCoinIcon(reply.root());
+    else
+        QVDM::sharedDM()->setCoins(reply.root());
     setRoom(reply["rom"]);
     setFriend(reply["act"]);
     setEmake(reply["emy"]);
@@ -80,9 +84,13 @@ void EnemyLayer::readRooms(const eng::JsonValue& array, std::vector<eng::Ptr<QVR
         if (eng::Ptr<QVRoom> room = QVRoom::make(array[k])) into.push_back(room);
 }
 
-void EnemyLayer::setRoom(const eng::JsonValue& rom) { readRooms(rom, rooms_); }
+void EnemyLayer::setRoom(const eng::JsonValue& rom) {
+    readRooms(rom, rooms_);
+}
 
-void EnemyLayer::setFriend(const eng::JsonValue& act) { readRooms(act, friends_); }
+void EnemyLayer::setFriend(const eng::JsonValue& act) {
+    readRooms(act, friends_);
+}
 
 void EnemyLayer::setEmake(const eng::JsonValue& emy) {
     if (!emy.isArray() || emy.size() == 0) return;
@@ -96,9 +104,13 @@ void EnemyLayer::selectTab(int tab) {
         if (SpriteMenu* button = tabButton(k)) button->setEnable(k != tab);
 }
 
-void EnemyLayer::goRoom(eng::Node*) { showTab(kRoomTab, rooms_); }
+void EnemyLayer::goRoom(eng::Node*) {
+    showTab(kRoomTab, rooms_);
+}
 
-void EnemyLayer::goFriend(eng::Node*) { showTab(kFriendTab, friends_); }
+void EnemyLayer::goFriend(eng::Node*) {
+    showTab(kFriendTab, friends_);
+}
 
 void EnemyLayer::showTab(int tab, const std::vector<eng::Ptr<QVRoom>>& list) {
     MainScene* hub = getHub();
@@ -122,7 +134,8 @@ void EnemyLayer::changeLayer(EnemyRoom* table) {
     if (eng::Node* old = getChildByTag(kTableTag)) {
         old->setZOrder(kLeavingTableTag);
         old->setTag(kLeavingTableTag);
-        old->runAction(eng::Sequence::create({eng::OrbitTurn::create(0.1f, 0, 90), eng::RemoveSelf::create()}));
+        old->runAction(
+            eng::Sequence::create({eng::OrbitTurn::create(0.1f, 0, 90), eng::RemoveSelf::create()}));
     }
     addChild(table, kTableTag, kTableTag);
     table->runAction(

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "eng/Json.h"
+#include "hub/QVMainLayers.h"
 #include "raid/QVEMake.h"
 #include "raid/QVRoom.h"
-#include "hub/QVMainLayers.h"
 
 class EnemyRoom;
 class QVReply;

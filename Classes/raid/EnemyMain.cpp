@@ -11,10 +11,10 @@
 #include "eng/Ease.h"
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
-#include "raid/QVBoss.h"
-#include "raid/ElistView.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
+#include "raid/ElistView.h"
+#include "raid/QVBoss.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr eng::Color3B kTickerColour{42, 122, 151};
 // The three fight buttons, from the left column into the middle one.
 struct FightButton {
     const char* frame;
-    eng::Vec2 start;  // QV::cp
+    eng::Vec2 start; // QV::cp
     eng::Vec2 slide;
     float delay;
     void (EnemyMain::*action)(eng::Node*);
@@ -89,8 +89,9 @@ void EnemyMain::setMain() {
         const eng::Size size = button->getContentSize();
         const float cx = size.width / 2, top = size.height;
         eng::Ptr<eng::Sprite> picture =
-            number == 1 ? raidPicture()
-                        : eng::Sprite::createWithSpriteFrameName("emyv3.01" + std::to_string(number) + ".png");
+            number == 1
+                ? raidPicture()
+                : eng::Sprite::createWithSpriteFrameName("emyv3.01" + std::to_string(number) + ".png");
         if (picture) {
             picture->setPosition({cx + (number == 2 ? -6.0f : 8.0f), size.height / 2});
             fadeInLater(picture.get(), b.delay, 0.2f);
@@ -151,18 +152,17 @@ void EnemyMain::setBoss(const eng::JsonValue& act) {
         fadeInLater(panel.get(), 0, 0.3f);
         addChild(panel.get(), 60);
     }
-    eng::Ptr<eng::Sprite> mark = eng::Sprite::createWithSpriteFrameName(boss->s != 0 ? "emyv3.052.png" : "emyv3.051.png");
+    eng::Ptr<eng::Sprite> mark =
+        eng::Sprite::createWithSpriteFrameName(boss->s != 0 ? "emyv3.052.png" : "emyv3.051.png");
     if (!mark) return;
     mark->setPosition(QV::cp(-200, 30));
     fadeInLater(mark.get(), 0, 0.3f);
     if (boss->s != 0)
         mark->runAction(eng::RepeatForever::create(eng::Sequence::create({
-                                                       eng::DelayTime::create(0.8f),
-                                                       eng::EaseAction::create(eng::EaseKind::BackOut,
-                                                                               eng::ScaleTo::create(0.4f, 0.8f)),
-                                                       eng::EaseAction::create(eng::EaseKind::BounceOut,
-                                                                               eng::ScaleTo::create(0.4f, 1)),
-                                                   })));
+            eng::DelayTime::create(0.8f),
+            eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 0.8f)),
+            eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.4f, 1)),
+        })));
     addChild(mark.get(), 61);
 }
 
@@ -184,7 +184,8 @@ void EnemyMain::setPvp(const eng::JsonValue& pvp) {
     window->setPosition(QV::cpB(60, -280));
     addChild(window.get(), 81, kTickerTag);
     ticker_ = window.get();
-    schedule(kTickerKey, [this](float) { updatePvp(); }, kTickerStep, kRepeatForever, kTickerDelay);
+    schedule(
+        kTickerKey, [this](float) { updatePvp(); }, kTickerStep, kRepeatForever, kTickerDelay);
 }
 
 void EnemyMain::updatePvp() {
@@ -212,11 +213,17 @@ MainScene* EnemyMain::idleHub() const {
     return hub && !hub->isBusy() ? hub : nullptr;
 }
 
-void EnemyMain::goEnemy(eng::Node*) { Navigator::open(ScreenId::EnemyLayer); }
+void EnemyMain::goEnemy(eng::Node*) {
+    Navigator::open(ScreenId::EnemyLayer);
+}
 
-void EnemyMain::goBoss(eng::Node*) { Navigator::open(ScreenId::BossList); }
+void EnemyMain::goBoss(eng::Node*) {
+    Navigator::open(ScreenId::BossList);
+}
 
-void EnemyMain::goPvsP(eng::Node*) { Navigator::open(ScreenId::PvpMypageLayer); }
+void EnemyMain::goPvsP(eng::Node*) {
+    Navigator::open(ScreenId::PvpMypageLayer);
+}
 
 void EnemyMain::goEnemyMake(eng::Node*) {
     MainScene* hub = idleHub();

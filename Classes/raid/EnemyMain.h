@@ -6,9 +6,9 @@
 
 #include "eng/ClippingNode.h"
 #include "eng/Json.h"
+#include "hub/QVMainLayers.h"
 #include "raid/QVEMake.h"
 #include "raid/QVPvpLog.h"
-#include "hub/QVMainLayers.h"
 
 class QVReply;
 

@@ -91,17 +91,18 @@ void EnemyMake::onExit() {
 
 void EnemyMake::build() {
     const eng::Size size = eng::director().getVisibleSize();
-    if (eng::Ptr<eng::LayerColor> veil = eng::LayerColor::create({255, 255, 255, 210}, size.width, size.height))
+    if (eng::Ptr<eng::LayerColor> veil =
+            eng::LayerColor::create({255, 255, 255, 210}, size.width, size.height))
         addChild(veil.get(), 0);
-    if (eng::Ptr<SpriteMenuAtlas> back =
-            BackButton::create(this, &EnemyMake::goBack, kButtonPriority)) {
+    if (eng::Ptr<SpriteMenuAtlas> back = BackButton::create(this, &EnemyMake::goBack, kButtonPriority)) {
         back->setPosition(QV::pFromTL(100, 100));
         addChild(back.get(), 100, kBackTag);
     }
     if (!template_) return;
     QVSM::playEffect("SE042.caf");
     buildEnemy();
-    schedule(kTeropKey, [this](float) { setTerop(); }, kTeropInterval);
+    schedule(
+        kTeropKey, [this](float) { setTerop(); }, kTeropInterval);
     buildPanel();
 }
 
@@ -115,8 +116,10 @@ void EnemyMake::buildEnemy() {
             addChild(flash, 31);
         addChild(enemy.get(), 30);
     }
-    if (eng::Ptr<SmokeObject> puff = SmokeObject::create(QV::cp(0, 100), 5, 0.1f, {200, 200})) addChild(puff.get(), 60);
-    if (eng::Ptr<SmokeObject> puff = SmokeObject::create(QV::cp(0, 150), 7, 0.1f, {350, 350})) addChild(puff.get(), 10);
+    if (eng::Ptr<SmokeObject> puff = SmokeObject::create(QV::cp(0, 100), 5, 0.1f, {200, 200}))
+        addChild(puff.get(), 60);
+    if (eng::Ptr<SmokeObject> puff = SmokeObject::create(QV::cp(0, 150), 7, 0.1f, {350, 350}))
+        addChild(puff.get(), 10);
 
     eng::Ptr<eng::Node> aura = BeastPedestal::create({.back = QV::getMobTypeColor(t.t), .frontOpacity = 140});
     aura->setPosition(QV::cp(0, 0));
@@ -148,7 +151,8 @@ void EnemyMake::buildEnemy() {
                                    hidden ? "???Exp" : QV::toMoney(t.ep) + "Exp"};
     const float ys[] = {-50, -95};
     for (size_t k = 0; k < 2; ++k) {
-        eng::Ptr<eng::LabelBMFont> label = QV::MakeLabelBM(rewards[k], kRewardFont, QV::cpB(-340, ys[k]), 0, 0);
+        eng::Ptr<eng::LabelBMFont> label =
+            QV::MakeLabelBM(rewards[k], kRewardFont, QV::cpB(-340, ys[k]), 0, 0);
         if (!label) continue;
         label->setAnchorPoint({0, 0});
         label->setScale(0.375f * eng::director().getContentScaleFactor());
@@ -190,23 +194,25 @@ void EnemyMake::buildPanel() {
     const Button pinButtons[] = {{"emy.023.png", "emy.023.png", -60, &EnemyMake::goLock},
                                  {"emy.025.png", "emy.025.png", 250, &EnemyMake::goUnLock}};
     for (const Button& b : pinButtons) {
-        eng::Ptr<SpriteMenuAtlas> button = SpriteMenuAtlas::create(b.normal, b.pressed, this, b.action, kButtonPriority);
+        eng::Ptr<SpriteMenuAtlas> button =
+            SpriteMenuAtlas::create(b.normal, b.pressed, this, b.action, kButtonPriority);
         if (!button) continue;
         button->setPosition(QV::cpB(b.x, -395));
         button->setScale(0);
         button->runAction(growIn(eng::EaseKind::BounceOut, 0.3f));
         panel->addChild(button.get(), 30);
     }
-    if (eng::Ptr<SpriteMenuAtlas> create =
-            SpriteMenuAtlas::create("emy.030.png", "emy.030_o.png", this, &EnemyMake::checkMakeC, kButtonPriority)) {
+    if (eng::Ptr<SpriteMenuAtlas> create = SpriteMenuAtlas::create("emy.030.png", "emy.030_o.png", this,
+                                                                   &EnemyMake::checkMakeC, kButtonPriority)) {
         create->setPosition(QV::cp(220, -85));
         create->setScale(0);
-        RaidActions::thenForever(create.get(), growIn(eng::EaseKind::BackOut, 0.3f),
-                                 eng::Sequence::create({
-                                     eng::DelayTime::create(0.9f),
-                                     eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(1, 0.9f)),
-                                     eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)),
-                                 }));
+        RaidActions::thenForever(
+            create.get(), growIn(eng::EaseKind::BackOut, 0.3f),
+            eng::Sequence::create({
+                eng::DelayTime::create(0.9f),
+                eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(1, 0.9f)),
+                eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.3f, 1)),
+            }));
         panel->addChild(create.get(), 100, kCreateTag);
     }
     kind_ = kAlone;
@@ -218,7 +224,8 @@ void EnemyMake::menuSelected(SpriteMenuD*, int tag) {
     eng::Node* panel = getChildByTag(kPanelTag);
     if (!panel) return;
     for (const Tab& t : kTabs)
-        if (auto* tab = dynamic_cast<SpriteMenuD*>(panel->getChildByTag(kFirstTabTag + t.number))) tab->setEnable(true);
+        if (auto* tab = dynamic_cast<SpriteMenuD*>(panel->getChildByTag(kFirstTabTag + t.number)))
+            tab->setEnable(true);
     const Kind k = kindForTab(tag);
     kind_ = k.kind;
     l_ = k.l;
@@ -234,8 +241,8 @@ void EnemyMake::setTerop() {
         QV::MakeLabel("討伐受注", size, QV::cp(320, static_cast<float>(50 + 300 * r2)), kCaptionColour, 0);
     if (!label) return;
     label->setOpacity(100);
-    label->runAction(eng::Sequence::create({eng::MoveBy::create(static_cast<float>(4 + 5 * r3), {-1280, 0}),
-                                            eng::RemoveSelf::create()}));
+    label->runAction(eng::Sequence::create(
+        {eng::MoveBy::create(static_cast<float>(4 + 5 * r3), {-1280, 0}), eng::RemoveSelf::create()}));
     addChild(label.get(), 5);
 }
 
@@ -286,8 +293,10 @@ void EnemyMake::goMake() {
 bool EnemyMake::compRequest(QVReply& reply) {
     if (!reply.is("MAKE_OK")) return false;
     MainScene* hub = hub_.get();
-    if (hub) hub->setCoinIcon(reply.root());
-    else QVDM::sharedDM()->setCoins(reply.root());
+    if (hub)
+        hub->setCoinIcon(reply.root());
+    else
+        QVDM::sharedDM()->setCoins(reply.root());
     QVDM::sharedDM()->setMob(reply["mob"]);
     if (!hub) return true;
     QVSM::playEffect("SE022.caf");

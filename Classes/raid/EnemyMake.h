@@ -26,7 +26,8 @@ class EnemyMake : public eng::Layer, public SpriteMenuDelegate, public ElockView
     static constexpr int kAlone = 1;
     static constexpr int kFourSlots = 2;
     static constexpr float kTeropInterval = 1.8f;
-    static constexpr const char* kMsgConfirm = "討伐を受注しますか？\n受注すると討伐コインを\n1枚消費します。";
+    static constexpr const char* kMsgConfirm =
+        "討伐を受注しますか？\n受注すると討伐コインを\n1枚消費します。";
 
     // The room kind and variant a tab stands for; a tag outside 30 to 33 acts like 30.
     struct Kind {

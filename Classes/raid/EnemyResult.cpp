@@ -25,9 +25,9 @@
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
 #include "raid/EnemyBattle.h"
-#include "shared/RaidActions.h"
 #include "raid/EnemyEntry.h"
 #include "raid/EnemyLayer.h"
+#include "shared/RaidActions.h"
 #include "shared/RaidIris.h"
 #include "widgets/BeastFlash.h"
 
@@ -55,7 +55,9 @@ constexpr float kFinishAfterButtons = 0.1f;
 constexpr int kTilesPerRow = 4;
 constexpr float kTileGap = 30;
 
-eng::Ptr<eng::FiniteTimeAction> wait(float seconds) { return eng::DelayTime::create(seconds); }
+eng::Ptr<eng::FiniteTimeAction> wait(float seconds) {
+    return eng::DelayTime::create(seconds);
+}
 
 eng::Ptr<eng::FiniteTimeAction> sound(const char* name) {
     return eng::CallFunc::create([name] { QVSM::playEffect(name); });
@@ -68,7 +70,9 @@ void fadeInLater(eng::Node* node, float delay, float fade = 0.2f) {
 }
 
 // A drop element with a kind and an id becomes a tile.
-bool isTile(const eng::JsonValue& e) { return e.getInt("t", -1) != -1 && e.getInt("i", -1) != -1; }
+bool isTile(const eng::JsonValue& e) {
+    return e.getInt("t", -1) != -1 && e.getInt("i", -1) != -1;
+}
 
 } // namespace
 
@@ -98,7 +102,8 @@ void EnemyResult::onFirstEnter() {
     registerTouch(0, true); // ahead of what the build adds, as on later entries
     QVDM::sharedDM()->lvupSound = false;
     QVSM::stopBackgroundMusic();
-    schedule(kCoinKey, [this](float) { coinObserver(); }, 1.0f);
+    schedule(
+        kCoinKey, [this](float) { coinObserver(); }, 1.0f);
     if (!battle_.get()) return;
     showOutcome();
     getResult();
@@ -133,7 +138,8 @@ void EnemyResult::showOutcome() {
             steps.push_back(eng::DelayTime::create(1.6f));
             steps.push_back(ease(EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 0.7f)));
             steps.push_back(eng::DelayTime::create(0.2f));
-            steps.push_back(eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}));
+            steps.push_back(
+                eng::Spawn::create({eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, 0, 1.5f)}));
         }
         enemy->runAction(eng::Sequence::create(std::move(steps)));
         if (eng::Ptr<eng::Sprite> flash =
@@ -158,15 +164,16 @@ void EnemyResult::showOutcome() {
             banner->setScale(2.5f);
             banner->runAction(eng::Sequence::create(
                 {eng::DelayTime::create(b.delay),
-                 eng::Spawn::create({eng::FadeIn::create(0.3f), eng::RotateBy::create(0.3f, 360), eng::ScaleTo::create(0.3f, 0.6f)}),
+                 eng::Spawn::create({eng::FadeIn::create(0.3f), eng::RotateBy::create(0.3f, 360),
+                                     eng::ScaleTo::create(0.3f, 0.6f)}),
                  ease(EaseKind::BounceIn, eng::ScaleTo::create(0.2f, 0.8f))}));
             addChild(banner, 50);
         }
         for (const auto& [x, delay] : {std::pair{-120.0f, 1.6f}, std::pair{120.0f, 2.1f}}) {
             const float px = x;
             runAction(eng::Sequence::create({eng::DelayTime::create(delay), eng::CallFunc::create([this, px] {
-                                                 if (eng::Ptr<SmokeObject> puffs =
-                                                         SmokeObject::create(QV::cpT(px, 250), 8, 0.03f, {250, 150})) {
+                                                 if (eng::Ptr<SmokeObject> puffs = SmokeObject::create(
+                                                         QV::cpT(px, 250), 8, 0.03f, {250, 150})) {
                                                      puffs->imageFile = "sys/100.png"; // sparkles, not smoke
                                                      addChild(puffs, 45);
                                                  }
@@ -178,7 +185,8 @@ void EnemyResult::showOutcome() {
             float x, delay;
             eng::Vec2 move;
         };
-        const Banner banners[] = {{"bat/123.png", -140, 1.3f, {20, -50}}, {"bat/124.png", 140, 1.6f, {-20, -50}}};
+        const Banner banners[] = {{"bat/123.png", -140, 1.3f, {20, -50}},
+                                  {"bat/124.png", 140, 1.6f, {-20, -50}}};
         for (const Banner& b : banners) {
             eng::Ptr<eng::Sprite> banner = eng::Sprite::create(b.file);
             if (!banner) continue;
@@ -186,14 +194,16 @@ void EnemyResult::showOutcome() {
             banner->setOpacity(0);
             banner->runAction(eng::Sequence::create(
                 {eng::DelayTime::create(b.delay),
-                 eng::Spawn::create({eng::FadeIn::create(0.6f), eng::MoveBy::create(0.6f, b.move), eng::ScaleTo::create(0.6f, 0.8f)})}));
+                 eng::Spawn::create({eng::FadeIn::create(0.6f), eng::MoveBy::create(0.6f, b.move),
+                                     eng::ScaleTo::create(0.6f, 0.8f)})}));
             addChild(banner, 50);
         }
     }
     for (int tag : {1000, 101, 100, 80})
         for (eng::Node* child : std::vector<eng::Node*>(battle->getChildren()))
             if (child->getTag() == tag)
-                child->runAction(eng::Sequence::create({eng::FadeOut::create(0.5f), eng::RemoveSelf::create()}));
+                child->runAction(
+                    eng::Sequence::create({eng::FadeOut::create(0.5f), eng::RemoveSelf::create()}));
 }
 
 void EnemyResult::getResult() {
@@ -204,7 +214,8 @@ void EnemyResult::getResult() {
 
 bool EnemyResult::compRequest(QVReply& reply) {
     // Every failure offers the request again.
-    if (!QVHttp::expectOrRetry(this, reply, "RES_OK", eng::weakCall(this, &EnemyResult::getResult))) return true;
+    if (!QVHttp::expectOrRetry(this, reply, "RES_OK", eng::weakCall(this, &EnemyResult::getResult)))
+        return true;
     QVDM::sharedDM()->setBattleGains(reply.root());
     const eng::JsonValue res = reply["res"];
     if (res.isObject()) {
@@ -213,7 +224,8 @@ bool EnemyResult::compRequest(QVReply& reply) {
     }
     // Without "res" there is nothing to present, but the way back must stay open: the screen
     // swallows every touch.
-    if (eng::Ptr<SpriteMenu_v3> back = addButton("戻る", &EnemyResult::finishResult, kBackTag, 0, 0)) back_ = back.get();
+    if (eng::Ptr<SpriteMenu_v3> back = addButton("戻る", &EnemyResult::finishResult, kBackTag, 0, 0))
+        back_ = back.get();
     setResultFinish();
     return true;
 }
@@ -253,10 +265,12 @@ void EnemyResult::setResult_v2(const eng::JsonValue& res) {
         back_ = back.get();
     }
     if (owner)
-        if (eng::Ptr<SpriteMenu_v3> again = addButton("再受注", &EnemyResult::reorderC, kReorderTag, 140, d + e))
+        if (eng::Ptr<SpriteMenu_v3> again =
+                addButton("再受注", &EnemyResult::reorderC, kReorderTag, 140, d + e))
             reorder_ = again.get();
-    runAction(eng::Sequence::create(
-        {wait(d + e + kFinishAfterButtons), eng::CallFunc::create(eng::weakCall(this, &EnemyResult::setResultFinish))}));
+    runAction(
+        eng::Sequence::create({wait(d + e + kFinishAfterButtons),
+                               eng::CallFunc::create(eng::weakCall(this, &EnemyResult::setResultFinish))}));
 }
 
 int EnemyResult::showDrops(const eng::JsonValue& drops) {
@@ -276,8 +290,9 @@ int EnemyResult::showDrops(const eng::JsonValue& drops) {
         eng::Ptr<eng::Sprite> tile = eng::Sprite::create("itm/002.png");
         if (tile) {
             frame = tile->getContentSize();
-            tile->setPosition(QV::cpB((frame.width + kTileGap) * static_cast<float>(k % kTilesPerRow),
-                                      270 - (frame.height + kTileGap) * static_cast<float>(k / kTilesPerRow)));
+            tile->setPosition(
+                QV::cpB((frame.width + kTileGap) * static_cast<float>(k % kTilesPerRow),
+                        270 - (frame.height + kTileGap) * static_cast<float>(k / kTilesPerRow)));
             tile->setScale(0);
             tile->runAction(eng::Sequence::create({wait(kFirstTile + kTileStep * static_cast<float>(k)),
                                                    sound("SE022.caf"), eng::ScaleTo::create(0.1f, 1.15f),
@@ -286,7 +301,8 @@ int EnemyResult::showDrops(const eng::JsonValue& drops) {
                 icon->setPosition(frame.width / 2, frame.height / 2);
                 tile->addChild(icon, 5);
             }
-            if (eng::Ptr<eng::Sprite> badge = eng::Sprite::create("res/010." + std::to_string(kind) + ".png")) {
+            if (eng::Ptr<eng::Sprite> badge =
+                    eng::Sprite::create("res/010." + std::to_string(kind) + ".png")) {
                 badge->setPosition(10, 100);
                 tile->addChild(badge, 10);
             }
@@ -369,11 +385,11 @@ float EnemyResult::showActs(const eng::JsonValue& res, float d) {
         button->setVisible(false);
         button->setEnable(false);
         eng::WeakPtr<SpriteMenuD> weak(button.get());
-        button->runAction(eng::Sequence::create(
-            {wait(d + kActStep * static_cast<float>(j)), eng::Show::create(), eng::OrbitTurn::create(0.1f, -90, 90),
-             eng::CallFunc::create([weak] {
-                 if (SpriteMenuD* b = weak.get()) b->setEnableTrue();
-             })}));
+        button->runAction(
+            eng::Sequence::create({wait(d + kActStep * static_cast<float>(j)), eng::Show::create(),
+                                   eng::OrbitTurn::create(0.1f, -90, 90), eng::CallFunc::create([weak] {
+                                       if (SpriteMenuD* b = weak.get()) b->setEnableTrue();
+                                   })}));
         addChild(button, kPictureDepth, tag);
         if (eng::Ptr<eng::Sprite> icon = QV::spriteMobI(act.mi)) {
             icon->setPosition(x, 126);
@@ -383,12 +399,13 @@ float EnemyResult::showActs(const eng::JsonValue& res, float d) {
         // An own beast's element of "mobs", and its party record as it was before the battle.
         eng::JsonValue gain;
         for (size_t k = 0, n = own && mobs.isArray() ? mobs.size() : 0; k < n && gain.isMissing(); ++k)
-            if (const eng::JsonValue m = mobs[k]; m["mob"].isObject() && m["mob"].getInt("x", -1) == act.mp) gain = m;
+            if (const eng::JsonValue m = mobs[k]; m["mob"].isObject() && m["mob"].getInt("x", -1) == act.mp)
+                gain = m;
         const eng::Ptr<QVMob> before = gain.isMissing() ? nullptr : dm->getMobWithPrio(act.mp);
         if (!before) {
             // Another player's beast, or an own one the reply or the party does not know: its level.
-            if (eng::Ptr<eng::LabelTTF> level = QV::MakeLabelD("Lv" + std::to_string(act.ml), 26, {x, 40},
-                                                               eng::colors::kWhite, 1))
+            if (eng::Ptr<eng::LabelTTF> level =
+                    QV::MakeLabelD("Lv" + std::to_string(act.ml), 26, {x, 40}, eng::colors::kWhite, 1))
                 button->addChild(level, 5);
             continue;
         }
@@ -399,22 +416,28 @@ float EnemyResult::showActs(const eng::JsonValue& res, float d) {
                 fadeInLater(mark.get(), d + 0.75f, 0.1f);
                 button->addChild(mark, 4);
             }
-        BeastExpPanel::fill(button.get(), {.level = before->l, .rebirth = before->r, .xp = before->xp,
-                                           .fromLevel = act.ml, .toLevel = mob.getInt("l", act.ml),
-                                           .gained = gain.getInt("exp", 0), .gainFontSize = 26, .delay = d});
+        BeastExpPanel::fill(button.get(), {.level = before->l,
+                                           .rebirth = before->r,
+                                           .xp = before->xp,
+                                           .fromLevel = act.ml,
+                                           .toLevel = mob.getInt("l", act.ml),
+                                           .gained = gain.getInt("exp", 0),
+                                           .gainFontSize = 26,
+                                           .delay = d});
         dm->setMob(mob);
     }
     return e;
 }
 
-eng::Ptr<SpriteMenu_v3> EnemyResult::addButton(const char* text, void (EnemyResult::*go)(eng::Node*), int tag, float x,
-                                               float after) {
+eng::Ptr<SpriteMenu_v3> EnemyResult::addButton(const char* text, void (EnemyResult::*go)(eng::Node*), int tag,
+                                               float x, float after) {
     // Without its picture a button still takes its touches: the result swallows every other one.
     eng::Ptr<SpriteMenu_v3> button = SpriteMenu_v3::createOrBlank("sys/300.png", kButtonFallback, this, go);
     if (!button) return nullptr;
     button->setBaseColor(kButtonColour);
     const eng::Size size = button->getContentSize();
-    if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(text, 32, {size.width / 2, size.height / 2}, {255, 255, 255}, 1))
+    if (eng::Ptr<eng::LabelTTF> label =
+            QV::MakeLabel(text, 32, {size.width / 2, size.height / 2}, {255, 255, 255}, 1))
         button->addChild(label);
     button->setCascadeOpacityEnabled(true);
     button->setTouchPriority(kButtonPriority);
@@ -447,7 +470,8 @@ void EnemyResult::menuSelected(SpriteMenuD*, int tag) {
     QVSM::playEffect("SE009.caf");
     const QVAct& act = *battle->acts()[static_cast<size_t>(index)];
     if (eng::Ptr<eng::Node> profile = Navigator::create(
-            ScreenId::OtherLayer, OtherLayerArgs{.otherId = static_cast<int>(act.x), .searchId = {}, .ownProfile = false}))
+            ScreenId::OtherLayer,
+            OtherLayerArgs{.otherId = static_cast<int>(act.x), .searchId = {}, .ownProfile = false}))
         addChild(profile, kProfileDepth);
 }
 
@@ -529,8 +553,10 @@ bool EnemyResult::compReorderRequest(QVReply& reply) {
             if (eng::Ptr<QVMob> beast = dm->getMobWithPrio(first->mp)) dm->mob = beast;
         eng::Ptr<eng::Scene> hub = MainScene::scene(entry.get());
         if (!hub) return true;
-        if (auto* main = dynamic_cast<MainScene*>(hub->getChildByTag(QVHub::kHubTag))) main->setCoinIcon(reply.root());
-        else dm->setCoins(reply.root());
+        if (auto* main = dynamic_cast<MainScene*>(hub->getChildByTag(QVHub::kHubTag)))
+            main->setCoinIcon(reply.root());
+        else
+            dm->setCoins(reply.root());
         // The screen is leaving: nothing more may start on it.
         setWait(true);
         eng::director().replaceScene(eng::TransitionCrossFade::create(0.3f, hub));
@@ -559,7 +585,8 @@ void EnemyResult::goBack() {
     eng::Ptr<EnemyLayer> lobby = EnemyLayer::create();
     eng::Ptr<eng::Scene> hub = MainScene::scene(lobby.get());
     if (!hub) return;
-    if (auto* main = dynamic_cast<MainScene*>(hub->getChildByTag(QVHub::kHubTag))) main->setTitleText(kLobbyTitle);
+    if (auto* main = dynamic_cast<MainScene*>(hub->getChildByTag(QVHub::kHubTag)))
+        main->setTitleText(kLobbyTitle);
     eng::director().replaceScene(eng::TransitionCrossFade::create(0.3f, hub));
 }
 

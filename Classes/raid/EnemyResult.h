@@ -21,8 +21,10 @@ class EnemyResult : public eng::Layer, public SpriteMenuDelegate {
     // The review flag: set once the review request has been shown.
     static constexpr const char* kReviewKey = "Rv7kQ2mX9pL4tW8nB3cF6hJ1sD5gZ0aY";
     static constexpr const char* kMsgReview =
-        "いつも蒼角紀行２を遊んで\nいただきありがとうございます！\n\nもしよろしければアプリの\n評価をお願いします！\n運営チームの励みになります！\nこれからも頑張ってまいります！";
-    static constexpr const char* kMsgReorder = "討伐を受注しますか？\n受注すると討伐コインを\n1枚消費します。";
+        "いつも蒼角紀行２を遊んで\nいただきありがとうございます！\n\nもしよろしければアプリの\n評価をお願いし"
+        "ます！\n運営チームの励みになります！\nこれからも頑張ってまいります！";
+    static constexpr const char* kMsgReorder =
+        "討伐を受注しますか？\n受注すると討伐コインを\n1枚消費します。";
     static constexpr const char* kMsgReorderNg = "\n\n\n再受注に失敗しました。";
     static constexpr const char* kLobbyTitle = "幻獣討伐";
     // The back button and the first participant share tag 100; the screen keeps its buttons.

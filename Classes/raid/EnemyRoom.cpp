@@ -7,9 +7,9 @@
 #include "core/QVSM.h"
 #include "core/RaidRoomArgs.h"
 #include "hub/MainScene.h"
-#include "widgets/ListTable.h"
 #include "hub/Navigator.h"
 #include "raid/EnemyLayer.h"
+#include "widgets/ListTable.h"
 
 namespace {
 
@@ -44,8 +44,7 @@ void EnemyRoom::build() {
         rooms_, {640, 140}, [](eng::TableViewCell* cell, const auto& room, int) { drawRow(cell, *room); },
         [this](const auto& room, int) { openRoom(*room); });
     rows.press = [this](eng::TableViewCell* cell, bool pressed) {
-        if (const QVRoom* room = roomAt(cell->getIdx()))
-            showFrame(cell, *room, pressed);
+        if (const QVRoom* room = roomAt(cell->getIdx())) showFrame(cell, *room, pressed);
     };
     ListTable::show(this, std::move(rows),
                     {.viewSize = {640, height}, .position = {0, 100}, .tag = kTableTag});
@@ -54,8 +53,10 @@ void EnemyRoom::build() {
 void EnemyRoom::showFrame(eng::TableViewCell* cell, const QVRoom& room, bool pressed) {
     auto* frame = dynamic_cast<eng::Sprite*>(cell ? cell->getChildByTag(kFrameTag) : nullptr);
     if (!frame) return;
-    if (room.isGuildWar()) frame->setTexture(pressed ? "emy/009_o.png" : "emy/009.png");
-    else frame->setSpriteFrame(pressed ? "emy.004_o.png" : "emy.004.png");
+    if (room.isGuildWar())
+        frame->setTexture(pressed ? "emy/009_o.png" : "emy/009.png");
+    else
+        frame->setSpriteFrame(pressed ? "emy.004_o.png" : "emy.004.png");
     const bool tinted = !pressed && room.isLocked();
     frame->setColor(tinted ? kLockTint : eng::colors::kWhite);
     frame->setOpacity(tinted ? kLockOpacity : 255);
@@ -75,10 +76,13 @@ void EnemyRoom::drawRow(eng::TableViewCell* cell, const QVRoom& room) {
         icon->setPosition({79, 71});
         cell->addChild(icon.get(), 2);
     }
-    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(room.en, 28, {180, 75}, kGrey, 0)) cell->addChild(name.get());
+    if (eng::Ptr<eng::LabelTTF> name = QV::MakeLabel(room.en, 28, {180, 75}, kGrey, 0))
+        cell->addChild(name.get());
     const std::string level = war ? std::string(room.positionText()) : QV::formatCd("Lv.%d", room.el);
-    if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabelD(level, 28, {195, 110}, kLightGrey, 1)) cell->addChild(label.get());
-    if (eng::Ptr<eng::LabelTTF> owner = QV::MakeLabel(room.un, 22, {330, 25}, kGrey, 0)) cell->addChild(owner.get());
+    if (eng::Ptr<eng::LabelTTF> label = QV::MakeLabelD(level, 28, {195, 110}, kLightGrey, 1))
+        cell->addChild(label.get());
+    if (eng::Ptr<eng::LabelTTF> owner = QV::MakeLabel(room.un, 22, {330, 25}, kGrey, 0))
+        cell->addChild(owner.get());
     for (size_t i = 0; i < room.slots.size(); ++i) {
         if (!room.slots[i]) continue;
         eng::Ptr<eng::Sprite> mark = eng::Sprite::createWithSpriteFrameName("emy.005.png");
@@ -108,7 +112,6 @@ const QVRoom* EnemyRoom::roomAt(int idx) const {
 void EnemyRoom::openRoom(const QVRoom& room) {
     EnemyLayer* owner = owner_.get();
     // The room would ask the server at once: the navigator refuses it while another request is out.
-    if (!owner || !owner->getHub())
-        return;
+    if (!owner || !owner->getHub()) return;
     Navigator::open(ScreenId::RaidRoom, RaidRoomArgs{.roomId = room.x, .guildWarMark = room.bx, .reply = {}});
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/AlertView.h"
+#include "core/OtherLayerArgs.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
@@ -14,7 +15,6 @@
 #include "eng/IntervalActions.h"
 #include "eng/LabelTTF.h"
 #include "eng/Touch.h"
-#include "core/OtherLayerArgs.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
 #include "raid/EnemyEntry.h"
@@ -160,10 +160,11 @@ bool MobBoard::onTouchBegan(eng::Touch& touch) {
     if (!record->ow) return true;
     if (phase_ == Phase::Lifted) return true;
     phase_ = Phase::Pressed;
-    eng::Ptr<eng::Action> lift = eng::Sequence::create({eng::DelayTime::create(kLiftDelay), eng::CallFunc::create([this] {
-                                                           setEnableMoving();
-                                                           switchMovingMode();
-                                                       })});
+    eng::Ptr<eng::Action> lift =
+        eng::Sequence::create({eng::DelayTime::create(kLiftDelay), eng::CallFunc::create([this] {
+                                   setEnableMoving();
+                                   switchMovingMode();
+                               })});
     lift->setTag(kLiftActionTag);
     runAction(lift);
     return true;
@@ -179,14 +180,16 @@ void MobBoard::onTouchMoved(eng::Touch& touch) {
         return;
     }
     if (phase_ == Phase::Swapping) return;
-    const eng::Vec2 local = getParent() ? getParent()->convertToNodeSpace(touch.getLocation()) : touch.getLocation();
+    const eng::Vec2 local =
+        getParent() ? getParent()->convertToNodeSpace(touch.getLocation()) : touch.getLocation();
     setPositionX(local.x);
     MobBoard* nearest = nullptr;
     float best = 0;
     for (const auto& weak : boards_) {
         MobBoard* board = weak.get();
         if (!board) continue;
-        const float d = board == this ? distance(home_, getPosition()) : distance(getPosition(), board->getPosition());
+        const float d =
+            board == this ? distance(home_, getPosition()) : distance(getPosition(), board->getPosition());
         if (!nearest || d < best) {
             nearest = board;
             best = d;
@@ -229,8 +232,9 @@ void MobBoard::tap() {
     // The list may have been replaced by a swap's answer before the boards are redrawn.
     if (const QVAct* act = room->actAt(getTag() - EnemyEntry::kFirstBoardTag)) {
         if (act->isFilled()) {
-            Navigator::open(ScreenId::OtherLayer,
-                            OtherLayerArgs{.otherId = static_cast<int>(act->x), .searchId = {}, .ownProfile = false});
+            Navigator::open(
+                ScreenId::OtherLayer,
+                OtherLayerArgs{.otherId = static_cast<int>(act->x), .searchId = {}, .ownProfile = false});
             return;
         }
     } else {
@@ -245,8 +249,10 @@ void MobBoard::tap() {
         return;
     }
     if (record->s == 0) {
-        if (dm->coin < 1) room->offerCoinItems();
-        else room->openPicker(place());
+        if (dm->coin < 1)
+            room->offerCoinItems();
+        else
+            room->openPicker(place());
     }
 }
 
@@ -259,8 +265,8 @@ void MobBoard::swapPost(int from, int to) {
     MainScene* hub = hub_.get();
     // While the hub is busy nothing is sent: the board stays lifted where it was dropped.
     if (!room || !room->room() || (hub && hub->isBusy())) return;
-    QVRequest request("%s/enemy/swap", "rx=" + std::to_string(room->room()->x) + "&f=" + std::to_string(from) +
-                                           "&t=" + std::to_string(to));
+    QVRequest request("%s/enemy/swap", "rx=" + std::to_string(room->room()->x) +
+                                           "&f=" + std::to_string(from) + "&t=" + std::to_string(to));
     request.overlay(QVRequest::Overlay::Mini).screen(this);
     if (hub) request.overlayOn(hub);
     phase_ = Phase::Swapping;
@@ -280,9 +286,10 @@ bool MobBoard::compRequest(QVReply& reply) {
         room->setActs(reply["act"]);
         swap();
         eng::WeakPtr<EnemyEntry> weakRoom(room);
-        room->runAction(eng::Sequence::create({eng::DelayTime::create(kMoveTime + 0.05f), eng::CallFunc::create([weakRoom] {
-                                                   if (EnemyEntry* r = weakRoom.get()) r->setActsCall();
-                                               })}));
+        room->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(kMoveTime + 0.05f), eng::CallFunc::create([weakRoom] {
+                 if (EnemyEntry* r = weakRoom.get()) r->setActsCall();
+             })}));
         return true;
     }
     if (reply.is("SWAP_NG")) {

@@ -17,13 +17,13 @@ class QVAct : public eng::Ref {
 
     bool isFilled() const { return x != 0; }
 
-    unsigned x = 0;   // the participant's player id; 0: an empty place
-    bool ow = false;  // one of the player's own beasts
-    int mi = 0;       // beast picture id
-    int mp = 0;       // the beast's slot in its owner's party
-    std::string mn;   // beast name
-    int ml = 0;       // beast level
-    int stamina = 0;  // "ms": current
+    unsigned x = 0;     // the participant's player id; 0: an empty place
+    bool ow = false;    // one of the player's own beasts
+    int mi = 0;         // beast picture id
+    int mp = 0;         // the beast's slot in its owner's party
+    std::string mn;     // beast name
+    int ml = 0;         // beast level
+    int stamina = 0;    // "ms": current
     int staminaMax = 0; // "ms": full
     // The battle playback's own state.
     bool playback = false;

@@ -7,8 +7,8 @@
 
 class QVBact : public eng::Ref {
   public:
-    static constexpr int kHeal = 1;        // heals the standing participants by v percent
-    static constexpr int kHealRevive = 2;  // and brings the knocked-out back at stamina 1
+    static constexpr int kHeal = 1;       // heals the standing participants by v percent
+    static constexpr int kHealRevive = 2; // and brings the knocked-out back at stamina 1
 
     // Null for a missing or non-object value.
     static eng::Ptr<QVBact> make(const eng::JsonValue& object);

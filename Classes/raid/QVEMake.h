@@ -15,11 +15,11 @@ class QVEMake : public eng::Ref {
     static eng::Ptr<QVEMake> create(const eng::JsonValue& object);
     bool hidesRewards() const { return x == kHiddenRewardIds[0] || x == kHiddenRewardIds[1]; }
 
-    int x = 0;       // enemy id: its pictures, and the template sent with the creation
-    std::string n;   // enemy name
-    int t = 0;       // enemy's beast type (aura colour)
-    int l = 0;       // level
-    int r = 0;       // money reward
-    int ep = 0;      // experience reward
-    int ev = 0;      // 1: an event raid
+    int x = 0;     // enemy id: its pictures, and the template sent with the creation
+    std::string n; // enemy name
+    int t = 0;     // enemy's beast type (aura colour)
+    int l = 0;     // level
+    int r = 0;     // money reward
+    int ep = 0;    // experience reward
+    int ev = 0;    // 1: an event raid
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/QV.h"
+#include "core/SmokeObject.h"
 #include "eng/ClippingNode.h"
 #include "eng/CompositeActions.h"
 #include "eng/FileUtils.h"
@@ -12,7 +13,6 @@
 #include "eng/LabelTTF.h"
 #include "eng/ParticleSystem.h"
 #include "eng/Plist.h"
-#include "core/SmokeObject.h"
 #include "shared/ComaEffects.h"
 #include "shared/QVEBH.h"
 #include "shared/RaidActions.h"
@@ -34,7 +34,9 @@ std::string maskOf(std::string_view panel) {
     return mask;
 }
 
-eng::Ptr<eng::FiniteTimeAction> wait(float seconds) { return eng::DelayTime::create(std::max(0.0f, seconds)); }
+eng::Ptr<eng::FiniteTimeAction> wait(float seconds) {
+    return eng::DelayTime::create(std::max(0.0f, seconds));
+}
 
 eng::Ptr<eng::FiniteTimeAction> ease(EaseKind kind, eng::Ptr<eng::ActionInterval> action) {
     return RaidActions::eased(kind, std::move(action));
@@ -73,8 +75,10 @@ eng::Ptr<eng::Sprite> burst(std::string_view file, Vec2 point, float at) {
     b->setScale(0.4f);
     b->runAction(eng::Sequence::create(
         {eng::DelayTime::create(at),
-         eng::Spawn::create({eng::FadeIn::create(0.1f), RaidActions::eased(EaseKind::BounceOut, eng::ScaleTo::create(0.1f, 0.9f))}),
-         eng::Spawn::create({eng::FadeOut::create(0.1f), RaidActions::eased(EaseKind::BounceOut, eng::ScaleTo::create(0.1f, 1.8f))}),
+         eng::Spawn::create({eng::FadeIn::create(0.1f),
+                             RaidActions::eased(EaseKind::BounceOut, eng::ScaleTo::create(0.1f, 0.9f))}),
+         eng::Spawn::create({eng::FadeOut::create(0.1f),
+                             RaidActions::eased(EaseKind::BounceOut, eng::ScaleTo::create(0.1f, 1.8f))}),
          eng::RemoveSelf::create()}));
     return b;
 }
@@ -83,8 +87,9 @@ eng::Ptr<eng::Sprite> burst(std::string_view file, Vec2 point, float at) {
 QVEnemyComa::Motion swoop(const char* file) {
     return [file](float delay, float s) -> Steps {
         return {eng::DelayTime::create(delay + 0.7f),
-                RaidActions::eased(EaseKind::BackOut, eng::MoveBy::create(0.2f, Vec2(-450 * s, 200))), eng::DelayTime::create(0.5f),
-                sound(file), RaidActions::eased(EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(-450 * s, 200)))};
+                RaidActions::eased(EaseKind::BackOut, eng::MoveBy::create(0.2f, Vec2(-450 * s, 200))),
+                eng::DelayTime::create(0.5f), sound(file),
+                RaidActions::eased(EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(-450 * s, 200)))};
     };
 }
 
@@ -96,18 +101,29 @@ QVEnemyComa::Motion knockBack(const char* file) {
     };
 }
 
-
 // The pieces by kind, so that a builder's table reads like its layout.
 using P = QVEnemyComa::Piece;
 using E = QVEnemyComa::Effect;
 P strip(const char* file, int frames, Vec2 at, float time, uint8_t opacity, int depth = 5) {
-    return {.kind = E::Strip, .file = file, .point = at, .time = time, .depth = depth, .frames = frames, .opacity = opacity};
+    return {.kind = E::Strip,
+            .file = file,
+            .point = at,
+            .time = time,
+            .depth = depth,
+            .frames = frames,
+            .opacity = opacity};
 }
 P text(const char* file, Vec2 at, float time, int depth = 100) {
     return {.kind = E::Text, .file = file, .point = at, .time = time, .depth = depth, .inWindow = false};
 }
 P caption(const char* file, Vec2 at, Vec2 by, float time, int depth = 10) {
-    return {.kind = E::Caption, .file = file, .point = at, .time = time, .depth = depth, .inWindow = false, .offset = by};
+    return {.kind = E::Caption,
+            .file = file,
+            .point = at,
+            .time = time,
+            .depth = depth,
+            .inWindow = false,
+            .offset = by};
 }
 P burstAt(const char* file, Vec2 at, float time, int depth) {
     return {.kind = E::Burst, .file = file, .point = at, .time = time, .depth = depth};
@@ -118,13 +134,17 @@ P blastAt(const char* file, Vec2 at, float time, int depth) {
 P flashAt(float time, const char* file = nullptr) {
     return {.kind = E::Flash, .file = file, .time = time, .depth = 6};
 }
-P soundAt(const char* file, float time) { return {.kind = E::Sound, .file = file, .time = time}; }
+P soundAt(const char* file, float time) {
+    return {.kind = E::Sound, .file = file, .time = time};
+}
 // The mask tinted `colour` over the window, transparent, making `steps` from its time.
 P shade(eng::Color3B colour, float time, int depth, QVEnemyComa::Motion steps) {
-    return {.kind = E::Picture, .time = time, .depth = depth, .motion = std::move(steps),
+    return {.kind = E::Picture,
+            .time = time,
+            .depth = depth,
+            .motion = std::move(steps),
             .look = {.opacity = 0, .tint = colour}};
 }
-
 
 QVEnemyComa::Shape plainAttack() {
     return {.panel = "bat/m00/100.png",
@@ -145,9 +165,19 @@ QVEnemyComa::Shape plainDamage(const char* hitSound, const char* stripFile, int 
             .actor = {-60, -20},
             .actorReversedX = 60,
             .motion = knockBack(hitSound),
-            .pieces = {P{.kind = E::Strip, .file = stripFile, .point = {-50, -20}, .time = 0.6f, .depth = 5,
-                         .frames = frames, .opacity = 180, .reversedX = 50},
-                       P{.kind = E::Burst, .file = "bat/m00/002.png", .point = {-50, -20}, .time = 0.65f, .depth = 6,
+            .pieces = {P{.kind = E::Strip,
+                         .file = stripFile,
+                         .point = {-50, -20},
+                         .time = 0.6f,
+                         .depth = 5,
+                         .frames = frames,
+                         .opacity = 180,
+                         .reversedX = 50},
+                       P{.kind = E::Burst,
+                         .file = "bat/m00/002.png",
+                         .point = {-50, -20},
+                         .time = 0.65f,
+                         .depth = 6,
                          .reversedX = 50}},
             .damageMark = true,
             .markPoint = {250, 60},
@@ -187,8 +217,8 @@ eng::Ptr<SpriteComa> QVEnemyComa::build(const Shape& shape, int id, bool isEnemy
     return build(shape, actor(id, isEnemy), {}, damage, delay, reversed);
 }
 
-eng::Ptr<SpriteComa> QVEnemyComa::build(const Shape& shape, const Actor& target, const Actor& attacker, int damage,
-                                        float delay, bool reversed) {
+eng::Ptr<SpriteComa> QVEnemyComa::build(const Shape& shape, const Actor& target, const Actor& attacker,
+                                        int damage, float delay, bool reversed) {
     // 1. the panel
     eng::Ptr<SpriteComa> panel = SpriteComa::create(shape.panel);
     if (!panel) return nullptr;
@@ -199,8 +229,9 @@ eng::Ptr<SpriteComa> QVEnemyComa::build(const Shape& shape, const Actor& target,
     applyLook(panel.get(), shape.panelLook);
     if (shape.popIn >= 0) {
         panel->setScale(0);
-        panel->runAction(eng::Sequence::create({wait(delay + shape.popIn),
-                                                RaidActions::eased(EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1))}));
+        panel->runAction(
+            eng::Sequence::create({wait(delay + shape.popIn),
+                                   RaidActions::eased(EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1))}));
     }
     run(panel.get(), shape.panelMotion, delay, s);
     // 2. the panel's copies
@@ -226,7 +257,8 @@ eng::Ptr<SpriteComa> QVEnemyComa::build(const Shape& shape, const Actor& target,
         const float wx = reversed && shape.windowReversedX != 0 ? shape.windowReversedX : shape.window.x;
         window->setPosition(wx, shape.window.y);
         const bool inCopy = shape.windowIn >= 0 && static_cast<size_t>(shape.windowIn) < copies.size();
-        eng::Node* holder = inCopy ? static_cast<eng::Node*>(copies[static_cast<size_t>(shape.windowIn)]) : panel.get();
+        eng::Node* holder =
+            inCopy ? static_cast<eng::Node*>(copies[static_cast<size_t>(shape.windowIn)]) : panel.get();
         holder->addChild(window, shape.windowDepth, shape.windowTag);
     }
     // 4. the actors and their motion
@@ -250,16 +282,27 @@ eng::Ptr<SpriteComa> QVEnemyComa::build(const Shape& shape, const Actor& target,
         const float t = std::max(0.0f, delay + p.time);
         eng::Ptr<eng::Node> node;
         switch (p.kind) {
-        case Effect::Strip: node = QVEBH::createAnimation(p.file, p.frames, at, t, p.opacity, p.stays); break;
-        case Effect::Text: node = QVEBH::createText(p.file, at, t); break;
-        case Effect::Caption: node = createBounceIn(p.file, at, p.offset, t); break;
-        case Effect::Burst: node = burst(p.file, at, t); break;
-        case Effect::Blast: node = blast(p.file, at, t); break;
+        case Effect::Strip:
+            node = QVEBH::createAnimation(p.file, p.frames, at, t, p.opacity, p.stays);
+            break;
+        case Effect::Text:
+            node = QVEBH::createText(p.file, at, t);
+            break;
+        case Effect::Caption:
+            node = createBounceIn(p.file, at, p.offset, t);
+            break;
+        case Effect::Burst:
+            node = burst(p.file, at, t);
+            break;
+        case Effect::Blast:
+            node = blast(p.file, at, t);
+            break;
         case Effect::Flash: {
             eng::Ptr<eng::Sprite> flash = pictureOrEmpty(p.file ? std::string(p.file) : maskFile);
             flash->setPosition(at);
             flash->setOpacity(0);
-            flash->runAction(eng::Sequence::create({wait(t), eng::FadeIn::create(0.1f), eng::FadeOut::create(0.1f)}));
+            flash->runAction(
+                eng::Sequence::create({wait(t), eng::FadeIn::create(0.1f), eng::FadeOut::create(0.1f)}));
             node = flash;
             break;
         }
@@ -280,7 +323,8 @@ eng::Ptr<SpriteComa> QVEnemyComa::build(const Shape& shape, const Actor& target,
         parent->addChild(node, p.depth);
     }
     if (shape.damageMark)
-        panel->addChild(createDamage(damage, shape.markPoint, std::max(0.0f, delay + shape.markTime)), shape.markDepth);
+        panel->addChild(createDamage(damage, shape.markPoint, std::max(0.0f, delay + shape.markTime)),
+                        shape.markDepth);
     return panel;
 }
 
@@ -290,8 +334,13 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeA000(int id, bool isEnemy, float delay, bo
 
 eng::Ptr<SpriteComa> QVEnemyComa::makeA001(int id, bool isEnemy, float delay, bool reversed) {
     Shape shape = plainAttack();
-    shape.pieces.push_back({.kind = Effect::Caption, .file = "bat/m01/200.png", .point = {50, 50}, .time = 0.9f,
-                            .depth = 10, .inWindow = false, .offset = {100, 10}});
+    shape.pieces.push_back({.kind = Effect::Caption,
+                            .file = "bat/m01/200.png",
+                            .point = {50, 50},
+                            .time = 0.9f,
+                            .depth = 10,
+                            .inWindow = false,
+                            .offset = {100, 10}});
     return build(shape, id, isEnemy, 0, delay, reversed);
 }
 
@@ -299,10 +348,20 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeA009(int id, bool isEnemy, std::string_vie
                                            bool reversed) {
     Shape shape = plainAttack();
     const std::string file(caption); // lives until build returns
-    shape.pieces.push_back({.kind = Effect::Caption, .file = file.c_str(), .point = {0, 50}, .time = 0.8f,
-                            .depth = 10, .inWindow = false, .offset = {100, 10}});
-    shape.pieces.push_back({.kind = Effect::Caption, .file = "bat/m09/200.png", .point = {180, 90}, .time = 0.9f,
-                            .depth = 9, .inWindow = false, .offset = {100, 10}});
+    shape.pieces.push_back({.kind = Effect::Caption,
+                            .file = file.c_str(),
+                            .point = {0, 50},
+                            .time = 0.8f,
+                            .depth = 10,
+                            .inWindow = false,
+                            .offset = {100, 10}});
+    shape.pieces.push_back({.kind = Effect::Caption,
+                            .file = "bat/m09/200.png",
+                            .point = {180, 90},
+                            .time = 0.9f,
+                            .depth = 9,
+                            .inWindow = false,
+                            .offset = {100, 10}});
     return build(shape, id, isEnemy, 0, delay, reversed);
 }
 
@@ -322,30 +381,50 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeA018(int id, bool isEnemy, float delay, bo
     // Sparks that flash up and rise away off the panel.
     const Vec2 sparks[] = {{320, 160}, {280, 120}, {400, 210}, {210, 240}, {190, 90}};
     for (int i = 0; i < 5; ++i)
-        shape.pieces.push_back({.kind = Effect::Picture, .file = "bat/m18/001.png", .point = sparks[i],
-                                .time = 0.8f + 0.1f * static_cast<float>(i), .depth = 100, .inWindow = false,
-                                .motion = [](float at, float) -> Steps {
-                                    return {wait(at), eng::FadeIn::create(0.1f),
-                                            eng::Spawn::create({eng::FadeOut::create(0.3f),
-                                                                ease(EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(0, 170)))})};
-                                },
-                                .look = {.opacity = 0}});
-    shape.pieces.push_back({.kind = Effect::Caption, .file = "bat/m18/200.png", .point = {250, 0}, .time = 0.9f,
-                            .depth = 10, .inWindow = false, .offset = {0, 60}, .reversedX = 300});
+        shape.pieces.push_back(
+            {.kind = Effect::Picture,
+             .file = "bat/m18/001.png",
+             .point = sparks[i],
+             .time = 0.8f + 0.1f * static_cast<float>(i),
+             .depth = 100,
+             .inWindow = false,
+             .motion = [](float at, float) -> Steps {
+                 return {
+                     wait(at), eng::FadeIn::create(0.1f),
+                     eng::Spawn::create({eng::FadeOut::create(0.3f),
+                                         ease(EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(0, 170)))})};
+             },
+             .look = {.opacity = 0}});
+    shape.pieces.push_back({.kind = Effect::Caption,
+                            .file = "bat/m18/200.png",
+                            .point = {250, 0},
+                            .time = 0.9f,
+                            .depth = 10,
+                            .inWindow = false,
+                            .offset = {0, 60},
+                            .reversedX = 300});
     return build(shape, id, isEnemy, 0, delay, reversed);
 }
 
 eng::Ptr<SpriteComa> QVEnemyComa::makeD000(int id, bool isEnemy, int damage, float delay, bool reversed) {
     Shape shape = plainDamage("SE057.caf", "bat/m00/001.png", 3, 204);
-    shape.pieces.push_back({.kind = Effect::Text, .file = "bat/m00/003.png", .point = {200, 370}, .time = 0.65f,
-                            .depth = 100, .inWindow = false});
+    shape.pieces.push_back({.kind = Effect::Text,
+                            .file = "bat/m00/003.png",
+                            .point = {200, 370},
+                            .time = 0.65f,
+                            .depth = 100,
+                            .inWindow = false});
     return build(shape, id, isEnemy, damage, delay, reversed);
 }
 
 eng::Ptr<SpriteComa> QVEnemyComa::makeD001(int id, bool isEnemy, int damage, float delay, bool reversed) {
     Shape shape = plainDamage("SE060.caf", "bat/m01/001.png", 4, 205);
-    shape.pieces.push_back({.kind = Effect::Text, .file = "bat/m01/002.png", .point = {200, 380}, .time = 0.65f,
-                            .depth = 100, .inWindow = false});
+    shape.pieces.push_back({.kind = Effect::Text,
+                            .file = "bat/m01/002.png",
+                            .point = {200, 380},
+                            .time = 0.65f,
+                            .depth = 100,
+                            .inWindow = false});
     return build(shape, id, isEnemy, damage, delay, reversed);
 }
 
@@ -357,22 +436,47 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeD003(int id, bool isEnemy, int damage, flo
                 .actor = {40, 10},
                 .motion = [](float d, float) -> Steps {
                     return {eng::DelayTime::create(d + 0.9f), sound("SE062.caf"),
-                            eng::MoveBy::create(0.1f, Vec2(-10, -10)), eng::MoveBy::create(0.1f, Vec2(-10, -10)),
+                            eng::MoveBy::create(0.1f, Vec2(-10, -10)),
+                            eng::MoveBy::create(0.1f, Vec2(-10, -10)),
                             RaidActions::eased(EaseKind::BackOut, eng::MoveBy::create(0.2f, Vec2(-20, -20)))};
                 },
                 .mirrorMoves = false,
-                .pieces = {P{.file = "bat/m03/001.png", .point = {0, -50}, .time = 0.9f, .depth = 5, .frames = 4,
+                .pieces = {P{.file = "bat/m03/001.png",
+                             .point = {0, -50},
+                             .time = 0.9f,
+                             .depth = 5,
+                             .frames = 4,
                              .opacity = 210},
-                           P{.file = "bat/m03/001.png", .point = {0, 0}, .time = 1.0f, .depth = 6, .frames = 4,
+                           P{.file = "bat/m03/001.png",
+                             .point = {0, 0},
+                             .time = 1.0f,
+                             .depth = 6,
+                             .frames = 4,
                              .opacity = 210},
-                           P{.file = "bat/m03/001.png", .point = {0, 50}, .time = 1.1f, .depth = 7, .frames = 4,
+                           P{.file = "bat/m03/001.png",
+                             .point = {0, 50},
+                             .time = 1.1f,
+                             .depth = 7,
+                             .frames = 4,
                              .opacity = 210},
-                           P{.kind = Effect::Text, .file = "bat/m03/002.png", .point = {100, 370}, .time = 1.0f,
-                             .depth = 100, .inWindow = false},
-                           P{.kind = Effect::Text, .file = "bat/m03/002.png", .point = {170, 430}, .time = 1.1f,
-                             .depth = 101, .inWindow = false},
-                           P{.kind = Effect::Text, .file = "bat/m03/003.png", .point = {220, 490}, .time = 1.2f,
-                             .depth = 102, .inWindow = false}},
+                           P{.kind = Effect::Text,
+                             .file = "bat/m03/002.png",
+                             .point = {100, 370},
+                             .time = 1.0f,
+                             .depth = 100,
+                             .inWindow = false},
+                           P{.kind = Effect::Text,
+                             .file = "bat/m03/002.png",
+                             .point = {170, 430},
+                             .time = 1.1f,
+                             .depth = 101,
+                             .inWindow = false},
+                           P{.kind = Effect::Text,
+                             .file = "bat/m03/003.png",
+                             .point = {220, 490},
+                             .time = 1.2f,
+                             .depth = 102,
+                             .inWindow = false}},
                 .damageMark = true,
                 .markPoint = {250, 100},
                 .markTime = 1.3f,
@@ -403,26 +507,31 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeA003(int id, bool isEnemy, float delay, bo
     // The panel and two copies over it slide in one after the other.
     const auto slideAt = [](float time) -> Motion {
         return [time](float d, float s) -> Steps {
-            return {wait(d + time), ease(EaseKind::BounceOut, eng::MoveBy::create(0.2f, Vec2(-430 * s, -150)))};
+            return {wait(d + time),
+                    ease(EaseKind::BounceOut, eng::MoveBy::create(0.2f, Vec2(-430 * s, -150)))};
         };
     };
-    Shape shape{.panel = "bat/m03/100.png",
-                .point = {550, 910},
-                .window = {186, 238},
-                .actor = {500, 250},
-                .actorReversedX = -500,
-                .motion = [](float d, float s) -> Steps {
-                    return {wait(d + 1.1f), ease(EaseKind::BackOut, eng::MoveBy::create(0.2f, Vec2(-470 * s, -280)))};
-                },
-                .pieces = {caption("bat/m03/200.png", {280, 150}, {-100, -50}, 1.1f)},
-                .panelLook = {.tint = eng::Color3B{79, 112, 148}},
-                .panelMotion = slideAt(0.8f),
-                .copies = {Copy{.point = {646, 418}, .reversedX = -276, .depth = 1,
-                                .look = {.tint = eng::Color3B{129, 166, 207}}, .motion = slideAt(0.9f)},
-                           Copy{.point = {676, 448}, .reversedX = -306, .depth = 2, .motion = slideAt(1.0f)}},
-                .windowIn = 1,
-                .windowDepth = 0,
-                .windowTag = -1};
+    Shape shape{
+        .panel = "bat/m03/100.png",
+        .point = {550, 910},
+        .window = {186, 238},
+        .actor = {500, 250},
+        .actorReversedX = -500,
+        .motion = [](float d, float s) -> Steps {
+            return {wait(d + 1.1f), ease(EaseKind::BackOut, eng::MoveBy::create(0.2f, Vec2(-470 * s, -280)))};
+        },
+        .pieces = {caption("bat/m03/200.png", {280, 150}, {-100, -50}, 1.1f)},
+        .panelLook = {.tint = eng::Color3B{79, 112, 148}},
+        .panelMotion = slideAt(0.8f),
+        .copies = {Copy{.point = {646, 418},
+                        .reversedX = -276,
+                        .depth = 1,
+                        .look = {.tint = eng::Color3B{129, 166, 207}},
+                        .motion = slideAt(0.9f)},
+                   Copy{.point = {676, 448}, .reversedX = -306, .depth = 2, .motion = slideAt(1.0f)}},
+        .windowIn = 1,
+        .windowDepth = 0,
+        .windowTag = -1};
     return build(shape, id, isEnemy, 0, delay, reversed);
 }
 
@@ -431,8 +540,8 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeA004(int id, bool isEnemy, float delay, bo
                 .point = {180, 750},
                 .window = {237, 220},
                 .motion = [](float d, float) -> Steps {
-                    return {wait(d + 0.7f), ease(EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1)), wait(0.3f),
-                            ease(EaseKind::BackOut, eng::ScaleTo::create(0.2f, 0.8f)),
+                    return {wait(d + 0.7f), ease(EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1)),
+                            wait(0.3f), ease(EaseKind::BackOut, eng::ScaleTo::create(0.2f, 0.8f)),
                             ease(EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1))};
                 },
                 .pieces = {caption("bat/m04/200.png", {230, 20}, {0, 80}, 1.3f)},
@@ -459,23 +568,25 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeA005(int id, bool isEnemy, float delay, bo
 }
 
 eng::Ptr<SpriteComa> QVEnemyComa::makeA006(int id, bool isEnemy, float delay, bool reversed) {
-    Shape shape{.panel = "bat/m06/100.png",
-                .point = {590, 820},
-                .window = {193, 272},
-                .actor = {400, -300},
-                .motion = [](float d, float s) -> Steps {
-                    return {wait(d + 0.7f),
-                            eng::Spawn::create({ease(EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(-360 * s, 350))),
-                                                ease(EaseKind::BackIn, eng::ScaleTo::create(0.3f, 1))}),
-                            wait(0.3f),
-                            eng::Spawn::create({ease(EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(-400 * s, 350))),
-                                                ease(EaseKind::BackIn, eng::ScaleTo::create(0.3f, 0.3f))})};
-                },
-                .pieces = {caption("bat/m06/200.png", {300, 160}, {-100, -50}, 0.9f)},
-                .panelMotion = [](float d, float s) -> Steps {
-                    return {wait(d + 0.6f), ease(EaseKind::BounceOut, eng::MoveBy::create(0.3f, Vec2(-400 * s, 0)))};
-                },
-                .actorLook = {.scale = 1.3f}};
+    Shape shape{
+        .panel = "bat/m06/100.png",
+        .point = {590, 820},
+        .window = {193, 272},
+        .actor = {400, -300},
+        .motion = [](float d, float s) -> Steps {
+            return {
+                wait(d + 0.7f),
+                eng::Spawn::create({ease(EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(-360 * s, 350))),
+                                    ease(EaseKind::BackIn, eng::ScaleTo::create(0.3f, 1))}),
+                wait(0.3f),
+                eng::Spawn::create({ease(EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(-400 * s, 350))),
+                                    ease(EaseKind::BackIn, eng::ScaleTo::create(0.3f, 0.3f))})};
+        },
+        .pieces = {caption("bat/m06/200.png", {300, 160}, {-100, -50}, 0.9f)},
+        .panelMotion = [](float d, float s) -> Steps {
+            return {wait(d + 0.6f), ease(EaseKind::BounceOut, eng::MoveBy::create(0.3f, Vec2(-400 * s, 0)))};
+        },
+        .actorLook = {.scale = 1.3f}};
     return build(shape, id, isEnemy, 0, delay, reversed);
 }
 
@@ -485,8 +596,11 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeA014(int id, bool isEnemy, float delay) {
                 .window = {279, 190},
                 .actor = {0, -40},
                 .motion = [](float d, float) -> Steps {
-                    return {wait(d + 0.8f), ease(EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1)), wait(0.4f),
-                            sound("SE068.caf"), ease(EaseKind::BackOut, eng::ScaleTo::create(0.2f, 0.9f)),
+                    return {wait(d + 0.8f),
+                            ease(EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1)),
+                            wait(0.4f),
+                            sound("SE068.caf"),
+                            ease(EaseKind::BackOut, eng::ScaleTo::create(0.2f, 0.9f)),
                             ease(EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1))};
                 },
                 .pieces = {strip("bat/m14/001.png", 4, {0, -40}, 1.7f, 150, 10),
@@ -495,15 +609,16 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeA014(int id, bool isEnemy, float delay) {
     return build(shape, id, isEnemy, 0, delay, false);
 }
 
-eng::Ptr<SpriteComa> QVEnemyComa::makeA015(int id, bool isEnemy, std::string_view panel, std::string_view caption,
-                                           float delay) {
+eng::Ptr<SpriteComa> QVEnemyComa::makeA015(int id, bool isEnemy, std::string_view panel,
+                                           std::string_view caption, float delay) {
     const std::string panelFile(panel), captionFile(caption); // live until build returns
     // Two flames blinking at their own pace.
     const auto blink = [](float in, float out, float rest) {
         return [in, out, rest](float at, float) -> Steps {
-            return {wait(at), eng::Repeat::create(eng::Sequence::create({eng::FadeIn::create(in), eng::FadeOut::create(out),
-                                                                         eng::DelayTime::create(rest)}),
-                                                  5)};
+            return {wait(at), eng::Repeat::create(
+                                  eng::Sequence::create({eng::FadeIn::create(in), eng::FadeOut::create(out),
+                                                         eng::DelayTime::create(rest)}),
+                                  5)};
         };
     };
     Shape shape{.panel = panelFile.c_str(),
@@ -511,20 +626,38 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeA015(int id, bool isEnemy, std::string_vie
                 .window = {320, 253},
                 .actor = {0, 20},
                 .motion = [](float d, float) -> Steps {
-                    return {wait(d + 0.8f), eng::FadeIn::create(0.2f), wait(0.2f), sound("SE069.caf"),
+                    return {wait(d + 0.8f),
+                            eng::FadeIn::create(0.2f),
+                            wait(0.2f),
+                            sound("SE069.caf"),
                             ease(EaseKind::BackOut, eng::ScaleTo::create(0.2f, 0.9f)),
                             ease(EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1))};
                 },
-                .pieces = {P{.kind = E::Picture, .file = "bat/m15/001.png", .point = {-280, 200}, .time = 0.6f,
-                             .depth = 6, .motion = blink(0.2f, 0.2f, 0.2f), .look = {.opacity = 0}},
-                           P{.kind = E::Picture, .file = "bat/m15/002.png", .point = {-280, 200}, .time = 0.6f,
-                             .depth = 7, .motion = blink(0.3f, 0.1f, 0.1f), .look = {.opacity = 0}},
-                           P{.kind = E::Caption, .file = captionFile.c_str(), .point = {300, 130}, .time = 1.4f,
-                             .depth = 110, .inWindow = false}},
+                .pieces = {P{.kind = E::Picture,
+                             .file = "bat/m15/001.png",
+                             .point = {-280, 200},
+                             .time = 0.6f,
+                             .depth = 6,
+                             .motion = blink(0.2f, 0.2f, 0.2f),
+                             .look = {.opacity = 0}},
+                           P{.kind = E::Picture,
+                             .file = "bat/m15/002.png",
+                             .point = {-280, 200},
+                             .time = 0.6f,
+                             .depth = 7,
+                             .motion = blink(0.3f, 0.1f, 0.1f),
+                             .look = {.opacity = 0}},
+                           P{.kind = E::Caption,
+                             .file = captionFile.c_str(),
+                             .point = {300, 130},
+                             .time = 1.4f,
+                             .depth = 110,
+                             .inWindow = false}},
                 .panelLook = {.opacity = 0, .rotation = 20},
                 .panelMotion = [](float d, float) -> Steps {
-                    return {wait(d + 0.6f), eng::Spawn::create({eng::RotateBy::create(0.2f, -20), eng::FadeIn::create(0.2f),
-                                                                eng::MoveBy::create(0.2f, Vec2(-200, 60))})};
+                    return {wait(d + 0.6f),
+                            eng::Spawn::create({eng::RotateBy::create(0.2f, -20), eng::FadeIn::create(0.2f),
+                                                eng::MoveBy::create(0.2f, Vec2(-200, 60))})};
                 },
                 .mask = "bat/m15/100m.png",
                 .actorLook = {.opacity = 0}};
@@ -543,7 +676,9 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeA017(int id, bool isEnemy, float delay) {
                 .point = {480, 650},
                 .window = {275, 242},
                 .actor = {30, -20},
-                .motion = [](float d, float) -> Steps { return {wait(d + 0.8f), eng::FadeIn::create(0.2f)}; },
+                .motion = [](float d, float) -> Steps {
+                    return {wait(d + 0.8f), eng::FadeIn::create(0.2f)};
+                },
                 .pieces = {caption("bat/m17/200.png", {50, 180}, {100, -50}, 1.4f)},
                 .panelLook = {.opacity = 0, .rotation = -90},
                 .panelMotion = [](float d, float) -> Steps {
@@ -578,16 +713,41 @@ struct Figure {
     float visible;
 };
 constexpr Figure kSpringFigures[] = {
-    {"bat/m901/101.png", {960, 50}, 20, 0.9f, "SE083.caf", {{{-1760, 0}, 1.9f, 4, -10, 0.2f, 10, 0.3f}, {}}, 1, 0, 1.5f},
-    {"bat/m901/102.png", {480, -120}, 22, 1.3f, nullptr, {{{-1600, 0}, 1.5f, 6, 15, 0.1f, -15, 0.15f}, {}}, 1, 0, 1.1f},
-    {"bat/m901/103.png", {160, -180}, 21, 0, nullptr,
-     {{{-160, 0}, 2, 4, 5, 0.2f, -5, 0.3f}, {{-440, 0}, 0.5f, 5, -5, 0.1f, 5, 0.1f}}, 2, 0.5f, 2.6f},
+    {"bat/m901/101.png",
+     {960, 50},
+     20,
+     0.9f,
+     "SE083.caf",
+     {{{-1760, 0}, 1.9f, 4, -10, 0.2f, 10, 0.3f}, {}},
+     1,
+     0,
+     1.5f},
+    {"bat/m901/102.png",
+     {480, -120},
+     22,
+     1.3f,
+     nullptr,
+     {{{-1600, 0}, 1.5f, 6, 15, 0.1f, -15, 0.15f}, {}},
+     1,
+     0,
+     1.1f},
+    {"bat/m901/103.png",
+     {160, -180},
+     21,
+     0,
+     nullptr,
+     {{{-160, 0}, 2, 4, 5, 0.2f, -5, 0.3f}, {{-440, 0}, 0.5f, 5, -5, 0.1f, 5, 0.1f}},
+     2,
+     0.5f,
+     2.6f},
 };
 
 eng::Ptr<eng::FiniteTimeAction> runOf(const Run& r) {
-    eng::Ptr<eng::FiniteTimeAction> rock = eng::Sequence::create(
-        {eng::RotateBy::create(r.time1, r.angle1), ease(EaseKind::BounceOut, eng::RotateBy::create(r.time2, r.angle2))});
-    return eng::Spawn::create({eng::MoveBy::create(r.seconds, r.by), eng::Repeat::create(rock, static_cast<unsigned>(r.rocks))});
+    eng::Ptr<eng::FiniteTimeAction> rock =
+        eng::Sequence::create({eng::RotateBy::create(r.time1, r.angle1),
+                               ease(EaseKind::BounceOut, eng::RotateBy::create(r.time2, r.angle2))});
+    return eng::Spawn::create(
+        {eng::MoveBy::create(r.seconds, r.by), eng::Repeat::create(rock, static_cast<unsigned>(r.rocks))});
 }
 
 void addSpringFigures(eng::Node* layer, float start) {
@@ -604,7 +764,8 @@ void addSpringFigures(eng::Node* layer, float start) {
         if (f.sound) steps.push_back(sound(f.sound));
         steps.push_back(eng::Spawn::create(
             {eng::Sequence::create(std::move(moves)),
-             eng::Sequence::create({eng::FadeIn::create(0.2f), eng::DelayTime::create(f.visible), eng::FadeOut::create(0.2f)})}));
+             eng::Sequence::create({eng::FadeIn::create(0.2f), eng::DelayTime::create(f.visible),
+                                    eng::FadeOut::create(0.2f)})}));
         steps.push_back(eng::RemoveSelf::create());
         figure->runAction(eng::Sequence::create(std::move(steps)));
         layer->addChild(figure, f.depth);
@@ -636,11 +797,16 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeD002(int id, bool isEnemy, int damage, flo
     Shape shape{.panel = "bat/m02/101.png",
                 .point = {-120, 830},
                 .window = {231, 242},
-                .pieces = {P{.kind = E::Picture, .file = "bat/m02/102.png", .point = {231, 242}, .time = 0.6f, .depth = 5,
+                .pieces = {P{.kind = E::Picture,
+                             .file = "bat/m02/102.png",
+                             .point = {231, 242},
+                             .time = 0.6f,
+                             .depth = 5,
                              .inWindow = false,
                              .motion = [](float at, float) -> Steps {
                                  return {wait(at), eng::Spawn::create({eng::FadeTo::create(0.2f, 210),
-                                                                       ease(EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1))})};
+                                                                       ease(EaseKind::BounceOut,
+                                                                            eng::ScaleTo::create(0.2f, 1))})};
                              },
                              .look = {.scale = 0.5f, .opacity = 0}},
                            strip("bat/m02/001.png", 5, {0, -10}, 0.5f, 190),
@@ -654,8 +820,9 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeD002(int id, bool isEnemy, int damage, flo
                                 .depth = 1,
                                 .look = {.scale = 0},
                                 .motion = [](float d, float) -> Steps {
-                                    return {wait(d), ease(EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1)), wait(0.2f),
-                                            sound("SE061.caf"), ease(EaseKind::BackIn, eng::ScaleTo::create(0.3f, 0.9f))};
+                                    return {wait(d), ease(EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1)),
+                                            wait(0.2f), sound("SE061.caf"),
+                                            ease(EaseKind::BackIn, eng::ScaleTo::create(0.3f, 0.9f))};
                                 }}},
                 .windowIn = 0};
     return build(shape, id, isEnemy, damage, delay, reversed);
@@ -668,10 +835,12 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeD004(int id, bool isEnemy, int damage, flo
                 .window = {243, 222},
                 .motion = [](float d, float) -> Steps {
                     Steps steps{wait(d + 0.5f), sound("SE063.caf")};
-                    for (int k = 0; k < 6; ++k) steps.push_back(eng::MoveBy::create(0.05f, Vec2(k % 2 ? -5.0f : 5.0f, 0)));
+                    for (int k = 0; k < 6; ++k)
+                        steps.push_back(eng::MoveBy::create(0.05f, Vec2(k % 2 ? -5.0f : 5.0f, 0)));
                     return steps;
                 },
-                .pieces = {strip("bat/m04/001.png", 4, {0, -20}, 0.5f, 190), text("bat/m04/002.png", {340, 370}, 0.6f)},
+                .pieces = {strip("bat/m04/001.png", 4, {0, -20}, 0.5f, 190),
+                           text("bat/m04/002.png", {340, 370}, 0.6f)},
                 .damageMark = true,
                 .markPoint = {250, 100},
                 .markTime = 0.9f,
@@ -686,9 +855,10 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeD005(int id, bool isEnemy, int damage, flo
                 .window = {280, 303},
                 .actor = {0, -100},
                 .motion = [](float d, float) -> Steps {
-                    return {wait(d + 0.7f), sound("SE064.caf"),
-                            ease(EaseKind::BackOut, eng::Spawn::create({eng::MoveBy::create(0.3f, Vec2(0, 50)),
-                                                                        eng::ScaleTo::create(0.3f, 0.9f)}))};
+                    return {
+                        wait(d + 0.7f), sound("SE064.caf"),
+                        ease(EaseKind::BackOut, eng::Spawn::create({eng::MoveBy::create(0.3f, Vec2(0, 50)),
+                                                                    eng::ScaleTo::create(0.3f, 0.9f)}))};
                 },
                 .pieces = {flashAt(0.7f), strip("bat/m05/001.png", 4, {0, -40}, 0.6f, 180),
                            text("bat/m05/003.png", {200, 440}, 0.8f)},
@@ -702,22 +872,23 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeD005(int id, bool isEnemy, int damage, flo
 eng::Ptr<SpriteComa> QVEnemyComa::makeD006(int id, bool isEnemy, int damage, float delay, bool reversed) {
     P inWindowText = text("bat/m06/002.png", {0, 0}, 0.7f, 99);
     inWindowText.inWindow = true;
-    Shape shape{.panel = "bat/m06/101.png",
-                .point = {-100, 820},
-                .window = {239, 267},
-                .motion = [](float d, float) -> Steps {
-                    return {wait(d + 0.6f), sound("SE065.caf"),
-                            ease(EaseKind::BounceOut, eng::Spawn::create({eng::MoveBy::create(0.2f, Vec2(-20, 20)),
-                                                                          eng::ScaleTo::create(0.2f, 0.9f, 1.1f)})),
-                            ease(EaseKind::BackIn, eng::Spawn::create({eng::MoveBy::create(0.3f, Vec2(20, -20)),
-                                                                       eng::ScaleTo::create(0.3f, 1)}))};
-                },
-                .pieces = {flashAt(0.7f, "bat/m05/101m.png"), strip("bat/m06/001.png", 3, {30, -20}, 0.6f, 170),
-                           inWindowText, text("bat/m06/003.png", {230, 460}, 0.8f)},
-                .damageMark = true,
-                .markPoint = {250, 100},
-                .markTime = 1.1f,
-                .markDepth = 105};
+    Shape shape{
+        .panel = "bat/m06/101.png",
+        .point = {-100, 820},
+        .window = {239, 267},
+        .motion = [](float d, float) -> Steps {
+            return {wait(d + 0.6f), sound("SE065.caf"),
+                    ease(EaseKind::BounceOut, eng::Spawn::create({eng::MoveBy::create(0.2f, Vec2(-20, 20)),
+                                                                  eng::ScaleTo::create(0.2f, 0.9f, 1.1f)})),
+                    ease(EaseKind::BackIn, eng::Spawn::create({eng::MoveBy::create(0.3f, Vec2(20, -20)),
+                                                               eng::ScaleTo::create(0.3f, 1)}))};
+        },
+        .pieces = {flashAt(0.7f, "bat/m05/101m.png"), strip("bat/m06/001.png", 3, {30, -20}, 0.6f, 170),
+                   inWindowText, text("bat/m06/003.png", {230, 460}, 0.8f)},
+        .damageMark = true,
+        .markPoint = {250, 100},
+        .markTime = 1.1f,
+        .markDepth = 105};
     return build(shape, id, isEnemy, damage, delay, reversed);
 }
 
@@ -767,10 +938,13 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeD007(int id, bool isEnemy, int members, in
                          ease(EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1))});
                     return {wait(d + 1.0f), eng::Repeat::create(hit, static_cast<unsigned>(n))};
                 },
-                .pieces = {P{.kind = E::Picture, .time = 1.0f, .depth = 6,
+                .pieces = {P{.kind = E::Picture,
+                             .time = 1.0f,
+                             .depth = 6,
                              .motion = [n](float at, float) -> Steps {
                                  eng::Ptr<eng::FiniteTimeAction> flicker = eng::Sequence::create(
-                                     {eng::FadeTo::create(0.1f, 70), eng::FadeTo::create(0.2f, 10), eng::DelayTime::create(0.2f)});
+                                     {eng::FadeTo::create(0.1f, 70), eng::FadeTo::create(0.2f, 10),
+                                      eng::DelayTime::create(0.2f)});
                                  return {wait(at), eng::Repeat::create(flicker, static_cast<unsigned>(n)),
                                          eng::FadeTo::create(0.1f, 0)};
                              },
@@ -817,8 +991,9 @@ QVEnemyComa::Shape clash(float flashTime) {
                                  return {wait(at), eng::FadeIn::create(1), eng::FadeTo::create(0.7f, 100)};
                              }),
                        flashAt(flashTime), blastAt("bat/m08/002.png", {-60, 0}, 2.6f, 9),
-                       blastAt("bat/m08/003.png", {-60, 0}, 2.6f, 10), text("bat/m08/004.png", {130, 570}, 2.7f),
-                       text("bat/m08/005.png", {460, 570}, 2.8f), caption("bat/m08/200.png", {356, 80}, {0, 50}, 2.3f, 110)},
+                       blastAt("bat/m08/003.png", {-60, 0}, 2.6f, 10),
+                       text("bat/m08/004.png", {130, 570}, 2.7f), text("bat/m08/005.png", {460, 570}, 2.8f),
+                       caption("bat/m08/200.png", {356, 80}, {0, 50}, 2.3f, 110)},
             .damageMark = true,
             .markPoint = {356, 300},
             .markTime = 2.9f,
@@ -827,8 +1002,8 @@ QVEnemyComa::Shape clash(float flashTime) {
 
 } // namespace
 
-eng::Ptr<SpriteComa> QVEnemyComa::makeD008(int attackerId, bool attackerIsEnemy, int targetId, bool targetIsEnemy,
-                                           int damage, float delay) {
+eng::Ptr<SpriteComa> QVEnemyComa::makeD008(int attackerId, bool attackerIsEnemy, int targetId,
+                                           bool targetIsEnemy, int damage, float delay) {
     Shape shape = clash(2.2f);
     shape.twoActors = true;
     shape.attacker = {-600, 0};
@@ -839,16 +1014,18 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeD008(int attackerId, bool attackerIsEnemy,
                 ease(EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(150, 0))),
                 ease(EaseKind::BackIn, eng::MoveBy::create(0.4f, Vec2(180, 0))),
                 sound("SE052.caf"),
-                eng::Spawn::create({ease(EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(200, 0))), eng::FadeOut::create(0.4f)})};
+                eng::Spawn::create({ease(EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(200, 0))),
+                                    eng::FadeOut::create(0.4f)})};
     };
-    return build(shape, actor(targetId, targetIsEnemy), actor(attackerId, attackerIsEnemy), damage, delay, false);
+    return build(shape, actor(targetId, targetIsEnemy), actor(attackerId, attackerIsEnemy), damage, delay,
+                 false);
 }
 
 eng::Ptr<SpriteComa> QVEnemyComa::makeD902(eng::Node* layer, eng::Sprite* target, float delay) {
     // The given picture stands without offsets.
     eng::Ptr<SpriteComa> panel =
-        build(clash(2.65f), Actor{.picture = target ? eng::Ptr<eng::Sprite>(target) : nullptr}, Actor{}, kSpringDamage,
-              delay, false);
+        build(clash(2.65f), Actor{.picture = target ? eng::Ptr<eng::Sprite>(target) : nullptr}, Actor{},
+              kSpringDamage, delay, false);
     if (!panel) return nullptr;
     if (eng::Ptr<eng::LabelTTF> notice = QV::MakeLabel(kSpringNotice, 40, {390, 420}, {230, 96, 60}, 1)) {
         notice->setRotation(-20);
@@ -862,7 +1039,7 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeD902(eng::Node* layer, eng::Sprite* target
         const char* file;
         Vec2 point; // QV::cp
         int depth;
-        float at;   // after c
+        float at; // after c
         float stay;
         bool fadeOut;
         bool flip;
@@ -898,10 +1075,18 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeD017(int id, bool isEnemy, int damage, flo
     Shape shape{.panel = "bat/m17/101.png",
                 .point = {-70, 880},
                 .window = {252, 209},
-                .motion = [](float d, float) -> Steps { return {wait(d + 1.0f), sound("SE080.caf")}; },
-                .pieces = {P{.kind = E::Picture, .file = "bat/m17/102.png", .point = {252, 209}, .time = 0.5f, .depth = 5,
+                .motion = [](float d, float) -> Steps {
+                    return {wait(d + 1.0f), sound("SE080.caf")};
+                },
+                .pieces = {P{.kind = E::Picture,
+                             .file = "bat/m17/102.png",
+                             .point = {252, 209},
+                             .time = 0.5f,
+                             .depth = 5,
                              .inWindow = false,
-                             .motion = [](float at, float) -> Steps { return {wait(at), eng::FadeTo::create(0.3f, 210)}; },
+                             .motion = [](float at, float) -> Steps {
+                                 return {wait(at), eng::FadeTo::create(0.3f, 210)};
+                             },
                              .look = {.opacity = 0}},
                            onHolder,
                            // The first text comes before the panel's own time.
@@ -917,118 +1102,148 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeD017(int id, bool isEnemy, int damage, flo
     return build(shape, id, isEnemy, damage, delay, false);
 }
 
-eng::Ptr<SpriteComa> QVEnemyComa::makeD019(int attackerId, bool attackerIsEnemy, int targetId, bool targetIsEnemy,
-                                           int damage, float delay) {
-    Shape shape{.panel = "bat/m19/100.png",
-                .point = {0, 910},
-                .popIn = 0.6f,
-                .window = {382, 338},
-                .actor = {200, 0},
-                .motion = [](float d, float) -> Steps {
-                    return {wait(d + 0.9f),
-                            eng::Spawn::create({eng::MoveBy::create(0.7f, Vec2(-200, 0)), eng::ScaleTo::create(0.7f, 0.95f)}),
-                            wait(0.3f),
-                            ease(EaseKind::BackOut, eng::ScaleTo::create(0.2f, 1.1f, 0.9f)),
-                            ease(EaseKind::BackOut, eng::ScaleTo::create(0.2f, 0.9f, 1.1f)),
-                            ease(EaseKind::BackOut, eng::ScaleTo::create(0.2f, 1)),
-                            wait(0.1f),
-                            eng::MoveBy::create(0.5f, Vec2(-150, 0))};
-                },
-                .pieces = {shade(eng::colors::kBlack, 1.6f, 2,
-                                 [](float at, float) -> Steps {
-                                     return {wait(at), eng::FadeIn::create(0.6f), wait(0.3f), eng::FadeTo::create(0.6f, 150)};
-                                 }),
-                           flashAt(2.2f),
-                           strip("bat/m19/001.png", 4, {-60, 60}, 1.9f, 230, 50),
-                           strip("bat/m19/001.png", 4, {60, -60}, 2.0f, 230, 50),
-                           strip("bat/m19/001.png", 4, {40, 100}, 2.1f, 230, 50),
-                           strip("bat/m19/001.png", 4, {-30, -30}, 2.2f, 230, 50),
-                           caption("bat/m19/201.png", {396, 180}, {-150, -100}, 2.2f, 110),
-                           caption("bat/m19/202.png", {396, 180}, {150, -100}, 2.8f, 110)},
-                .damageMark = true,
-                .markPoint = {250, 230},
-                .markTime = 3.0f,
-                .markDepth = 105,
-                .twoActors = true,
-                .attacker = {-600, 0},
-                .attackerMotion = [](float d, float) -> Steps {
-                    return {wait(d + 1.0f),
-                            eng::MoveBy::create(0.6f, Vec2(300, 0)),
-                            eng::Spawn::create({ease(EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(400, 0))),
-                                                eng::ScaleTo::create(0.3f, 0.95f), eng::FadeOut::create(0.3f)}),
-                            sound("SE081.caf"),
-                            eng::MoveBy::create(0.9f, Vec2(50, 0)),
-                            sound("SE082.caf"),
-                            eng::Spawn::create({ease(EaseKind::BackOut, eng::MoveBy::create(0.3f, Vec2(100, 0))),
-                                                eng::FadeIn::create(0.3f)})};
-                }};
-    return build(shape, actor(targetId, targetIsEnemy), actor(attackerId, attackerIsEnemy), damage, delay, false);
+eng::Ptr<SpriteComa> QVEnemyComa::makeD019(int attackerId, bool attackerIsEnemy, int targetId,
+                                           bool targetIsEnemy, int damage, float delay) {
+    Shape shape{
+        .panel = "bat/m19/100.png",
+        .point = {0, 910},
+        .popIn = 0.6f,
+        .window = {382, 338},
+        .actor = {200, 0},
+        .motion = [](float d, float) -> Steps {
+            return {wait(d + 0.9f),
+                    eng::Spawn::create(
+                        {eng::MoveBy::create(0.7f, Vec2(-200, 0)), eng::ScaleTo::create(0.7f, 0.95f)}),
+                    wait(0.3f),
+                    ease(EaseKind::BackOut, eng::ScaleTo::create(0.2f, 1.1f, 0.9f)),
+                    ease(EaseKind::BackOut, eng::ScaleTo::create(0.2f, 0.9f, 1.1f)),
+                    ease(EaseKind::BackOut, eng::ScaleTo::create(0.2f, 1)),
+                    wait(0.1f),
+                    eng::MoveBy::create(0.5f, Vec2(-150, 0))};
+        },
+        .pieces =
+            {shade(
+                 eng::colors::kBlack, 1.6f, 2,
+                 [](float at, float) -> Steps {
+                     return {wait(at), eng::FadeIn::create(0.6f), wait(0.3f), eng::FadeTo::create(0.6f, 150)};
+                 }),
+             flashAt(2.2f), strip("bat/m19/001.png", 4, {-60, 60}, 1.9f, 230, 50),
+             strip("bat/m19/001.png", 4, {60, -60}, 2.0f, 230, 50),
+             strip("bat/m19/001.png", 4, {40, 100}, 2.1f, 230, 50),
+             strip("bat/m19/001.png", 4, {-30, -30}, 2.2f, 230, 50),
+             caption("bat/m19/201.png", {396, 180}, {-150, -100}, 2.2f, 110),
+             caption("bat/m19/202.png", {396, 180}, {150, -100}, 2.8f, 110)},
+        .damageMark = true,
+        .markPoint = {250, 230},
+        .markTime = 3.0f,
+        .markDepth = 105,
+        .twoActors = true,
+        .attacker = {-600, 0},
+        .attackerMotion = [](float d, float) -> Steps {
+            return {wait(d + 1.0f),
+                    eng::MoveBy::create(0.6f, Vec2(300, 0)),
+                    eng::Spawn::create({ease(EaseKind::BackIn, eng::MoveBy::create(0.3f, Vec2(400, 0))),
+                                        eng::ScaleTo::create(0.3f, 0.95f), eng::FadeOut::create(0.3f)}),
+                    sound("SE081.caf"),
+                    eng::MoveBy::create(0.9f, Vec2(50, 0)),
+                    sound("SE082.caf"),
+                    eng::Spawn::create({ease(EaseKind::BackOut, eng::MoveBy::create(0.3f, Vec2(100, 0))),
+                                        eng::FadeIn::create(0.3f)})};
+        }};
+    return build(shape, actor(targetId, targetIsEnemy), actor(attackerId, attackerIsEnemy), damage, delay,
+                 false);
 }
 
-eng::Ptr<SpriteComa> QVEnemyComa::makeD020(int attackerId, bool attackerIsEnemy, int targetId, bool targetIsEnemy,
-                                           int damage, float delay) {
-    Shape shape{.panel = "bat/m20/100.png",
-                .point = {0, 910},
-                .popIn = 0.6f,
-                .window = {320, 425},
-                .motion = [](float d, float) -> Steps { return {wait(d + 0.9f), eng::ScaleTo::create(0.7f, 0.95f)}; },
-                .pieces = {shade(eng::colors::kWhite, 1.0f, 15,
-                                 [](float at, float) -> Steps {
-                                     return {wait(at), eng::FadeTo::create(0.3f, 200), eng::FadeOut::create(0.5f)};
-                                 }),
-                           strip("bat/m20/001.png", 4, {-150, 0}, 1.0f, 255, 50),
-                           caption("bat/m20/201.png", {815, -250}, {-650, 450}, 1.0f, 110),
-                           caption("bat/m20/202.png", {-175, -250}, {650, 450}, 1.7f, 110)},
-                .damageMark = true,
-                .markPoint = {450, 330},
-                .markTime = 2.0f,
-                .markDepth = 105,
-                .twoActors = true,
-                .attacker = {-600, 0},
-                .attackerMotion = [](float d, float) -> Steps {
-                    return {wait(d + 1.0f), sound("SE063.caf"), eng::MoveBy::create(0.4f, Vec2(300, 0)), sound("SE073.caf"),
-                            wait(0.2f), sound("SE067.caf"), eng::MoveBy::create(0.2f, Vec2(600, 0))};
-                }};
+eng::Ptr<SpriteComa> QVEnemyComa::makeD020(int attackerId, bool attackerIsEnemy, int targetId,
+                                           bool targetIsEnemy, int damage, float delay) {
+    Shape shape{
+        .panel = "bat/m20/100.png",
+        .point = {0, 910},
+        .popIn = 0.6f,
+        .window = {320, 425},
+        .motion = [](float d, float) -> Steps {
+            return {wait(d + 0.9f), eng::ScaleTo::create(0.7f, 0.95f)};
+        },
+        .pieces = {shade(eng::colors::kWhite, 1.0f, 15,
+                         [](float at, float) -> Steps {
+                             return {wait(at), eng::FadeTo::create(0.3f, 200), eng::FadeOut::create(0.5f)};
+                         }),
+                   strip("bat/m20/001.png", 4, {-150, 0}, 1.0f, 255, 50),
+                   caption("bat/m20/201.png", {815, -250}, {-650, 450}, 1.0f, 110),
+                   caption("bat/m20/202.png", {-175, -250}, {650, 450}, 1.7f, 110)},
+        .damageMark = true,
+        .markPoint = {450, 330},
+        .markTime = 2.0f,
+        .markDepth = 105,
+        .twoActors = true,
+        .attacker = {-600, 0},
+        .attackerMotion = [](float d, float) -> Steps {
+            return {wait(d + 1.0f),
+                    sound("SE063.caf"),
+                    eng::MoveBy::create(0.4f, Vec2(300, 0)),
+                    sound("SE073.caf"),
+                    wait(0.2f),
+                    sound("SE067.caf"),
+                    eng::MoveBy::create(0.2f, Vec2(600, 0))};
+        }};
     static constexpr const char* kSparks[] = {"bat/m20/002.png", "bat/m20/003.png", "bat/m20/004.png",
                                               "bat/m20/005.png", "bat/m20/006.png"};
     for (int i = 0; i < 5; ++i)
-        shape.pieces.push_back({.kind = E::Picture, .file = kSparks[i], .point = {30.0f * static_cast<float>(i) - 120, 0},
-                                .time = 1.24f + 0.1f * static_cast<float>(i), .depth = 50,
+        shape.pieces.push_back({.kind = E::Picture,
+                                .file = kSparks[i],
+                                .point = {30.0f * static_cast<float>(i) - 120, 0},
+                                .time = 1.24f + 0.1f * static_cast<float>(i),
+                                .depth = 50,
                                 .motion = [](float at, float) -> Steps {
                                     return {wait(at), eng::FadeIn::create(0.1f), eng::FadeOut::create(0.1f)};
                                 },
                                 .look = {.opacity = 0}});
-    return build(shape, actor(targetId, targetIsEnemy), actor(attackerId, attackerIsEnemy), damage, delay, false);
+    return build(shape, actor(targetId, targetIsEnemy), actor(attackerId, attackerIsEnemy), damage, delay,
+                 false);
 }
 
 eng::Ptr<SpriteComa> QVEnemyComa::makeD021(int id, bool isEnemy, float delay) {
-    Shape shape{.panel = "bat/m21/100.png",
-                .point = {191, 830},
-                .window = {411, 223},
-                .actor = {-65, 20},
-                .motion = [](float d, float) -> Steps { return {wait(d + 0.6f), eng::FadeIn::create(0.1f), sound("SE084.caf")}; },
-                .pieces = {strip("bat/m21/001.png", 4, {0, -80}, 0.9f, 255, 11),
-                           strip("bat/m21/002.png", 4, {0, -80}, 1.14f, 255, 11),
-                           P{.kind = E::Picture, .file = "bat/m21/003.png", .point = {0, -120}, .time = 0.6f, .depth = 12,
-                             .motion = [](float at, float) -> Steps {
-                                 return {wait(at), eng::FadeIn::create(0.1f), wait(0.2f),
-                                         eng::Spawn::create({eng::RotateBy::create(0.3f, -90), eng::MoveBy::create(0.3f, Vec2(-160, 0)),
-                                                             eng::Sequence::create({eng::DelayTime::create(0.2f),
-                                                                                    eng::FadeOut::create(0.3f)})})};
-                             },
-                             .look = {.opacity = 0, .rotation = 70},
-                             .anchor = {0.24f, 0}},
-                           P{.kind = E::Picture, .file = "bat/m21/201.png", .point = {330, 50}, .time = 0.6f, .depth = 10,
-                             .inWindow = false,
-                             .motion = [](float at, float) -> Steps { return {wait(at), eng::FadeIn::create(0.1f)}; },
-                             .look = {.opacity = 0}}},
-                .panelLook = {.opacity = 0, .cascade = true},
-                .panelMotion = [](float d, float) -> Steps {
-                    return {wait(d + 0.6f),
-                            eng::Spawn::create({eng::FadeIn::create(0.1f), eng::MoveBy::create(0.3f, Vec2(-100, 0))})};
-                },
-                .actorLook = {.opacity = 0},
-                .actorDepth = 10};
+    Shape shape{
+        .panel = "bat/m21/100.png",
+        .point = {191, 830},
+        .window = {411, 223},
+        .actor = {-65, 20},
+        .motion = [](float d, float) -> Steps {
+            return {wait(d + 0.6f), eng::FadeIn::create(0.1f), sound("SE084.caf")};
+        },
+        .pieces = {strip("bat/m21/001.png", 4, {0, -80}, 0.9f, 255, 11),
+                   strip("bat/m21/002.png", 4, {0, -80}, 1.14f, 255, 11),
+                   P{.kind = E::Picture,
+                     .file = "bat/m21/003.png",
+                     .point = {0, -120},
+                     .time = 0.6f,
+                     .depth = 12,
+                     .motion = [](float at, float) -> Steps {
+                         return {wait(at), eng::FadeIn::create(0.1f), wait(0.2f),
+                                 eng::Spawn::create({eng::RotateBy::create(0.3f, -90),
+                                                     eng::MoveBy::create(0.3f, Vec2(-160, 0)),
+                                                     eng::Sequence::create({eng::DelayTime::create(0.2f),
+                                                                            eng::FadeOut::create(0.3f)})})};
+                     },
+                     .look = {.opacity = 0, .rotation = 70},
+                     .anchor = {0.24f, 0}},
+                   P{.kind = E::Picture,
+                     .file = "bat/m21/201.png",
+                     .point = {330, 50},
+                     .time = 0.6f,
+                     .depth = 10,
+                     .inWindow = false,
+                     .motion = [](float at, float) -> Steps {
+                         return {wait(at), eng::FadeIn::create(0.1f)};
+                     },
+                     .look = {.opacity = 0}}},
+        .panelLook = {.opacity = 0, .cascade = true},
+        .panelMotion = [](float d, float) -> Steps {
+            return {wait(d + 0.6f), eng::Spawn::create({eng::FadeIn::create(0.1f),
+                                                        eng::MoveBy::create(0.3f, Vec2(-100, 0))})};
+        },
+        .actorLook = {.opacity = 0},
+        .actorDepth = 10};
     return build(shape, id, isEnemy, 0, delay, false);
 }
 
@@ -1037,8 +1252,12 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeD022(int id, bool isEnemy, int damage, flo
                 .point = {0, 900},
                 .window = {320, 340},
                 .motion = [](float d, float) -> Steps {
-                    return {wait(d + 0.7f), sound("SE086.caf"), ease(EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1)),
-                            wait(0.9f), eng::MoveBy::create(0.1f, Vec2(30, 0)), eng::MoveBy::create(0.1f, Vec2(-30, 0))};
+                    return {wait(d + 0.7f),
+                            sound("SE086.caf"),
+                            ease(EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1)),
+                            wait(0.9f),
+                            eng::MoveBy::create(0.1f, Vec2(30, 0)),
+                            eng::MoveBy::create(0.1f, Vec2(-30, 0))};
                 },
                 .pieces = {strip("bat/m22/001.png", 4, {0, 0}, 1.2f, 255, 6),
                            strip("bat/m22/002.png", 4, {0, 0}, 1.44f, 255, 6),
@@ -1052,7 +1271,9 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeD022(int id, bool isEnemy, int damage, flo
                 .markTime = 2.3f,
                 .markDepth = 105,
                 .panelLook = {.opacity = 0},
-                .panelMotion = [](float d, float) -> Steps { return {wait(d + 0.6f), eng::FadeIn::create(0.1f)}; },
+                .panelMotion = [](float d, float) -> Steps {
+                    return {wait(d + 0.6f), eng::FadeIn::create(0.1f)};
+                },
                 .actorLook = {.scale = 0}};
     return build(shape, id, isEnemy, damage, delay, false);
 }
@@ -1065,7 +1286,9 @@ eng::Ptr<SpriteComa> QVEnemyComa::makeD023(int id, bool isEnemy, int damage, flo
                 .point = {133, 910},
                 .popIn = 0,
                 .window = {186, 312},
-                .motion = [](float d, float) -> Steps { return {wait(d + 0.7f), sound("SE087.caf")}; },
+                .motion = [](float d, float) -> Steps {
+                    return {wait(d + 0.7f), sound("SE087.caf")};
+                },
                 .pieces = {strip("bat/m23/001.png", 3, {0, 0}, 0.7f, 255, 11),
                            strip("bat/m23/002.png", 3, {0, 0}, 0.88f, 255, 11), lasting},
                 .damageMark = true,

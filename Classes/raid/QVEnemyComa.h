@@ -38,13 +38,14 @@ class QVEnemyComa {
         float time = 0; // after the delay
         int depth = 5;
         bool inWindow = true;
-        int frames = 1;          // strips
-        uint8_t opacity = 255;   // strips
-        eng::Vec2 offset = {};   // captions
-        float reversedX = 0;     // x when reversed; 0: the same x
-        bool stays = false;      // strips: left on the last frame instead of removed
-        std::function<std::vector<eng::Ptr<eng::FiniteTimeAction>>(float at, float s)> motion = {}; // pictures
-        Look look = {};          // pictures
+        int frames = 1;        // strips
+        uint8_t opacity = 255; // strips
+        eng::Vec2 offset = {}; // captions
+        float reversedX = 0;   // x when reversed; 0: the same x
+        bool stays = false;    // strips: left on the last frame instead of removed
+        std::function<std::vector<eng::Ptr<eng::FiniteTimeAction>>(float at, float s)> motion =
+            {};                          // pictures
+        Look look = {};                  // pictures
         eng::Vec2 anchor = {0.5f, 0.5f}; // pictures
     };
     // The actor's steps after the delay; `s` is 1, or -1 when reversed with mirrored moves.
@@ -60,13 +61,13 @@ class QVEnemyComa {
     };
     struct Shape {
         const char* panel = nullptr;
-        eng::Vec2 point = {};        // QV::cpTR; x negated when reversed
+        eng::Vec2 point = {}; // QV::cpTR; x negated when reversed
         bool flipWhenReversed = true;
-        float popIn = -1;            // pop-in time; negative: no entrance
+        float popIn = -1; // pop-in time; negative: no entrance
         eng::Vec2 window = {};
-        float windowReversedX = 0;   // 0: the same x
-        eng::Vec2 actor = {};        // added to the picture's offsets
-        float actorReversedX = 0;    // 0: the same x
+        float windowReversedX = 0; // 0: the same x
+        eng::Vec2 actor = {};      // added to the picture's offsets
+        float actorReversedX = 0;  // 0: the same x
         Motion motion = {};
         bool mirrorMoves = true;
         std::vector<Piece> pieces = {};
@@ -81,7 +82,7 @@ class QVEnemyComa {
         int windowIn = -1; // the copy that holds the window; -1: the panel
         int windowDepth = 1;
         int windowTag = 1;
-        bool hasWindow = true;     // false: no window and no actor
+        bool hasWindow = true;      // false: no window and no actor
         const char* mask = nullptr; // the window's mask; none: the panel's name with "m"
         Look actorLook = {};
         int actorDepth = 5;
@@ -100,21 +101,22 @@ class QVEnemyComa {
     };
     static Actor actor(int id, bool isEnemy);
     // The shared shape with the actors given (the target, and the attacker when the shape has two).
-    static eng::Ptr<SpriteComa> build(const Shape& shape, const Actor& target, const Actor& attacker, int damage,
-                                      float delay, bool reversed);
+    static eng::Ptr<SpriteComa> build(const Shape& shape, const Actor& target, const Actor& attacker,
+                                      int damage, float delay, bool reversed);
 
     // The plain attack of the default kind (and mirrored on the enemy's turn).
     static eng::Ptr<SpriteComa> makeA000(int id, bool isEnemy, float delay, bool reversed);
     static eng::Ptr<SpriteComa> makeA001(int id, bool isEnemy, float delay, bool reversed);
-    static eng::Ptr<SpriteComa> makeA009(int id, bool isEnemy, std::string_view caption, float delay, bool reversed);
+    static eng::Ptr<SpriteComa> makeA009(int id, bool isEnemy, std::string_view caption, float delay,
+                                         bool reversed);
     static eng::Ptr<SpriteComa> makeA002(int id, bool isEnemy, float delay, bool reversed);
     static eng::Ptr<SpriteComa> makeA003(int id, bool isEnemy, float delay, bool reversed);
     static eng::Ptr<SpriteComa> makeA004(int id, bool isEnemy, float delay, bool reversed);
     static eng::Ptr<SpriteComa> makeA005(int id, bool isEnemy, float delay, bool reversed);
     static eng::Ptr<SpriteComa> makeA006(int id, bool isEnemy, float delay, bool reversed);
     static eng::Ptr<SpriteComa> makeA014(int id, bool isEnemy, float delay);
-    static eng::Ptr<SpriteComa> makeA015(int id, bool isEnemy, std::string_view panel, std::string_view caption,
-                                         float delay);
+    static eng::Ptr<SpriteComa> makeA015(int id, bool isEnemy, std::string_view panel,
+                                         std::string_view caption, float delay);
     static eng::Ptr<SpriteComa> makeA017(int id, bool isEnemy, float delay);
     static eng::Ptr<SpriteComa> makeA018(int id, bool isEnemy, float delay, bool reversed);
     // The spring event's kind 18: the panel, and three figures running across `layer`.
@@ -128,15 +130,15 @@ class QVEnemyComa {
     static eng::Ptr<SpriteComa> makeD006(int id, bool isEnemy, int damage, float delay, bool reversed);
     // The all-member attack: `members` (at least 1) hits, its effects growing with them.
     static eng::Ptr<SpriteComa> makeD007(int id, bool isEnemy, int members, int damage, float delay);
-    static eng::Ptr<SpriteComa> makeD008(int attackerId, bool attackerIsEnemy, int targetId, bool targetIsEnemy,
-                                         int damage, float delay);
+    static eng::Ptr<SpriteComa> makeD008(int attackerId, bool attackerIsEnemy, int targetId,
+                                         bool targetIsEnemy, int damage, float delay);
     // The spring event's kind 8: `target` alone in the clash, a made-up damage, pictures on `layer`.
     static eng::Ptr<SpriteComa> makeD902(eng::Node* layer, eng::Sprite* target, float delay);
     static eng::Ptr<SpriteComa> makeD017(int id, bool isEnemy, int damage, float delay);
-    static eng::Ptr<SpriteComa> makeD019(int attackerId, bool attackerIsEnemy, int targetId, bool targetIsEnemy,
-                                         int damage, float delay);
-    static eng::Ptr<SpriteComa> makeD020(int attackerId, bool attackerIsEnemy, int targetId, bool targetIsEnemy,
-                                         int damage, float delay);
+    static eng::Ptr<SpriteComa> makeD019(int attackerId, bool attackerIsEnemy, int targetId,
+                                         bool targetIsEnemy, int damage, float delay);
+    static eng::Ptr<SpriteComa> makeD020(int attackerId, bool attackerIsEnemy, int targetId,
+                                         bool targetIsEnemy, int damage, float delay);
     // The acting beast's own panel; no damage number.
     static eng::Ptr<SpriteComa> makeD021(int id, bool isEnemy, float delay);
     static eng::Ptr<SpriteComa> makeD022(int id, bool isEnemy, int damage, float delay);

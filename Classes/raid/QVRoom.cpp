@@ -50,9 +50,13 @@ eng::Ptr<QVRoom> QVRoom::make(const eng::JsonValue& o) {
 
 const char* QVRoom::positionText() const {
     switch (gc) {
-    case 1: return "大将";
-    case 2: return "副将";
-    case 3: return "次鋒";
-    default: return "先鋒";
+    case 1:
+        return "大将";
+    case 2:
+        return "副将";
+    case 3:
+        return "次鋒";
+    default:
+        return "先鋒";
     }
 }

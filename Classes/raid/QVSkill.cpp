@@ -4,12 +4,12 @@
 
 #include "core/QV.h"
 #include "core/QVDM.h"
-#include "shared/ComicManager.h"
 #include "raid/EnemyBattle.h"
 #include "raid/QVAct.h"
 #include "raid/QVBact.h"
 #include "raid/QVEnemy.h"
 #include "raid/QVEnemyComa.h"
+#include "shared/ComicManager.h"
 
 namespace {
 
@@ -133,13 +133,23 @@ int QVSkill::showCutin(Cutin c) {
     EnemyBattle* battle = battle_.get();
     if (!battle) return 1;
     switch (c) {
-    case Cutin::None: return 1;
-    case Cutin::Member: battle->setCutinP(); return 1;
-    case Cutin::Enemy: battle->setCutinE(); return 1;
-    case Cutin::Spring: battle->setCutinAPR(); return 1;
-    case Cutin::All: return battle->setCutinAll();
-    case Cutin::AllSpring: return battle->setCutinAllAPR();
-    case Cutin::All2: return battle->setCutinAll2();
+    case Cutin::None:
+        return 1;
+    case Cutin::Member:
+        battle->setCutinP();
+        return 1;
+    case Cutin::Enemy:
+        battle->setCutinE();
+        return 1;
+    case Cutin::Spring:
+        battle->setCutinAPR();
+        return 1;
+    case Cutin::All:
+        return battle->setCutinAll();
+    case Cutin::AllSpring:
+        return battle->setCutinAllAPR();
+    case Cutin::All2:
+        return battle->setCutinAll2();
     }
     return 1;
 }
@@ -148,37 +158,66 @@ eng::Ptr<SpriteComa> QVSkill::buildPanel(const Call& call, int actor, bool actor
                                          bool targetIsEnemy, int damage, bool reversed) const {
     using C = QVEnemyComa;
     switch (call.panel) {
-    case Panel::None: return nullptr;
-    case Panel::A001: return C::makeA001(actor, actorIsEnemy, call.delay, reversed);
-    case Panel::A009: return C::makeA009(actor, actorIsEnemy, call.file ? call.file : "", call.delay, reversed);
-    case Panel::A018: return C::makeA018(actor, actorIsEnemy, call.delay, reversed);
-    case Panel::D001: return C::makeD001(target, targetIsEnemy, damage, call.delay, reversed);
-    case Panel::D003: return C::makeD003(target, targetIsEnemy, damage, call.delay, reversed);
-    case Panel::D000: return C::makeD000(target, targetIsEnemy, damage, call.delay, reversed);
-    case Panel::Plain: return C::makeA000(actor, actorIsEnemy, call.delay, reversed);
-    case Panel::A002: return C::makeA002(actor, actorIsEnemy, call.delay, reversed);
-    case Panel::A003: return C::makeA003(actor, actorIsEnemy, call.delay, reversed);
-    case Panel::A004: return C::makeA004(actor, actorIsEnemy, call.delay, reversed);
-    case Panel::A005: return C::makeA005(actor, actorIsEnemy, call.delay, reversed);
-    case Panel::A006: return C::makeA006(actor, actorIsEnemy, call.delay, reversed);
-    case Panel::A014: return C::makeA014(actor, actorIsEnemy, call.delay);
+    case Panel::None:
+        return nullptr;
+    case Panel::A001:
+        return C::makeA001(actor, actorIsEnemy, call.delay, reversed);
+    case Panel::A009:
+        return C::makeA009(actor, actorIsEnemy, call.file ? call.file : "", call.delay, reversed);
+    case Panel::A018:
+        return C::makeA018(actor, actorIsEnemy, call.delay, reversed);
+    case Panel::D001:
+        return C::makeD001(target, targetIsEnemy, damage, call.delay, reversed);
+    case Panel::D003:
+        return C::makeD003(target, targetIsEnemy, damage, call.delay, reversed);
+    case Panel::D000:
+        return C::makeD000(target, targetIsEnemy, damage, call.delay, reversed);
+    case Panel::Plain:
+        return C::makeA000(actor, actorIsEnemy, call.delay, reversed);
+    case Panel::A002:
+        return C::makeA002(actor, actorIsEnemy, call.delay, reversed);
+    case Panel::A003:
+        return C::makeA003(actor, actorIsEnemy, call.delay, reversed);
+    case Panel::A004:
+        return C::makeA004(actor, actorIsEnemy, call.delay, reversed);
+    case Panel::A005:
+        return C::makeA005(actor, actorIsEnemy, call.delay, reversed);
+    case Panel::A006:
+        return C::makeA006(actor, actorIsEnemy, call.delay, reversed);
+    case Panel::A014:
+        return C::makeA014(actor, actorIsEnemy, call.delay);
     case Panel::A015:
-        return C::makeA015(actor, actorIsEnemy, call.file ? call.file : "", call.file2 ? call.file2 : "", call.delay);
-    case Panel::A017: return C::makeA017(actor, actorIsEnemy, call.delay);
-    case Panel::A901: return C::makeA901(battle_.get(), call.delay, reversed);
-    case Panel::D002: return C::makeD002(target, targetIsEnemy, damage, call.delay, reversed);
-    case Panel::D004: return C::makeD004(target, targetIsEnemy, damage, call.delay, reversed);
-    case Panel::D005: return C::makeD005(target, targetIsEnemy, damage, call.delay, reversed);
-    case Panel::D006: return C::makeD006(target, targetIsEnemy, damage, call.delay, reversed);
-    case Panel::D007: return C::makeD007(target, targetIsEnemy, members_, damage, call.delay);
-    case Panel::D008: return C::makeD008(actor, actorIsEnemy, target, targetIsEnemy, damage, call.delay);
-    case Panel::D017: return C::makeD017(target, targetIsEnemy, damage, call.delay);
-    case Panel::D019: return C::makeD019(actor, actorIsEnemy, target, targetIsEnemy, damage, call.delay);
-    case Panel::D020: return C::makeD020(actor, actorIsEnemy, target, targetIsEnemy, damage, call.delay);
+        return C::makeA015(actor, actorIsEnemy, call.file ? call.file : "", call.file2 ? call.file2 : "",
+                           call.delay);
+    case Panel::A017:
+        return C::makeA017(actor, actorIsEnemy, call.delay);
+    case Panel::A901:
+        return C::makeA901(battle_.get(), call.delay, reversed);
+    case Panel::D002:
+        return C::makeD002(target, targetIsEnemy, damage, call.delay, reversed);
+    case Panel::D004:
+        return C::makeD004(target, targetIsEnemy, damage, call.delay, reversed);
+    case Panel::D005:
+        return C::makeD005(target, targetIsEnemy, damage, call.delay, reversed);
+    case Panel::D006:
+        return C::makeD006(target, targetIsEnemy, damage, call.delay, reversed);
+    case Panel::D007:
+        return C::makeD007(target, targetIsEnemy, members_, damage, call.delay);
+    case Panel::D008:
+        return C::makeD008(actor, actorIsEnemy, target, targetIsEnemy, damage, call.delay);
+    case Panel::D017:
+        return C::makeD017(target, targetIsEnemy, damage, call.delay);
+    case Panel::D019:
+        return C::makeD019(actor, actorIsEnemy, target, targetIsEnemy, damage, call.delay);
+    case Panel::D020:
+        return C::makeD020(actor, actorIsEnemy, target, targetIsEnemy, damage, call.delay);
     // The acting beast's own panel.
-    case Panel::D021: return C::makeD021(actor, actorIsEnemy, call.delay);
-    case Panel::D022: return C::makeD022(target, targetIsEnemy, damage, call.delay);
-    case Panel::D023: return C::makeD023(target, targetIsEnemy, damage, call.delay);
+    case Panel::D021:
+        return C::makeD021(actor, actorIsEnemy, call.delay);
+    case Panel::D022:
+        return C::makeD022(target, targetIsEnemy, damage, call.delay);
+    case Panel::D023:
+        return C::makeD023(target, targetIsEnemy, damage, call.delay);
     case Panel::D902: {
         eng::Ptr<eng::Sprite> picture = QV::spriteEnemy(target);
         return C::makeD902(battle_.get(), picture.get(), call.delay);

@@ -19,14 +19,42 @@ class QVSkill : public eng::Ref {
     enum class Cutin : uint8_t { None, Member, Enemy, Spring, All, AllSpring, All2 };
     // The builders of QVEnemyComa; Plain is the plain hit panel (mirrored on the enemy's turn).
     enum class Panel : uint8_t {
-        None, Plain, A001, A002, A003, A004, A005, A006, A009, A014, A015, A017, A018, A901,
-        D000, D001, D002, D003, D004, D005, D006, D007, D008, D017, D019, D020, D021, D022, D023, D902,
+        None,
+        Plain,
+        A001,
+        A002,
+        A003,
+        A004,
+        A005,
+        A006,
+        A009,
+        A014,
+        A015,
+        A017,
+        A018,
+        A901,
+        D000,
+        D001,
+        D002,
+        D003,
+        D004,
+        D005,
+        D006,
+        D007,
+        D008,
+        D017,
+        D019,
+        D020,
+        D021,
+        D022,
+        D023,
+        D902,
     };
     struct Call {
         Panel panel = Panel::None;
-        float delay = 0;              // the builder's own delay argument
-        const char* file = nullptr;   // caption (A009) or first picture (A015)
-        const char* file2 = nullptr;  // second picture (A015)
+        float delay = 0;             // the builder's own delay argument
+        const char* file = nullptr;  // caption (A009) or first picture (A015)
+        const char* file2 = nullptr; // second picture (A015)
     };
     struct Plan {
         Cutin cutin = Cutin::None;
@@ -61,7 +89,9 @@ class QVSkill : public eng::Ref {
     float drop() const { return drop_; }
 
     // Whether a row's cut-in counts members (the count then feeds the plan).
-    static bool countsMembers(Cutin c) { return c == Cutin::All || c == Cutin::AllSpring || c == Cutin::All2; }
+    static bool countsMembers(Cutin c) {
+        return c == Cutin::All || c == Cutin::AllSpring || c == Cutin::All2;
+    }
 
   private:
     QVSkill() = default;
@@ -69,8 +99,8 @@ class QVSkill : public eng::Ref {
     int showCutin(Cutin c);
     // Builds, adds and drops the row; `actor` acts in the attack panel, `target` is hit.
     float play(const Plan& plan, int actor, bool actorIsEnemy, int target, int damage, bool reversed);
-    eng::Ptr<SpriteComa> buildPanel(const Call& call, int actor, bool actorIsEnemy, int target, bool targetIsEnemy,
-                                    int damage, bool reversed) const;
+    eng::Ptr<SpriteComa> buildPanel(const Call& call, int actor, bool actorIsEnemy, int target,
+                                    bool targetIsEnemy, int damage, bool reversed) const;
 
     eng::WeakPtr<EnemyBattle> battle_;
     eng::Ptr<QVEnemy> enemy_;

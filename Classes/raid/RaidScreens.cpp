@@ -16,8 +16,7 @@ void RaidScreens::registerAll() {
     Navigator::addLayer(ScreenId::BossList, [] { return BossList::create(); });
     Navigator::addLayer<RaidRoomArgs>(ScreenId::RaidRoom, [](const RaidRoomArgs& args) {
         eng::Ptr<EnemyEntry> room = EnemyEntry::create(args.roomId);
-        if (!room)
-            return room;
+        if (!room) return room;
         room->setGuildWarMark(args.guildWarMark);
         room->setRoom(args.reply["rom"]);
         room->setActs(args.reply["act"]);

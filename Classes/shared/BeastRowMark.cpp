@@ -14,8 +14,7 @@ void BeastRowMark::set(eng::TableViewCell* cell, bool selected) {
     if (eng::Node* frame = cell->getChildByTag(kFrameTag))
         frame->setColor(selected ? kSelectedColour : eng::colors::kWhite);
     eng::Node* holder = cell->getChildByTag(kHolderTag);
-    if (!holder)
-        return;
+    if (!holder) return;
     holder->removeChildByTag(kDotTag);
     if (selected) {
         eng::Ptr<eng::DrawNode> dot = eng::DrawNode::create();
@@ -26,7 +25,6 @@ void BeastRowMark::set(eng::TableViewCell* cell, bool selected) {
 
 void BeastRowMark::move(eng::TableView* table, int previous, eng::TableViewCell* cell) {
     if (table && previous >= 0 && previous != cell->getIdx())
-        if (eng::TableViewCell* old = table->cellAtIndex(previous))
-            set(old, false);
+        if (eng::TableViewCell* old = table->cellAtIndex(previous)) set(old, false);
     set(cell, true);
 }

@@ -33,15 +33,17 @@ eng::Ptr<eng::Sprite> createDamage(int damage, eng::Vec2 position, float delay) 
         number->setAnchorPoint(eng::Vec2(0, 0.5f));
         number->setPosition(50, 80);
         number->setOpacity(0);
-        number->runAction(eng::Sequence::create(
-            {eng::RotateBy::create(delay + 0.1f, -20),
-             eng::Spawn::create({eng::FadeIn::create(0.2f), eng::JumpBy::create(0.2f, eng::Vec2(0, 0), 50, 1)})}));
+        number->runAction(
+            eng::Sequence::create({eng::RotateBy::create(delay + 0.1f, -20),
+                                   eng::Spawn::create({eng::FadeIn::create(0.2f),
+                                                       eng::JumpBy::create(0.2f, eng::Vec2(0, 0), 50, 1)})}));
         mark->addChild(number);
     }
     return mark;
 }
 
-eng::Ptr<eng::Sprite> createBounceIn(std::string_view file, eng::Vec2 position, eng::Vec2 offset, float delay) {
+eng::Ptr<eng::Sprite> createBounceIn(std::string_view file, eng::Vec2 position, eng::Vec2 offset,
+                                     float delay) {
     eng::Ptr<eng::Sprite> picture = pictureOrEmpty(file);
     picture->setPosition(position);
     picture->setOpacity(0);

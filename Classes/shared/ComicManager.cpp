@@ -26,7 +26,8 @@ void ComicManager::addTerop(std::string_view text, float delay) {
     eng::Ptr<SpriteComa> panel = SpriteComa::create("bat/014.png");
     if (panel) {
         panel->setPosition(QV::cpTR(0, 700));
-        eng::Ptr<eng::LabelTTF> label = QV::MakeLabel(text, 26, eng::Vec2(80, 120), eng::Color3B(255, 255, 255));
+        eng::Ptr<eng::LabelTTF> label =
+            QV::MakeLabel(text, 26, eng::Vec2(80, 120), eng::Color3B(255, 255, 255));
         label->setDimensions(eng::Size(500, 100));
         panel->addChild(label);
         addComa(panel, kCaptionDepth);

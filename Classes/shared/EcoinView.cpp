@@ -14,7 +14,7 @@ namespace {
 
 constexpr eng::Color3B kTextColour{80, 80, 80};
 constexpr eng::Size kFrameFallback{540, 400}; // only when the frame picture is missing
-constexpr eng::Size kButtonFallback{230, 80};  // a button's hit size when its frame is missing
+constexpr eng::Size kButtonFallback{230, 80}; // a button's hit size when its frame is missing
 constexpr float kCoinY = 263;
 
 } // namespace
@@ -41,8 +41,8 @@ void EcoinView::buildContent() {
                               {"sys.012.png", "sys.012_o.png", {135.5f, 55}, &EcoinView::setCancel}};
     for (const Button& b : buttons) {
         // Without its frame a button still takes its touches: the dialog must stay answerable.
-        eng::Ptr<SpriteMenuAtlas> button =
-            SpriteMenuAtlas::createOrBlank(b.normal, b.pressed, kButtonFallback, this, b.action, kButtonPriority);
+        eng::Ptr<SpriteMenuAtlas> button = SpriteMenuAtlas::createOrBlank(
+            b.normal, b.pressed, kButtonFallback, this, b.action, kButtonPriority);
         if (!button) continue;
         button->setPosition(b.at);
         frame->addChild(button.get(), 2);

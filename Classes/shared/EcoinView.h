@@ -14,7 +14,8 @@ class EcoinView : public ModalPanel {
     static constexpr float kFirstCoinX = 146; // frame coordinates
 
     static eng::Ptr<EcoinView> create(std::string_view text, std::function<void()> onOk);
-    template <class T> static eng::Ptr<EcoinView> create(std::string_view text, T* target, void (T::*method)()) {
+    template <class T>
+    static eng::Ptr<EcoinView> create(std::string_view text, T* target, void (T::*method)()) {
         eng::WeakPtr<T> weak(target);
         return create(text, [weak, method] {
             if (T* t = weak.get()) (t->*method)();

@@ -16,40 +16,43 @@ constexpr eng::Color3B kBusyColour{160, 160, 160};
 
 const char* stateText(int state) {
     switch (state) {
-    case 1: return "ダンジョン探索中";
-    case 2: return "幻獣討伐参加中";
-    case 3: return "闘技場参加中";
-    default: return nullptr;
+    case 1:
+        return "ダンジョン探索中";
+    case 2:
+        return "幻獣討伐参加中";
+    case 3:
+        return "闘技場参加中";
+    default:
+        return nullptr;
     }
 }
 
 } // namespace
 
 MlistView::MlistView()
-    : PopupView({.title = kDefaultTitle, .height = kPopupHeight, .buttonType = 2, .touchPriority = kTouchPriority}) {}
+    : PopupView({.title = kDefaultTitle,
+                 .height = kPopupHeight,
+                 .buttonType = 2,
+                 .touchPriority = kTouchPriority}) {}
 
 eng::Ptr<MlistView> MlistView::create() {
     return eng::initialized(new MlistView());
 }
 
 QVMob* MlistView::selectedMob() const {
-    if (selected_ < 0 || static_cast<size_t>(selected_) >= rows_.size())
-        return nullptr;
+    if (selected_ < 0 || static_cast<size_t>(selected_) >= rows_.size()) return nullptr;
     return rows_[static_cast<size_t>(selected_)].get();
 }
 
 void MlistView::onFirstEnter() {
     PopupView::onFirstEnter();
-    if (!owner || !receiver)
-        return;
+    if (!owner || !receiver) return;
     changeTitle(titleText);
     if (const auto& party = QVDM::sharedDM()->party) {
         for (const eng::Ptr<QVMob>& mob : *party)
-            if (mob && isFree(*mob))
-                rows_.push_back(mob);
+            if (mob && isFree(*mob)) rows_.push_back(mob);
         for (const eng::Ptr<QVMob>& mob : *party)
-            if (mob && !isFree(*mob))
-                rows_.push_back(mob);
+            if (mob && !isFree(*mob)) rows_.push_back(mob);
     }
     scheduleOnce(
         "onView", [this](float) { onView(); }, kViewDelay);
@@ -76,8 +79,7 @@ void MlistView::onView() {
 }
 
 void MlistView::buildRow(eng::TableViewCell* cell, int idx) const {
-    if (idx < 0 || static_cast<size_t>(idx) >= rows_.size())
-        return;
+    if (idx < 0 || static_cast<size_t>(idx) >= rows_.size()) return;
     const QVMob& mob = *rows_[static_cast<size_t>(idx)];
 
     if (eng::Ptr<eng::Sprite> frame = eng::Sprite::createWithSpriteFrameName("shp.091.png")) {
@@ -87,8 +89,7 @@ void MlistView::buildRow(eng::TableViewCell* cell, int idx) const {
     eng::Ptr<eng::Node> holder = eng::Node::create();
     holder->setPosition(70, 70);
     cell->addChild(holder.get(), 5, kHolderTag);
-    if (eng::Ptr<eng::Sprite> icon = QV::spriteMobI(mob.i))
-        holder->addChild(icon.get(), 1);
+    if (eng::Ptr<eng::Sprite> icon = QV::spriteMobI(mob.i)) holder->addChild(icon.get(), 1);
 
     if (const char* text = stateText(mob.s)) {
         if (auto label = QV::MakeLabel(text, 36, {145, 70}, eng::colors::kWhite, 0))
@@ -104,8 +105,7 @@ void MlistView::buildRow(eng::TableViewCell* cell, int idx) const {
         }
     }
     if (!isFree(mob)) {
-        if (eng::Node* frame = cell->getChildByTag(kFrameTag))
-            frame->setColor(kBusyColour);
+        if (eng::Node* frame = cell->getChildByTag(kFrameTag)) frame->setColor(kBusyColour);
     } else if (idx == selected_) {
         BeastRowMark::set(cell, true);
     }
@@ -121,10 +121,8 @@ void MlistView::select(eng::TableViewCell* cell, int idx) {
 
 void MlistView::onOk() {
     // Ignored until the popup has opened, and after the first accepted button.
-    if (!isEnabled() || selected_ < 0)
-        return;
-    if (owner && receiver)
-        receiver->onViewAction();
+    if (!isEnabled() || selected_ < 0) return;
+    if (owner && receiver) receiver->onViewAction();
     onClose();
 }
 

@@ -9,9 +9,9 @@
 #include "core/PopupView.h"
 #include "core/QVMob.h"
 #include "eng/TableView.h"
+#include "eng/TableViewCell.h"
 #include "shared/BeastRowMark.h"
 #include "shared/MlistViewDelegate.h"
-#include "eng/TableViewCell.h"
 
 class MlistView : public PopupView {
   public:

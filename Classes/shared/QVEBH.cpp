@@ -15,7 +15,9 @@ std::string QVEBH::parseCustomText(std::string_view text, const std::string* mem
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '$' && i + 1 < text.size()) {
-            const std::string* name = text[i + 1] == 'm' ? memberName : text[i + 1] == 'e' ? enemyName : nullptr;
+            const std::string* name = text[i + 1] == 'm'   ? memberName
+                                      : text[i + 1] == 'e' ? enemyName
+                                                           : nullptr;
             if (name) {
                 out += *name;
                 ++i;
@@ -27,8 +29,8 @@ std::string QVEBH::parseCustomText(std::string_view text, const std::string* mem
     return out;
 }
 
-eng::Ptr<eng::Sprite> QVEBH::createAnimation(std::string_view file, int frames, eng::Vec2 position, float delay,
-                                             uint8_t opacity, bool stays) {
+eng::Ptr<eng::Sprite> QVEBH::createAnimation(std::string_view file, int frames, eng::Vec2 position,
+                                             float delay, uint8_t opacity, bool stays) {
     eng::Ptr<eng::Texture> picture = eng::AssetCatalog::getInstance().getTexture(file);
     const int n = frames < 1 ? 1 : frames;
     eng::Ptr<eng::Sprite> strip;
@@ -43,7 +45,7 @@ eng::Ptr<eng::Sprite> QVEBH::createAnimation(std::string_view file, int frames, 
     strip->setPosition(position);
     strip->setOpacity(0);
     std::vector<eng::Ptr<eng::FiniteTimeAction>> steps{eng::DelayTime::create(delay),
-                                                      eng::FadeTo::create(0.01f, opacity)};
+                                                       eng::FadeTo::create(0.01f, opacity)};
     if (animation) steps.push_back(eng::Animate::create(animation.get()));
     if (!stays || !animation) steps.push_back(eng::RemoveSelf::create());
     strip->runAction(eng::Sequence::create(std::move(steps)));
@@ -57,7 +59,8 @@ eng::Ptr<eng::Sprite> QVEBH::createText(std::string_view file, eng::Vec2 positio
     text->setScale(1.6f);
     text->runAction(eng::Sequence::create(
         {eng::DelayTime::create(delay),
-         eng::Spawn::create({eng::FadeIn::create(0.2f),
-                             eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1))})}));
+         eng::Spawn::create(
+             {eng::FadeIn::create(0.2f),
+              eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.2f, 1))})}));
     return text;
 }

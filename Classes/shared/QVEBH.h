@@ -18,8 +18,8 @@ class QVEBH {
     // `frames` equal cells side by side, hidden until `delay`, then shown at `opacity`, played once
     // and removed (or, with `stays`, left on its last frame). An empty sprite (removed at once after
     // the delay) when the picture is missing.
-    static eng::Ptr<eng::Sprite> createAnimation(std::string_view file, int frames, eng::Vec2 position, float delay,
-                                                 uint8_t opacity, bool stays = false);
+    static eng::Ptr<eng::Sprite> createAnimation(std::string_view file, int frames, eng::Vec2 position,
+                                                 float delay, uint8_t opacity, bool stays = false);
     // A text picture that drops in at `delay`: from scale 1.6, transparent, to 1 and opaque.
     static eng::Ptr<eng::Sprite> createText(std::string_view file, eng::Vec2 position, float delay);
 };

@@ -7,6 +7,7 @@ void RaidActions::thenForever(eng::Node* node, eng::Ptr<eng::FiniteTimeAction> f
     if (!node) return;
     node->runAction(eng::Sequence::create({
         std::move(first),
-        eng::CallFuncN::create([forever](eng::Node* n) { n->runAction(eng::RepeatForever::create(forever)); }),
+        eng::CallFuncN::create(
+            [forever](eng::Node* n) { n->runAction(eng::RepeatForever::create(forever)); }),
     }));
 }

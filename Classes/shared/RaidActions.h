@@ -13,5 +13,6 @@ class RaidActions {
     static eng::Ptr<eng::FiniteTimeAction> eased(eng::EaseKind kind, eng::Ptr<eng::ActionInterval> inner) {
         return eng::EaseAction::create(kind, std::move(inner));
     }
-    static void thenForever(eng::Node* node, eng::Ptr<eng::FiniteTimeAction> first, eng::Ptr<eng::ActionInterval> forever);
+    static void thenForever(eng::Node* node, eng::Ptr<eng::FiniteTimeAction> first,
+                            eng::Ptr<eng::ActionInterval> forever);
 };

@@ -9,8 +9,8 @@
 #include "core/QVHttp.h"
 #include "core/QVHub.h"
 #include "core/QVSM.h"
-#include "shared/EcoinView.h"
 #include "hub/MainScene.h"
+#include "shared/EcoinView.h"
 
 namespace {
 
@@ -19,12 +19,15 @@ struct CoinItem {
     int id;
     const char* name;
 };
-constexpr CoinItem kCoinItems[] = {{RaidCoinCheck::kCoinItem, "討伐コイン"}, {RaidCoinCheck::kCoinItemM, "討伐コイン(M)"}};
+constexpr CoinItem kCoinItems[] = {{RaidCoinCheck::kCoinItem, "討伐コイン"},
+                                   {RaidCoinCheck::kCoinItemM, "討伐コイン(M)"}};
 
 // The hub's coin counter takes the reply's coin fields; without a hub, the data manager does.
 void takeCoins(const eng::JsonValue& root) {
-    if (MainScene* hub = MainScene::current()) hub->setCoinIcon(root);
-    else QVDM::sharedDM()->setCoins(root);
+    if (MainScene* hub = MainScene::current())
+        hub->setCoinIcon(root);
+    else
+        QVDM::sharedDM()->setCoins(root);
 }
 
 } // namespace
@@ -58,9 +61,10 @@ void RaidCoinCheck::check(bool refresh) {
         playStartSound();
         // The confirmation may outlive a screen that leaves under it: the action then does nothing.
         eng::WeakPtr<eng::Node> owner = owner_;
-        show(EcoinView::create(caller_.text, [owner, action = caller_.action] {
-                 if (owner.get() && action) action();
-             }),
+        show(EcoinView::create(caller_.text,
+                               [owner, action = caller_.action] {
+                                   if (owner.get() && action) action();
+                               }),
              host());
         return;
     }
@@ -74,9 +78,10 @@ void RaidCoinCheck::check(bool refresh) {
         if (dm->getItemCount(2, item.id) < 1) continue;
         const int id = item.id;
         eng::WeakPtr<eng::Node> owner = owner_;
-        show(AlertView::createYN(QV::formatCs(kMsgUseItem, item.name), [this, owner, id] {
-                 if (owner.get()) useCoinItem(id);
-             }),
+        show(AlertView::createYN(QV::formatCs(kMsgUseItem, item.name),
+                                 [this, owner, id] {
+                                     if (owner.get()) useCoinItem(id);
+                                 }),
              on);
         return;
     }
@@ -95,7 +100,8 @@ void RaidCoinCheck::show(eng::Ptr<eng::Node> view, eng::Node* on) {
 void RaidCoinCheck::waitThenClear() {
     eng::Node* owner = owner_.get();
     if (!owner) return;
-    owner->scheduleOnce(waitKey_, [this](float) { waiting_ = false; }, kWaitSeconds);
+    owner->scheduleOnce(
+        waitKey_, [this](float) { waiting_ = false; }, kWaitSeconds);
 }
 
 void RaidCoinCheck::useCoinItem(int id) {
@@ -122,8 +128,10 @@ bool RaidCoinCheck::compRequest(QVReply& reply) {
         takeCoins(reply.root());
         waiting_ = false;
         if (caller_.onRefreshed) caller_.onRefreshed();
-        if (caller_.recheck) caller_.recheck();
-        else check(false);
+        if (caller_.recheck)
+            caller_.recheck();
+        else
+            check(false);
         return true;
     }
     if (reply.is("USE_OK")) {

@@ -36,7 +36,7 @@ class RaidCoinCheck {
         std::string text = {};             // the confirmation's text
         std::function<bool()> guard = {};  // the caller's own condition; empty: none
         std::function<void()> action = {}; // what the confirmation's OK runs
-        bool refresh = true;            // false: never asks the server (the slot board)
+        bool refresh = true;               // false: never asks the server (the slot board)
         // The sound as the check starts (null: none, the raid result's re-order); with
         // soundOnConfirmOnly only on the way to the confirmation (the raid room).
         const char* startSound = "SE008.caf";

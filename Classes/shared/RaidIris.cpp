@@ -9,7 +9,8 @@
 #include "eng/LayerColor.h"
 #include "eng/Sprite.h"
 
-eng::Ptr<eng::ClippingNode> RaidIris::close(eng::Node* parent, int depth, bool withLoader, std::function<void()> then) {
+eng::Ptr<eng::ClippingNode> RaidIris::close(eng::Node* parent, int depth, bool withLoader,
+                                            std::function<void()> then) {
     if (!parent) return nullptr;
     eng::Ptr<eng::Sprite> stencil = eng::Sprite::create("sys/002.png");
     eng::Ptr<eng::ClippingNode> iris = eng::ClippingNode::create(stencil.get());
@@ -21,7 +22,8 @@ eng::Ptr<eng::ClippingNode> RaidIris::close(eng::Node* parent, int depth, bool w
     iris->addChild(black.get(), 0);
     if (withLoader) {
         // The sheet's first eight cells of 230 x 230.
-        if (eng::Ptr<eng::Animation> cells = eng::Animation::createWithCells("bat/000.png", {230, 230}, 8, 0.05f)) {
+        if (eng::Ptr<eng::Animation> cells =
+                eng::Animation::createWithCells("bat/000.png", {230, 230}, 8, 0.05f)) {
             eng::Ptr<eng::Sprite> loader = eng::Sprite::create("bat/000.png", {0, 0, 230, 230});
             if (loader) {
                 loader->setPosition(QV::cpB(-140, -300));

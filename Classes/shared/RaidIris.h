@@ -14,5 +14,6 @@ class RaidIris {
     static constexpr float kFadeSeconds = 0.3f;
     static constexpr int kLoaderTag = 285;
     // Adds the iris to `parent` at `depth`; `then` runs once the window has closed.
-    static eng::Ptr<eng::ClippingNode> close(eng::Node* parent, int depth, bool withLoader, std::function<void()> then);
+    static eng::Ptr<eng::ClippingNode> close(eng::Node* parent, int depth, bool withLoader,
+                                             std::function<void()> then);
 };

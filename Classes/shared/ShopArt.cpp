@@ -11,7 +11,8 @@
 #include "widgets/EventBadge.h"
 
 eng::Ptr<eng::Sprite> ShopArt::picture(const std::string& name) {
-    return name.find('/') != std::string::npos ? eng::Sprite::create(name) : eng::Sprite::createWithSpriteFrameName(name);
+    return name.find('/') != std::string::npos ? eng::Sprite::create(name)
+                                               : eng::Sprite::createWithSpriteFrameName(name);
 }
 
 eng::Ptr<eng::Sprite> ShopArt::shopPicture(int shopId, const char* suffix) {
@@ -30,19 +31,22 @@ eng::Ptr<eng::Sprite> ShopArt::newMark(const char* frame, float fade) {
 void ShopArt::add(eng::Node* parent, const eng::Ptr<eng::Node>& child, eng::Vec2 at, int depth, int tag) {
     if (!parent || !child) return;
     child->setPosition(at);
-    if (tag >= 0) parent->addChild(child.get(), depth, tag);
-    else parent->addChild(child.get(), depth);
+    if (tag >= 0)
+        parent->addChild(child.get(), depth, tag);
+    else
+        parent->addChild(child.get(), depth);
 }
 
 void ShopArt::put(eng::Node* parent, const eng::Ptr<eng::Node>& child, int depth, int tag) {
     if (!parent || !child) return;
-    if (tag >= 0) parent->addChild(child.get(), depth, tag);
-    else parent->addChild(child.get(), depth);
+    if (tag >= 0)
+        parent->addChild(child.get(), depth, tag);
+    else
+        parent->addChild(child.get(), depth);
 }
 
 void ShopArt::goodsRow(eng::Node* cell, const QVItemD& item, eng::Color3B text, bool raisedCost) {
-    if (!cell)
-        return;
+    if (!cell) return;
     ListCell::addFrame(cell, kGoodsFrame, {320, 75});
     add(cell, QV::spriteItem(&item), {90, 75}, 5);
     add(cell, eng::Sprite::create(QV::formatCd("res/010.%d.png", item.t)), {55, 125}, 6);
@@ -64,8 +68,7 @@ eng::Ptr<ListTable> ShopArt::goodsTable(eng::Node* screen, const std::vector<eng
             goodsRow(cell, *item, text, raisedCost);
         },
         [open = std::move(open)](const eng::Ptr<QVItemD>& item, int) {
-            if (open)
-                open(item);
+            if (open) open(item);
         });
     rows.pressedFrame = kGoodsFrame;
     return ListTable::show(screen, std::move(rows), place);

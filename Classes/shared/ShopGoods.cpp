@@ -24,7 +24,8 @@ constexpr eng::Color3B kCountGrey{140, 140, 140};
 constexpr eng::Color3B kWhite{255, 255, 255};
 
 eng::Ptr<eng::Sprite> picture(const std::string& name) {
-    return name.find('/') != std::string::npos ? eng::Sprite::create(name) : eng::Sprite::createWithSpriteFrameName(name);
+    return name.find('/') != std::string::npos ? eng::Sprite::create(name)
+                                               : eng::Sprite::createWithSpriteFrameName(name);
 }
 
 eng::Ptr<eng::ActionInterval> growIn(float seconds) {
@@ -44,7 +45,8 @@ struct Limit {
     const char* message;
 };
 constexpr Limit kLimits[] = {
-    {4, 120, "\nトレードできません！\n\n装備アイテムの最大所持数は\n%d個までです。\nこれ以上取得できません。"},
+    {4, 120,
+     "\nトレードできません！\n\n装備アイテムの最大所持数は\n%d個までです。\nこれ以上取得できません。"},
     {3, 10, "\nトレードできません！\n\n変化アイテムの最大所持数は\n%d個までです。\nこれ以上取得できません。"},
     {1, 99, "\nトレードできません！\n\n収集アイテムの最大所持数は\n%d個までです。\nこれ以上取得できません。"},
     {2, 99, "\nトレードできません！\n\n特殊アイテムの最大所持数は\n%d個までです。\nこれ以上取得できません。"},
@@ -60,13 +62,16 @@ void buildCostRow(eng::Node* cell, const QVItemD& line) {
     }
     if (auto name = QV::MakeLabel(line.n, 32, {150, 65}, kGrey, 0)) cell->addChild(name);
     const int held = QVDM::sharedDM()->getItemCount(line.t, line.i, 0, 0);
-    if (auto count = QV::MakeLabelD(QV::formatCdd("%d個必要（所持 %d個）", line.c, held), 30, {590, 30}, kCountGrey, 2))
+    if (auto count = QV::MakeLabelD(QV::formatCdd("%d個必要（所持 %d個）", line.c, held), 30, {590, 30},
+                                    kCountGrey, 2))
         cell->addChild(count);
 }
 
 } // namespace
 
-eng::Ptr<ShopGoods> ShopGoods::create() { return create(Options{}); }
+eng::Ptr<ShopGoods> ShopGoods::create() {
+    return create(Options{});
+}
 
 eng::Ptr<ShopGoods> ShopGoods::create(Options options) {
     eng::Ptr<ShopGoods> popup(new ShopGoods());
@@ -86,7 +91,8 @@ std::optional<std::string> ShopGoods::refusal(const QVItemD& goods, double money
     const QVDM* dm = QVDM::sharedDM();
     for (const Limit& limit : kLimits) {
         if (limit.kind != goods.t) continue;
-        const int held = goods.t == 4 ? (dm->itemE ? static_cast<int>(dm->itemE->size()) : 0) : dm->getItemCount(goods.t, goods.i);
+        const int held = goods.t == 4 ? (dm->itemE ? static_cast<int>(dm->itemE->size()) : 0)
+                                      : dm->getItemCount(goods.t, goods.i);
         // Only what is held now: the trade is refused once the limit is reached, whatever it adds.
         if (held >= limit.bound) return QV::formatCd(limit.message, limit.bound);
     }
@@ -114,8 +120,7 @@ void ShopGoods::onFirstEnter() {
     if (!hub()) return;
     if (auto veil = eng::LayerColor::create({240, 240, 240, 220})) addChild(veil.get(), 0);
     if (!goods) return;
-    add(this, BackButton::create([this](eng::Node*) { goBack(); }, kButtonPriority),
-        QV::cp(-220, 360), 100);
+    add(this, BackButton::create([this](eng::Node*) { goBack(); }, kButtonPriority), QV::cp(-220, 360), 100);
     const Depths& z = options_.depths;
     add(this, picture("sys.021.png"), QV::cp(110, 340), z.frame);
     if (auto rays = picture(QV::formatCd("itm.007.%d.png", goods->t))) {
@@ -129,26 +134,30 @@ void ShopGoods::onFirstEnter() {
         icon->runAction(growIn(0.3f));
         add(this, icon, QV::cp(-100, 195), z.icon);
     }
-    if (auto name = SlidingName::create(goods->n, 46, QV::cp(350, 380), kGrey))
-        addChild(name, z.name);
+    if (auto name = SlidingName::create(goods->n, 46, QV::cp(350, 380), kGrey)) addChild(name, z.name);
     RarityStars::add(this, goods->r, QV::cp(285, 305), z.stars, true);
     if (goods->t == 4) {
         if (auto plate = picture("ite.006.png")) {
             plate->setScale(0);
             plate->runAction(growIn(0.2f));
-            if (auto g = QV::MakeLabelD(QV::toS(goods->growth), 46, {36, 37}, kWhite, 1)) plate->addChild(g.get());
+            if (auto g = QV::MakeLabelD(QV::toS(goods->growth), 46, {36, 37}, kWhite, 1))
+                plate->addChild(g.get());
             add(this, plate, QV::cp(-30, 260), z.plate);
         }
         if (goods->et == 1 || goods->et == 2)
             if (auto badge = picture(goods->et == 1 ? "ite.007.png" : "ite.008.png")) {
-                if (auto v = QV::MakeLabelD(QV::toS(goods->v), 54, {165, 120}, kWhite, 1)) badge->addChild(v.get());
+                if (auto v = QV::MakeLabelD(QV::toS(goods->v), 54, {165, 120}, kWhite, 1))
+                    badge->addChild(v.get());
                 badge->runAction(eng::MoveBy::create(0.1f, {-320, -100}));
                 add(this, badge, QV::cp(505, 280), z.badge);
             }
         std::string skill;
-        if (goods->a1 < 1) skill = "skb/a.0.png";
-        else if (goods->et == 1) skill = QV::formatCd("skb/a.%d.png", goods->a1);
-        else if (goods->et == 2) skill = QV::formatCd("skb/d.%d.png", goods->a1);
+        if (goods->a1 < 1)
+            skill = "skb/a.0.png";
+        else if (goods->et == 1)
+            skill = QV::formatCd("skb/a.%d.png", goods->a1);
+        else if (goods->et == 2)
+            skill = QV::formatCd("skb/d.%d.png", goods->a1);
         if (!skill.empty()) add(this, picture(skill), QV::cp(-100, 130), z.skill);
     }
     // Opened while another request holds the hub: the costs are asked for once it is free.
@@ -167,7 +176,8 @@ bool ShopGoods::post(const char* path, QVRequest::Overlay overlay, bool trade) {
     if (options_.failedCheckCloses) request.system(QVRequest::SystemCheck::HandOn);
     // The server may have made the trade: its reply reaches the player's data and the hub also
     // when the popup has been closed meanwhile.
-    if (trade) request.applies([h = eng::WeakPtr<MainScene>(hub())](QVReply& reply) { applyTrade(reply, h.get()); });
+    if (trade)
+        request.applies([h = eng::WeakPtr<MainScene>(hub())](QVReply& reply) { applyTrade(reply, h.get()); });
     // A failed request closes the popup at once and leaves its message on the hub.
     request.overlay(overlay).onFailed([this] { close(); }).screen(this);
     return QVHttp::request(hub(), std::move(request), [this](QVReply& reply) {
@@ -210,8 +220,8 @@ void ShopGoods::setDisp(const eng::JsonValue& trd) {
             costTable->reloadData();
         }
     }
-    if (auto button = SpriteMenuAtlas::create("sys.026.png", "sys.026_o.png", [this](eng::Node*) { checkTrade(); },
-                                              kButtonPriority)) {
+    if (auto button = SpriteMenuAtlas::create(
+            "sys.026.png", "sys.026_o.png", [this](eng::Node*) { checkTrade(); }, kButtonPriority)) {
         button->setPosition(QV::cp(0, -405));
         addChild(button.get(), options_.depths.trade, kTradeButtonTag);
     }

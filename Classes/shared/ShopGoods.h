@@ -25,10 +25,14 @@ class ShopGoods : public eng::Layer {
     static constexpr int kButtonPriority = -131;
     static constexpr int kCostPanelTag = 30;
     static constexpr int kTradeButtonTag = 31;
-    static constexpr const char* kMsgShortOfMoney = "\nトレードできません！\n\n交換に必要な費用が\n不足しています！";
+    static constexpr const char* kMsgShortOfMoney =
+        "\nトレードできません！\n\n交換に必要な費用が\n不足しています！";
     static constexpr const char* kMsgAskTrade =
-        "\nアイテムをトレードしますか？\n\n※ Tips ※\n交換しない大切な装備アイテムは\nちゃんと装備をしておこう！";
-    static constexpr const char* kMsgTradeFailed = "\nアイテムトレードが\n失敗しました。\n交換アイテムが不足　または\n『お気に入り』に設定中である\n可能性があります。";
+        "\nアイテムをトレードしますか？\n\n※ Tips "
+        "※\n交換しない大切な装備アイテムは\nちゃんと装備をしておこう！";
+    static constexpr const char* kMsgTradeFailed =
+        "\nアイテムトレードが\n失敗しました。\n交換アイテムが不足　または\n『お気に入り』に設定中である\n可能"
+        "性があります。";
 
     // What a price is paid in: the unit after the amount, and the player's balance.
     struct Currency {
@@ -37,7 +41,8 @@ class ShopGoods : public eng::Layer {
     };
     // Depths of the card's parts on the popup.
     struct Depths {
-        int name = 10, frame = 40, rays = 2, icon = 13, stars = 8, plate = 22, badge = 5, skill = 23, trade = 20;
+        int name = 10, frame = 40, rays = 2, icon = 13, stars = 8, plate = 22, badge = 5, skill = 23,
+            trade = 20;
     };
     struct Options {
         // The overlay while the costs are asked for.

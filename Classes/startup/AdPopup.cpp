@@ -12,14 +12,12 @@ AdPopup::AdPopup() : PopupView({.title = "最新情報", .height = kViewHeight})
 
 void AdPopup::addContent() {
     eng::Ptr<eng::Sprite> picture = eng::Sprite::create(kPicture);
-    if (!picture)
-        return;
+    if (!picture) return;
     const eng::Size size = picture->getContentSize();
     picture->setAnchorPoint({0, 0});
     picture->setPosition(0, 0);
     eng::Ptr<eng::ScrollView> view = eng::ScrollView::create({kViewWidth, kViewHeight});
-    if (!view)
-        return;
+    if (!view) return;
     view->setDirection(eng::ScrollView::Direction::Vertical);
     view->setTouchPriority(kScrollPriority);
     view->getContainer()->addChild(picture.get());

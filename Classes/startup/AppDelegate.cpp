@@ -52,7 +52,8 @@ void AppDelegate::applicationWillEnterForeground() {
     if (!hub) return;
     eng::Node* node = hub->hubNode();
     if (!QV::checkDate()) {
-        node->scheduleOnce("dayOut", [hub](float) { hub->goDayOut(); }, kForegroundDelay);
+        node->scheduleOnce(
+            "dayOut", [hub](float) { hub->goDayOut(); }, kForegroundDelay);
     } else if (hub->getLayerID() == kWaitLayerId) {
         int away = QV::getTime() - dm->backgroundTime;
         auto* wait = dynamic_cast<QVAwayCountdown*>(hub->getLayer());
@@ -60,6 +61,8 @@ void AppDelegate::applicationWillEnterForeground() {
         if (away > 0 && wait && wait->remainingSeconds() >= 0)
             wait->setRemainingSeconds(std::max(wait->remainingSeconds() - away, 1));
     }
-    node->scheduleOnce("eventEntry", [](float) { MainScene::postNotificationAll(); }, kForegroundDelay);
-    node->scheduleOnce("fetchCoin", [hub](float) { hub->fetchCoin(); }, kForegroundDelay);
+    node->scheduleOnce(
+        "eventEntry", [](float) { MainScene::postNotificationAll(); }, kForegroundDelay);
+    node->scheduleOnce(
+        "fetchCoin", [hub](float) { hub->fetchCoin(); }, kForegroundDelay);
 }

@@ -8,10 +8,10 @@
 #include "eng/Application.h"
 
 class AppDelegate : public eng::Application, public QVDelegate {
-public:
+  public:
     static constexpr float kDesignWidth = 640;
     static constexpr float kDesignHeight = 1136;
-    static constexpr int kWaitLayerId = 21; // the exploration wait
+    static constexpr int kWaitLayerId = 21;         // the exploration wait
     static constexpr float kForegroundDelay = 0.1f; // seconds before the hub's follow-ups
 
     // Registers the natives.
@@ -21,6 +21,6 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-private:
+  private:
     static void applyDesignResolution();
 };

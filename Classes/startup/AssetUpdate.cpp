@@ -35,18 +35,15 @@ void log(std::string_view text, std::string_view arg) {
 bool isEmptyZip(const std::string& path) {
     constexpr size_t kEndRecord = 22;
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
+    if (!f) return false;
     std::vector<unsigned char> buf(kEndRecord + 0xffff + 1);
     const size_t size = std::fread(buf.data(), 1, buf.size(), f);
     std::fclose(f);
-    if (size < kEndRecord || size > kEndRecord + 0xffff)
-        return false;
+    if (size < kEndRecord || size > kEndRecord + 0xffff) return false;
     auto u16 = [&](size_t at) { return static_cast<unsigned>(buf[at] | buf[at + 1] << 8); };
     const bool signature = buf[0] == 'P' && buf[1] == 'K' && buf[2] == 5 && buf[3] == 6;
     for (size_t at = 4; at < 20; at += 2)
-        if (u16(at) != 0)
-            return false; // disks, entry counts, directory size and offset
+        if (u16(at) != 0) return false; // disks, entry counts, directory size and offset
     return signature && u16(20) == size - kEndRecord;
 }
 
@@ -55,8 +52,7 @@ class ZipReader {
   public:
     explicit ZipReader(const std::string& path) : zip_(unzOpen(path.c_str())) {}
     ~ZipReader() {
-        if (zip_)
-            unzClose(zip_);
+        if (zip_) unzClose(zip_);
     }
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
@@ -77,8 +73,7 @@ bool copyEntry(unzFile zip, const char* name, const std::string& target) {
     bool ok = true;
     for (;;) {
         const int read = unzReadCurrentFile(zip, buffer, sizeof buffer);
-        if (read == 0)
-            break;
+        if (read == 0) break;
         if (read < 0) {
             log("can not read zip file " + std::string(name) + ", error code is " + std::to_string(read));
             ok = false;
@@ -107,8 +102,7 @@ AssetUpdate::AssetUpdate(AssetUpdateDelegate* delegate)
 AssetUpdate::~AssetUpdate() = default;
 
 void AssetUpdate::checkStoragePath() {
-    if (!storagePath_.empty() && storagePath_.back() != '/')
-        storagePath_ += '/';
+    if (!storagePath_.empty() && storagePath_.back() != '/') storagePath_ += '/';
 }
 
 void AssetUpdate::start(const char* address) {
@@ -131,14 +125,12 @@ void AssetUpdate::compRequest(bool downloaded) {
         return;
     }
     setSearchPath();
-    if (!removeTempFile(getTempFilePath()))
-        log("can not remove downloaded zip file");
+    if (!removeTempFile(getTempFilePath())) log("can not remove downloaded zip file");
     finish(true);
 }
 
 void AssetUpdate::finish(bool ok) {
-    if (AssetUpdateDelegate* to = delegate_.get())
-        to->finishUpdated(ok);
+    if (AssetUpdateDelegate* to = delegate_.get()) to->finishUpdated(ok);
 }
 
 bool AssetUpdate::removeTempFile(const std::string& path) {
@@ -208,8 +200,7 @@ bool AssetUpdate::uncompress() {
             const bool copied = copyEntry(zip, name, *target);
             // Closing checks the entry's CRC: a damaged entry must not count as unpacked.
             const int closed = unzCloseCurrentFile(zip);
-            if (!copied)
-                return false;
+            if (!copied) return false;
             if (closed != UNZ_OK) {
                 log("can not read zip file " + std::string(entry) + ", error code is " +
                     std::to_string(closed));

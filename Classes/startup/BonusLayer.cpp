@@ -10,8 +10,8 @@
 #include "eng/ParticleSystem.h"
 #include "eng/Sprite.h"
 #include "eng/SpriteFrameCache.h"
-#include "startup/LoadScene.h"
 #include "eng/Weak.h"
+#include "startup/LoadScene.h"
 
 namespace {
 
@@ -35,7 +35,9 @@ constexpr float kTitleDelay = 3.5f; // the title lands 0.3 s later, which ends t
 constexpr float kDialogDelay = 1.0f;
 constexpr int kPrizeBobs = 20;
 
-eng::Ptr<eng::FiniteTimeAction> delay(float seconds) { return eng::DelayTime::create(seconds); }
+eng::Ptr<eng::FiniteTimeAction> delay(float seconds) {
+    return eng::DelayTime::create(seconds);
+}
 eng::Ptr<eng::FiniteTimeAction> hop(float seconds, float height) {
     return eng::JumpBy::create(seconds, {0, 0}, height, 1);
 }
@@ -102,9 +104,10 @@ void BonusLayer::addLights(int c) {
         light->setBlendMode(eng::BlendMode::Additive);
         light->setOpacity(0);
         light->setRotation(angle);
-        light->runAction(eng::Sequence::create({delay(before), eng::FadeIn::create(0.4f), delay(hold),
-                                                eased(eng::EaseKind::BounceInOut, eng::RotateBy::create(0.4f, -45))})
-                             .get());
+        light->runAction(
+            eng::Sequence::create({delay(before), eng::FadeIn::create(0.4f), delay(hold),
+                                   eased(eng::EaseKind::BounceInOut, eng::RotateBy::create(0.4f, -45))})
+                .get());
         box->addChild(light.get(), depth, depth);
         return light;
     };
@@ -131,8 +134,8 @@ void BonusLayer::addLights(int c) {
         wheel->setOpacity(180);
         wheel->setScale(0);
         wheel->runAction(eng::RepeatForever::create(eng::RotateBy::create(22, -360)));
-        wheel->runAction(
-            eng::Sequence::create({delay(0.2f), eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.5f, 1))}));
+        wheel->runAction(eng::Sequence::create(
+            {delay(0.2f), eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.5f, 1))}));
         box->addChild(wheel.get(), 9, 9);
     }
 }
@@ -151,8 +154,8 @@ void BonusLayer::addPrize() {
         delay(kPrizeDelay),
         sound("SE044.caf"),
         eng::Spawn::create({hop(0.3f, 40), eng::FadeIn::create(0.3f),
-                            eng::Sequence::create({eng::ScaleTo::create(0.15f, 0.6f, 1.6f),
-                                                   eng::ScaleTo::create(0.15f, 1)})}),
+                            eng::Sequence::create(
+                                {eng::ScaleTo::create(0.15f, 0.6f, 1.6f), eng::ScaleTo::create(0.15f, 1)})}),
         eng::Repeat::create(bob, kPrizeBobs),
     }));
     addChild(prize.get(), 20, kPrizeTag);
@@ -184,7 +187,8 @@ void BonusLayer::addTitle() {
     title->runAction(eng::Sequence::create({
         delay(kTitleDelay),
         sound("mozi.caf"),
-        eng::Spawn::create({eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1)), eng::FadeIn::create(0.3f)}),
+        eng::Spawn::create(
+            {eased(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1)), eng::FadeIn::create(0.3f)}),
         eng::CallFunc::create([self] {
             if (BonusLayer* layer = self.get()) layer->locked_ = false;
         }),
@@ -203,7 +207,8 @@ bool BonusLayer::onTouchBegan(eng::Touch&) {
     if (locked_) return true;
     locked_ = true;
     takePrize();
-    scheduleOnce("dialog", [this](float) { showDialog(); }, kDialogDelay);
+    scheduleOnce(
+        "dialog", [this](float) { showDialog(); }, kDialogDelay);
     return true;
 }
 

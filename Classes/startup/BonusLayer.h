@@ -9,7 +9,7 @@
 class LoadScene;
 
 class BonusLayer : public eng::Layer {
-public:
+  public:
     static constexpr int kTouchPriority = -1;
     static constexpr int kPrizeTag = 20;
     static constexpr const char* kSheet = "int/200.plist";
@@ -30,7 +30,7 @@ public:
     bool onTouchBegan(eng::Touch& touch) override;
     const char* kindName() const override { return "BonusLayer"; }
 
-private:
+  private:
     bool init() override;
     void addLights(int c);
     void addPrize();

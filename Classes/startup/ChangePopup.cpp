@@ -24,8 +24,7 @@ eng::Ptr<ChangePopup> ChangePopup::create() {
 ChangePopup::ChangePopup() : PopupView({.title = "データ引き継ぎ", .height = 450, .buttonType = 0}) {}
 
 void ChangePopup::buildContent() {
-    if (getChildByTag(kContentTag))
-        return;
+    if (getChildByTag(kContentTag)) return;
     eng::Ptr<eng::Layer> content = eng::Layer::create();
     if (eng::Ptr<eng::LabelTTF> text =
             QV::MakeLabel("データ引き継ぎIDと\n引き継ぎパスワードを\n入力してください。", 30, QV::cp(0, 160),
@@ -47,8 +46,7 @@ eng::Ptr<eng::EditBox> ChangePopup::makeBox(eng::Vec2 point, int maxLength, eng:
                                                   .maxLength = maxLength,
                                                   .priority = kBoxPriority,
                                                   .mode = mode});
-    if (!box)
-        return nullptr;
+    if (!box) return nullptr;
     if (eng::Ptr<eng::LabelTTF> label =
             QV::MakeLabel(caption, 30, {kBoxSize.width / 2, kCaptionRise}, kTextColour, 1))
         box->addChild(label.get());
@@ -56,10 +54,8 @@ eng::Ptr<eng::EditBox> ChangePopup::makeBox(eng::Vec2 point, int maxLength, eng:
 }
 
 void ChangePopup::onClose() {
-    if (sending_)
-        return;
-    if (!idBox_ || !passwordBox_)
-        return; // the content is not built yet
+    if (sending_) return;
+    if (!idBox_ || !passwordBox_) return; // the content is not built yet
     const std::string id = idBox_->getText();
     const std::string password = passwordBox_->getText();
     idBox_->setText(id);

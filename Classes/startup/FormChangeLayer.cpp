@@ -58,8 +58,7 @@ eng::Ptr<eng::Sprite> ring(const char* file, eng::Color3B tint) {
 } // namespace
 
 bool FormChangeLayer::init() {
-    if (!eng::Layer::init())
-        return false;
+    if (!eng::Layer::init()) return false;
     QVDM::sharedDM()->sceneKind = QVDM::kSceneOther;
     QVSM::preloadBackgroundMusic(kMusic);
     if (eng::Ptr<eng::Sprite> background = eng::Sprite::create(look_.background)) {
@@ -77,8 +76,7 @@ void FormChangeLayer::onEnter() {
 
 void FormChangeLayer::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
-    if (arrived_)
-        return;
+    if (arrived_) return;
     arrived_ = true;
     QVSM::playEffect("SE027.caf");
     addBeastAndFloor();
@@ -123,8 +121,7 @@ void FormChangeLayer::addBeastAndFloor() {
 
 void FormChangeLayer::openPopup() {
     eng::Ptr<PopupView> popup = PopupView::create();
-    if (!popup)
-        return;
+    if (!popup) return;
     popup->delegate = this;
     popup->title = look_.title;
     popup->popupHeight = kPopupHeight;
@@ -136,13 +133,13 @@ void FormChangeLayer::getList() {
     openPopup();
     requestOut_ = true;
     eng::Ptr<FormChangeLayer> self(this);
-    QVHttp::request(this, request(look_.listPath), [self](QVReply& reply) { return self->compRequest(reply); });
+    QVHttp::request(this, request(look_.listPath),
+                    [self](QVReply& reply) { return self->compRequest(reply); });
 }
 
 void FormChangeLayer::showList() {
     PopupView* p = popup();
-    if (!p)
-        return;
+    if (!p) return;
     p->removeChildByTag(PopupView::kContentTag);
     if (entryCount() == 0) {
         if (auto label = QV::MakeLabel(look_.emptyText, 32, QV::cp(0, 50), {80, 80, 80}, 1))
@@ -164,13 +161,11 @@ void FormChangeLayer::showList() {
 }
 
 void FormChangeLayer::removeList() {
-    if (PopupView* p = popup())
-        p->removeChildByTag(PopupView::kContentTag);
+    if (PopupView* p = popup()) p->removeChildByTag(PopupView::kContentTag);
 }
 
 void FormChangeLayer::buildRow(eng::TableViewCell* cell, int idx) {
-    if (idx < 0 || idx >= entryCount())
-        return;
+    if (idx < 0 || idx >= entryCount()) return;
     ListCell::addFrame(cell, look_.cellFrame, {260, 70});
     fillCell(cell, idx);
 }
@@ -181,8 +176,7 @@ void FormChangeLayer::pressRow(eng::TableViewCell* cell, bool pressed) {
 }
 
 void FormChangeLayer::choose(int idx) {
-    if (requestOut_ || finished_ || idx < 0 || idx >= entryCount())
-        return;
+    if (requestOut_ || finished_ || idx < 0 || idx >= entryCount()) return;
     QVSM::playEffect("SE009.caf");
     chosen_ = idx;
     confirm();
@@ -191,8 +185,7 @@ void FormChangeLayer::choose(int idx) {
 // --- use ---
 
 void FormChangeLayer::sendUse() {
-    if (chosen_ < 0 || chosen_ >= entryCount() || requestOut_)
-        return;
+    if (chosen_ < 0 || chosen_ >= entryCount() || requestOut_) return;
     requestOut_ = true;
     eng::Ptr<FormChangeLayer> self(this);
     QVHttp::request(this, request(look_.usePath, "i=" + QV::toS(entryItem(chosen_))),
@@ -208,8 +201,7 @@ QVRequest FormChangeLayer::request(std::string path, std::string fields) {
         .onUnreadable(QVRequest::Failure::Close)
         .closeWith(eng::weakCall(this, &FormChangeLayer::goFinish))
         .onFailed([weak] {
-            if (FormChangeLayer* s = weak.get())
-                s->requestOut_ = false;
+            if (FormChangeLayer* s = weak.get()) s->requestOut_ = false;
         });
     return out;
 }
@@ -227,25 +219,21 @@ bool FormChangeLayer::compRequest(QVReply& reply) {
         QVHttp::error(this, QVHttp::kMsgMismatch, finish);
         return true;
     }
-    if (dm->myTrial == kTutorialUseStep)
-        dm->setMyTrial(kTutorialDoneStep);
+    if (dm->myTrial == kTutorialUseStep) dm->setMyTrial(kTutorialDoneStep);
     if (eng::Ptr<QVMob> mob = dm->setMob(reply["mob"])) {
         const eng::JsonValue form = reply["mpr"];
-        if (form.isObject())
-            mob->setForm(form);
+        if (form.isObject()) mob->setForm(form);
     }
     dm->setItemCounts(reply["item"]);
     removeList();
-    if (PopupView* p = popup())
-        p->onClose();
+    if (PopupView* p = popup()) p->onClose();
     at(kStartDelay, [this] { goStart(); });
     return true;
 }
 
 bool FormChangeLayer::tapPopupButton() {
     // Leaving now would let the reply spend the item on a scene that no longer shows it.
-    if (requestOut_ || QVDM::sharedDM()->myTrial == kTutorialUseStep)
-        return false;
+    if (requestOut_ || QVDM::sharedDM()->myTrial == kTutorialUseStep) return false;
     removeList();
     at(0.3f, [this] { goFinish(); });
     return true;
@@ -429,8 +417,7 @@ eng::Ptr<eng::FiniteTimeAction> actionOf(const Beat& b) {
     case Beat::Remove:
         return eng::RemoveSelf::create();
     }
-    if (b.ease == EaseKind::Linear)
-        return step;
+    if (b.ease == EaseKind::Linear) return step;
     return eng::EaseAction::create(b.ease, std::move(step));
 }
 
@@ -446,15 +433,12 @@ eng::Ptr<eng::Action> timeline(const Beat (&beats)[N], eng::Ptr<eng::FiniteTimeA
         together.clear();
     };
     for (const Beat& b : beats) {
-        if (!b.with)
-            close();
+        if (!b.with) close();
         together.push_back(actionOf(b));
     }
     close();
-    if (last)
-        steps.push_back(std::move(last));
-    if (steps.size() == 1)
-        return steps[0];
+    if (last) steps.push_back(std::move(last));
+    if (steps.size() == 1) return steps[0];
     return sequence(std::move(steps));
 }
 
@@ -467,8 +451,7 @@ void FormChangeLayer::goStart() {
     addWindow();
     addFlashes();
     addRushIn(item);
-    if (const QVMob* mob = QVDM::sharedDM()->mob.get())
-        addNewForm(*mob);
+    if (const QVMob* mob = QVDM::sharedDM()->mob.get()) addNewForm(*mob);
 }
 
 void FormChangeLayer::startSounds() {
@@ -490,12 +473,9 @@ void FormChangeLayer::sendBeastAway() {
     if (floor_) {
         reorderChild(floor_.get(), 90);
         for (eng::Sprite* r : {outerRing_.get(), innerRing_.get()})
-            if (r)
-                r->runAction(timeline(kRingsAway));
-        if (outerRing_)
-            outerRing_->runAction(timeline(kOuterRingBack));
-        if (innerRing_)
-            innerRing_->runAction(timeline(kInnerRingBack));
+            if (r) r->runAction(timeline(kRingsAway));
+        if (outerRing_) outerRing_->runAction(timeline(kOuterRingBack));
+        if (innerRing_) innerRing_->runAction(timeline(kInnerRingBack));
     }
 }
 
@@ -514,8 +494,7 @@ void FormChangeLayer::addWindow() {
         stencil->setPosition(QV::cp(0, 80));
         stencil->setScale(1, 0);
         stencil->runAction(timeline(kWindow, eng::CallFunc::create([weakWindow] {
-                                        if (eng::ClippingNode* w = weakWindow.get())
-                                            w->removeFromParent();
+                                        if (eng::ClippingNode* w = weakWindow.get()) w->removeFromParent();
                                     })));
     }
 }
@@ -529,8 +508,7 @@ void FormChangeLayer::addFlashes() {
 
 void FormChangeLayer::addRushIn(int item) {
     auto enter = [this](eng::Ptr<eng::Node> node, float fromX, int depth, eng::Ptr<eng::Action> motion) {
-        if (!node)
-            return;
+        if (!node) return;
         node->setPosition(QV::cp(fromX, 80));
         node->setOpacity(0);
         node->runAction(std::move(motion));
@@ -557,8 +535,8 @@ void FormChangeLayer::addNewForm(const QVMob& mob) {
         eng::Ptr<eng::ClippingNode> silhouette = eng::ClippingNode::create(shape.get());
         silhouette->setAlphaThreshold(0.05f);
         silhouette->setCascadeOpacityEnabled(true);
-        eng::Ptr<eng::LayerColor> fill =
-            eng::LayerColor::create({look_.silhouette.r, look_.silhouette.g, look_.silhouette.b, 255}, size.width, size.height);
+        eng::Ptr<eng::LayerColor> fill = eng::LayerColor::create(
+            {look_.silhouette.r, look_.silhouette.g, look_.silhouette.b, 255}, size.width, size.height);
         fill->setPosition(-size.width / 2, -size.height / 2);
         silhouette->addChild(fill.get(), 0);
         silhouette->setPosition(QV::cp(0, 350));
@@ -573,8 +551,7 @@ void FormChangeLayer::addNewForm(const QVMob& mob) {
         shown->runAction(timeline(kNewForm));
         addChild(shown.get(), 110);
     }
-    if (mob.r < 1)
-        return;
+    if (mob.r < 1) return;
     if (eng::Ptr<eng::Sprite> glow = QV::spriteMob(mob.i)) {
         glow->setPosition(QV::cp(0, -20));
         glow->setBlendMode(eng::BlendMode::Additive);
@@ -612,8 +589,7 @@ void FormChangeLayer::addCongratulation(const std::string& message) {
 // --- the way back ---
 
 void FormChangeLayer::goFinish() {
-    if (ending_)
-        return;
+    if (ending_) return;
     ending_ = true;
     if (floor_) {
         floor_->removeFromParent();
@@ -626,6 +602,5 @@ void FormChangeLayer::goFinish() {
 void FormChangeLayer::goEnd() {
     QVSM::stopBackgroundMusic();
     eng::Ptr<eng::Scene> hub = MainScene::scene();
-    if (hub)
-        eng::director().replaceScene(eng::TransitionCrossFade::create(kEndFadeSeconds, hub));
+    if (hub) eng::director().replaceScene(eng::TransitionCrossFade::create(kEndFadeSeconds, hub));
 }

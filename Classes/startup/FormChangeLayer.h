@@ -29,12 +29,12 @@ class FormChangeLayer : public eng::Layer, public PopupViewDelegate {
     static constexpr int kCellFrameTag = ListCell::kFrameTag;
     static constexpr int kMusicId = 4;
     static constexpr const char* kMusic = "BG04.m4a";
-    static constexpr float kListDelay = 1.0f;       // seconds from the beast's arrival to the list
-    static constexpr float kStartDelay = 1.0f;      // seconds from the use reply to the presentation
-    static constexpr float kPresentation = 6.0f;    // seconds
-    static constexpr float kEndFadeSeconds = 0.5f;  // cross-fade back to the hub
-    static constexpr int kTutorialListStep = 7;     // the transformation's tutorial shows a fixed list
-    static constexpr int kTutorialUseStep = 8;      // the popup stays; every entry is shown
+    static constexpr float kListDelay = 1.0f;      // seconds from the beast's arrival to the list
+    static constexpr float kStartDelay = 1.0f;     // seconds from the use reply to the presentation
+    static constexpr float kPresentation = 6.0f;   // seconds
+    static constexpr float kEndFadeSeconds = 0.5f; // cross-fade back to the hub
+    static constexpr int kTutorialListStep = 7;    // the transformation's tutorial shows a fixed list
+    static constexpr int kTutorialUseStep = 8;     // the popup stays; every entry is shown
     static constexpr int kTutorialDoneStep = 9;
 
     // What differs between the twins.

@@ -79,8 +79,7 @@ int whole(float v) {
 
 template <class Button>
 void place(eng::Node* parent, Ptr<Button> button, eng::Vec2 point, int depth, int tag = -1) {
-    if (!button)
-        return;
+    if (!button) return;
     button->setPosition(point);
     parent->addChild(button.get(), depth, tag);
 }
@@ -114,14 +113,11 @@ void HomeLayer::build() {
     QVDM* dm = QVDM::sharedDM();
     MainScene* hub = getHub();
     const bool tutorialOver = dm->myTrial == 0;
-    if (!QV::checkDate() && tutorialOver && hub)
-        hub->goDayOut();
+    if (!QV::checkDate() && tutorialOver && hub) hub->goDayOut();
     addBeastPanel();
-    if (tutorialOver)
-        addShortcuts();
+    if (tutorialOver) addShortcuts();
     addArrows();
-    if (tutorialOver && dm->sysEm == 1)
-        addBanner();
+    if (tutorialOver && dm->sysEm == 1) addBanner();
     if (hub && dm->myTrial == kTutorialTalkStep) {
         if (Ptr<TutorialLayer> tutorial = TutorialLayer::create()) {
             tutorial->hubScene = hub;
@@ -130,8 +126,7 @@ void HomeLayer::build() {
     }
     // Once after each loading, which sets the value again.
     if (hub && tutorialOver && dm->sysEp == 1) {
-        if (Ptr<AdPopup> news = AdPopup::create())
-            hub->addChild(news.get(), MainScene::kDetailDepth);
+        if (Ptr<AdPopup> news = AdPopup::create()) hub->addChild(news.get(), MainScene::kDetailDepth);
         dm->sysEp = 2;
     }
     setDisplay();
@@ -161,10 +156,9 @@ void HomeLayer::addBeastPanel() {
     }
     if (Ptr<eng::Sprite> pulse = eng::Sprite::createWithSpriteFrameName("hom.003.png")) {
         pulse->setPosition(ring);
-        pulse->runAction(
-            eng::RepeatForever::create(
-                eng::Sequence::create({eng::DelayTime::create(3), backOut(eng::ScaleTo::create(0.5f, 1.15f)),
-                                       ease(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.4f, 1))})));
+        pulse->runAction(eng::RepeatForever::create(
+            eng::Sequence::create({eng::DelayTime::create(3), backOut(eng::ScaleTo::create(0.5f, 1.15f)),
+                                   ease(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.4f, 1))})));
         addChild(pulse.get(), 50);
     }
 }
@@ -174,8 +168,7 @@ void HomeLayer::addShortcuts() {
     eng::WeakPtr<HomeLayer> self(this);
     auto call = [self](void (HomeLayer::*go)()) {
         return [self, go](eng::Node*) {
-            if (HomeLayer* home = self.get())
-                (home->*go)();
+            if (HomeLayer* home = self.get()) (home->*go)();
         };
     };
     place(this,
@@ -211,19 +204,16 @@ void HomeLayer::addShortcuts() {
 
 void HomeLayer::addArrows() {
     const QVDM* dm = QVDM::sharedDM();
-    if (!dm->party || dm->party->size() <= 1)
-        return;
+    if (!dm->party || dm->party->size() <= 1) return;
     for (const int tag : {kPreviousArrowTag, kNextArrowTag}) {
         const bool next = tag == kNextArrowTag;
         const char* picture = next ? "hom/903.png" : "hom/902.png";
         Ptr<SpriteMenu> arrow =
             SpriteMenu::create(picture, picture, this, &HomeLayer::changeMobByArrow, kButtonPriority);
-        if (!arrow)
-            continue;
+        if (!arrow) continue;
         const float inward = next ? -15.f : 15.f; // towards the middle
-        arrow->runAction(
-            eng::RepeatForever::create(eng::Sequence::create({backOut(eng::MoveBy::create(0.8f, {inward, 0})),
-                                                              eng::MoveBy::create(0.5f, {-inward, 0})})));
+        arrow->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            {backOut(eng::MoveBy::create(0.8f, {inward, 0})), eng::MoveBy::create(0.5f, {-inward, 0})})));
         place(this, arrow, QV::cp(next ? 270.f : -270.f, -150), 60, tag);
     }
 }
@@ -231,14 +221,12 @@ void HomeLayer::addArrows() {
 void HomeLayer::addBanner() {
     eng::WeakPtr<HomeLayer> self(this);
     Ptr<SpriteMenu> banner = SpriteMenu::create("evt/m.png", "evt/m.png", [self](eng::Node*) {
-        if (HomeLayer* home = self.get())
-            home->goBanner();
+        if (HomeLayer* home = self.get()) home->goBanner();
     });
-    if (!banner)
-        return; // the event's picture is not installed
+    if (!banner) return; // the event's picture is not installed
     banner->setOpacity(0);
-    banner->runAction(eng::Spawn::create({eng::FadeIn::create(0.5f),
-                                          ease(eng::EaseKind::BackIn, eng::MoveBy::create(0.5f, {0, 50}))}));
+    banner->runAction(eng::Spawn::create(
+        {eng::FadeIn::create(0.5f), ease(eng::EaseKind::BackIn, eng::MoveBy::create(0.5f, {0, 50}))}));
     place(this, banner, QV::cpB(0, -360), kBannerDepth);
 }
 
@@ -265,10 +253,8 @@ void HomeLayer::setDisplay() {
     }
     if (auto* ring = dynamic_cast<eng::ProgressTimer*>(getChildByTag(kExpRingTag)))
         ring->setPercentage(static_cast<float>(getExpParcent(mob)));
-    for (const int tag : {kCurrentGroupTag, kNextGroupTag, kPreviousGroupTag})
-        removeChildByTag(tag);
-    if (mob)
-        setDisplayMob(mob, kCurrentGroupTag, 0);
+    for (const int tag : {kCurrentGroupTag, kNextGroupTag, kPreviousGroupTag}) removeChildByTag(tag);
+    if (mob) setDisplayMob(mob, kCurrentGroupTag, 0);
 }
 
 void HomeLayer::setDisplayMob(const QVMob* mob, int tag, float x) {
@@ -319,10 +305,8 @@ void HomeLayer::addAwayButton(eng::Node* group, int state) {
     };
     const AwayButton* away = nullptr;
     for (const AwayButton& row : kAwayButtons)
-        if (row.state == state)
-            away = &row;
-    if (!away)
-        return; // an unknown state shows only the ground
+        if (row.state == state) away = &row;
+    if (!away) return; // an unknown state shows only the ground
     auto tap = [self, away](eng::Node*) {
         HomeLayer* home = self.get();
         if (home && away->onHome)
@@ -335,8 +319,7 @@ void HomeLayer::addAwayButton(eng::Node* group, int state) {
         button = SpriteMenuAtlas::create(away->normal, away->pressed, tap, kButtonPriority);
     else
         button = SpriteMenu::create(away->normal, away->pressed, tap, kButtonPriority);
-    if (!button)
-        return;
+    if (!button) return;
     button->setPosition(QV::cp(0, -200));
     group->addChild(button.get(), 30);
     // The group slides aside during a drag: hit-test where the button really is.
@@ -347,11 +330,9 @@ void HomeLayer::addAwayButton(eng::Node* group, int state) {
 }
 
 int HomeLayer::getExpParcent(const QVMob* mob) {
-    if (!mob)
-        return 0;
+    if (!mob) return 0;
     const float needed = static_cast<float>(static_cast<long long>(mob->l) * (mob->r + 11) - 3);
-    if (needed <= 0)
-        return 0;
+    if (needed <= 0) return 0;
     return std::clamp(whole(static_cast<float>(mob->xp) / needed * 100), 0, 100);
 }
 
@@ -368,29 +349,24 @@ bool HomeLayer::beastInArena() const {
 
 void HomeLayer::showArenaDialog() {
     MainScene* hub = getHub();
-    if (!hub)
-        return;
-    if (Ptr<AlertView> alert = AlertView::show(hub, kMsgArena))
-        alert->setTag(AlertView::kDialogDepth);
+    if (!hub) return;
+    if (Ptr<AlertView> alert = AlertView::show(hub, kMsgArena)) alert->setTag(AlertView::kDialogDepth);
 }
 
 void HomeLayer::buildNeighbours() {
     removeChildByTag(kNextGroupTag);
     removeChildByTag(kPreviousGroupTag);
     const QVDM* dm = QVDM::sharedDM();
-    if (!dm->mob || !dm->party || dm->party->empty())
-        return;
+    if (!dm->mob || !dm->party || dm->party->empty()) return;
     const QVMobList& party = *dm->party;
     const int count = static_cast<int>(party.size());
     const int x = dm->mob->x;
     // The entry after the current slot, or the first; the one before it, or the last. Slots that
     // do not match the party's order stay inside it.
     int next = x;
-    if (count < x + 1 || next < 0)
-        next = 0;
+    if (count < x + 1 || next < 0) next = 0;
     int previous = x < 2 ? count - 1 : x - 2;
-    if (previous >= count)
-        previous = count - 1;
+    if (previous >= count) previous = count - 1;
     setDisplayMob(party[static_cast<size_t>(next)].get(), kNextGroupTag, kGroupSpacing);
     setDisplayMob(party[static_cast<size_t>(previous)].get(), kPreviousGroupTag, -kGroupSpacing);
 }
@@ -402,8 +378,7 @@ void HomeLayer::placeGroups(int d) {
     } groups[] = {{kCurrentGroupTag, 0}, {kNextGroupTag, 640}, {kPreviousGroupTag, -640}};
     for (const auto& g : groups) {
         eng::Node* group = getChildByTag(g.tag);
-        if (!group)
-            continue;
+        if (!group) continue;
         group->stopAllActions();
         const int c = d + g.offset;
         group->setPosition(static_cast<float>(c), static_cast<float>(std::abs(c) / kDragLift));
@@ -418,8 +393,7 @@ void HomeLayer::actionReset() {
     }
     for (const int tag : {kNextGroupTag, kPreviousGroupTag}) {
         eng::Node* group = getChildByTag(tag);
-        if (!group)
-            continue;
+        if (!group) continue;
         group->stopAllActions();
         const float x = tag == kNextGroupTag ? kGroupSpacing : -kGroupSpacing;
         group->runAction(
@@ -434,8 +408,7 @@ void HomeLayer::resetToIdle() {
 
 eng::Ptr<QVMob> HomeLayer::targetFor(int direction) const {
     const QVDM* dm = QVDM::sharedDM();
-    if (!dm->mob || !dm->party || dm->party->empty())
-        return nullptr;
+    if (!dm->mob || !dm->party || dm->party->empty()) return nullptr;
     const int count = static_cast<int>(dm->party->size());
     int slot = dm->mob->x + direction;
     if (slot <= 0)
@@ -460,16 +433,14 @@ void HomeLayer::slideTo(int direction, eng::Ptr<QVMob> target) {
     eng::WeakPtr<HomeLayer> self(this);
     neighbour->runAction(
         eng::Sequence::create({moveAndScale(0.2f, {0, 0}, 1), eng::CallFunc::create([self, target] {
-                                   if (HomeLayer* home = self.get())
-                                       home->changeMob(target->x);
+                                   if (HomeLayer* home = self.get()) home->changeMob(target->x);
                                })}));
 }
 
 void HomeLayer::changeMobByArrow(eng::Node* arrow) {
     MainScene* hub = getHub();
     // A change request cannot go out while another is out.
-    if (!arrow || !hub || hub->isBusy() || state_ == TouchState::Changing || !QVDM::sharedDM()->mob)
-        return;
+    if (!arrow || !hub || hub->isBusy() || state_ == TouchState::Changing || !QVDM::sharedDM()->mob) return;
     state_ = TouchState::Changing;
     if (beastInArena()) {
         showArenaDialog();
@@ -488,15 +459,12 @@ void HomeLayer::changeMobByArrow(eng::Node* arrow) {
 
 bool HomeLayer::onTouchBegan(eng::Touch& touch) {
     MainScene* hub = getHub();
-    if (!hub || hub->isBusy() || touch.getID() != 0)
-        return false;
+    if (!hub || hub->isBusy() || touch.getID() != 0) return false;
     touchStart_ = {0, 0};
-    if (state_ == TouchState::Changing)
-        return false;
+    if (state_ == TouchState::Changing) return false;
     state_ = TouchState::Idle;
     const eng::Vec2 point = touch.getLocation();
-    if (!QVDM::sharedDM()->mob || !beastArea().contains(point))
-        return false;
+    if (!QVDM::sharedDM()->mob || !beastArea().contains(point)) return false;
     state_ = TouchState::Pressed;
     touchStart_ = point;
     return true;
@@ -531,13 +499,11 @@ void HomeLayer::onTouchEnded(eng::Touch& touch) {
     if (state_ == TouchState::Pressed) {
         const int step = QVDM::sharedDM()->myTrial;
         MainScene* hub = getHub();
-        if ((step >= 1 && step <= kLastQuietTapStep) || !hub || hub->getLayer() != this)
-            return;
+        if ((step >= 1 && step <= kLastQuietTapStep) || !hub || hub->getLayer() != this) return;
         openStatus();
         return;
     }
-    if (state_ != TouchState::Dragging)
-        return;
+    if (state_ != TouchState::Dragging) return;
     const int dx = whole(touchStart_.x - touch.getLocation().x);
     if (std::abs(dx) > kSwipeDistance) {
         // A swipe to the left brings the next beast.
@@ -553,8 +519,7 @@ void HomeLayer::onTouchEnded(eng::Touch& touch) {
 
 // A drag that the system takes away puts the pictures back.
 void HomeLayer::onTouchCancelled(eng::Touch&) {
-    if (state_ == TouchState::Dragging)
-        resetToIdle();
+    if (state_ == TouchState::Dragging) resetToIdle();
 }
 
 // --- actions ---
@@ -569,16 +534,13 @@ void HomeLayer::goPbox() {
 
 // The footprint list lies above the hub; this screen stays.
 void HomeLayer::goFoot() {
-    if (!Navigator::open(ScreenId::FootLayer, {}, {.sound = "SE009.caf"}))
-        return;
-    if (eng::LabelTTF* label = badge(kFootBadgeTag))
-        label->setString("0");
+    if (!Navigator::open(ScreenId::FootLayer, {}, {.sound = "SE009.caf"})) return;
+    if (eng::LabelTTF* label = badge(kFootBadgeTag)) label->setString("0");
 }
 
 void HomeLayer::goInn() {
     MainScene* hub = getHub();
-    if (!hub || hub->isBusy())
-        return;
+    if (!hub || hub->isBusy()) return;
     const QVDM* dm = QVDM::sharedDM();
     if (!dm->allMobs || dm->allMobs->size() < static_cast<size_t>(kInnBeasts)) {
         AlertView::show(hub, kMsgInn);
@@ -589,8 +551,7 @@ void HomeLayer::goInn() {
 
 void HomeLayer::goBanner() {
     MainScene* hub = getHub();
-    if (!hub || hub->isBusy())
-        return;
+    if (!hub || hub->isBusy()) return;
     QVSM::playEffect("SE009.caf");
     QVGC::openWebView(kOfficialSite);
 }
@@ -606,8 +567,7 @@ void HomeLayer::goDefense() {
 
 void HomeLayer::openStatus() {
     MainScene* hub = getHub();
-    if (!hub)
-        return;
+    if (!hub) return;
     QVSM::playEffect("window_open.caf");
     if (eng::Ptr<StatusLayer> status = StatusLayer::create(this, this))
         hub->addChild(status.get(), MainScene::kDetailDepth);
@@ -624,8 +584,7 @@ void HomeLayer::startUnlimit() {
 // The beast squashes and shoots up out of sight in a puff, then the scene changes.
 void HomeLayer::startLeaving(bool trans) {
     MainScene* hub = getHub();
-    if (!hub || hub->isBusy())
-        return;
+    if (!hub || hub->isBusy()) return;
     QVSM::playEffect("SE042.caf");
     hub->setBusy(true); // until the scene is replaced
     eng::Node* group = getChildByTag(kCurrentGroupTag);
@@ -633,17 +592,15 @@ void HomeLayer::startLeaving(bool trans) {
     eng::Node* ground = group ? group->getChildByTag(kGroundTag) : nullptr;
     if (picture) {
         picture->stopAllActions();
-        picture->runAction(
-            eng::Sequence::create(
-                {backOut(eng::Spawn::create(
-                     {eng::ScaleTo::create(0.1f, 1.1f, 0.9f), eng::MoveBy::create(0.1f, {0, -20})})),
-                 eng::Spawn::create({eng::FadeOut::create(0.3f), eng::ScaleTo::create(0.2f, 0, 1.5f),
-                                     eng::MoveBy::create(0.2f, {0, 120})})}));
+        picture->runAction(eng::Sequence::create(
+            {backOut(eng::Spawn::create(
+                 {eng::ScaleTo::create(0.1f, 1.1f, 0.9f), eng::MoveBy::create(0.1f, {0, -20})})),
+             eng::Spawn::create({eng::FadeOut::create(0.3f), eng::ScaleTo::create(0.2f, 0, 1.5f),
+                                 eng::MoveBy::create(0.2f, {0, 120})})}));
     }
     eng::WeakPtr<HomeLayer> self(this);
     Ptr<eng::CallFunc> go = eng::CallFunc::create([self, trans] {
-        if (HomeLayer* home = self.get())
-            trans ? home->goTrans() : home->goUnlimit();
+        if (HomeLayer* home = self.get()) trans ? home->goTrans() : home->goUnlimit();
     });
     if (ground) {
         ground->runAction(
@@ -670,8 +627,7 @@ void HomeLayer::goUnlimit() {
 }
 
 void HomeLayer::replaceHub(eng::Ptr<eng::Scene> scene) {
-    if (!scene)
-        return;
+    if (!scene) return;
     eng::director().replaceScene(eng::TransitionCrossFade::create(kSceneFadeSeconds, scene));
 }
 
@@ -685,24 +641,21 @@ QVRequest HomeLayer::hubRequest(std::string path, std::string fields) {
 }
 
 void HomeLayer::sendMissionRequest() {
-    if (!getHub())
-        return;
-    QVHttp::request(this, hubRequest("%s/Mission/get"), [this](QVReply& reply) { return compRequest(reply); });
+    if (!getHub()) return;
+    QVHttp::request(this, hubRequest("%s/Mission/get"),
+                    [this](QVReply& reply) { return compRequest(reply); });
 }
 
 bool HomeLayer::compRequest(QVReply& reply) {
-    if (!reply.is("OK"))
-        return false;
+    if (!reply.is("OK")) return false;
     // Missions done but not yet collected.
     missionCount_ = 0;
     const eng::JsonValue missions = reply["mis"];
     for (size_t i = 0; i < missions.size(); ++i) {
         const eng::JsonValue m = missions[i];
-        if (m.getInt("cp") == 0 && m.getInt("p") >= m.getInt("cc"))
-            ++missionCount_;
+        if (m.getInt("cp") == 0 && m.getInt("p") >= m.getInt("cc")) ++missionCount_;
     }
-    if (eng::LabelTTF* label = badge(kMissionBadgeTag))
-        label->setString(QV::toS(missionCount_));
+    if (eng::LabelTTF* label = badge(kMissionBadgeTag)) label->setString(QV::toS(missionCount_));
     return true;
 }
 
@@ -731,7 +684,6 @@ bool HomeLayer::compRequestMobChange(QVReply& reply) {
     }
     dm->mob = current;
     setDisplay();
-    if (state_ == TouchState::Changing)
-        state_ = TouchState::Idle;
+    if (state_ == TouchState::Changing) state_ = TouchState::Idle;
     return true;
 }

@@ -24,7 +24,7 @@ constexpr float kTallTableHeight = 450;
 constexpr float kShortTableHeight = 274;
 constexpr eng::Color3B kRentColour{176, 176, 176};
 constexpr eng::Color3B kClosedColour{64, 64, 64};
-constexpr size_t kFewBeasts = 3;        // the inn talk shows up to this many beasts held
+constexpr size_t kFewBeasts = 3;         // the inn talk shows up to this many beasts held
 constexpr size_t kFirstRentalBeasts = 4; // a rental up to this many beasts tells the whole story
 
 bool innEntered() {
@@ -48,7 +48,9 @@ eng::Ptr<InnLayer> InnLayer::create() {
     return eng::initialized(new InnLayer());
 }
 
-eng::Node* InnLayer::dialogHost() { return getHub() ? static_cast<eng::Node*>(getHub()) : this; }
+eng::Node* InnLayer::dialogHost() {
+    return getHub() ? static_cast<eng::Node*>(getHub()) : this;
+}
 
 void InnLayer::onEnter() {
     QVDM* dm = QVDM::sharedDM();
@@ -61,17 +63,18 @@ void InnLayer::onFirstEnter() {
         sign->setPosition(QV::cpT(110, 250));
         addChild(sign.get(), 105);
     }
-    if (auto back = SpriteMenu::create("inn/002.png", "inn/002_o.png", this, &InnLayer::goHome, kButtonPriority)) {
+    if (auto back =
+            SpriteMenu::create("inn/002.png", "inn/002_o.png", this, &InnLayer::goHome, kButtonPriority)) {
         back->setPosition(QV::cpT(-240, 300));
         addChild(back.get(), 100);
     }
-    if (auto swap = SpriteMenu::create("inn/003.png", "inn/003_o.png", this, &InnLayer::mobSwap_c, kButtonPriority)) {
+    if (auto swap =
+            SpriteMenu::create("inn/003.png", "inn/003_o.png", this, &InnLayer::mobSwap_c, kButtonPriority)) {
         swap->setPosition(QV::cpT(0, -420));
         addChild(swap.get(), 100);
     }
     MainScene* hub = getHub();
-    if (!hub)
-        return;
+    if (!hub) return;
     hub->changeBackground(kBackground);
     send("%s/inn/get", {});
     if (beastsHeld() <= kFewBeasts && !innEntered()) {
@@ -89,8 +92,7 @@ void InnLayer::onExit() {
     messages_.clear();
     messageAt_ = 0;
     QVDM* dm = QVDM::sharedDM();
-    if (dm->zptDelegate == this)
-        dm->zptDelegate = nullptr;
+    if (dm->zptDelegate == this) dm->zptDelegate = nullptr;
     QVMainLayers::onExit();
 }
 
@@ -98,8 +100,7 @@ void InnLayer::onExit() {
 
 bool InnLayer::send(const char* path, std::string fields) {
     MainScene* hub = getHub();
-    if (!hub)
-        return false;
+    if (!hub) return false;
     eng::Ptr<InnLayer> self(this);
     // The hub's busy flag refuses a second request, so a double tap cannot rent twice.
     return QVHttp::request(hub, QVRequest(path, std::move(fields)).overlay(QVRequest::Overlay::Mini),
@@ -113,17 +114,14 @@ bool InnLayer::compRequest(QVReply& reply) {
         return true;
     }
     const bool bought = reply.is("BUY_OK");
-    if (!reply.is("INN_OK") && !reply.is("SWAP_OK") && !bought)
-        return false;
+    if (!reply.is("INN_OK") && !reply.is("SWAP_OK") && !bought) return false;
 
     const eng::JsonValue ms = reply["ms"];
-    if (ms.isNumber())
-        rows_ = std::clamp(ms.asInt(0), 0, kMaxRows);
+    if (ms.isNumber()) rows_ = std::clamp(ms.asInt(0), 0, kMaxRows);
     const eng::JsonValue mobs = reply["mob"];
     if (!mobs.isArray()) {
         // Points spent stay shown right; no success is claimed without the rooms.
-        if (bought && dm->setUser(reply["usr"]) && dm->zptDelegate)
-            dm->zptDelegate->zptUpdateEvent();
+        if (bought && dm->setUser(reply["usr"]) && dm->zptDelegate) dm->zptDelegate->zptUpdateEvent();
         return false;
     }
     guests_.clear();
@@ -131,22 +129,18 @@ bool InnLayer::compRequest(QVReply& reply) {
     for (size_t k = kPartyInReply, n = mobs.size(); k < n; ++k) {
         const eng::JsonValue e = mobs[k];
         if (eng::Ptr<QVMob> guest = QVMob::make(e)) {
-            if (e["pr"].isObject())
-                guest->setForm(e["pr"]);
+            if (e["pr"].isObject()) guest->setForm(e["pr"]);
             guests_.push_back(guest);
         }
     }
     dm->setMobAll(mobs, dm->mob ? dm->mob->x : 0);
     setList();
 
-    if (reply.is("SWAP_OK"))
-        reply.alert(kMsgSwapped);
+    if (reply.is("SWAP_OK")) reply.alert(kMsgSwapped);
     if (bought) {
         dm->setUser(reply["usr"]);
-        if (dm->zptDelegate)
-            dm->zptDelegate->zptUpdateEvent();
-        if (innEntered())
-            setInnEntered(false);
+        if (dm->zptDelegate) dm->zptDelegate->zptUpdateEvent();
+        if (innEntered()) setInnEntered(false);
         messages_.clear();
         messageAt_ = 0;
         if (beastsHeld() <= kFirstRentalBeasts) {
@@ -166,8 +160,7 @@ void InnLayer::multipleAlertView() {
         return;
     }
     MainScene* hub = getHub();
-    if (!hub)
-        return;
+    if (!hub) return;
     AlertView::show(hub, messages_[messageAt_++], eng::weakCall(this, &InnLayer::multipleAlertView));
 }
 
@@ -186,11 +179,9 @@ void InnLayer::buySlot() {
 
 void InnLayer::mobSwap_c(eng::Node*) {
     MainScene* hub = getHub();
-    if (!hub || hub->isBusy() || selected_ < 0)
-        return;
+    if (!hub || hub->isBusy() || selected_ < 0) return;
     eng::Ptr<MlistView> picker = MlistView::create();
-    if (!picker)
-        return;
+    if (!picker) return;
     picker->owner = this;
     picker->receiver = this;
     picker->titleText = kPickerTitle;
@@ -201,8 +192,7 @@ void InnLayer::mobSwap_c(eng::Node*) {
 void InnLayer::onViewAction() {
     const MlistView* picker = picker_.get();
     const QVMob* chosen = picker ? picker->selectedMob() : nullptr;
-    if (!chosen)
-        return;
+    if (!chosen) return;
     if (!MlistView::isFree(*chosen)) {
         AlertView::show(this, kMsgBusyBeast);
         return;
@@ -212,12 +202,10 @@ void InnLayer::onViewAction() {
 
 void InnLayer::mobSwap(int fromSlot) {
     MainScene* hub = getHub();
-    if (!hub || hub->isBusy() || selected_ < 0)
-        return;
+    if (!hub || hub->isBusy() || selected_ < 0) return;
     if (fromSlot == -1) {
         const QVMob* mob = QVDM::sharedDM()->mob.get();
-        if (!mob)
-            return;
+        if (!mob) return;
         fromSlot = mob->x;
     }
     send("%s/inn/swap", QV::formatCdd("fmp=%d&tmp=%d", fromSlot, selected_ + kFirstGuestSlot));
@@ -230,14 +218,12 @@ void InnLayer::goHome(eng::Node*) {
 // --- rooms ---
 
 InnLayer::Row InnLayer::rowKind(int row) const {
-    if (row < guestCount())
-        return Row::Guest;
+    if (row < guestCount()) return Row::Guest;
     return row == guestCount() ? Row::ToRent : Row::Closed;
 }
 
 void InnLayer::setList() {
-    if (table_)
-        table_->removeFromParent();
+    if (table_) table_->removeFromParent();
     const float height = QVDM::sharedDM()->isTall ? kTallTableHeight : kShortTableHeight;
     ListTable::Rows rows;
     rows.count = [this] { return rows_; };
@@ -263,8 +249,7 @@ void InnLayer::buildRow(eng::TableViewCell* cell, int idx) const {
     const Row kind = rowKind(idx);
     if (kind == Row::Guest) {
         const QVMob& guest = *guests_[static_cast<size_t>(idx)];
-        if (eng::Ptr<eng::Sprite> icon = QV::spriteMobI(guest.i))
-            holder->addChild(icon.get(), 1);
+        if (eng::Ptr<eng::Sprite> icon = QV::spriteMobI(guest.i)) holder->addChild(icon.get(), 1);
         if (auto level = QV::MakeLabel("Lv." + QV::toS(guest.l), 28, {175, 115}, {140, 140, 140}, 0)) {
             level->setAnchorPoint({0, 1});
             cell->addChild(level.get(), 20);
@@ -273,8 +258,7 @@ void InnLayer::buildRow(eng::TableViewCell* cell, int idx) const {
             name->setAnchorPoint({0, 0});
             cell->addChild(name.get(), 20);
         }
-        if (idx == selected_)
-            BeastRowMark::set(cell, true);
+        if (idx == selected_) BeastRowMark::set(cell, true);
         return;
     }
     if (kind == Row::ToRent) {
@@ -285,34 +269,29 @@ void InnLayer::buildRow(eng::TableViewCell* cell, int idx) const {
         cell->reorderChild(holder.get(), 4); // behind the frame
         if (auto label = QV::MakeLabel("開放する", 48, {320, 75}, eng::colors::kWhite, 1))
             cell->addChild(label.get(), 20);
-        if (frame)
-            frame->setColor(kRentColour);
+        if (frame) frame->setColor(kRentColour);
         return;
     }
     if (auto label = QV::MakeLabel("未開放", 48, {320, 75}, eng::colors::kWhite, 1))
         cell->addChild(label.get(), 20);
-    if (frame)
-        frame->setColor(kClosedColour);
+    if (frame) frame->setColor(kClosedColour);
 }
 
 void InnLayer::pressRow(eng::TableViewCell* cell, bool pressed) const {
-    if (rowKind(cell->getIdx()) != Row::ToRent)
-        return;
+    if (rowKind(cell->getIdx()) != Row::ToRent) return;
     ListCell::highlight(cell, kRowFrame, pressed);
     if (eng::Node* frame = cell->getChildByTag(kFrameTag))
         frame->setColor(pressed ? eng::colors::kWhite : kRentColour);
 }
 
 void InnLayer::tapRow(eng::TableViewCell* cell, int row) {
-    if (row == selected_ || row < 0 || row >= rows_)
-        return;
+    if (row == selected_ || row < 0 || row >= rows_) return;
     switch (rowKind(row)) {
     case Row::Closed:
         return;
     case Row::ToRent: {
         MainScene* hub = getHub();
-        if (!hub)
-            return;
+        if (!hub) return;
         AlertView::ask(hub, kMsgRent, eng::weakCall(this, &InnLayer::buySlot));
         return;
     }

@@ -8,10 +8,10 @@
 #include "core/QVMob.h"
 #include "core/ZptUpdateDelegate.h"
 #include "eng/TableView.h"
+#include "hub/QVMainLayers.h"
 #include "shared/BeastRowMark.h"
 #include "shared/MlistView.h"
 #include "shared/MlistViewDelegate.h"
-#include "hub/QVMainLayers.h"
 #include "widgets/ListTable.h"
 
 class QVReply;
@@ -21,11 +21,11 @@ class InnLayer : public QVMainLayers, public ZptUpdateDelegate, public MlistView
     static constexpr const char* kTitle = "隠れ里の温泉宿";
     static constexpr const char* kEnteredKey = "InnEntered"; // the guide's inn talk was shown
     static constexpr const char* kBackground = "inn/b001.png";
-    static constexpr int kRentPrice = 6000; // Zpt
+    static constexpr int kRentPrice = 6000;   // Zpt
     static constexpr int kFirstGuestSlot = 4; // row r holds the beast of slot r + 4
     static constexpr int kPartyInReply = 3;   // "mob" lists the party first
     static constexpr int kTalkPreset = 150;
-    static constexpr int kMaxRows = 999;      // a larger "ms" is taken as this
+    static constexpr int kMaxRows = 999; // a larger "ms" is taken as this
     static constexpr int kTableDepth = 3;
     // A row's frame and icon holder, and the selection dot in the holder.
     static constexpr int kFrameTag = BeastRowMark::kFrameTag;
@@ -34,15 +34,19 @@ class InnLayer : public QVMainLayers, public ZptUpdateDelegate, public MlistView
 
     static constexpr const char* kMsgSwapped = "\n\n\n幻獣の入れ替えが完了しました！";
     static constexpr const char* kMsgSwapFailed = "\n\n\n幻獣の入れ替えに失敗しました。";
-    static constexpr const char* kMsgRent = "\n\n6,000Zptを使用して\n温泉宿を一部屋借りて\n幻獣を休ませますか？";
-    static constexpr const char* kMsgNoZpt = "\nZptが不足しています。\n\nZpt購入画面にてZptを\n購入することができます。";
+    static constexpr const char* kMsgRent =
+        "\n\n6,000Zptを使用して\n温泉宿を一部屋借りて\n幻獣を休ませますか？";
+    static constexpr const char* kMsgNoZpt =
+        "\nZptが不足しています。\n\nZpt購入画面にてZptを\n購入することができます。";
     static constexpr const char* kMsgNoRoom = "\n\nこれ以上、温泉宿の部屋を\n借りることができません。";
-    static constexpr const char* kMsgBusyBeast =
-        "\nホーム画面の幻獣が\nダンジョン探索、幻獣討伐、\n闘技場に参加している場合、\n入れ替えることはできません。";
-    static constexpr const char* kMsgFirstRoom1 = "\n\n温泉宿を一部屋借りると\n一匹の「さなぎ」がすでに\nくつろいでいました。";
-    static constexpr const char* kMsgFirstRoom2 =
-        "\nつぶらな瞳でこちらを見ています。\nどうやらぽんすけさんと\n仲良くしたいようです。\n\n連れて行きますか？";
-    static constexpr const char* kMsgNewFriend = "\n\nおめでとうございます！\n\n新たな「さなぎ」と\nお友達になりました。";
+    static constexpr const char* kMsgBusyBeast = "\nホーム画面の幻獣が\nダンジョン探索、幻獣討伐、\n闘技場に"
+                                                 "参加している場合、\n入れ替えることはできません。";
+    static constexpr const char* kMsgFirstRoom1 =
+        "\n\n温泉宿を一部屋借りると\n一匹の「さなぎ」がすでに\nくつろいでいました。";
+    static constexpr const char* kMsgFirstRoom2 = "\nつぶらな瞳でこちらを見ています。\nどうやらぽんすけさんと"
+                                                  "\n仲良くしたいようです。\n\n連れて行きますか？";
+    static constexpr const char* kMsgNewFriend =
+        "\n\nおめでとうございます！\n\n新たな「さなぎ」と\nお友達になりました。";
     static constexpr const char* kPickerTitle = "どの幻獣と入れ替えますか？";
 
     enum class Row { Guest, ToRent, Closed };

@@ -15,9 +15,9 @@
 #include "eng/SpriteFrameCache.h"
 #include "eng/Transition.h"
 #include "eng/UserDefault.h"
-#include "startup/BonusLayer.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
+#include "startup/BonusLayer.h"
 
 namespace {
 
@@ -32,12 +32,10 @@ constexpr float kWarmUpWait = 0.2f;    // seconds; the warm-up's reply is not wa
 
 // A missing or non-array value leaves the list missing; every element becomes one entry.
 std::optional<std::vector<eng::Ptr<QVUrl>>> readPackages(const eng::JsonValue& value) {
-    if (!value.isArray())
-        return std::nullopt;
+    if (!value.isArray()) return std::nullopt;
     std::vector<eng::Ptr<QVUrl>> list;
     list.reserve(value.size());
-    for (size_t k = 0, n = value.size(); k < n; ++k)
-        list.push_back(QVUrl::make(value[k]));
+    for (size_t k = 0, n = value.size(); k < n; ++k) list.push_back(QVUrl::make(value[k]));
     return list;
 }
 
@@ -88,8 +86,7 @@ eng::Ptr<LoadScene> LoadScene::create() {
 }
 
 bool LoadScene::init() {
-    if (!eng::Layer::init())
-        return false;
+    if (!eng::Layer::init()) return false;
     QVDM::sharedDM()->sceneKind = QVDM::kSceneStartup;
     eng::SpriteFrameCache::getInstance().removeSpriteFrames();
     addBackground();
@@ -101,8 +98,7 @@ void LoadScene::addBackground() {
     // An event package may bring its own background; it is looked for where packages unpack.
     const std::string own = eng::FileUtils::getInstance().getWritablePath() + kEventBackground;
     eng::Ptr<eng::Sprite> picture = eng::Sprite::create(own);
-    if (!picture)
-        picture = eng::Sprite::create(kEventBackground);
+    if (!picture) picture = eng::Sprite::create(kEventBackground);
     if (picture) {
         addChild(eng::LayerColor::create({255, 255, 255, 255}), -1);
         picture->setPosition(QV::cp(0, 0));
@@ -110,8 +106,7 @@ void LoadScene::addBackground() {
         return;
     }
     picture = eng::Sprite::create(QVDM::sharedDM()->isTall ? "Default_640x1136.png" : "Default_640x960.png");
-    if (!picture)
-        return;
+    if (!picture) return;
     picture->setAnchorPoint({0, 0});
     picture->setPosition({0, 0});
     addChild(picture.get(), 0);
@@ -142,8 +137,7 @@ void LoadScene::addProgress() {
     addChild(bar_.get(), 10, kBarTag);
 
     caption_ = QV::MakeLabel(kCaptionStart, kCaptionSize, QV::cp(-250, -360), kCaptionColour, 0);
-    if (!caption_)
-        return;
+    if (!caption_) return;
     caption_->setOpacity(0);
     caption_->runAction(eng::FadeIn::create(kCaptionFadeIn));
     addChild(caption_.get(), 11, kCaptionTag);
@@ -157,27 +151,22 @@ void LoadScene::scheduleNext(float delay) {
 }
 
 const LoadScene::Step* LoadScene::currentStep() const {
-    if (step_ < 1 || step_ > kStepTotal)
-        return nullptr;
+    if (step_ < 1 || step_ > kStepTotal) return nullptr;
     return &kSteps[static_cast<size_t>(step_ - 1)];
 }
 
 void LoadScene::loadNext() {
-    if (step_ > kStepTotal)
-        return;
+    if (step_ > kStepTotal) return;
     // The bar shows the steps done before this one: 0 for the first, 100 at the finish.
-    if (bar_)
-        bar_->setPercentage(static_cast<float>(step_) * 100 / kStepTotal);
+    if (bar_) bar_->setPercentage(static_cast<float>(step_) * 100 / kStepTotal);
     if (step_ == kStepTotal) {
-        if (caption_)
-            caption_->setString(kCaptionFinish);
+        if (caption_) caption_->setString(kCaptionFinish);
         ++step_;
         scheduleOnce(
             "finish", [this](float) { bonus_ ? startBonus() : goFinish(); }, kStepDelay);
         return;
     }
-    if (caption_)
-        caption_->setString(kSteps[static_cast<size_t>(step_)].caption);
+    if (caption_) caption_->setString(kSteps[static_cast<size_t>(step_)].caption);
     ++step_;
     scheduleOnce(
         "work", [this](float) { runStep(); }, kStepDelay);
@@ -185,13 +174,10 @@ void LoadScene::loadNext() {
 
 void LoadScene::runStep() {
     const Step* step = currentStep();
-    if (!step)
-        return;
-    if (step->work)
-        (this->*step->work)();
+    if (!step) return;
+    if (step->work) (this->*step->work)();
     for (const char* sheet : step->sheets)
-        if (sheet)
-            eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+        if (sheet) eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
 
     switch (step->next) {
     case Next::Timer:
@@ -207,8 +193,7 @@ void LoadScene::runStep() {
             .overlay(QVRequest::Overlay::None)
             .system(QVRequest::SystemCheck::OwnResults)
             .onFailures(QVRequest::Failure::ToTitle);
-        if (!step->token)
-            request.withoutToken();
+        if (!step->token) request.withoutToken();
         QVHttp::request(this, std::move(request), [this](QVReply& reply) {
             compRequest(reply);
             return true; // every outcome has its own dialog here
@@ -246,8 +231,7 @@ std::string LoadScene::loginFields() {
 void LoadScene::failToTitle(const char* message, std::function<void()> after) {
     QVHttp::error(this, message, [after = std::move(after)] {
         QV::goTitle();
-        if (after)
-            after();
+        if (after) after();
     });
 }
 
@@ -264,8 +248,7 @@ void LoadScene::compRequest(QVReply& reply) {
 void LoadScene::compCheck(QVReply& reply) {
     if (reply.system() == QV::kSysNewApp) {
         storeAddress_ = reply["store"].asString();
-        if (storeAddress_.empty())
-            storeAddress_ = BuildConfig::kBlogUrl;
+        if (storeAddress_.empty()) storeAddress_ = BuildConfig::kBlogUrl;
         return failToTitle(kMsgStore, [address = storeAddress_] { QVGC::openURL(address); });
     }
     resources_ = readPackages(reply["url"]);
@@ -278,8 +261,7 @@ void LoadScene::compLogin(QVReply& reply) {
     const eng::JsonValue root = reply.root();
     const eng::JsonValue usr = root["usr"];
     if (eng::Ptr<QVUser> user = dm->setUser(usr)) {
-        if (root.has("prm"))
-            user->setProfile(root["prm"]);
+        if (root.has("prm")) user->setProfile(root["prm"]);
         user->x = usr.getInt("x", 0);
     }
     dm->setCoins(root);
@@ -290,8 +272,7 @@ void LoadScene::compLogin(QVReply& reply) {
         dm->setMobAll(mob, root.getInt("mp", 1));
     } else if (mob.isObject()) {
         eng::Ptr<QVMob> current = dm->setMob(mob);
-        if (current && root.has("mpr"))
-            current->setForm(root["mpr"]);
+        if (current && root.has("mpr")) current->setForm(root["mpr"]);
     }
     bonus_ = root.has("bns") ? QVBonus::make(root["bns"]) : nullptr;
     scheduleNext(kStepDelay);
@@ -329,25 +310,20 @@ void LoadScene::startPackages(Packages kind) {
 void LoadScene::startPackage() {
     const Step* step = currentStep();
     PackageList* list = step ? packageList(step->packages) : nullptr;
-    if (!list || packageIndex_ >= static_cast<int>(list->size()))
-        return;
+    if (!list || packageIndex_ >= static_cast<int>(list->size())) return;
     if (caption_)
         caption_->setString(QV::formatCdd(kCaptionPackage, packageIndex_, static_cast<int>(list->size())));
     const QVUrl& url = *(*list)[static_cast<size_t>(packageIndex_)];
-    if (url.p.empty())
-        return finishUpdated(false); // nothing to download is no package applied
+    if (url.p.empty()) return finishUpdated(false); // nothing to download is no package applied
     updater_->start(url.p.c_str());
 }
 
 void LoadScene::finishUpdated(bool ok) {
-    if (!isRunning())
-        return;
+    if (!isRunning()) return;
     const Step* step = currentStep();
     PackageList* list = step ? packageList(step->packages) : nullptr;
-    if (!list || packageIndex_ >= static_cast<int>(list->size()))
-        return;
-    if (!ok)
-        return failToTitle(kMsgUpdateFailed);
+    if (!list || packageIndex_ >= static_cast<int>(list->size())) return;
+    if (!ok) return failToTitle(kMsgUpdateFailed);
 
     // Stored at once, so that a later failure asks again from this package on.
     eng::UserDefault& settings = eng::UserDefault::getInstance();
@@ -365,37 +341,29 @@ void LoadScene::finishUpdated(bool ok) {
 
 void LoadScene::startBonus() {
     eng::Ptr<BonusLayer> layer = BonusLayer::create();
-    if (!layer)
-        return goFinish();
+    if (!layer) return goFinish();
     layer->owner = this;
     addChild(layer.get(), kBonusDepth);
 }
 
 void LoadScene::goFinish() {
-    if (finishing_)
-        return;
+    if (finishing_) return;
     finishing_ = true;
-    if (caption_)
-        caption_->runAction(eng::FadeOut::create(kFinishFade));
-    if (bar_)
-        bar_->runAction(eng::FadeOut::create(kFinishFade));
+    if (caption_) caption_->runAction(eng::FadeOut::create(kFinishFade));
+    if (bar_) bar_->runAction(eng::FadeOut::create(kFinishFade));
     scheduleOnce(
         "goMain", [this](float) { goMain(); }, kMainDelay);
 }
 
 void LoadScene::goMain() {
-    if (caption_)
-        removeChild(caption_.get());
-    if (bar_)
-        removeChild(bar_.get());
+    if (caption_) removeChild(caption_.get());
+    if (bar_) removeChild(bar_.get());
     caption_ = nullptr;
     bar_ = nullptr;
 
     QVDM* dm = QVDM::sharedDM();
     const bool adventure = dm->sysVe == 3 && dm->user && dm->user->g > 1;
-    if (adventure && Navigator::open(ScreenId::AdventureGame))
-        return;
+    if (adventure && Navigator::open(ScreenId::AdventureGame)) return;
     eng::Ptr<eng::Scene> hub = MainScene::scene();
-    if (hub)
-        eng::director().replaceScene(eng::TransitionCrossFade::create(kMainCrossFade, hub));
+    if (hub) eng::director().replaceScene(eng::TransitionCrossFade::create(kMainCrossFade, hub));
 }

@@ -32,23 +32,20 @@ const char* MainteLayer::pieceFrame(int piece) {
 }
 
 eng::Vec2 MainteLayer::piecePlace(int piece) {
-    if (piece < 0 || piece >= kPieceCount)
-        return {};
+    if (piece < 0 || piece >= kPieceCount) return {};
     return QV::cp(kPieces[piece].x, kPieces[piece].y);
 }
 
 void MainteLayer::onFirstEnter() {
     eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
-    if (!frames.isSheetLoaded(kSheet))
-        frames.addSpriteFramesWithFile(kSheet);
+    if (!frames.isSheetLoaded(kSheet)) frames.addSpriteFramesWithFile(kSheet);
     QVSM::playEffect("SE042.caf");
     for (int i = 0; i < kPieceCount; ++i) {
         eng::Ptr<eng::Sprite> sprite = eng::Sprite::createWithSpriteFrameName(kPieces[i].frame);
-        if (!sprite)
-            continue;
+        if (!sprite) continue;
         sprite->setPosition(QV::cp(kPieces[i].fromX, kPieces[i].y));
         addChild(sprite.get(), i + 1);
-        sprite->runAction(
-            eng::EaseAction::create(eng::EaseKind::BackOut, eng::MoveTo::create(kSlideSeconds, piecePlace(i))));
+        sprite->runAction(eng::EaseAction::create(eng::EaseKind::BackOut,
+                                                  eng::MoveTo::create(kSlideSeconds, piecePlace(i))));
     }
 }

@@ -30,14 +30,12 @@ RegistScene* NameEntryPopup::owner() const {
 }
 
 size_t NameEntryPopup::nameLength(std::string_view text) {
-    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        text.remove_prefix(kByteOrderMark.size());
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     return eng::EditBox::characterCount(text);
 }
 
 void NameEntryPopup::buildContent() {
-    if (getChildByTag(kContentTag))
-        return;
+    if (getChildByTag(kContentTag)) return;
     TextEntryBody::Built body = TextEntryBody::create({
         .hint = texts_.hint,
         .hintY = texts_.hintY,
@@ -52,8 +50,7 @@ void NameEntryPopup::buildContent() {
 }
 
 void NameEntryPopup::onClose() {
-    if (!box_)
-        return; // the content is not built yet
+    if (!box_) return; // the content is not built yet
     const std::string text = box_->getText();
     box_->setText(text);
     if (nameLength(text) < static_cast<size_t>(kMinLength)) {
@@ -66,8 +63,7 @@ void NameEntryPopup::onClose() {
 
 void NameEntryPopup::goMake() {
     eng::Ptr<NameEntryPopup> keep(this);
-    if (RegistScene* scene = owner())
-        sendName(*scene, name_);
+    if (RegistScene* scene = owner()) sendName(*scene, name_);
     finish();
 }
 

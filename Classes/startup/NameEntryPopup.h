@@ -44,8 +44,7 @@ class NameEntryPopup : public PopupView {
     // A subclass's create(): the popup once initialised, with its owner.
     template <class Popup> static eng::Ptr<Popup> made(Popup* fresh, RegistScene* owner) {
         eng::Ptr<Popup> popup = eng::initialized(fresh);
-        if (popup)
-            popup->setOwner(owner);
+        if (popup) popup->setOwner(owner);
         return popup;
     }
     // What a confirmed name does on the owner.

@@ -6,7 +6,7 @@
 #include "eng/Ref.h"
 
 class QVBonus : public eng::Ref {
-public:
+  public:
     // From "c" (default 0) and "n" (default empty); null when the value is not an object.
     static eng::Ptr<QVBonus> make(const eng::JsonValue& obj);
 

@@ -1,8 +1,7 @@
 #include "startup/QVTrans.h"
 
 eng::Ptr<QVTrans> QVTrans::make(const eng::JsonValue& obj) {
-    if (!obj.isObject())
-        return nullptr;
+    if (!obj.isObject()) return nullptr;
     eng::Ptr<QVTrans> entry = eng::makeRef<QVTrans>();
     entry->mi = obj.getInt("mi", 0);
     entry->i = obj.getInt("i", 0);

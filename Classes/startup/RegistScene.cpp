@@ -54,8 +54,7 @@ constexpr Talk kTalks[] = {
 
 const Talk* findTalk(int step) {
     for (const Talk& t : kTalks)
-        if (t.step == step)
-            return &t;
+        if (t.step == step) return &t;
     return nullptr;
 }
 
@@ -70,13 +69,12 @@ eng::Ptr<eng::ActionInterval> hop(float seconds, float height) {
 } // namespace
 
 eng::Ptr<eng::Scene> RegistScene::scene(int talkStep) {
-    return sceneHolding(
-        eng::initialized(new RegistScene(), [&](RegistScene& layer) { return layer.initWithStep(talkStep); }));
+    return sceneHolding(eng::initialized(new RegistScene(),
+                                         [&](RegistScene& layer) { return layer.initWithStep(talkStep); }));
 }
 
 bool RegistScene::initWithStep(int talkStep) {
-    if (!eng::Layer::init())
-        return false;
+    if (!eng::Layer::init()) return false;
     QVDM::sharedDM()->sceneKind = QVDM::kSceneStartup;
     talkStep_ = talkStep;
     if (eng::Ptr<eng::Sprite> back = eng::Sprite::create("sys/003.png")) {
@@ -109,8 +107,7 @@ void RegistScene::onFirstEnter() {
     scheduleOnce(
         "talk",
         [weakTalk](float) {
-            if (TalkLayer* t = weakTalk.get())
-                t->start();
+            if (TalkLayer* t = weakTalk.get()) t->start();
         },
         kTalkStartDelay);
 }
@@ -124,8 +121,7 @@ void RegistScene::nextTalk(TalkLayer* talk) {
     const int step = talkStep_;
     if (const Talk* line = findTalk(step)) {
         talkStep_ = line->next;
-        if (talk)
-            talk->setTalk(line->text);
+        if (talk) talk->setTalk(line->text);
         return;
     }
     // The steps that leave the talk for a moment: what they do and where the talk goes on after.
@@ -133,10 +129,8 @@ void RegistScene::nextTalk(TalkLayer* talk) {
         int step, next;
         void (RegistScene::*act)();
     } kActs[] = {
-        {0, 1, &RegistScene::goKey},
-        {kStepNickname, kStepAfterRegist, &RegistScene::openNicknamePopup},
-        {7, 8, &RegistScene::showReveal},
-        {kStepBeastName, kStepAfterMake, &RegistScene::openBeastNamePopup},
+        {0, 1, &RegistScene::goKey},      {kStepNickname, kStepAfterRegist, &RegistScene::openNicknamePopup},
+        {7, 8, &RegistScene::showReveal}, {kStepBeastName, kStepAfterMake, &RegistScene::openBeastNamePopup},
         {15, 16, &RegistScene::goLoad},
     };
     for (const auto& leave : kActs)
@@ -154,8 +148,7 @@ void RegistScene::goTalk() {
 }
 
 void RegistScene::openPopup(const eng::Ptr<eng::Node>& popup) {
-    if (popup)
-        addChild(popup, kPopupDepth);
+    if (popup) addChild(popup, kPopupDepth);
 }
 
 void RegistScene::openNicknamePopup() {
@@ -170,8 +163,7 @@ void RegistScene::openBeastNamePopup() {
 
 void RegistScene::send(const char* path, std::string fields, bool withToken) {
     QVRequest request(path, std::move(fields));
-    if (!withToken)
-        request.withoutToken();
+    if (!withToken) request.withoutToken();
     // The sign-up cannot go on after a failed or unreadable reply: its OK returns to the title.
     request.withoutHubBusy()
         .system(QVRequest::SystemCheck::OwnResults)
@@ -186,7 +178,8 @@ void RegistScene::goKey() {
 }
 
 void RegistScene::goOrder(const std::string& mkey) {
-    send("%s/auth/order", std::string("mkey=") + std::string(BuildConfig::kOrderKey) + "&skey=Q" + mkey + "V", false);
+    send("%s/auth/order", std::string("mkey=") + std::string(BuildConfig::kOrderKey) + "&skey=Q" + mkey + "V",
+         false);
 }
 
 void RegistScene::goMake(const std::string& nickname, const std::string& invitation) {
@@ -253,10 +246,8 @@ bool RegistScene::compRequest(QVReply& r) {
         {"MAKE_NG", -1, kStepBadBeastName},
     };
     for (const Outcome& o : kOutcomes) {
-        if (!r.is(o.code))
-            continue;
-        if (o.trial >= 0)
-            dm->setMyTrial(o.trial);
+        if (!r.is(o.code)) continue;
+        if (o.trial >= 0) dm->setMyTrial(o.trial);
         talkStep_ = o.step;
         goTalk();
         return true;
@@ -307,8 +298,7 @@ void RegistScene::showReveal() {
 
 void RegistScene::goLoad() {
     eng::Ptr<eng::Scene> load = LoadScene::scene();
-    if (!load)
-        return;
+    if (!load) return;
     eng::director().replaceScene(eng::TransitionFade::create(kLoadFadeSeconds, load));
 }
 

@@ -42,8 +42,7 @@ eng::Ptr<eng::Scene> SplashScene::scene() {
 }
 
 bool SplashScene::init() {
-    if (!eng::Layer::init())
-        return false;
+    if (!eng::Layer::init()) return false;
     QVDM::sharedDM()->sceneKind = QVDM::kSceneStartup;
     return true;
 }
@@ -57,8 +56,7 @@ void SplashScene::onEnter() {
 
 void SplashScene::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
-    if (built_)
-        return;
+    if (built_) return;
     built_ = true;
     scheduleOnce(
         "build", [this](float) { buildLogo(); }, kBuildDelay);
@@ -94,8 +92,7 @@ void SplashScene::buildLogo() {
     for (const Letter& letter : kLetters) {
         eng::Ptr<eng::LabelTTF> label =
             QV::MakeLabel(letter.text, kLetterSize, QV::cp(letter.x, kLetterY), kLetterColour, 1);
-        if (!label)
-            continue;
+        if (!label) continue;
         label->setOpacity(0);
         addChild(label.get(), 5);
         const bool stop = letter.text[0] == '.';
@@ -114,7 +111,6 @@ void SplashScene::buildLogo() {
 
 void SplashScene::goTitle() {
     eng::Ptr<eng::Scene> title = TitleScene::scene();
-    if (!title)
-        return;
+    if (!title) return;
     eng::director().replaceScene(eng::TransitionCrossFade::create(kCrossFadeSeconds, title));
 }

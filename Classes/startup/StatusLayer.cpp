@@ -15,9 +15,9 @@
 #include "eng/InstantActions.h"
 #include "eng/IntervalActions.h"
 #include "eng/LayerColor.h"
+#include "eng/Weak.h"
 #include "hub/MainScene.h"
 #include "hub/QVMainLayers.h"
-#include "eng/Weak.h"
 
 namespace {
 
@@ -49,38 +49,33 @@ eng::Ptr<eng::FiniteTimeAction> eased(eng::EaseKind kind, eng::Ptr<eng::ActionIn
 }
 
 void add(eng::Node* parent, const eng::Ptr<eng::Node>& child, int z) {
-    if (parent && child)
-        parent->addChild(child, z);
+    if (parent && child) parent->addChild(child, z);
 }
 
 } // namespace
 
 const char* getClass(int formClass) {
     static constexpr const char* kLetters[] = {"F", "E", "D", "C", "B", "A", "S", "SS", "SS+"};
-    if (formClass < 1 || formClass > 9)
-        return "?";
+    if (formClass < 1 || formClass > 9) return "?";
     return kLetters[formClass - 1];
 }
 
 eng::Ptr<StatusLayer> StatusLayer::create(QVMainLayers* home, StatusLayerOwner* starts) {
     eng::Ptr<StatusLayer> layer(new StatusLayer());
-    if (!layer->init())
-        return nullptr;
+    if (!layer->init()) return nullptr;
     layer->home_ = home;
     layer->starts_ = starts;
     return layer;
 }
 
 bool StatusLayer::init() {
-    if (!eng::Layer::init())
-        return false;
+    if (!eng::Layer::init()) return false;
     upper_ = QVUpper::create();
     return true;
 }
 
 bool StatusLayer::canTransform(const QVMob& mob, int tutorialStep) {
-    if (tutorialStep == kTutorialTransStep)
-        return true;
+    if (tutorialStep == kTutorialTransStep) return true;
     return mob.prC > kHighClass ? mob.t > 19 : mob.t > 4;
 }
 
@@ -106,11 +101,9 @@ MainScene* StatusLayer::hub() const {
 }
 
 eng::Node* StatusLayer::dialogParent() {
-    if (MainScene* h = hub())
-        return h;
+    if (MainScene* h = hub()) return h;
     return this;
 }
-
 
 // --- entry ---
 
@@ -125,8 +118,7 @@ void StatusLayer::onFirstEnter() {
     add(this, eng::LayerColor::create({255, 255, 255, kVeilAlpha}), 0);
     buildHead();
     // Without a current beast only the close button works.
-    if (!mob_)
-        return;
+    if (!mob_) return;
     buildTransButton();
     buildCapButtons();
     upper_->clear(mob_->p);
@@ -150,8 +142,7 @@ void StatusLayer::buildHead() {
         back->setPosition(QV::cp(-240, 300));
         addChild(back.get(), 10);
     }
-    if (!mob_)
-        return;
+    if (!mob_) return;
     add(this, QV::MakeLabel(mob_->prN, 28, QV::cp(160, 405), kGrey, 2).get(), 5);
     if (eng::Ptr<eng::Sprite> plate = eng::Sprite::createWithSpriteFrameName("sys.046.png")) {
         plate->setPosition(QV::cp(-20, 405));
@@ -176,8 +167,8 @@ void StatusLayer::buildHead() {
 void StatusLayer::buildTransButton() {
     const eng::Vec2 at = QV::cp(0, -495);
     if (canTransform(*mob_, QVDM::sharedDM()->myTrial)) {
-        if (eng::Ptr<SpriteMenuAtlas> button =
-                SpriteMenuAtlas::create("sts.011.png", "sts.011_o.png", this, &StatusLayer::setTrans, kSheetButtonPriority)) {
+        if (eng::Ptr<SpriteMenuAtlas> button = SpriteMenuAtlas::create(
+                "sts.011.png", "sts.011_o.png", this, &StatusLayer::setTrans, kSheetButtonPriority)) {
             button->setPosition(at);
             button->runAction(eng::RepeatForever::create(eng::RotateBy::create(kTransTurnSeconds, 360)));
             addChild(button.get(), 100);
@@ -198,7 +189,8 @@ void StatusLayer::buildTransButton() {
 
 void StatusLayer::buildCapButtons() {
     const int cap = kBaseCap + mob_->u;
-    if (eng::Ptr<SpriteMenu_v3> help = SpriteMenu_v3::create("hom/013.png", this, &StatusLayer::helpUnlimit)) {
+    if (eng::Ptr<SpriteMenu_v3> help =
+            SpriteMenu_v3::create("hom/013.png", this, &StatusLayer::helpUnlimit)) {
         help->setTouchPriority(kPictureButtonPriority);
         help->setPosition(QV::cp(235, -440));
         addChild(help.get(), 100);
@@ -213,9 +205,9 @@ void StatusLayer::buildCapButtons() {
         }
         return;
     }
-    if (!canUnlimit(*mob_))
-        return;
-    if (eng::Ptr<SpriteMenu_v3> release = SpriteMenu_v3::create("hom/010.png", this, &StatusLayer::setUnlimit)) {
+    if (!canUnlimit(*mob_)) return;
+    if (eng::Ptr<SpriteMenu_v3> release =
+            SpriteMenu_v3::create("hom/010.png", this, &StatusLayer::setUnlimit)) {
         release->setTouchPriority(kPictureButtonPriority);
         release->setPosition(QV::cp(-235, -430));
         addChild(release.get(), 100);
@@ -240,12 +232,13 @@ void StatusLayer::setStatus() {
         pointsLabel_->enableOutline(eng::colors::kWhite, 1);
         addChild(pointsLabel_.get(), 5);
     }
-    if (auto ok = SpriteMenuAtlas::create("sts.004.png", "sts.004_o.png", this, &StatusLayer::setCheck, kSheetButtonPriority)) {
+    if (auto ok = SpriteMenuAtlas::create("sts.004.png", "sts.004_o.png", this, &StatusLayer::setCheck,
+                                          kSheetButtonPriority)) {
         ok->setPosition(QV::cp(175, 190));
         addChild(ok.get(), 10);
     }
-    if (auto reset =
-            SpriteMenuAtlas::create("sts.003.png", "sts.003_o.png", this, &StatusLayer::resetPoint, kSheetButtonPriority)) {
+    if (auto reset = SpriteMenuAtlas::create("sts.003.png", "sts.003_o.png", this, &StatusLayer::resetPoint,
+                                             kSheetButtonPriority)) {
         reset->setPosition(QV::cp(-175, 190));
         addChild(reset.get(), 10);
     }
@@ -259,12 +252,14 @@ void StatusLayer::setStatus() {
         if (eng::Ptr<eng::Sprite> arrow = eng::Sprite::createWithSpriteFrameName(row.arrow)) {
             arrow->setPosition(QV::cp(-265, row.y));
             arrow->setOpacity(0);
-            arrow->runAction(eng::Spawn::create(
-                {eng::FadeIn::create(0.2f), eased(eng::EaseKind::BounceOut, eng::MoveBy::create(0.4f, {50, 0}))}));
+            arrow->runAction(
+                eng::Spawn::create({eng::FadeIn::create(0.2f),
+                                    eased(eng::EaseKind::BounceOut, eng::MoveBy::create(0.4f, {50, 0}))}));
             addChild(arrow.get(), 3);
             arrows_[k] = arrow;
         }
-        if (auto plus = SpriteMenuAtlas::create("sts.010.png", "sts.010_o.png", this, row.plus, kSheetButtonPriority)) {
+        if (auto plus = SpriteMenuAtlas::create("sts.010.png", "sts.010_o.png", this, row.plus,
+                                                kSheetButtonPriority)) {
             plus->setPosition(QV::cp(211, row.y));
             addChild(plus.get(), 10);
         }
@@ -277,36 +272,32 @@ void StatusLayer::setStatus() {
 }
 
 void StatusLayer::resetStatus() {
-    if (!mob_)
-        return;
+    if (!mob_) return;
     const QVMob& m = *mob_;
     const QVUpper& up = *upper_;
     const int value[4] = {m.st + up.stamina, m.a + up.attack, m.d + up.defense, m.lk + up.luck};
     const int rate[4] = {m.prS, m.prA, m.prD, m.prL};
     const int bonus[4] = {0, m.ea, m.ed, 0};
-    if (pointsLabel_)
-        pointsLabel_->setString(QV::toS(up.points));
+    if (pointsLabel_) pointsLabel_->setString(QV::toS(up.points));
     for (size_t k = 0; k < 4; ++k) {
-        if (values_[k])
-            values_[k]->setString(QV::toS(value[k]));
-        if (!effects_[k])
-            continue;
+        if (values_[k]) values_[k]->setString(QV::toS(value[k]));
+        if (!effects_[k]) continue;
         const int shown = effective(rate[k], value[k]);
         effects_[k]->setString(bonus[k] >= 1 ? QV::formatCdd("%d+%d", shown, bonus[k]) : QV::toS(shown));
     }
 }
 
 void StatusLayer::up(int row) {
-    if (!mob_ || upper_->points < 1)
-        return;
+    if (!mob_ || upper_->points < 1) return;
     QVSM::playEffect("SE009.caf");
     const size_t k = static_cast<size_t>(row);
     if (eng::Node* arrow = arrows_[k].get()) {
         arrow->stopAllActions();
         arrow->setOpacity(255);
         arrow->setPosition(QV::cp(-215, kRows[k].y));
-        arrow->runAction(eng::Sequence::create({eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.2f, {-20, 0})),
-                                                eased(eng::EaseKind::BounceOut, eng::MoveBy::create(0.2f, {20, 0}))}));
+        arrow->runAction(
+            eng::Sequence::create({eased(eng::EaseKind::BackOut, eng::MoveBy::create(0.2f, {-20, 0})),
+                                   eased(eng::EaseKind::BounceOut, eng::MoveBy::create(0.2f, {20, 0}))}));
     }
     int32_t* pending[4] = {&upper_->stamina, &upper_->attack, &upper_->defense, &upper_->luck};
     ++*pending[k];
@@ -314,15 +305,22 @@ void StatusLayer::up(int row) {
     resetStatus();
 }
 
-void StatusLayer::upStm(eng::Node*) { up(0); }
-void StatusLayer::upAtk(eng::Node*) { up(1); }
-void StatusLayer::upDef(eng::Node*) { up(2); }
-void StatusLayer::upLuk(eng::Node*) { up(3); }
+void StatusLayer::upStm(eng::Node*) {
+    up(0);
+}
+void StatusLayer::upAtk(eng::Node*) {
+    up(1);
+}
+void StatusLayer::upDef(eng::Node*) {
+    up(2);
+}
+void StatusLayer::upLuk(eng::Node*) {
+    up(3);
+}
 
 void StatusLayer::resetPoint(eng::Node*) {
     QVSM::playEffect("SE010.caf");
-    if (!mob_)
-        return;
+    if (!mob_) return;
     upper_->clear(mob_->p);
     resetStatus();
 }
@@ -331,8 +329,7 @@ void StatusLayer::resetPoint(eng::Node*) {
 
 void StatusLayer::setCheck(eng::Node*) {
     MainScene* h = hub();
-    if (!h || h->isBusy() || !mob_)
-        return;
+    if (!h || h->isBusy() || !mob_) return;
     QVSM::playEffect("SE008.caf");
     if (upper_->points == mob_->p) {
         AlertView::show(dialogParent(), kMsgNothingSpent);
@@ -348,10 +345,8 @@ void StatusLayer::setCheck(eng::Node*) {
 std::string StatusLayer::formFields() const {
     std::string fields;
     auto field = [&fields](const char* name, int32_t value) {
-        if (value <= 0)
-            return;
-        if (!fields.empty())
-            fields += '&';
+        if (value <= 0) return;
+        if (!fields.empty()) fields += '&';
         fields += name;
         fields += '=';
         fields += QV::toS(value);
@@ -365,22 +360,18 @@ std::string StatusLayer::formFields() const {
 
 void StatusLayer::setSubmit() {
     MainScene* h = hub();
-    if (!h || h->isBusy())
-        return;
+    if (!h || h->isBusy()) return;
     eng::Ptr<StatusLayer> self(this);
     QVHttp::request(h, QVRequest("%s/mob/status", formFields()),
                     [self](QVReply& reply) { return self->compRequest(reply); });
 }
 
 bool StatusLayer::compRequest(QVReply& reply) {
-    if (!reply.is("STAT_OK"))
-        return false;
+    if (!reply.is("STAT_OK")) return false;
     QVDM* dm = QVDM::sharedDM();
-    if (!dm->setMob(reply["mob"]))
-        return false;
+    if (!dm->setMob(reply["mob"])) return false;
     // Without a party list the reply's beast is a new record; follow it.
-    if (dm->mob)
-        mob_ = dm->mob;
+    if (dm->mob) mob_ = dm->mob;
     upper_->clear(mob_ ? mob_->p : 0);
     resetStatus();
     QVSM::playEffect("SE023.caf");
@@ -404,8 +395,7 @@ void StatusLayer::setUnlimit(eng::Node*) {
 
 void StatusLayer::leaveFor(const char* awayMsg, void (StatusLayerOwner::*start)()) {
     MainScene* h = hub();
-    if (!h || h->isBusy() || !mob_ || !starts_)
-        return;
+    if (!h || h->isBusy() || !mob_ || !starts_) return;
     if (mob_->s != 0) {
         AlertView::show(dialogParent(), awayMsg);
         return;
@@ -419,15 +409,13 @@ void StatusLayer::leaveFor(const char* awayMsg, void (StatusLayerOwner::*start)(
 void StatusLayer::setBack(eng::Node*) {
     QVSM::playEffect("SE010.caf");
     if (QVDM::sharedDM()->myTrial == kTutorialTransStep)
-        if (MainScene* h = hub())
-            h->hideTutorialIcon();
+        if (MainScene* h = hub()) h->hideTutorialIcon();
     removeFromParent();
 }
 
 void StatusLayer::foxJump(eng::Node*) {
     eng::Node* fox = fox_.get();
-    if (!fox)
-        return;
+    if (!fox) return;
     fox->stopAllActions();
     if (foxHops_ < kFoxHops) {
         fox->runAction(eng::JumpBy::create(0.3f, {0, 30}, 60, 1));

@@ -31,7 +31,8 @@ class StatusLayer : public eng::Layer {
     static constexpr int kFoxHops = 10;          // hops before the fox leaves and comes back
 
     static constexpr const char* kMsgNothingSpent = "\nステータスポイントを\n振り分けてください。";
-    static constexpr const char* kMsgAwayPoints = "\n幻獣の外出中に\nステータスポイントの\n振り分けをすることは\nできません。";
+    static constexpr const char* kMsgAwayPoints =
+        "\n幻獣の外出中に\nステータスポイントの\n振り分けをすることは\nできません。";
     static constexpr const char* kMsgConfirm = "\nステータスポイントの\n振り分けを確定しますか？";
     static constexpr const char* kMsgDone = "\nステータスポイントの\n振り分けが完了しました！";
     static constexpr const char* kMsgCapHelp =

@@ -21,10 +21,10 @@
 #include "eng/SpriteFrameCache.h"
 #include "eng/Transition.h"
 #include "eng/UserDefault.h"
+#include "eng/Weak.h"
 #include "startup/ChangePopup.h"
 #include "startup/LoadScene.h"
 #include "startup/RegistScene.h"
-#include "eng/Weak.h"
 
 namespace {
 
@@ -54,8 +54,7 @@ ActionPtr hop(float seconds, float height) {
 eng::Sprite* addPicture(eng::Node* parent, const char* file, int depth, eng::Vec2 point,
                         int tag = eng::kInvalidTag) {
     eng::Ptr<eng::Sprite> s = eng::Sprite::create(file);
-    if (!s)
-        return nullptr;
+    if (!s) return nullptr;
     s->setPosition(point);
     parent->addChild(s.get(), depth, tag);
     return s.get();
@@ -74,14 +73,12 @@ eng::Ptr<eng::Scene> TitleScene::scene() {
 }
 
 bool TitleScene::init() {
-    if (!eng::Layer::init())
-        return false;
+    if (!eng::Layer::init()) return false;
     QVDM::sharedDM()->sceneKind = QVDM::kSceneStartup;
     if (eng::Sprite* back = addPicture(this, "int/001.png", 0, QV::cp(0, -70)))
         back->runAction(eng::MoveBy::create(2, {0, -30}));
     eng::AssetCatalog& catalog = eng::AssetCatalog::getInstance();
-    for (const char* file : kPreloaded)
-        catalog.getTexture(file);
+    for (const char* file : kPreloaded) catalog.getTexture(file);
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("sys/001.plist");
     QVSM::end();
     return true;
@@ -89,13 +86,11 @@ bool TitleScene::init() {
 
 void TitleScene::onEnter() {
     eng::Layer::onEnter();
-    if (!leaving_ && !isTouchRegistered())
-        registerTouch(0, true);
+    if (!leaving_ && !isTouchRegistered()) registerTouch(0, true);
 }
 
 void TitleScene::onFirstEnter() {
-    if (!leaving_)
-        registerTouch(0, true); // ahead of what the build adds, as on later entries
+    if (!leaving_) registerTouch(0, true); // ahead of what the build adds, as on later entries
     QVSM::stopBackgroundMusic();
     eng::Audio::get().resumeBackgroundMusic();
     std::string version = std::string("ver ") + kVersionName + "." + QV::toS(QV::kAppBuild);
@@ -160,16 +155,14 @@ void TitleScene::startIntro() {
 
 void TitleScene::flash(eng::Node* node) {
     auto* source = dynamic_cast<eng::Sprite*>(node);
-    if (!source || !source->getTexture())
-        return;
+    if (!source || !source->getTexture()) return;
     struct Copy {
         float wait, fadeIn, grow;
     };
     static constexpr Copy kCopies[] = {{0, 0.5f, 0.3f}, {0.8f, 0.1f, 0.2f}};
     for (const Copy& c : kCopies) {
         eng::Ptr<eng::Sprite> copy = eng::Sprite::createWithTexture(source->getTexture());
-        if (!copy)
-            continue;
+        if (!copy) continue;
         copy->setAnchorPoint({1, 0});
         copy->setPosition(source->getPosition());
         copy->setBlendMode(eng::BlendMode::Additive);
@@ -186,8 +179,7 @@ void TitleScene::flash(eng::Node* node) {
 }
 
 void TitleScene::setTitle() {
-    if (ready_)
-        return;
+    if (ready_) return;
     ready_ = true;
     unschedule("title");
     QVSM::stopAllEffects();
@@ -292,8 +284,7 @@ bool TitleScene::onTouchBegan(eng::Touch&) {
         setTitle();
         return true;
     }
-    if (leaving_)
-        return true;
+    if (leaving_) return true;
     leaving_ = true;
     QVSM::playEffect("SE011.caf");
     if (eng::Node* prompt = getChildByTag(kPromptTag)) {
@@ -322,8 +313,7 @@ void TitleScene::goNext() {
     switch (dm->myTrial) {
     case 1:
     case 2:
-        if (eng::Ptr<eng::Scene> regist = RegistScene::scene(0))
-            eng::director().replaceScene(regist.get());
+        if (eng::Ptr<eng::Scene> regist = RegistScene::scene(0)) eng::director().replaceScene(regist.get());
         return;
     case 8:
         dm->setMyTrial(7);
@@ -339,14 +329,12 @@ void TitleScene::goNext() {
 
 void TitleScene::goLoad() {
     eng::Ptr<eng::Scene> load = LoadScene::scene();
-    if (!load)
-        return;
+    if (!load) return;
     eng::director().replaceScene(eng::TransitionCrossFade::create(kLoadCrossFade, load));
 }
 
 void TitleScene::goMenu() {
-    if (getChildByTag(kMenuTag))
-        return;
+    if (getChildByTag(kMenuTag)) return;
     eng::Ptr<eng::Sprite> panel = eng::Sprite::create("int/052.png");
     if (!panel) {
         // Without its picture the panel is still a container of the menu's size.
@@ -384,8 +372,7 @@ void TitleScene::goMenu() {
     };
     for (const Button& b : buttons) {
         eng::Ptr<SpriteMenu> button = SpriteMenu::create(b.normal, b.pressed, this, b.action);
-        if (!button)
-            continue;
+        if (!button) continue;
         button->setPosition(b.point);
         panel->addChild(button.get(), 10);
         button->innerPosition();
@@ -401,8 +388,7 @@ void TitleScene::checkRegist(eng::Node*) {
 }
 
 void TitleScene::goRegist() {
-    if (eng::Ptr<eng::Scene> regist = RegistScene::scene(0))
-        eng::director().replaceScene(regist.get());
+    if (eng::Ptr<eng::Scene> regist = RegistScene::scene(0)) eng::director().replaceScene(regist.get());
 }
 
 void TitleScene::goAgree(eng::Node*) {
@@ -412,6 +398,5 @@ void TitleScene::goAgree(eng::Node*) {
 
 void TitleScene::goChange(eng::Node*) {
     QVSM::playEffect("SE009.caf");
-    if (eng::Ptr<ChangePopup> popup = ChangePopup::create())
-        addChild(popup.get(), kPopupDepth);
+    if (eng::Ptr<ChangePopup> popup = ChangePopup::create()) addChild(popup.get(), kPopupDepth);
 }

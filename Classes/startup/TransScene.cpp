@@ -33,8 +33,8 @@ const FormChangeLayer::Look kLook{
 struct Closing {
     const char* frame;
     float x;
-    float turn;  // degrees while shrinking in
-    float stay;  // seconds at full size
+    float turn; // degrees while shrinking in
+    float stay; // seconds at full size
 };
 // Shown 0.2 s apart and staying so that all three vanish together.
 constexpr Closing kClosing[] = {
@@ -69,15 +69,14 @@ void TransScene::getList() {
     }
     openPopup();
     dm->setMyTrial(kTutorialUseStep);
-    if (eng::Ptr<TutorialLayer> tutorial = TutorialLayer::create())
-        addChild(tutorial.get(), kTutorialDepth);
-    runAction(eng::Sequence::create({eng::DelayTime::create(0.2f), eng::CallFunc::create([this] { setTutorial(); })}));
+    if (eng::Ptr<TutorialLayer> tutorial = TutorialLayer::create()) addChild(tutorial.get(), kTutorialDepth);
+    runAction(eng::Sequence::create(
+        {eng::DelayTime::create(0.2f), eng::CallFunc::create([this] { setTutorial(); })}));
 }
 
 void TransScene::setTutorial() {
     eng::JsonDocument doc;
-    if (!doc.parse(kTutorialList))
-        return;
+    if (!doc.parse(kTutorialList)) return;
     setTlist(doc.root());
     showList();
 }
@@ -88,14 +87,12 @@ void TransScene::setTlist(const eng::JsonValue& lst) {
     const bool all = dm->myTrial == kTutorialUseStep;
     for (size_t k = 0, n = lst.isArray() ? lst.size() : 0; k < n; ++k)
         if (eng::Ptr<QVTrans> entry = QVTrans::make(lst[k]))
-            if (all || dm->getItemCount(kTransItemKind, entry->i) > 0)
-                list_.push_back(entry);
+            if (all || dm->getItemCount(kTransItemKind, entry->i) > 0) list_.push_back(entry);
 }
 
 void TransScene::fillCell(eng::TableViewCell* cell, int idx) {
     const QVTrans& entry = *list_[static_cast<size_t>(idx)];
-    if (auto name = QV::MakeLabel(entry.n, 26, {130, 35}, {80, 80, 80}, 0))
-        cell->addChild(name.get(), 2);
+    if (auto name = QV::MakeLabel(entry.n, 26, {130, 35}, {80, 80, 80}, 0)) cell->addChild(name.get(), 2);
     if (eng::Ptr<eng::Sprite> icon = QV::spriteItem(kTransItemKind, entry.i)) {
         icon->setPosition(70, 70);
         cell->addChild(icon.get(), 1);
@@ -114,17 +111,14 @@ void TransScene::pressCell(eng::TableViewCell* cell, bool pressed) {
 
 bool TransScene::beastWearsEquipment() {
     QVDM* dm = QVDM::sharedDM();
-    if (!dm->mob || !dm->itemE)
-        return false;
+    if (!dm->mob || !dm->itemE) return false;
     for (const eng::Ptr<QVItemE>& piece : dm->itemE->items)
-        if (piece && piece->s > 0 && QVItemE::wearerOf(piece->s, piece->et) == dm->mob->tx)
-            return true;
+        if (piece && piece->s > 0 && QVItemE::wearerOf(piece->s, piece->et) == dm->mob->tx) return true;
     return false;
 }
 
 void TransScene::confirm() {
-    if (chosen() < 0)
-        return;
+    if (chosen() < 0) return;
     const std::string& name = entryName(chosen());
     if (!needsBareBeast(entryItem(chosen()))) {
         AlertView::ask(this, QV::formatCs("\n「%s」\nを使用します。\n\n変化を開始しますか？", name),
@@ -132,27 +126,32 @@ void TransScene::confirm() {
         return;
     }
     if (beastWearsEquipment()) {
-        AlertView::show(this, QV::formatCs("\n「%s」\nを使用するには\n装備アイテムを全てはずしておく\n必要があります。", name));
+        AlertView::show(
+            this,
+            QV::formatCs("\n「%s」\nを使用するには\n装備アイテムを全てはずしておく\n必要があります。", name));
         return;
     }
-    AlertView::ask(this, QV::formatCs("\n「%s」\nを使用しますか？\n変化後はLv1に戻ります。\n本当によろしいですか？", name),
-                   eng::weakCall(this, &FormChangeLayer::sendUse));
+    AlertView::ask(
+        this,
+        QV::formatCs("\n「%s」\nを使用しますか？\n変化後はLv1に戻ります。\n本当によろしいですか？", name),
+        eng::weakCall(this, &FormChangeLayer::sendUse));
 }
 
 void TransScene::showClosingPictures() {
     for (size_t k = 0; k < std::size(kClosing); ++k) {
         const Closing& c = kClosing[k];
         eng::Ptr<eng::Sprite> picture = eng::Sprite::createWithSpriteFrameName(c.frame);
-        if (!picture)
-            continue;
+        if (!picture) continue;
         picture->setPosition(QV::cp(c.x, 290));
         picture->setScale(3);
         picture->setOpacity(0);
         picture->runAction(eng::Sequence::create(
             {eng::DelayTime::create(kClosingGap * static_cast<float>(k)),
              eng::CallFunc::create([] { QVSM::playEffect("mozi.caf"); }),
-             eng::Spawn::create({eng::FadeIn::create(0.2f), eng::RotateBy::create(0.2f, c.turn), eng::ScaleTo::create(0.2f, 0.6f)}),
-             eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1)), eng::DelayTime::create(c.stay),
+             eng::Spawn::create({eng::FadeIn::create(0.2f), eng::RotateBy::create(0.2f, c.turn),
+                                 eng::ScaleTo::create(0.2f, 0.6f)}),
+             eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1)),
+             eng::DelayTime::create(c.stay),
              eng::EaseAction::create(eng::EaseKind::BackIn, eng::ScaleTo::create(0.2f, 0))}));
         addChild(picture.get(), 80);
     }
@@ -161,13 +160,13 @@ void TransScene::showClosingPictures() {
 void TransScene::congratulate() {
     if (QVDM::sharedDM()->myTrial == kTutorialDoneStep) {
         // The script goes on from here; it is added once.
-        if (tutorialShown_)
-            return;
+        if (tutorialShown_) return;
         tutorialShown_ = true;
         if (eng::Ptr<TutorialLayer> tutorial = TutorialLayer::create())
             addChild(tutorial.get(), kTutorialDepth);
         return;
     }
     const QVMob* mob = QVDM::sharedDM()->mob.get();
-    addCongratulation(QV::formatCs("\nおめでとうございます！\n\n「%s」\nに変化しました！！", mob ? mob->prN : std::string()));
+    addCongratulation(QV::formatCs("\nおめでとうございます！\n\n「%s」\nに変化しました！！",
+                                   mob ? mob->prN : std::string()));
 }

@@ -10,9 +10,9 @@
 
 class TransScene : public FormChangeLayer {
   public:
-    static constexpr const char* kTutorialList =
-        "[{\"mi\":3,\"i\":1,\"n\":\"旅立ちの剣\"},{\"mi\":4,\"i\":2,\"n\":\"悪魔の心\"},{\"mi\":5,\"i\":3,\"n\":"
-        "\"思い出の切れ端\"}]";
+    static constexpr const char* kTutorialList = "[{\"mi\":3,\"i\":1,\"n\":\"旅立ちの剣\"},{\"mi\":4,\"i\":2,"
+                                                 "\"n\":\"悪魔の心\"},{\"mi\":5,\"i\":3,\"n\":"
+                                                 "\"思い出の切れ端\"}]";
     // Items that return the beast to level 1 and need all equipment taken off first.
     static bool needsBareBeast(int item) { return item == 900 || item == 901; }
 

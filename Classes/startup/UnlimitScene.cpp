@@ -53,12 +53,9 @@ eng::Ptr<eng::Scene> UnlimitScene::scene() {
 }
 
 int UnlimitScene::nextCap(int cap) {
-    if (cap == kBaseCap)
-        return 210;
-    if (cap == 210)
-        return 230;
-    if (cap < 230)
-        return cap;
+    if (cap == kBaseCap) return 210;
+    if (cap == 210) return 230;
+    if (cap < 230) return cap;
     return 250;
 }
 
@@ -72,16 +69,14 @@ void UnlimitScene::setUlist(const eng::JsonValue& lst) {
     QVDM* dm = QVDM::sharedDM();
     for (size_t k = 0, n = lst.isArray() ? lst.size() : 0; k < n; ++k)
         if (eng::Ptr<QVUnlimit> entry = QVUnlimit::make(lst[k]))
-            if (dm->getItemCount(3, entry->i) > 0)
-                list_.push_back(entry);
+            if (dm->getItemCount(3, entry->i) > 0) list_.push_back(entry);
 }
 
 void UnlimitScene::fillCell(eng::TableViewCell* cell, int idx) {
     const QVUnlimit& entry = *list_[static_cast<size_t>(idx)];
     if (auto label = QV::MakeLabel("使用アイテム", 24, {140, 100}, {155, 61, 77}, 0))
         cell->addChild(label.get(), 2);
-    if (auto name = QV::MakeLabel(entry.n, 30, {140, 60}, {80, 80, 80}, 0))
-        cell->addChild(name.get(), 2);
+    if (auto name = QV::MakeLabel(entry.n, 30, {140, 60}, {80, 80, 80}, 0)) cell->addChild(name.get(), 2);
     if (eng::Ptr<eng::Sprite> icon = QV::spriteItem(3, entry.i)) {
         icon->setPosition(70, 70);
         cell->addChild(icon.get(), 1);
@@ -90,17 +85,16 @@ void UnlimitScene::fillCell(eng::TableViewCell* cell, int idx) {
 
 void UnlimitScene::confirm() {
     const QVMob* mob = QVDM::sharedDM()->mob.get();
-    if (!mob || chosen() < 0)
-        return;
+    if (!mob || chosen() < 0) return;
     const int cap = kBaseCap + mob->u;
-    const std::string text = QV::formatCs("\n「%s」\nを使用して\nLv上限開放を行います。\n\nLv上限\n", entryName(chosen())) +
-                             QV::formatCdd("%d >> %d", cap, nextCap(cap));
+    const std::string text =
+        QV::formatCs("\n「%s」\nを使用して\nLv上限開放を行います。\n\nLv上限\n", entryName(chosen())) +
+        QV::formatCdd("%d >> %d", cap, nextCap(cap));
     AlertView::ask(this, text, eng::weakCall(this, &UnlimitScene::checkUnlimit));
 }
 
 void UnlimitScene::checkUnlimit() {
-    if (chosen() < 0)
-        return;
+    if (chosen() < 0) return;
     AlertView::ask(this, kMsgCaution, eng::weakCall(this, &FormChangeLayer::sendUse));
 }
 
@@ -110,14 +104,14 @@ void UnlimitScene::showClosingPictures() {
         eng::Ptr<eng::Sprite> picture = eng::Sprite::create(c.file);
         const float wait = start;
         start += kClosingGap;
-        if (!picture)
-            continue;
+        if (!picture) continue;
         picture->setPosition(c.top ? QV::cpT(c.x, c.y) : QV::cpB(c.x, c.y));
         picture->setScale(3);
         picture->setOpacity(0);
         picture->runAction(eng::Sequence::create(
             {eng::DelayTime::create(wait), eng::CallFunc::create([] { QVSM::playEffect("mozi.caf"); }),
-             eng::Spawn::create({eng::FadeIn::create(0.2f), eng::RotateBy::create(0.2f, 360), eng::ScaleTo::create(0.2f, 0.6f)}),
+             eng::Spawn::create({eng::FadeIn::create(0.2f), eng::RotateBy::create(0.2f, 360),
+                                 eng::ScaleTo::create(0.2f, 0.6f)}),
              eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 0.9f))}));
         addChild(picture.get(), 80);
     }

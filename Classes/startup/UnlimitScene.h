@@ -9,9 +9,9 @@
 
 class UnlimitScene : public FormChangeLayer {
   public:
-    static constexpr const char* kMsgCaution =
-        "Lv上限開放を1度でも行うと\n転生やさなぎ化を除く\n通常変化ができなくなります。\nまた、転生やさなぎ化をすると\nLv上"
-        "限はリセットされます。\n\nLv上限開放を行いますか？";
+    static constexpr const char* kMsgCaution = "Lv上限開放を1度でも行うと\n転生やさなぎ化を除く\n通常変化がで"
+                                               "きなくなります。\nまた、転生やさなぎ化をすると\nLv上"
+                                               "限はリセットされます。\n\nLv上限開放を行いますか？";
 
     // A new engine scene holding a new release layer.
     static eng::Ptr<eng::Scene> scene();

@@ -20,8 +20,7 @@ Ptr<eng::ActionInterval> bounceOut(Ptr<eng::ActionInterval> inner) {
 }
 
 void forever(eng::Node* node, std::vector<Ptr<eng::FiniteTimeAction>> steps) {
-    if (node)
-        node->runAction(eng::RepeatForever::create(eng::Sequence::create(std::move(steps))));
+    if (node) node->runAction(eng::RepeatForever::create(eng::Sequence::create(std::move(steps))));
 }
 
 // One hop of height 40 by (-40, -30).
@@ -56,8 +55,7 @@ int VisitedLayer::layerIdForState(int state) {
 }
 
 bool VisitedLayer::init() {
-    if (!QVMainLayers::init())
-        return false;
+    if (!QVMainLayers::init()) return false;
     // Fixed at creation: a state change while the screen shows keeps the id.
     const QVMob* mob = QVDM::sharedDM()->mob.get();
     setLayerID(layerIdForState(mob ? mob->s : -1));
@@ -66,8 +64,7 @@ bool VisitedLayer::init() {
 
 void VisitedLayer::onEnter() {
     QVMainLayers::onEnter();
-    if (scene_ >= 0)
-        return;
+    if (scene_ >= 0) return;
     addPicture("vit/0.png", QV::cp(0, 300), 5);
     scene_ = eng::Random::get().nextInt(kSceneCount);
     switch (scene_) {
@@ -85,8 +82,7 @@ void VisitedLayer::onEnter() {
 
 eng::Sprite* VisitedLayer::addPicture(const char* file, eng::Vec2 point, int depth) {
     Ptr<eng::Sprite> sprite = eng::Sprite::create(file);
-    if (!sprite)
-        return nullptr;
+    if (!sprite) return nullptr;
     sprite->setPosition(point);
     addChild(sprite.get(), depth);
     return sprite.get();
@@ -125,10 +121,8 @@ void VisitedLayer::addScene2() {
     if (eng::Sprite* figure = addPicture("vit/3.1.png", QV::cp(55, 0), 2)) {
         std::vector<Ptr<eng::FiniteTimeAction>> steps{eng::DelayTime::create(1.5f)};
         for (const bool away : {true, false}) {
-            if (!away)
-                steps.push_back(eng::DelayTime::create(1.5f));
-            for (Ptr<eng::FiniteTimeAction>& step : squashAndTurn(away))
-                steps.push_back(std::move(step));
+            if (!away) steps.push_back(eng::DelayTime::create(1.5f));
+            for (Ptr<eng::FiniteTimeAction>& step : squashAndTurn(away)) steps.push_back(std::move(step));
             steps.push_back(eng::DelayTime::create(0.5f));
             steps.push_back(eng::JumpBy::create(0.8f, {away ? -30.f : 30.f, 0}, 10, 2));
         }

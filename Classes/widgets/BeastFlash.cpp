@@ -4,12 +4,10 @@
 #include "eng/IntervalActions.h"
 
 eng::Ptr<eng::Sprite> BeastFlash::create(const eng::Sprite* beast, eng::Vec2 at, Timing timing) {
-    if (!beast)
-        return nullptr;
+    if (!beast) return nullptr;
     eng::Ptr<eng::Sprite> flash =
         eng::Sprite::createWithTexture(beast->getTexture(), beast->getTextureRect());
-    if (!flash)
-        return nullptr;
+    if (!flash) return nullptr;
     flash->setPosition(at);
     flash->setScale(0.5f, 1.1f);
     eng::Ptr<eng::FiniteTimeAction> out =

@@ -18,8 +18,7 @@ void turnIn(eng::Sprite* ring, eng::EaseKind kind, float growSeconds, float turn
 
 eng::Ptr<eng::Node> BeastPedestal::create(const Look& look) {
     eng::Ptr<eng::Node> holder = eng::Node::create();
-    if (look.tilt != 0)
-        holder->getCamera().centerY = look.tilt;
+    if (look.tilt != 0) holder->getCamera().centerY = look.tilt;
     const eng::BlendMode blend = look.additive ? eng::BlendMode::Additive : eng::BlendMode::Normal;
     if (eng::Ptr<eng::Sprite> back = eng::Sprite::create("sys/020.png")) {
         back->setPosition({0, look.backY});

@@ -5,8 +5,7 @@
 #include "eng/IntervalActions.h"
 
 void EventBadge::beat(eng::Node* node) {
-    if (!node)
-        return;
+    if (!node) return;
     node->runAction(eng::RepeatForever::create(eng::Sequence::create(
         {eng::EaseAction::create(eng::EaseKind::BackOut, eng::ScaleTo::create(0.4f, 1.2f)),
          eng::EaseAction::create(eng::EaseKind::BounceOut, eng::ScaleTo::create(0.3f, 1)),
@@ -14,8 +13,7 @@ void EventBadge::beat(eng::Node* node) {
 }
 
 void EventBadge::pulse(eng::Node* node, float fadeSeconds) {
-    if (!node)
-        return;
+    if (!node) return;
     node->setOpacity(0);
     node->runAction(eng::FadeIn::create(fadeSeconds));
     beat(node);
@@ -23,8 +21,7 @@ void EventBadge::pulse(eng::Node* node, float fadeSeconds) {
 
 eng::Ptr<eng::Sprite> EventBadge::create(std::string_view frame, eng::Vec2 at) {
     eng::Ptr<eng::Sprite> badge = eng::Sprite::createWithSpriteFrameName(frame);
-    if (!badge)
-        return nullptr;
+    if (!badge) return nullptr;
     badge->setPosition(at);
     pulse(badge.get());
     return badge;

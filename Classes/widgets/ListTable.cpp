@@ -16,11 +16,9 @@ eng::Ptr<ListTable> ListTable::create(Rows rows, eng::Size viewSize, eng::Vec2 p
 }
 
 eng::Ptr<ListTable> ListTable::show(eng::Node* parent, Rows rows, const Place& place) {
-    if (!parent)
-        return nullptr;
+    if (!parent) return nullptr;
     eng::Ptr<ListTable> table = create(std::move(rows), place.viewSize, place.position);
-    if (!table)
-        return nullptr;
+    if (!table) return nullptr;
     table->setTouchPriority(place.touchPriority);
     parent->addChild(table, place.depth, place.tag);
     table->reloadData();
@@ -28,8 +26,7 @@ eng::Ptr<ListTable> ListTable::show(eng::Node* parent, Rows rows, const Place& p
 }
 
 eng::Ptr<ListTable> ListTable::fillPopup(PopupView* popup, Rows rows, int tag) {
-    if (!popup)
-        return nullptr;
+    if (!popup) return nullptr;
     const float height = popup->popupHeight;
     return show(popup, std::move(rows),
                 {.viewSize = {kPopupWidth, height},
@@ -50,8 +47,7 @@ eng::Size ListTable::tableCellSizeForIndex(eng::TableView*, int idx) {
 
 eng::Ptr<eng::TableViewCell> ListTable::tableCellAtIndex(eng::TableView*, int idx) {
     if (rows_.make)
-        if (eng::Ptr<eng::TableViewCell> own = rows_.make(idx))
-            return own;
+        if (eng::Ptr<eng::TableViewCell> own = rows_.make(idx)) return own;
     eng::Ptr<eng::TableViewCell> cell = ListCell::take(this, rows_.identifier);
     if (rows_.build) rows_.build(cell.get(), idx);
     return cell;
@@ -61,9 +57,13 @@ void ListTable::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     if (cell && rows_.tap) rows_.tap(cell->getIdx(), cell);
 }
 
-void ListTable::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) { showPressed(cell, true); }
+void ListTable::tableCellHighlight(eng::TableView*, eng::TableViewCell* cell) {
+    showPressed(cell, true);
+}
 
-void ListTable::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) { showPressed(cell, false); }
+void ListTable::tableCellUnhighlight(eng::TableView*, eng::TableViewCell* cell) {
+    showPressed(cell, false);
+}
 
 void ListTable::scrollViewDidScroll(eng::ScrollView*) {
     if (rows_.scrolled) rows_.scrolled();

@@ -15,9 +15,9 @@
 class ListTable : public eng::TableView, public eng::TableViewDataSource, public eng::TableViewDelegate {
   public:
     struct Rows {
-        std::function<int()> count;                           // empty: no rows
-        eng::Size cellSize;                                   // every row's size...
-        std::function<eng::Size(int idx)> sizeAt;            // ...unless this is set
+        std::function<int()> count;               // empty: no rows
+        eng::Size cellSize;                       // every row's size...
+        std::function<eng::Size(int idx)> sizeAt; // ...unless this is set
         // Fills row `idx` into `cell`, a parked cell of `identifier` emptied, or a new one.
         std::function<void(eng::TableViewCell* cell, int idx)> build;
         std::function<void(int idx, eng::TableViewCell* cell)> tap; // empty: rows take no tap
@@ -93,13 +93,11 @@ ListTable::Rows ListTable::over(
     rows.cellSize = cellSize;
     if (draw)
         rows.build = [shown, holds, draw = std::move(draw)](eng::TableViewCell* cell, int idx) {
-            if (holds(idx))
-                draw(cell, (*shown)[static_cast<std::size_t>(idx)], idx);
+            if (holds(idx)) draw(cell, (*shown)[static_cast<std::size_t>(idx)], idx);
         };
     if (tap)
         rows.tap = [shown, holds, tap = std::move(tap)](int idx, eng::TableViewCell*) {
-            if (!holds(idx))
-                return;
+            if (!holds(idx)) return;
             const T entry = (*shown)[static_cast<std::size_t>(idx)]; // the tap may change the list
             tap(entry, idx);
         };

@@ -5,7 +5,6 @@
 void SendOncePopup::onFirstEnter() {
     PopupView::onFirstEnter();
     std::optional<QVRequest> request = firstRequest();
-    if (!request)
-        return;
+    if (!request) return;
     QVHttp::request(this, std::move(*request), [this](QVReply& reply) { return compFirst(reply); });
 }

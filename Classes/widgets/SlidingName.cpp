@@ -6,16 +6,13 @@
 #include "eng/IntervalActions.h"
 
 void SlidingName::run(eng::Node* node, const Motion& motion) {
-    if (!node)
-        return;
+    if (!node) return;
     node->setOpacity(0);
     eng::Ptr<eng::ActionInterval> move = eng::MoveBy::create(motion.seconds, {motion.dx, 0});
-    if (motion.eased)
-        move = eng::EaseAction::create(eng::EaseKind::BackOut, move);
+    if (motion.eased) move = eng::EaseAction::create(eng::EaseKind::BackOut, move);
     eng::Ptr<eng::FiniteTimeAction> slide = eng::Spawn::create({move, eng::FadeIn::create(motion.seconds)});
     // No delay step when there is no delay: the slide starts on the node's next action step.
-    if (motion.delay > 0)
-        slide = eng::Sequence::create({eng::DelayTime::create(motion.delay), slide});
+    if (motion.delay > 0) slide = eng::Sequence::create({eng::DelayTime::create(motion.delay), slide});
     node->runAction(slide);
 }
 

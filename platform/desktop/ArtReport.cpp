@@ -41,8 +41,8 @@ void ArtReport::visit(const eng::Node* n) {
             // A file the game looks for where packages unpack: downloaded, not the app's art,
             // so no table can name it. Noted, not counted.
             if (isDefaultBox(picture))
-                std::fprintf(stderr, "art: downloaded picture %.*s is missing\n", static_cast<int>(picture.size()),
-                             picture.data());
+                std::fprintf(stderr, "art: downloaded picture %.*s is missing\n",
+                             static_cast<int>(picture.size()), picture.data());
         } else if (isDefaultBox(picture)) {
             missing_.emplace_back(picture);
             std::fprintf(stderr,

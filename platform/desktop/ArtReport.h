@@ -14,7 +14,7 @@ class Node;
 }
 
 class ArtReport {
-public:
+  public:
     // Looks at every visible node under `root`; names not seen before are checked and, when
     // they fall back to the default box, printed and kept.
     void scan(const eng::Node* root);
@@ -25,7 +25,7 @@ public:
     // sheet frame never is: a sprite that shows one got it from its sheet.
     static bool isDefaultBox(std::string_view name);
 
-private:
+  private:
     void visit(const eng::Node* n);
     struct Hash {
         using is_transparent = void;

@@ -9,7 +9,7 @@
 namespace {
 
 class DemoLayer : public eng::Layer {
-public:
+  public:
     bool init() override {
         if (!Layer::init()) return false;
         addChild(eng::LayerColor::create({40, 60, 90, 255}), -1);
@@ -30,7 +30,7 @@ public:
         title_->setString("tapped " + std::to_string(taps_));
     }
 
-private:
+  private:
     eng::Ptr<eng::LabelTTF> title_, button_;
     int taps_ = 0;
 };

@@ -12,9 +12,12 @@
 
 #include "DemoScene.h"
 #include "RoughHttpClient.h"
+#include "SheetTable.h"
 #include "StandinScreens.h"
 #include "TracingHttpClient.h"
-#include "SheetTable.h"
+#include "app/QVApp.h"
+#include "core/QV.h"
+#include "core/QVNatives.h"
 #include "eng/Application.h"
 #include "eng/AssetCatalog.h"
 #include "eng/Audio.h"
@@ -22,21 +25,19 @@
 #include "eng/Director.h"
 #include "eng/FileUtils.h"
 #include "eng/HttpClient.h"
+#include "eng/JavaNatives.h"
 #include "eng/RecordingJavaBridge.h"
 #include "eng/SpriteFrameCache.h"
 #include "eng/UserDefault.h"
-#include "app/QVApp.h"
 #include "eng/testing/SceneQuery.h"
 #include "startup/AppDelegate.h"
-#include "core/QV.h"
-#include "core/QVNatives.h"
-#include "eng/JavaNatives.h"
 
 namespace {
 
 std::string defaultDataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/qvgame";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/qvgame";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/qvgame";
     return "qvgame-data";
 }
 
@@ -115,8 +116,8 @@ bool DesktopHost::start() {
             if (!keyed->empty())
                 eng::AssetCatalog::getInstance().setFileChooser(
                     [keyed](std::string_view name) { return keyed->choose(name); });
-        }
-        else if (!options_.standin.empty()) std::fprintf(stderr, "qvgame: no stand-in art in %s\n", options_.standin.c_str());
+        } else if (!options_.standin.empty())
+            std::fprintf(stderr, "qvgame: no stand-in art in %s\n", options_.standin.c_str());
     }
     files.setWritablePath(options_.data.empty() ? defaultDataFolder() : options_.data);
     // Any picture still missing shows as a labelled box, and is reported; so is a sheet frame
@@ -128,7 +129,8 @@ bool DesktopHost::start() {
         // The stand-in sheets stand for the app's: their frames never get a placeholder.
         if (std::shared_ptr<const SheetTable> sheets = readSheets(standin_))
             frames.setSheetNames([sheets](std::string_view name) { return !sheets->sheetOf(name).empty(); });
-        frames.setMissWatcher([report = artReport_.get()](std::string_view name) { report->missedFrame(name); });
+        frames.setMissWatcher(
+            [report = artReport_.get()](std::string_view name) { report->missedFrame(name); });
     }
 
     clock_ = std::make_shared<eng::ManualClock>(static_cast<double>(std::time(nullptr)), localUtcOffset());
@@ -163,8 +165,10 @@ bool DesktopHost::start() {
     if (!options_.shots.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options_.shots, ec);
-        if (window_) shots_ = std::make_unique<ScreenShots>(options_.shots, options_.scale);
-        else std::fprintf(stderr, "qvgame: this build cannot draw screenshots\n");
+        if (window_)
+            shots_ = std::make_unique<ScreenShots>(options_.shots, options_.scale);
+        else
+            std::fprintf(stderr, "qvgame: this build cannot draw screenshots\n");
     }
     if (!options_.headless) {
         if (auto audio = eng::makeSdlAudio()) eng::Audio::set(audio);
@@ -254,15 +258,19 @@ void DesktopHost::beforeInput() {
 void DesktopHost::goBackground() {
     if (background_) return;
     background_ = true;
-    if (app_) app_->applicationDidEnterBackground();
-    else eng::director().stopAnimation();
+    if (app_)
+        app_->applicationDidEnterBackground();
+    else
+        eng::director().stopAnimation();
 }
 
 void DesktopHost::goForeground() {
     if (!background_) return;
     background_ = false;
-    if (app_) app_->applicationWillEnterForeground();
-    else eng::director().startAnimation();
+    if (app_)
+        app_->applicationWillEnterForeground();
+    else
+        eng::director().startAnimation();
 }
 
 bool DesktopHost::deliverJava(const std::string& name, const std::vector<std::string>& args) {

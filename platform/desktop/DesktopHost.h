@@ -22,7 +22,7 @@ class ManualClock;
 } // namespace eng
 
 class DesktopHost {
-public:
+  public:
     explicit DesktopHost(HostOptions options);
     ~DesktopHost();
     bool start();
@@ -73,7 +73,7 @@ public:
     const std::vector<uint64_t>& inputFrames() const { return inputFrames_; }
     uint64_t framesStepped() const { return frames_; }
 
-private:
+  private:
     // The wait's trip, if rough mode gives it one, as frame `at` of the wait comes.
     void maybeTrip(const std::optional<RoughSchedule::Trip>& trip, int at);
     HostOptions options_;

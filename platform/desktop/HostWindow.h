@@ -5,7 +5,7 @@
 #include <string>
 
 class HostWindow {
-public:
+  public:
     virtual ~HostWindow() = default;
     // Feeds input to the engine; false once the user closed the window.
     virtual bool pollEvents() = 0;

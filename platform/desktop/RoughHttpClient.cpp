@@ -29,7 +29,8 @@ void RoughHttpClient::deliver() {
     inner_->deliver(); // finished requests join the held ones
     due_.clear();
     // In order of arrival among those due; the rest keep theirs.
-    auto rest = std::stable_partition(held_.begin(), held_.end(), [this](const Held& h) { return h.due > frame_; });
+    auto rest =
+        std::stable_partition(held_.begin(), held_.end(), [this](const Held& h) { return h.due > frame_; });
     std::move(rest, held_.end(), std::back_inserter(due_));
     held_.erase(rest, held_.end());
     // A callback may post again: its reply joins held_, never the list being run.

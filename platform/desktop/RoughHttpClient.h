@@ -12,7 +12,7 @@
 #include "eng/HttpClient.h"
 
 class RoughHttpClient : public eng::HttpClient, public std::enable_shared_from_this<RoughHttpClient> {
-public:
+  public:
     RoughHttpClient(std::shared_ptr<eng::HttpClient> inner, RoughSchedule& schedule)
         : inner_(std::move(inner)), schedule_(schedule) {}
     uint64_t post(const std::string& url, const std::string& body, int connectTimeoutSeconds,
@@ -25,7 +25,7 @@ public:
     // deliver() calls so far: the frame a request is posted in is the count at the time.
     uint64_t frame() const { return frame_; }
 
-private:
+  private:
     struct Held {
         uint64_t due; // the deliver() call whose count reaches it runs the callback
         std::function<void()> run;

@@ -9,7 +9,9 @@ uint64_t RoughSchedule::Stream::next() {
     return z ^ (z >> 31);
 }
 
-int RoughSchedule::holdFrames() { return holds_.below(kMaxHoldFrames + 1); }
+int RoughSchedule::holdFrames() {
+    return holds_.below(kMaxHoldFrames + 1);
+}
 
 std::optional<RoughSchedule::Trip> RoughSchedule::tripFor(int frames) {
     // Every wait draws the same three numbers, taken or not, so one wait's length does not shift

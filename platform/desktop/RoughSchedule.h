@@ -7,7 +7,7 @@
 #include <optional>
 
 class RoughSchedule {
-public:
+  public:
     static constexpr int kMaxHoldFrames = 30;
     static constexpr int kMaxAwayFrames = 30;
 
@@ -23,15 +23,15 @@ public:
     // never has one: it leaves no frame between the command before it and the one after.
     std::optional<Trip> tripFor(int frames);
 
-private:
+  private:
     // splitmix64: fixed across compilers and standard libraries, unlike std's distributions.
     class Stream {
-    public:
+      public:
         explicit Stream(uint64_t seed) : state_(seed) {}
         uint64_t next();
         int below(int n) { return static_cast<int>(next() % static_cast<uint64_t>(n)); }
 
-    private:
+      private:
         uint64_t state_;
     };
     Stream holds_;

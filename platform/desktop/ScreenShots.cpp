@@ -96,7 +96,8 @@ std::string ScreenShots::screenName() {
 }
 
 bool ScreenShots::settled() {
-    return eng::director().getActionManager().countEnding() == 0 && eng::director().getScheduler().countEnding() == 0;
+    return eng::director().getActionManager().countEnding() == 0 &&
+           eng::director().getScheduler().countEnding() == 0;
 }
 
 void ScreenShots::afterFrame(HostWindow& window) {
@@ -172,5 +173,6 @@ void ScreenShots::shoot(HostWindow& window) {
         std::fclose(f);
         return;
     }
-    if (window.shot(path, scale_) && writePictures(picturesPath(path))) std::printf("shots: %s\n", path.c_str());
+    if (window.shot(path, scale_) && writePictures(picturesPath(path)))
+        std::printf("shots: %s\n", path.c_str());
 }

@@ -6,8 +6,8 @@
 // left: while unsettled, a picture is drawn every kRedrawFrames frames and before each input,
 // and after an input the picture taken before it stays (what follows is mostly its closing).
 // One that stood for less than kPassingFrames is a passage between two screens (the hub's slide
-// from one to the next): it gets no picture. A name already shot is not shot again. Beside each PNG, NAME.pictures names the pictures on
-// the screen in it, as the scene query sees them, one a line.
+// from one to the next): it gets no picture. A name already shot is not shot again. Beside each PNG,
+// NAME.pictures names the pictures on the screen in it, as the scene query sees them, one a line.
 #pragma once
 #include <string>
 #include <typeinfo>
@@ -21,7 +21,7 @@ class Node;
 }
 
 class ScreenShots {
-public:
+  public:
     ScreenShots(std::string folder, float scale) : folder_(std::move(folder)), scale_(scale) {}
     // The screen on stage at the end keeps its pending picture.
     ~ScreenShots();
@@ -38,7 +38,7 @@ public:
     static constexpr int kRedrawFrames = 15;
     static constexpr int kPassingFrames = 45;
 
-private:
+  private:
     static void layers(const eng::Node* n, int depth, std::vector<const std::type_info*>& out);
     static bool settled();
     void shoot(HostWindow& window);
@@ -51,8 +51,8 @@ private:
     float scale_;
     std::vector<const std::type_info*> current_, probe_;
     int stableFrames_ = 0, unsettledFrames_ = 0;
-    bool shot_ = false; // the current screen is shot (or has a picture already)
-    std::string name_;    // the current screen's name
+    bool shot_ = false;    // the current screen is shot (or has a picture already)
+    std::string name_;     // the current screen's name
     bool pending_ = false; // a picture of the current screen waits in pendingPath()
     bool touched_ = false; // an input came while the current screen had not settled
     std::string pendingPath() const { return folder_ + "/.pending.png"; }

@@ -70,7 +70,8 @@ int ScriptRunner::runLines(const std::vector<std::string>& lines) {
         std::vector<std::string> words = split(line);
         std::string reason = execute(words, restOf(line));
         if (!reason.empty()) {
-            std::printf("script: line %zu failed: %s\n  %s\nvisible texts:\n", n + 1, reason.c_str(), line.c_str());
+            std::printf("script: line %zu failed: %s\n  %s\nvisible texts:\n", n + 1, reason.c_str(),
+                        line.c_str());
             for (const std::string& t : SceneQuery::visibleTexts()) std::printf("  \"%s\"\n", t.c_str());
             std::fflush(stdout);
             return 1;
@@ -100,10 +101,12 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w, const std::
     if (cmd == "wait-until-text" || cmd == "wait-until-picture") {
         if (rest.empty()) return cmd + " takes a text";
         const bool text = cmd == "wait-until-text";
-        auto shown = [&] { return (text ? SceneQuery::findText(rest) : SceneQuery::findPicture(rest)) != nullptr; };
+        auto shown = [&] {
+            return (text ? SceneQuery::findText(rest) : SceneQuery::findPicture(rest)) != nullptr;
+        };
         if (!host_.waitUntil(shown, kReplyBound))
-            return (text ? "no visible text contains \"" : "no visible sprite shows \"") + rest + "\" after " +
-                   std::to_string(static_cast<int>(kReplyBound)) + " s";
+            return (text ? "no visible text contains \"" : "no visible sprite shows \"") + rest +
+                   "\" after " + std::to_string(static_cast<int>(kReplyBound)) + " s";
         return {};
     }
     if (cmd == "wait-idle") {
@@ -127,8 +130,8 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w, const std::
     }
     if (cmd == "drag") {
         float x1, y1, x2, y2, s;
-        if (!need(5) || !toFloat(w[1], x1) || !toFloat(w[2], y1) || !toFloat(w[3], x2) || !toFloat(w[4], y2) ||
-            !toFloat(w[5], s))
+        if (!need(5) || !toFloat(w[1], x1) || !toFloat(w[2], y1) || !toFloat(w[3], x2) ||
+            !toFloat(w[4], y2) || !toFloat(w[5], s))
             return "drag takes X1 Y1 X2 Y2 SECONDS";
         host_.beforeInput();
         auto& d = eng::director().getTouchDispatcher();
@@ -195,8 +198,8 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w, const std::
     }
     // Full-screen scenes that no screen of the game opens, reached here by name.
     if (cmd == "open") {
-        static const std::pair<const char*, ScreenId> kScenes[] = {{"EscapeGame", ScreenId::EscapeGame},
-                                                                   {"AdventureGame", ScreenId::AdventureGame}};
+        static const std::pair<const char*, ScreenId> kScenes[] = {
+            {"EscapeGame", ScreenId::EscapeGame}, {"AdventureGame", ScreenId::AdventureGame}};
         for (const auto& [name, id] : kScenes)
             if (rest == name) {
                 if (!Navigator::open(id)) return "the navigator refused " + rest;

@@ -12,12 +12,12 @@
 class DesktopHost;
 
 class ScriptRunner {
-public:
+  public:
     explicit ScriptRunner(DesktopHost& host) : host_(host) {}
     int runFile(const std::string& path);
     int runLines(const std::vector<std::string>& lines);
 
-private:
+  private:
     // Empty when the command succeeded, else the reason.
     std::string execute(const std::vector<std::string>& words, const std::string& rest);
     void tapAt(float x, float y);

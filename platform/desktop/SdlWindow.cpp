@@ -66,25 +66,20 @@ class SdlWindow final : public HostWindow {
 
 SdlWindow::~SdlWindow() {
     if (eng::Director* d = eng::Director::current()) {
-        if (draw_ && &d->getRenderer() == draw_.get())
-            d->setRenderer(nullptr);
+        if (draw_ && &d->getRenderer() == draw_.get()) d->setRenderer(nullptr);
     }
     closeOffscreen();
     draw_.reset();
-    if (renderer_)
-        SDL_DestroyRenderer(renderer_);
-    if (window_)
-        SDL_DestroyWindow(window_);
-    if (videoStarted_)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     IMG_Quit();
 }
 
 bool SdlWindow::open(bool headless, float scale, const std::string& fontPath) {
     headless_ = headless;
     font_ = fontPath;
-    if (headless)
-        return true; // the offscreen renderer is made at the first shot
+    if (headless) return true; // the offscreen renderer is made at the first shot
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "qvgame: no video: %s\n", SDL_GetError());
         return false;
@@ -102,8 +97,7 @@ bool SdlWindow::open(bool headless, float scale, const std::string& fontPath) {
     }
     renderer_ = SDL_CreateRenderer(
         window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_)
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         std::fprintf(stderr, "qvgame: no renderer: %s\n", SDL_GetError());
         return false;
@@ -116,14 +110,11 @@ bool SdlWindow::open(bool headless, float scale, const std::string& fontPath) {
 
 // The frame is the window's drawable size in pixels (larger than its size on high-DPI screens).
 void SdlWindow::syncFrameSize() {
-    if (!renderer_)
-        return;
+    if (!renderer_) return;
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
-        return;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
     eng::Size frame(static_cast<float>(w), static_cast<float>(h));
-    if (!(eng::director().getFrameSize() == frame))
-        eng::director().setFrameSize(frame);
+    if (!(eng::director().getFrameSize() == frame)) eng::director().setFrameSize(frame);
 }
 
 // Window coordinates (SDL's logical size) to design points.
@@ -136,8 +127,7 @@ eng::Vec2 SdlWindow::toDesign(float x, float y) const {
 }
 
 bool SdlWindow::pollEvents() {
-    if (headless_)
-        return true;
+    if (headless_) return true;
     syncFrameSize();
     SDL_Event e;
     bool open = true;
@@ -155,31 +145,26 @@ void SdlWindow::handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
-            if (!hidden_)
-                minimised_ = true;
+            if (!hidden_) minimised_ = true;
             hidden_ = true;
         } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
-            if (hidden_)
-                restored_ = true;
+            if (hidden_) restored_ = true;
             hidden_ = false;
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             syncFrameSize();
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
-            break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         mouseDown_ = true;
         touches.touchBegan(kMousePointer, toDesign(float(e.button.x), float(e.button.y)));
         break;
     case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_)
-            break;
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
         touches.touchMoved(kMousePointer, toDesign(float(e.motion.x), float(e.motion.y)));
         break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
-            break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
         mouseDown_ = false;
         touches.touchEnded(kMousePointer, toDesign(float(e.button.x), float(e.button.y)));
         break;
@@ -191,8 +176,7 @@ void SdlWindow::handle(const SDL_Event& e) {
         SDL_GetRendererOutputSize(renderer_, &pw, &ph);
         eng::Vec2 p = eng::director().convertViewToDesign({e.tfinger.x * float(pw), e.tfinger.y * float(ph)});
         intptr_t id = static_cast<intptr_t>(e.tfinger.fingerId);
-        if (id == kMousePointer)
-            id += 1;
+        if (id == kMousePointer) id += 1;
         if (e.type == SDL_FINGERDOWN)
             touches.touchBegan(id, p);
         else if (e.type == SDL_FINGERMOTION)
@@ -203,8 +187,7 @@ void SdlWindow::handle(const SDL_Event& e) {
     }
 #ifdef QV_HAVE_EDITBOX
     case SDL_TEXTINPUT:
-        if (eng::EditBox* box = eng::EditBox::focused())
-            box->insertText(e.text.text);
+        if (eng::EditBox* box = eng::EditBox::focused()) box->insertText(e.text.text);
         break;
     case SDL_KEYDOWN:
         if (eng::EditBox* box = eng::EditBox::focused()) {
@@ -222,17 +205,14 @@ void SdlWindow::handle(const SDL_Event& e) {
 }
 
 void SdlWindow::present() {
-    if (renderer_)
-        SDL_RenderPresent(renderer_);
+    if (renderer_) SDL_RenderPresent(renderer_);
 }
 
 bool SdlWindow::openOffscreen(int w, int h) {
-    if (surface_ && surface_->w == w && surface_->h == h)
-        return true;
+    if (surface_ && surface_->w == w && surface_->h == h) return true;
     closeOffscreen();
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface_)
-        return false;
+    if (!surface_) return false;
     offscreen_ = SDL_CreateSoftwareRenderer(surface_);
     if (!offscreen_) {
         closeOffscreen();
@@ -244,31 +224,26 @@ bool SdlWindow::openOffscreen(int w, int h) {
 
 void SdlWindow::closeOffscreen() {
     offscreenDraw_.reset();
-    if (offscreen_)
-        SDL_DestroyRenderer(offscreen_);
+    if (offscreen_) SDL_DestroyRenderer(offscreen_);
     offscreen_ = nullptr;
-    if (surface_)
-        SDL_FreeSurface(surface_);
+    if (surface_) SDL_FreeSurface(surface_);
     surface_ = nullptr;
 }
 
 bool SdlWindow::shot(const std::string& path, float scale) {
-    if (!(scale > 0))
-        return false;
+    if (!(scale > 0)) return false;
     const int w = scaled(kDesignWidth, scale), h = scaled(kDesignHeight, scale);
     if (!headless_ && renderer_) {
         SDL_Texture* target =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!target)
-            return false;
+        if (!target) return false;
         SDL_SetRenderTarget(renderer_, target);
         bool ok = drawShot(renderer_, *draw_, scale, w, h, path);
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_DestroyTexture(target);
         return ok;
     }
-    if (!openOffscreen(w, h))
-        return false;
+    if (!openOffscreen(w, h)) return false;
     // Headless frames draw nothing; the SDL renderer stands in only while the shot is drawn, so
     // that render textures used meanwhile reach it too.
     eng::Director& d = eng::director();
@@ -282,17 +257,14 @@ bool SdlWindow::drawShot(SDL_Renderer* r, eng::SdlRenderer& draw, float scale, i
                          const std::string& path) {
     draw.setFixedScale(scale);
     draw.beginFrame();
-    if (eng::Scene* scene = eng::director().getRunningScene())
-        scene->visit(draw);
+    if (eng::Scene* scene = eng::director().getRunningScene()) scene->visit(draw);
     draw.endFrame();
     draw.setFixedScale(std::nullopt);
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out)
-        return false;
+    if (!out) return false;
     bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) == 0 &&
               IMG_SavePNG(out, path.c_str()) == 0;
-    if (!ok)
-        std::fprintf(stderr, "qvgame: shot %s: %s\n", path.c_str(), SDL_GetError());
+    if (!ok) std::fprintf(stderr, "qvgame: shot %s: %s\n", path.c_str(), SDL_GetError());
     SDL_FreeSurface(out);
     return ok;
 }
@@ -301,7 +273,6 @@ bool SdlWindow::drawShot(SDL_Renderer* r, eng::SdlRenderer& draw, float scale, i
 
 std::unique_ptr<HostWindow> makeSdlWindow(bool headless, float scale, const std::string& fontPath) {
     auto w = std::make_unique<SdlWindow>();
-    if (!w->open(headless, scale, fontPath))
-        return nullptr;
+    if (!w->open(headless, scale, fontPath)) return nullptr;
     return w;
 }

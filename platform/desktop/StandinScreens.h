@@ -14,7 +14,7 @@ class Node;
 }
 
 class StandinScreens {
-public:
+  public:
     // Reads the keyed folders under `standin`/png; none when there are none.
     explicit StandinScreens(const std::string& standin);
     bool empty() const { return keyed_.empty(); }
@@ -23,7 +23,7 @@ public:
     // Whether a node of the game class `className` (unqualified) is at most three levels below `root`.
     static bool holds(const eng::Node* root, std::string_view className, int depth = 0);
 
-private:
+  private:
     // Picture name -> (screen class, full path).
     std::unordered_map<std::string, std::vector<std::pair<std::string, std::string>>> keyed_;
 };

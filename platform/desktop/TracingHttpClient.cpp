@@ -37,8 +37,9 @@ uint64_t TracingHttpClient::post(const std::string& url, const std::string& body
                                  ResponseFn done) {
     // The hand-over password travels as "p" (elsewhere "p" is a profile text).
     constexpr std::string_view kSetPassword = "/media/set_change";
-    const bool password = url.size() >= kSetPassword.size() &&
-                          url.compare(url.size() - kSetPassword.size(), kSetPassword.size(), kSetPassword) == 0;
+    const bool password =
+        url.size() >= kSetPassword.size() &&
+        url.compare(url.size() - kSetPassword.size(), kSetPassword.size(), kSetPassword) == 0;
     std::printf("http: POST %s %s\n", url.c_str(), masked(body, password).c_str());
     std::fflush(stdout);
     return inner_->post(url, body, connectTimeoutSeconds, std::move(done));

@@ -7,7 +7,7 @@
 #include "eng/HttpClient.h"
 
 class TracingHttpClient : public eng::HttpClient {
-public:
+  public:
     explicit TracingHttpClient(std::shared_ptr<eng::HttpClient> inner) : inner_(std::move(inner)) {}
     uint64_t post(const std::string& url, const std::string& body, int connectTimeoutSeconds,
                   ResponseFn done) override;
@@ -19,6 +19,6 @@ public:
     // `fieldPIsSecret`: the form sets the hand-over password, whose field is "p".
     static std::string masked(const std::string& body, bool fieldPIsSecret = false);
 
-private:
+  private:
     std::shared_ptr<eng::HttpClient> inner_;
 };

@@ -20,7 +20,9 @@ int main(int argc, char** argv) {
         // it asked for was on a loaded sheet.
         const ArtReport* art = host.artReport();
         if (rc == 0 && options.strictArt && art && !art->missing().empty()) {
-            std::fprintf(stderr, "qvgame: %zu picture(s) drawn as a default box or frame(s) on no loaded sheet, first \"%s\"%s\n",
+            std::fprintf(stderr,
+                         "qvgame: %zu picture(s) drawn as a default box or frame(s) on no loaded sheet, "
+                         "first \"%s\"%s\n",
                          art->missing().size(), art->missing().front().c_str(),
                          host.standinFolder().empty() ? " (no stand-in art found)" : "");
             return 1;

@@ -28,8 +28,7 @@ class ArenaMissingPictureTest : public ::testing::TestWithParam<Row> {
     }
     PvpResultLayer* resultOn(PvpBattle* battle) const {
         for (eng::Node* child : battle->getChildren())
-            if (auto* r = dynamic_cast<PvpResultLayer*>(child))
-                return r;
+            if (auto* r = dynamic_cast<PvpResultLayer*>(child)) return r;
         return nullptr;
     }
     bool inHub() const {
@@ -46,16 +45,18 @@ class ArenaMissingPictureTest : public ::testing::TestWithParam<Row> {
 // the tap that closes the result.
 TEST_P(ArenaMissingPictureTest, TheMatchPlaysToItsResultAndBackToTheHub) {
     ASSERT_FALSE(eng::AssetCatalog::getInstance().hasPicture(GetParam().missing));
-    doc.parse("{\"rom\":{\"s\":2,\"p1\":" + arenatest::player(1, "わたし", true) + ",\"p2\":" +
-              arenatest::player(2, "じろう", false) +
+    doc.parse("{\"rom\":{\"s\":2,\"p1\":" + arenatest::player(1, "わたし", true) +
+              ",\"p2\":" + arenatest::player(2, "じろう", false) +
               "},\"act\":[[{\"s\":3,\"t\":1,\"f\":\"一撃！\",\"v\":600},{\"s\":0,\"v\":900}],"
               "[{\"s\":0,\"v\":0},{\"s\":10,\"v\":800}]]}");
-    eng::Ptr<eng::Scene> scene = PvpBattle::scene(QVPvpRoom::create(doc.root()["rom"]), makeTurnList(doc.root()["act"]));
+    eng::Ptr<eng::Scene> scene =
+        PvpBattle::scene(QVPvpRoom::create(doc.root()["rom"]), makeTurnList(doc.root()["act"]));
     ASSERT_TRUE(scene);
     f.h.run(scene);
     auto* battle = dynamic_cast<PvpBattle*>(scene->getChildren().front());
     ASSERT_TRUE(battle);
-    ASSERT_TRUE(f.h.runUntil([&] { return resultOn(battle) != nullptr; }, 60 * 30)) << "the playback reached its result";
+    ASSERT_TRUE(f.h.runUntil([&] { return resultOn(battle) != nullptr; }, 60 * 30))
+        << "the playback reached its result";
     ASSERT_TRUE(f.answer("/pvp/result", okBody(R"("ret":"RESULT_OK","rom":{"p":12,"e":34},"lvup":1)")));
     PvpResultLayer* result = resultOn(battle);
     ASSERT_TRUE(f.h.runUntil([&] { return result->finished() == 1; }, 60 * 3));
@@ -64,18 +65,17 @@ TEST_P(ArenaMissingPictureTest, TheMatchPlaysToItsResultAndBackToTheHub) {
     EXPECT_TRUE(f.h.runUntil([this] { return inHub(); }, 60 * 4)) << "the result handed the screen back";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Presentations, ArenaMissingPictureTest,
-    ::testing::Values(Row{"playback, the background", "bat/001.png"},
-                      Row{"playback, p1's icon frame", "pvp/010.png"},
-                      Row{"playback, p1's action panel", "pvp/100.png"},
-                      Row{"playback, p2's panel window", "pvp/101m.png"},
-                      Row{"playback, the clash panel", "bat/m08/100.png"},
-                      Row{"playback, the hit mark", "pvp/110.png"},
-                      Row{"result, the win stamp", "bat/120.png"},
-                      Row{"result, the points plate", "res/004.png"},
-                      Row{"result, the profile button", "pvp/800.png"},
-                      Row{"result, the iris", "sys/002.png"}),
-    rowName);
+INSTANTIATE_TEST_SUITE_P(Presentations, ArenaMissingPictureTest,
+                         ::testing::Values(Row{"playback, the background", "bat/001.png"},
+                                           Row{"playback, p1's icon frame", "pvp/010.png"},
+                                           Row{"playback, p1's action panel", "pvp/100.png"},
+                                           Row{"playback, p2's panel window", "pvp/101m.png"},
+                                           Row{"playback, the clash panel", "bat/m08/100.png"},
+                                           Row{"playback, the hit mark", "pvp/110.png"},
+                                           Row{"result, the win stamp", "bat/120.png"},
+                                           Row{"result, the points plate", "res/004.png"},
+                                           Row{"result, the profile button", "pvp/800.png"},
+                                           Row{"result, the iris", "sys/002.png"}),
+                         rowName);
 
 } // namespace

@@ -29,8 +29,7 @@ class ArenaMomentsTest : public ::testing::Test {
     // Answers the newest request to `path`: rows before may have left theirs out.
     bool answer(std::string_view path, const std::string& body) {
         const uint64_t id = momenttest::pendingId(f.h, path);
-        if (id == 0)
-            return false;
+        if (id == 0) return false;
         f.h.http().answer(id, body);
         f.h.stepFrames(1);
         return true;
@@ -90,8 +89,7 @@ class ArenaMomentsTest : public ::testing::Test {
     }
     PvpRankingLayer* ranking() const {
         for (eng::Node* c : f.hub ? f.hub->getChildren() : std::vector<eng::Node*>{})
-            if (auto* r = dynamic_cast<PvpRankingLayer*>(c))
-                return r;
+            if (auto* r = dynamic_cast<PvpRankingLayer*>(c)) return r;
         return nullptr;
     }
     void openShop() {
@@ -164,7 +162,11 @@ TEST_F(ArenaMomentsTest, ActionsWhileTheHubIsBusy) {
              },
          .path = "/pvp/rank",
          .wayOut = [&] { EXPECT_TRUE(f.h.findPicture("sys.044.png")) << "the ranking's close button"; },
-         .done = [&] { return ranking() && ranking()->mode() == PvpRankingLayer::Mode::Log && f.h.findPicture("pvp/401.png"); }},
+         .done =
+             [&] {
+                 return ranking() && ranking()->mode() == PvpRankingLayer::Mode::Log &&
+                        f.h.findPicture("pvp/401.png");
+             }},
         {.name = "the shop's back button",
          .ready =
              [&] {
@@ -187,22 +189,23 @@ TEST_F(ArenaMomentsTest, ActionsWhileTheHubIsBusy) {
          .act = [&] { f.h.advance(PvpWaitLayer::kNextPoll + 0.1f); },
          .path = "/pvp/check"},
     };
-    for (const auto& row : rows)
-        momenttest::expectBusyThenWorks(f.h, row);
+    for (const auto& row : rows) momenttest::expectBusyThenWorks(f.h, row);
 }
 
 TEST_F(ArenaMomentsTest, FailedRequestsRecover) {
     const momenttest::FailedRequest rows[] = {
-        {.name = "the standing", .path = "/pvp/mypage", .send = [&] {
-             mypage = PvpMypageLayer::create();
-             f.start(mypage.get());
-         }},
+        {.name = "the standing",
+         .path = "/pvp/mypage",
+         .send =
+             [&] {
+                 mypage = PvpMypageLayer::create();
+                 f.start(mypage.get());
+             }},
         {.name = "the join",
          .path = "/pvp/start",
          .send =
              [&] {
-                 if (!mypageShown())
-                     openMypage(2);
+                 if (!mypageShown()) openMypage(2);
                  holdings(2, 0);
                  f.h.advance(0.3f);
                  joinAndConfirm();
@@ -212,8 +215,7 @@ TEST_F(ArenaMomentsTest, FailedRequestsRecover) {
          .path = "/enemy/coin",
          .send =
              [&] {
-                 if (!mypageShown())
-                     openMypage(0);
+                 if (!mypageShown()) openMypage(0);
                  holdings(0, 0);
                  f.h.advance(0.3f);
                  tapButton(PvpMypageLayer::kJoinTag);
@@ -223,8 +225,7 @@ TEST_F(ArenaMomentsTest, FailedRequestsRecover) {
          .path = "/item/used",
          .send =
              [&] {
-                 if (!mypageShown())
-                     openMypage(0, 1);
+                 if (!mypageShown()) openMypage(0, 1);
                  holdings(0, 1);
                  f.h.advance(0.3f);
                  useCoinItem();
@@ -238,8 +239,7 @@ TEST_F(ArenaMomentsTest, FailedRequestsRecover) {
                      ASSERT_TRUE(f.h.tapPicture("sys.044.png"));
                      f.h.advance(0.5f);
                  }
-                 if (!mypageShown())
-                     openMypage();
+                 if (!mypageShown()) openMypage();
                  tapButton(PvpMypageLayer::kRankingTag);
              },
          .live =
@@ -256,8 +256,7 @@ TEST_F(ArenaMomentsTest, FailedRequestsRecover) {
          .live = [&] { EXPECT_TRUE(f.h.findPicture("sys.008.png")) << "the shop's back button"; }},
         {.name = "the lobby's poll", .path = "/pvp/check", .send = [&] { openLobby(); }},
     };
-    for (const auto& row : rows)
-        momenttest::expectFailureRecovers(f.h, row);
+    for (const auto& row : rows) momenttest::expectFailureRecovers(f.h, row);
 }
 
 // The join confirmation without its Yes picture: a touch where Yes stands still sends the join.
@@ -277,8 +276,7 @@ TEST(ArenaJoinWithoutArt, TheConfirmationIsAnsweredWhereItsYesStands) {
     ASSERT_TRUE(f.h.hasText(PvpMypageLayer::kMsgJoin));
     ModalPanel* confirmation = nullptr;
     for (eng::Node* c : f.hub->getChildren())
-        if (auto* m = dynamic_cast<ModalPanel*>(c))
-            confirmation = m;
+        if (auto* m = dynamic_cast<ModalPanel*>(c)) confirmation = m;
     ASSERT_TRUE(confirmation && confirmation->panel());
     f.h.tap(confirmation->panel()->convertToWorldSpace({405, 55}));
     f.h.advance(0.3f);

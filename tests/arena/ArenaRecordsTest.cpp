@@ -23,12 +23,9 @@ TEST(QVPvpTest, ProgressStaysWithinTheBar) {
         int toNext;
     };
     const Case cases[] = {
-        {R"({"p":1050,"pn":1000,"px":1100})", 50, 50},
-        {R"({"p":1000,"pn":1000,"px":1100})", 0, 100},
-        {R"({"p":1000,"pn":1000,"px":1000})", 100, 0},
-        {R"({})", 100, 0},
-        {R"({"p":900,"pn":1000,"px":1100})", 0, 200},
-        {R"({"p":1300,"pn":1000,"px":1100})", 100, 0},
+        {R"({"p":1050,"pn":1000,"px":1100})", 50, 50}, {R"({"p":1000,"pn":1000,"px":1100})", 0, 100},
+        {R"({"p":1000,"pn":1000,"px":1000})", 100, 0}, {R"({})", 100, 0},
+        {R"({"p":900,"pn":1000,"px":1100})", 0, 200},  {R"({"p":1300,"pn":1000,"px":1100})", 100, 0},
         {R"({"p":50,"pn":100,"px":40})", 100, 0},
     };
     for (const Case& c : cases) {
@@ -50,13 +47,15 @@ TEST(QVPvpRoomTest, SidesAndOutcome) {
         bool own, won;
     };
     const Case cases[] = {
-        {true, false, 2, 2, true, true},    {true, false, 3, 2, true, false}, {false, true, 3, 1, true, true},
-        {false, true, 2, 1, true, false},   {false, false, 2, 2, false, false}, {true, false, 4, 2, true, false},
+        {true, false, 2, 2, true, true},    {true, false, 3, 2, true, false},
+        {false, true, 3, 1, true, true},    {false, true, 2, 1, true, false},
+        {false, false, 2, 2, false, false}, {true, false, 4, 2, true, false},
         {true, false, 7, 2, true, false},
     };
     for (const Case& c : cases) {
         const std::string body = std::string(R"({"s":)") + std::to_string(c.s) + R"(,"p1":{"ox":1,"me":)" +
-                                 (c.p1Me ? "1" : "0") + R"(},"p2":{"ox":2,"me":)" + (c.p2Me ? "1" : "0") + "}}";
+                                 (c.p1Me ? "1" : "0") + R"(},"p2":{"ox":2,"me":)" + (c.p2Me ? "1" : "0") +
+                                 "}}";
         eng::JsonDocument doc = parse(body);
         eng::Ptr<QVPvpRoom> room = QVPvpRoom::create(doc.root());
         ASSERT_TRUE(room);
@@ -95,7 +94,8 @@ TEST(PvpMatchCheckTest, OnlyPlayableMatchesPass) {
     for (const Case& c : cases) {
         eng::JsonDocument doc = parse(c.reply);
         eng::Ptr<QVPvpRoom> room = QVPvpRoom::create(doc.root()["rom"]);
-        EXPECT_EQ(PvpWaitLayer::isPlayable(room.get(), makeTurnList(doc.root()["act"])), c.playable) << c.reply;
+        EXPECT_EQ(PvpWaitLayer::isPlayable(room.get(), makeTurnList(doc.root()["act"])), c.playable)
+            << c.reply;
     }
 }
 

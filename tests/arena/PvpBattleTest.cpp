@@ -44,8 +44,8 @@ TEST_F(PvpBattleTest, ActionDelays) {
         int t, s;
         float delay;
     };
-    for (const Case& c : {Case{0, 0, 1.1f}, Case{0, -3, 1.1f}, Case{0, 1, 1.6f}, Case{0, 30, 1.6f}, Case{1, 0, 1.7f},
-                          Case{2, -1, 1.6f}, Case{1, 1, 2.1f}, Case{-1, 5, 1.6f}}) {
+    for (const Case& c : {Case{0, 0, 1.1f}, Case{0, -3, 1.1f}, Case{0, 1, 1.6f}, Case{0, 30, 1.6f},
+                          Case{1, 0, 1.7f}, Case{2, -1, 1.6f}, Case{1, 1, 2.1f}, Case{-1, 5, 1.6f}}) {
         QVAction a;
         a.t = c.t;
         a.s = c.s;
@@ -98,13 +98,16 @@ TEST_F(PvpBattleTest, OneTurnPlaysToTheResult) {
 
 // The environment caption opens the turn whose index its first action's "d" names, never turn 0.
 TEST_F(PvpBattleTest, EnvironmentCaptionOpensItsTurn) {
-    PvpBattle* b = start(R"("rom":{"s":2,"p1":{"me":1},"p2":{}},"act":[[{"d":0},{}],[{"d":0},{}],[{"d":2},{}]])");
+    PvpBattle* b =
+        start(R"("rom":{"s":2,"p1":{"me":1},"p2":{}},"act":[[{"d":0},{}],[{"d":0},{}],[{"d":2},{}]])");
     ASSERT_TRUE(b);
     const auto captions = [b] {
         int n = 0;
         for (const auto& panel : b->comics()->panels())
             for (eng::Node* child : panel->getChildren())
-                if (auto* l = dynamic_cast<eng::LabelTTF*>(child); l && l->getString() == PvpBattle::kMsgEnvironment) ++n;
+                if (auto* l = dynamic_cast<eng::LabelTTF*>(child);
+                    l && l->getString() == PvpBattle::kMsgEnvironment)
+                    ++n;
         return n;
     };
     f.h.runUntil([b] { return b->turnIndex() == 2; }, 60 * 30);

@@ -126,7 +126,8 @@ TEST_F(PvpMypageLayerTest, JoinLeadsToTheLobby) {
         f.h.stepFrames(1);
         EXPECT_TRUE(f.h.hasText(PvpMypageLayer::kMsgJoin));
         screen->startPvp();
-        ASSERT_TRUE(f.answer("/pvp/start", okBody(std::string("\"ret\":\"") + code + "\",\"mob\":{\"x\":1,\"s\":3}")));
+        ASSERT_TRUE(f.answer("/pvp/start",
+                             okBody(std::string("\"ret\":\"") + code + "\",\"mob\":{\"x\":1,\"s\":3}")));
         f.h.advance(1);
         EXPECT_NE(dynamic_cast<PvpWaitLayer*>(f.hub->getLayer()), nullptr);
         EXPECT_EQ(QVDM::sharedDM()->mob->s, 3);
@@ -148,18 +149,20 @@ TEST_F(PvpMypageLayerTest, FailedCoinRefreshFreesTheButton) {
 }
 
 TEST_F(PvpMypageLayerTest, StandingAfterLeavingChangesNothing) {
-    replytest::expectNothingAfterLeaving(
-        f.h, {.path = "/pvp/mypage",
-              .body = mypage("{}", R"(,"get":{"p":1})"),
-              .send = [&] { open(); },
-              .leave = [&] {
-                  Navigator::open(ScreenId::Home, {}, {.whileBusy = true});
-                  f.h.advance(1);
-              },
-              .check = [&] {
-                  EXPECT_EQ(screen->pvp(), nullptr);
-                  EXPECT_EQ(report(), nullptr);
-              }});
+    replytest::expectNothingAfterLeaving(f.h, {.path = "/pvp/mypage",
+                                               .body = mypage("{}", R"(,"get":{"p":1})"),
+                                               .send = [&] { open(); },
+                                               .leave =
+                                                   [&] {
+                                                       Navigator::open(ScreenId::Home, {},
+                                                                       {.whileBusy = true});
+                                                       f.h.advance(1);
+                                                   },
+                                               .check =
+                                                   [&] {
+                                                       EXPECT_EQ(screen->pvp(), nullptr);
+                                                       EXPECT_EQ(report(), nullptr);
+                                                   }});
 }
 
 } // namespace

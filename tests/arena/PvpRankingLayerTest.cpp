@@ -13,7 +13,8 @@ namespace {
 
 using arenatest::okBody;
 
-const char* kRows = R"([{"ox":7,"on":"たろう","p":1500,"a":575,"c":3,"mi":1},{"ox":8,"on":"はなこ","p":1200,"a":500,"c":0}])";
+const char* kRows =
+    R"([{"ox":7,"on":"たろう","p":1500,"a":575,"c":3,"mi":1},{"ox":8,"on":"はなこ","p":1200,"a":500,"c":0}])";
 
 class PvpRankingLayerTest : public ::testing::Test {
   protected:
@@ -24,7 +25,9 @@ class PvpRankingLayerTest : public ::testing::Test {
         f.hub->addChild(popup.get(), MainScene::kDetailDepth);
         f.h.stepFrames(1);
     }
-    bool tableShown() { return dynamic_cast<eng::TableView*>(popup->getChildByTag(PvpRankingLayer::kViewTag)); }
+    bool tableShown() {
+        return dynamic_cast<eng::TableView*>(popup->getChildByTag(PvpRankingLayer::kViewTag));
+    }
 
     hubtest::HubFixture f;
     eng::Ptr<PvpRankingLayer> popup;
@@ -34,7 +37,8 @@ class PvpRankingLayerTest : public ::testing::Test {
 // one, and switches to the own history; an empty list shows its note in either mode.
 TEST_F(PvpRankingLayerTest, ModesAndRows) {
     EXPECT_TRUE(f.hub->isBusy());
-    ASSERT_TRUE(f.answer("/pvp/rank", okBody(std::string("\"ret\":\"RANK_OK\",\"lst\":[],\"pvp\":") + kRows)));
+    ASSERT_TRUE(
+        f.answer("/pvp/rank", okBody(std::string("\"ret\":\"RANK_OK\",\"lst\":[],\"pvp\":") + kRows)));
     EXPECT_FALSE(f.hub->isBusy());
     EXPECT_EQ(popup->mode(), PvpRankingLayer::Mode::List);
     EXPECT_FALSE(tableShown());

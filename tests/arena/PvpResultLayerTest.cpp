@@ -32,12 +32,14 @@ class PvpResultLayerTest : public ::testing::Test {
         return nullptr;
     }
     static std::string result(const std::string& rom, bool lvup = false) {
-        return okBody("\"ret\":\"RESULT_OK\"" + (rom.empty() ? "" : ",\"rom\":" + rom) + (lvup ? ",\"lvup\":1" : ""));
+        return okBody("\"ret\":\"RESULT_OK\"" + (rom.empty() ? "" : ",\"rom\":" + rom) +
+                      (lvup ? ",\"lvup\":1" : ""));
     }
     bool inHub() {
         eng::Scene* scene = eng::director().getRunningScene();
         auto* hub = scene ? dynamic_cast<MainScene*>(scene->getChildByTag(100)) : nullptr;
-        return hub && dynamic_cast<PvpMypageLayer*>(hub->getLayer()) && hub->titleText() == PvpResultLayer::kHubTitle;
+        return hub && dynamic_cast<PvpMypageLayer*>(hub->getLayer()) &&
+               hub->titleText() == PvpResultLayer::kHubTitle;
     }
 
     hubtest::HubFixture f;
@@ -51,8 +53,8 @@ TEST_F(PvpResultLayerTest, OutcomeSounds) {
         int s;
         const char* sound;
     };
-    for (const Case& c : {Case{true, 2, "SE005"}, Case{false, 3, "SE005"}, Case{true, 3, "SE006"}, Case{false, 2, "SE006"},
-                          Case{true, 4, "SE075"}, Case{true, 9, "SE006"}}) {
+    for (const Case& c : {Case{true, 2, "SE005"}, Case{false, 3, "SE005"}, Case{true, 3, "SE006"},
+                          Case{false, 2, "SE006"}, Case{true, 4, "SE075"}, Case{true, 9, "SE006"}}) {
         SCOPED_TRACE(std::to_string(c.s) + (c.p1Me ? " p1" : " p2"));
         const int before = arenatest::played(f.h.audio(), c.sound);
         const size_t sent = f.posts("/pvp/result");

@@ -31,7 +31,8 @@ class PvpShopLayerTest : public ::testing::Test {
 // The goods rows: the cost in grouped digits, the stars lit by rarity from the right.
 TEST_F(PvpShopLayerTest, GoodsRows) {
     EXPECT_TRUE(f.h.findPicture("shp/0.png")); // no keeper of its own: shop 0's
-    ASSERT_TRUE(f.answer("/pvp/trade", okBody(R"("ret":"TRADE_OK","lst":[{"x":101,"t":2,"i":1,"n":"箱","m":1234567,"r":3},
+    ASSERT_TRUE(f.answer("/pvp/trade",
+                         okBody(R"("ret":"TRADE_OK","lst":[{"x":101,"t":2,"i":1,"n":"箱","m":1234567,"r":3},
                                                   {"x":102,"t":1,"i":2,"n":"石","m":5,"r":9},{"x":103,"t":1,"i":3,"n":"草","m":5,"r":0}])")));
     ASSERT_EQ(shop->goods().size(), 3u);
     EXPECT_TRUE(f.h.hasText("費用 1,234,567qv"));

@@ -72,7 +72,8 @@ TEST_F(PvpWaitLayerTest, PollingSchedule) {
 // a sound one starts the presentation and ends in the playback scene.
 TEST_F(PvpWaitLayerTest, MalformedMatchPollsOnThenSoundOnePlays) {
     f.h.advance(1.7f);
-    ASSERT_TRUE(f.answer("/pvp/check", okBody("\"ret\":\"CHECK_GO\",\"rom\":{\"p1\":{\"me\":1}},\"act\":[]")));
+    ASSERT_TRUE(
+        f.answer("/pvp/check", okBody("\"ret\":\"CHECK_GO\",\"rom\":{\"p1\":{\"me\":1}},\"act\":[]")));
     EXPECT_TRUE(f.h.hasText(QVHttp::kMsgMismatch));
     EXPECT_FALSE(lobby->isStarting());
     f.h.advance(6.1f);
@@ -110,18 +111,19 @@ TEST_F(PvpWaitLayerTest, LeavingRestoresHubMusic) {
 }
 
 TEST_F(PvpWaitLayerTest, MatchAfterLeavingIsDropped) {
-    replytest::expectNothingAfterLeaving(
-        f.h, {.path = "/pvp/check",
-              .body = okBody("\"ret\":\"CHECK_GO\"," + arenatest::match(1)),
-              .send = [&] {
-                  enter();
-                  f.h.advance(1.7f);
-              },
-              .leave = [&] { leave(); },
-              .check = [&] {
-                  EXPECT_FALSE(lobby->isStarting());
-                  EXPECT_EQ(battle(), nullptr);
-              }});
+    replytest::expectNothingAfterLeaving(f.h, {.path = "/pvp/check",
+                                               .body = okBody("\"ret\":\"CHECK_GO\"," + arenatest::match(1)),
+                                               .send =
+                                                   [&] {
+                                                       enter();
+                                                       f.h.advance(1.7f);
+                                                   },
+                                               .leave = [&] { leave(); },
+                                               .check =
+                                                   [&] {
+                                                       EXPECT_FALSE(lobby->isStarting());
+                                                       EXPECT_EQ(battle(), nullptr);
+                                                   }});
 }
 
 } // namespace

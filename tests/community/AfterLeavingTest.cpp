@@ -32,12 +32,22 @@ TEST_F(AfterLeavingTest, TheProfile) {
     replytest::expectNothingAfterLeaving(
         h, {.path = "/media/other",
             .body = okBody("\"ret\":\"OTHER_OK\",\"oth\":{\"x\":9,\"n\":\"ライバル\"}"),
-            .send = [&] { profile = Navigator::open(ScreenId::OtherLayer, OtherLayerArgs{.otherId = 9, .searchId = {}, .ownProfile = false}).get(); },
-            .leave = [&] { if (eng::Node* p = profile.get()) p->removeFromParent(); },
-            .check = [&] {
-                hubFree();
-                EXPECT_FALSE(h.hasText("ライバル"));
-            }});
+            .send =
+                [&] {
+                    profile =
+                        Navigator::open(ScreenId::OtherLayer,
+                                        OtherLayerArgs{.otherId = 9, .searchId = {}, .ownProfile = false})
+                            .get();
+                },
+            .leave =
+                [&] {
+                    if (eng::Node* p = profile.get()) p->removeFromParent();
+                },
+            .check =
+                [&] {
+                    hubFree();
+                    EXPECT_FALSE(h.hasText("ライバル"));
+                }});
 }
 
 TEST_F(AfterLeavingTest, TheHubScreens) {
@@ -47,24 +57,28 @@ TEST_F(AfterLeavingTest, TheHubScreens) {
         const char* body;
         const char* shown;
     } cases[] = {
-        {ScreenId::MissionLayer, "/Mission/get", "\"ret\":\"OK\",\"mis\":[{\"mi\":1,\"tp\":1,\"t\":\"任務\"}]", "任務"},
-        {ScreenId::FriendLayer, "/media/favoa", "\"ret\":\"FAVO_OK\",\"prm\":1,\"fav\":[{\"x\":2,\"n\":\"友\"}]", "友"},
+        {ScreenId::MissionLayer, "/Mission/get",
+         "\"ret\":\"OK\",\"mis\":[{\"mi\":1,\"tp\":1,\"t\":\"任務\"}]", "任務"},
+        {ScreenId::FriendLayer, "/media/favoa",
+         "\"ret\":\"FAVO_OK\",\"prm\":1,\"fav\":[{\"x\":2,\"n\":\"友\"}]", "友"},
     };
     for (const auto& c : cases) {
         replytest::expectNothingAfterLeaving(h, {.path = c.path,
                                                  .body = okBody(c.body),
-                                                 .send = [&] {
-                                                     // The home screen's own list first: the hub is free.
-                                                     while (pending("/Mission/get"))
-                                                         answer("/Mission/get", okBody("\"ret\":\"OK\""));
-                                                     ASSERT_TRUE(Navigator::open(c.id));
-                                                     h.advance(0.4f);
-                                                 },
+                                                 .send =
+                                                     [&] {
+                                                         // The home screen's own list first: the hub is free.
+                                                         while (pending("/Mission/get"))
+                                                             answer("/Mission/get", okBody("\"ret\":\"OK\""));
+                                                         ASSERT_TRUE(Navigator::open(c.id));
+                                                         h.advance(0.4f);
+                                                     },
                                                  .leave = [&] { backHome(); },
-                                                 .check = [&] {
-                                                     hubFree();
-                                                     EXPECT_FALSE(h.hasText(c.shown));
-                                                 }});
+                                                 .check =
+                                                     [&] {
+                                                         hubFree();
+                                                         EXPECT_FALSE(h.hasText(c.shown));
+                                                     }});
     }
 }
 
@@ -72,33 +86,40 @@ TEST_F(AfterLeavingTest, ThePictureBookAndTheHandOver) {
     replytest::expectNothingAfterLeaving(
         h, {.path = "/media/book",
             .body = okBody("\"ret\":\"BOOK_OK\",\"lst\":[{\"n\":1,\"i\":3,\"c\":2}]"),
-            .send = [&] {
-                while (pending("/Mission/get")) answer("/Mission/get", okBody("\"ret\":\"OK\""));
-                hub->changeLayerL(BookLayer::create());
-                h.advance(0.4f);
-            },
+            .send =
+                [&] {
+                    while (pending("/Mission/get")) answer("/Mission/get", okBody("\"ret\":\"OK\""));
+                    hub->changeLayerL(BookLayer::create());
+                    h.advance(0.4f);
+                },
             .leave = [&] { backHome(); },
-            .check = [&] {
-                hubFree();
-                EXPECT_FALSE(h.hasText("図鑑達成度"));
-            }});
+            .check =
+                [&] {
+                    hubFree();
+                    EXPECT_FALSE(h.hasText("図鑑達成度"));
+                }});
     eng::WeakPtr<CkeyView> view;
     replytest::expectNothingAfterLeaving(
         h, {.path = "/media/get_change",
             .body = okBody("\"ret\":\"CHANGE_OK\",\"prm\":{\"cp\":\"999999\",\"ct\":100}"),
-            .send = [&] {
-                while (pending("/Mission/get")) answer("/Mission/get", okBody("\"ret\":\"OK\""));
-                eng::Ptr<CkeyView> v = CkeyView::create(hub);
-                view = v.get();
-                hub->addChild(v.get(), 120);
-                h.stepFrames(1);
-            },
-            .leave = [&] { if (CkeyView* v = view.get()) v->removeFromParent(); },
-            .check = [&] {
-                hubFree();
-                h.advance(0.3f);
-                EXPECT_FALSE(h.hasText("999999"));
-            }});
+            .send =
+                [&] {
+                    while (pending("/Mission/get")) answer("/Mission/get", okBody("\"ret\":\"OK\""));
+                    eng::Ptr<CkeyView> v = CkeyView::create(hub);
+                    view = v.get();
+                    hub->addChild(v.get(), 120);
+                    h.stepFrames(1);
+                },
+            .leave =
+                [&] {
+                    if (CkeyView* v = view.get()) v->removeFromParent();
+                },
+            .check =
+                [&] {
+                    hubFree();
+                    h.advance(0.3f);
+                    EXPECT_FALSE(h.hasText("999999"));
+                }});
 }
 
 } // namespace

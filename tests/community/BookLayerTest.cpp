@@ -71,7 +71,9 @@ TEST_F(BookLayerTest, AnEmptyListShowsNoGridAndNoRate) {
 
 // The presentation holds the hub busy for 0.75 s: the toggle does nothing until then.
 TEST_F(BookLayerTest, ADetailsPresentationRefusesTheToggleWhileItPlays) {
-    ASSERT_TRUE(answer("/media/book", okBody("\"ret\":\"BOOK_OK\",\"lst\":[{\"n\":1,\"i\":3,\"c\":2},{\"n\":2,\"i\":0,\"c\":1}]")));
+    ASSERT_TRUE(
+        answer("/media/book",
+               okBody("\"ret\":\"BOOK_OK\",\"lst\":[{\"n\":1,\"i\":3,\"c\":2},{\"n\":2,\"i\":0,\"c\":1}]")));
     EXPECT_TRUE(h.hasText("図鑑達成度 1/2 (50%)"));
     book->tableIconTouched(book->grid(), 1);
     h.stepFrames(2);
@@ -80,7 +82,8 @@ TEST_F(BookLayerTest, ADetailsPresentationRefusesTheToggleWhileItPlays) {
     book->tableIconTouched(book->grid(), 0);
     h.stepFrames(1);
     EXPECT_EQ(pendingFields("/media/binfo"), "i=3");
-    ASSERT_TRUE(answer("/media/binfo", okBody("\"ret\":\"BINFO_OK\",\"prm\":{\"i\":3,\"n\":\"ガルム\",\"c\":7,\"s\":25}")));
+    ASSERT_TRUE(answer("/media/binfo",
+                       okBody("\"ret\":\"BINFO_OK\",\"prm\":{\"i\":3,\"n\":\"ガルム\",\"c\":7,\"s\":25}")));
     BinfoLayer* d = detail();
     ASSERT_TRUE(d);
     EXPECT_TRUE(h.hasText("S"));
@@ -101,14 +104,15 @@ TEST_F(BookLayerTest, ADetailsPresentationRefusesTheToggleWhileItPlays) {
 // read asked again.
 TEST_F(BookLayerTest, FailedReadsLeaveTheBookAndTheDetailLive) {
     ASSERT_TRUE(answer("/media/book", okBody(kTwoFound)));
-    momenttest::expectFailureRecovers(h, {.name = "book",
-                                          .path = "/media/book",
-                                          .send =
-                                              [this] {
-                                                  hub->changeLayerL(BookLayer::create());
-                                                  h.advance(0.4f);
-                                              },
-                                          .live = [this] { EXPECT_TRUE(dynamic_cast<BookLayer*>(hub->getLayer())); }});
+    momenttest::expectFailureRecovers(
+        h, {.name = "book",
+            .path = "/media/book",
+            .send =
+                [this] {
+                    hub->changeLayerL(BookLayer::create());
+                    h.advance(0.4f);
+                },
+            .live = [this] { EXPECT_TRUE(dynamic_cast<BookLayer*>(hub->getLayer())); }});
     hub->changeLayerL(BookLayer::create());
     h.advance(0.4f);
     book = dynamic_cast<BookLayer*>(hub->getLayer());

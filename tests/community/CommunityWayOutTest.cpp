@@ -32,7 +32,8 @@ class CommunityWayOutTest : public ::testing::TestWithParam<const char*>, public
     void tapBookEntry() {
         ASSERT_TRUE(h.tapPicture("mbi/3.png"));
         h.stepFrames(1);
-        ASSERT_TRUE(answer("/media/binfo", okBody(R"("ret":"BINFO_OK","prm":{"i":3,"n":"ガルム","c":7,"s":25})")));
+        ASSERT_TRUE(
+            answer("/media/binfo", okBody(R"("ret":"BINFO_OK","prm":{"i":3,"n":"ガルム","c":7,"s":25})")));
         h.advance(1.0f);
     }
 
@@ -59,7 +60,8 @@ class CommunityWayOutTest : public ::testing::TestWithParam<const char*>, public
                             start();
                             hub->changeLayerL(BookLayer::create());
                             h.advance(0.4f);
-                            ASSERT_TRUE(answer("/media/book", okBody(R"("ret":"BOOK_OK","lst":[{"n":1,"i":3,"c":2}])")));
+                            ASSERT_TRUE(answer("/media/book",
+                                               okBody(R"("ret":"BOOK_OK","lst":[{"n":1,"i":3,"c":2}])")));
                             h.advance(0.5f);
                         }
                         tapBookEntry();

@@ -14,7 +14,8 @@ using commtest::okBody;
 class FootLayerTest : public ::testing::Test, protected commtest::CommunityFixture {
   protected:
     FootLayerTest() {
-        commtest::writeFootKinds(h.writablePath(), commtest::kind(1, "また来ます") + commtest::kind(2, "よろしく") +
+        commtest::writeFootKinds(h.writablePath(), commtest::kind(1, "また来ます") +
+                                                       commtest::kind(2, "よろしく") +
                                                        commtest::kind(0, "ゼロ"));
         start();
     }
@@ -42,8 +43,9 @@ TEST(FootLayerKinds, AMissingKindsFileNamesNothing) {
 
 TEST_F(FootLayerTest, RowsOpenTheVisitorsProfileAboveTheList) {
     openList();
-    ASSERT_TRUE(answer("/media/foot", okBody("\"ret\":\"FOOT_OK\",\"fot\":[{\"x\":31,\"n\":\"訪問者\",\"tp\":2,"
-                                             "\"t\":120,\"mi\":3},{\"x\":32,\"n\":\"謎\",\"tp\":9}]")));
+    ASSERT_TRUE(
+        answer("/media/foot", okBody("\"ret\":\"FOOT_OK\",\"fot\":[{\"x\":31,\"n\":\"訪問者\",\"tp\":2,"
+                                     "\"t\":120,\"mi\":3},{\"x\":32,\"n\":\"謎\",\"tp\":9}]")));
     EXPECT_TRUE(h.hasText("よろしく"));
     EXPECT_TRUE(h.hasText("2分前"));
     ASSERT_TRUE(h.tapText("訪問者"));

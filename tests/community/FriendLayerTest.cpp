@@ -11,8 +11,9 @@ namespace {
 
 using commtest::okBody;
 
-const std::string kFavo = okBody("\"ret\":\"FAVO_OK\",\"prm\":2,\"fav\":[{\"x\":11,\"n\":\"友一\"},{\"x\":12,\"n\":\"友二\"}]"
-                                 ",\"lst\":[{\"x\":21,\"n\":\"ファン\"}]");
+const std::string kFavo =
+    okBody("\"ret\":\"FAVO_OK\",\"prm\":2,\"fav\":[{\"x\":11,\"n\":\"友一\"},{\"x\":12,\"n\":\"友二\"}]"
+           ",\"lst\":[{\"x\":21,\"n\":\"ファン\"}]");
 const std::string kBlock = okBody("\"ret\":\"BK_GET_OK\",\"log\":[{\"x\":41,\"n\":\"迷惑\"}]");
 
 class FriendLayerTest : public ::testing::Test, protected commtest::CommunityFixture {

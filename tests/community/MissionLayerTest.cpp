@@ -14,9 +14,9 @@ std::string mis(int mi, int tp, int p, int cc, int cp, const std::string& t) {
            ",\"cc\":" + std::to_string(cc) + ",\"cp\":" + std::to_string(cp) + ",\"t\":\"" + t +
            "\",\"i\":\"あと少し\",\"rt\":2,\"ri\":802}";
 }
-const std::string kList = okBody("\"ret\":\"OK\",\"mis\":[" + mis(1, 1, 0, 3, 0, "未達") + "," +
-                                 mis(2, 1, 15, 10, 0, "達成済") + "," + mis(3, 1, 1, 1, 1, "受取済") + "," +
-                                 mis(4, 0, 0, 0, 0, "通常") + "]");
+const std::string kList =
+    okBody("\"ret\":\"OK\",\"mis\":[" + mis(1, 1, 0, 3, 0, "未達") + "," + mis(2, 1, 15, 10, 0, "達成済") +
+           "," + mis(3, 1, 1, 1, 1, "受取済") + "," + mis(4, 0, 0, 0, 0, "通常") + "]");
 
 class MissionLayerTest : public ::testing::Test, protected commtest::CommunityFixture {
   protected:
@@ -44,7 +44,8 @@ TEST_F(MissionLayerTest, TheEventTabShowsFirstSortedWithProgressCapped) {
 }
 
 TEST_F(MissionLayerTest, NoEventMissionShowsTheEmptyTextUntilTheNormalTab) {
-    ASSERT_TRUE(answer("/Mission/get", okBody("\"ret\":\"OK\",\"mis\":[" + mis(4, 0, 0, 2, 0, "通常") + "]")));
+    ASSERT_TRUE(
+        answer("/Mission/get", okBody("\"ret\":\"OK\",\"mis\":[" + mis(4, 0, 0, 2, 0, "通常") + "]")));
     EXPECT_TRUE(h.hasText("ミッションはありません"));
     screen->goMissionNO();
     EXPECT_FALSE(h.hasText("ミッションはありません"));
@@ -119,8 +120,8 @@ TEST_F(MissionLayerTest, ACompletedMissionSinksGreyed) {
     ASSERT_TRUE(answer("/Mission/get", kList));
     ASSERT_TRUE(h.tapText("未達"));
     h.stepFrames(1);
-    ASSERT_TRUE(answer("/Mission/Check", okBody("\"ret\":\"COMP_OK\",\"mis\":[" + mis(1, 1, 3, 3, 1, "未達") + "," +
-                                                mis(2, 1, 15, 10, 0, "達成済") + "]")));
+    ASSERT_TRUE(answer("/Mission/Check", okBody("\"ret\":\"COMP_OK\",\"mis\":[" + mis(1, 1, 3, 3, 1, "未達") +
+                                                "," + mis(2, 1, 15, 10, 0, "達成済") + "]")));
     EXPECT_EQ(commtest::lastMessage(hub), QV::formatCs(MissionLayer::kMsgDone, "未達"));
     ASSERT_EQ(screen->events().size(), 2u);
     EXPECT_EQ(screen->events()[1]->mi, 1);

@@ -21,9 +21,10 @@ namespace {
 
 using commtest::okBody;
 
-const std::string kMissions =
-    okBody(R"("ret":"OK","mis":[{"mi":1,"tp":1,"p":0,"cc":3,"cp":0,"t":"未達","i":"あと少し","rt":2,"ri":802}])");
-const std::string kOther = okBody(R"("ret":"OTHER_OK","oth":{"x":9,"n":"ライバル","mi":3,"ml":40,"g":5,"p":"よろしく"})");
+const std::string kMissions = okBody(
+    R"("ret":"OK","mis":[{"mi":1,"tp":1,"p":0,"cc":3,"cp":0,"t":"未達","i":"あと少し","rt":2,"ri":802}])");
+const std::string kOther =
+    okBody(R"("ret":"OTHER_OK","oth":{"x":9,"n":"ライバル","mi":3,"ml":40,"g":5,"p":"よろしく"})");
 
 class CommunityMomentsTest : public ::testing::Test, protected commtest::CommunityFixture {
   protected:
@@ -57,7 +58,8 @@ class CommunityMomentsTest : public ::testing::Test, protected commtest::Communi
     }
     // The my page's own profile, at its tag on the hub, with its first reply.
     OtherLayer* openOwnProfile() {
-        Navigator::open(ScreenId::OtherLayer, OtherLayerArgs{.otherId = 7, .searchId = {}, .ownProfile = true});
+        Navigator::open(ScreenId::OtherLayer,
+                        OtherLayerArgs{.otherId = 7, .searchId = {}, .ownProfile = true});
         h.stepFrames(1);
         auto* own = dynamic_cast<OtherLayer*>(hub->getChildByTag(OtherLayer::kOwnProfileTag));
         if (!own) {
@@ -84,7 +86,8 @@ class CommunityMomentsTest : public ::testing::Test, protected commtest::Communi
         if (auto* f = dynamic_cast<FriendLayer*>(hub->getLayer())) return f;
         Navigator::open(ScreenId::FriendLayer);
         h.advance(0.4f);
-        answer("/media/favoa", okBody(R"("ret":"FAVO_OK","prm":1,"fav":[{"x":3,"n":"友二","mi":3}],"lst":[])"));
+        answer("/media/favoa",
+               okBody(R"("ret":"FAVO_OK","prm":1,"fav":[{"x":3,"n":"友二","mi":3}],"lst":[])"));
         h.advance(0.3f);
         return dynamic_cast<FriendLayer*>(hub->getLayer());
     }
@@ -126,69 +129,79 @@ class CommunityMomentsTest : public ::testing::Test, protected commtest::Communi
 // What the server did reaches the player's data and the screens still shown; the closed popup
 // draws nothing, and its late reply frees no flag another request holds.
 TEST_F(CommunityMomentsTest, APopupClosedWhileItsRequestIsOut) {
-    momenttest::expectAppliedAfterClose(
-        h, {.name = "profile text",
-            .path = "/media/chprf",
-            .body = okBody(R"("ret":"CHPRF_OK","prm":{"p":"新しい"})"),
-            .send = [&] {
-                fresh();
-                ASSERT_TRUE(openOwnProfile());
-                sendProfileText();
-            },
-            .close = [&] { shown<ProfileEdit>()->goClose(); },
-            .applied = [&] {
-                EXPECT_EQ(QVDM::sharedDM()->user->prmP, "新しい");
-                EXPECT_TRUE(h.hasText("新しい")) << "the own profile still shows the old text";
-                EXPECT_FALSE(h.hasText(ProfileEdit::kMsgDone));
-                EXPECT_TRUE(noDialogOnTheHub());
-            }});
+    momenttest::expectAppliedAfterClose(h, {.name = "profile text",
+                                            .path = "/media/chprf",
+                                            .body = okBody(R"("ret":"CHPRF_OK","prm":{"p":"新しい"})"),
+                                            .send =
+                                                [&] {
+                                                    fresh();
+                                                    ASSERT_TRUE(openOwnProfile());
+                                                    sendProfileText();
+                                                },
+                                            .close = [&] { shown<ProfileEdit>()->goClose(); },
+                                            .applied =
+                                                [&] {
+                                                    EXPECT_EQ(QVDM::sharedDM()->user->prmP, "新しい");
+                                                    EXPECT_TRUE(h.hasText("新しい"))
+                                                        << "the own profile still shows the old text";
+                                                    EXPECT_FALSE(h.hasText(ProfileEdit::kMsgDone));
+                                                    EXPECT_TRUE(noDialogOnTheHub());
+                                                }});
     momenttest::expectAppliedAfterClose(h, {.name = "rename",
                                             .path = "/mob/rename",
                                             .body = okBody(R"("ret":"RENAME_OK","mob":{"x":1,"n":"新名"})"),
-                                            .send = [&] {
-                                                fresh();
-                                                sendRename();
-                                            },
+                                            .send =
+                                                [&] {
+                                                    fresh();
+                                                    sendRename();
+                                                },
                                             .close = [&] { shown<MobRename>()->goClose(); },
-                                            .applied = [&] {
-                                                EXPECT_EQ(QVDM::sharedDM()->mob->n, "新名");
-                                                EXPECT_FALSE(h.hasText(MobRename::kMsgDone));
-                                                EXPECT_TRUE(noDialogOnTheHub());
-                                            }});
+                                            .applied =
+                                                [&] {
+                                                    EXPECT_EQ(QVDM::sharedDM()->mob->n, "新名");
+                                                    EXPECT_FALSE(h.hasText(MobRename::kMsgDone));
+                                                    EXPECT_TRUE(noDialogOnTheHub());
+                                                }});
     momenttest::expectAppliedAfterClose(
         h, {.name = "hand-over password",
             .path = "/media/set_change",
             .body = okBody(R"("ret":"CHANGE_SET","prm":{"cp":"654321","ct":259200})"),
-            .send = [&] {
-                fresh();
-                sendPassword();
-            },
+            .send =
+                [&] {
+                    fresh();
+                    sendPassword();
+                },
             .close = [&] { shown<CkeyView>()->goClose(); },
-            .applied = [&] {
-                h.advance(0.5f);
-                EXPECT_FALSE(h.hasText(CkeyView::kMsgSet));
-                EXPECT_FALSE(h.hasText("654321"));
-                EXPECT_TRUE(noDialogOnTheHub());
-            }});
-    momenttest::expectAppliedAfterClose(h, {.name = "invitation",
-                                            .path = "/media/invite",
-                                            .body = okBody(R"("ret":"INVITE_OK","prm":{"k":"AB12CD","i":"招待文"})"),
-                                            .send = [&] {
-                                                fresh();
-                                                openPopup<InviteLayer>();
-                                            },
-                                            .close = [&] {
-                                                ASSERT_TRUE(h.tapPicture("sys.044.png"));
-                                                h.stepFrames(2);
-                                                EXPECT_FALSE(hub->isBusy()) << "the closed invitation keeps the hub";
-                                            },
-                                            .applied = [&] {
-                                                h.advance(0.5f);
-                                                EXPECT_FALSE(shown<InviteLayer>());
-                                                EXPECT_FALSE(h.hasText("AB12CD"));
-                                                EXPECT_FALSE(h.findPicture("sys.050.png"));
-                                                EXPECT_TRUE(noDialogOnTheHub());
-                                            }});
+            .applied =
+                [&] {
+                    h.advance(0.5f);
+                    EXPECT_FALSE(h.hasText(CkeyView::kMsgSet));
+                    EXPECT_FALSE(h.hasText("654321"));
+                    EXPECT_TRUE(noDialogOnTheHub());
+                }});
+    momenttest::expectAppliedAfterClose(
+        h, {.name = "invitation",
+            .path = "/media/invite",
+            .body = okBody(R"("ret":"INVITE_OK","prm":{"k":"AB12CD","i":"招待文"})"),
+            .send =
+                [&] {
+                    fresh();
+                    openPopup<InviteLayer>();
+                },
+            .close =
+                [&] {
+                    ASSERT_TRUE(h.tapPicture("sys.044.png"));
+                    h.stepFrames(2);
+                    EXPECT_FALSE(hub->isBusy()) << "the closed invitation keeps the hub";
+                },
+            .applied =
+                [&] {
+                    h.advance(0.5f);
+                    EXPECT_FALSE(shown<InviteLayer>());
+                    EXPECT_FALSE(h.hasText("AB12CD"));
+                    EXPECT_FALSE(h.findPicture("sys.050.png"));
+                    EXPECT_TRUE(noDialogOnTheHub());
+                }});
     const struct {
         const char* name;
         std::function<void(OtherLayer*)> act;
@@ -204,18 +217,21 @@ TEST_F(CommunityMomentsTest, APopupClosedWhileItsRequestIsOut) {
     for (const auto& a : actions)
         momenttest::expectAppliedAfterClose(h, {.name = a.name,
                                                 .path = a.path,
-                                                .body = okBody(std::string("\"ret\":\"") + a.code + "\",\"oth\":{\"x\":9,\"n\":\"ライバル\"}"),
-                                                .send = [&] {
-                                                    fresh();
-                                                    a.act(openProfile());
-                                                },
+                                                .body = okBody(std::string("\"ret\":\"") + a.code +
+                                                               "\",\"oth\":{\"x\":9,\"n\":\"ライバル\"}"),
+                                                .send =
+                                                    [&] {
+                                                        fresh();
+                                                        a.act(openProfile());
+                                                    },
                                                 .close = [&] { ASSERT_TRUE(h.tapPicture("sys.007.png")); },
-                                                .applied = [&] {
-                                                    EXPECT_FALSE(shown<OtherLayer>());
-                                                    EXPECT_FALSE(h.hasText("ライバル\nさん"));
-                                                    EXPECT_FALSE(h.hasText("足あとを残しました"));
-                                                    EXPECT_TRUE(noDialogOnTheHub());
-                                                }});
+                                                .applied =
+                                                    [&] {
+                                                        EXPECT_FALSE(shown<OtherLayer>());
+                                                        EXPECT_FALSE(h.hasText("ライバル\nさん"));
+                                                        EXPECT_FALSE(h.hasText("足あとを残しました"));
+                                                        EXPECT_TRUE(noDialogOnTheHub());
+                                                    }});
 }
 
 // The mission list leaves while a check is out: a reward taken still reaches the player's money,
@@ -225,25 +241,30 @@ TEST_F(CommunityMomentsTest, AMissionCheckAnsweredAfterTheListHasLeft) {
         momenttest::expectAppliedAfterClose(
             h, {.name = code,
                 .path = "/Mission/Check",
-                .body = okBody(std::string("\"ret\":\"") + code + "\",\"usr\":{\"n\":\"me\",\"g\":3,\"m\":99,\"p\":50}"),
-                .send = [&] {
-                    fresh();
-                    tapMission();
-                },
-                .close = [&] {
-                    if (auto friends = ScreenRegistry::create(ScreenId::FriendLayer))
-                        hub->changeLayerL(dynamic_cast<QVMainLayers*>(friends.get()));
-                    h.advance(0.5f);
-                    ASSERT_FALSE(dynamic_cast<MissionLayer*>(hub->getLayer()));
-                },
-                .applied = [&] {
-                    h.advance(0.5f);
-                    EXPECT_FALSE(dynamic_cast<MissionLayer*>(hub->getLayer())) << "a mission screen came back";
-                    EXPECT_TRUE(noDialogOnTheHub());
-                    if (std::string(code) == "COMP_OK") {
-                        EXPECT_EQ(QVDM::sharedDM()->user->m, 99);
-                    }
-                }});
+                .body = okBody(std::string("\"ret\":\"") + code +
+                               "\",\"usr\":{\"n\":\"me\",\"g\":3,\"m\":99,\"p\":50}"),
+                .send =
+                    [&] {
+                        fresh();
+                        tapMission();
+                    },
+                .close =
+                    [&] {
+                        if (auto friends = ScreenRegistry::create(ScreenId::FriendLayer))
+                            hub->changeLayerL(dynamic_cast<QVMainLayers*>(friends.get()));
+                        h.advance(0.5f);
+                        ASSERT_FALSE(dynamic_cast<MissionLayer*>(hub->getLayer()));
+                    },
+                .applied =
+                    [&] {
+                        h.advance(0.5f);
+                        EXPECT_FALSE(dynamic_cast<MissionLayer*>(hub->getLayer()))
+                            << "a mission screen came back";
+                        EXPECT_TRUE(noDialogOnTheHub());
+                        if (std::string(code) == "COMP_OK") {
+                            EXPECT_EQ(QVDM::sharedDM()->user->m, 99);
+                        }
+                    }});
     }
 }
 
@@ -267,11 +288,12 @@ TEST_F(CommunityMomentsTest, AFailedRequestLeavesTheScreenLive) {
     momenttest::expectFailureRecovers(h, {.name = "mission check",
                                           .path = "/Mission/Check",
                                           .send = [&] { tapMission(); },
-                                          .live = [&] {
-                                              h.advance(0.3f);
-                                              EXPECT_FALSE(missions()->isWaiting());
-                                              EXPECT_TRUE(h.hasText("未達"));
-                                          }});
+                                          .live =
+                                              [&] {
+                                                  h.advance(0.3f);
+                                                  EXPECT_FALSE(missions()->isWaiting());
+                                                  EXPECT_TRUE(h.hasText("未達"));
+                                              }});
     fresh();
     momenttest::expectFailureRecovers(h, {.name = "friend",
                                           .path = "/media/fadd",
@@ -303,32 +325,80 @@ TEST_F(CommunityMomentsTest, AFailedReadLeavesThePopupClosable) {
     };
     for (const auto& row : rows) {
         fresh();
-        momenttest::expectFailureRecovers(h, {.name = row.name,
-                                              .path = row.path,
-                                              .send = row.open,
-                                              .live = [&] { EXPECT_TRUE(h.findPicture("sys.044.png")); }});
+        momenttest::expectFailureRecovers(h,
+                                          {.name = row.name, .path = row.path, .send = row.open, .live = [&] {
+                                               EXPECT_TRUE(h.findPicture("sys.044.png"));
+                                           }});
     }
 }
 
 TEST_F(CommunityMomentsTest, ABusyHubRefusesTheActionAndLetsItWorkOnceFree) {
     auto back = [&] { EXPECT_TRUE(h.findPicture("sys.007.png")); };
     const momenttest::BusyAction rows[] = {
-        {"profile text", [&] { fresh(); popup<ProfileEdit>()->editBox()->setText("新しい"); },
+        {"profile text",
+         [&] {
+             fresh();
+             popup<ProfileEdit>()->editBox()->setText("新しい");
+         },
          [&] { shown<ProfileEdit>()->onOk(); }, "/media/chprf", [&] { EXPECT_TRUE(shown<ProfileEdit>()); }},
-        {"rename", [&] { fresh(); popup<MobRename>()->editBox()->setText("新名"); },
-         [&] { shown<MobRename>()->goRename(); }, "/mob/rename", [&] { EXPECT_TRUE(h.findPicture("sys.026.png")); }},
-        {"hand-over password", [&] { fresh(); sendPassword(); answer("/media/set_change", okBody(R"("ret":"CHANGE_NG")")); },
-         [&] { shown<CkeyView>()->setcPass(); }, "/media/set_change", [&] { EXPECT_TRUE(h.findPicture("sys.026.png")); }},
-        {"mission row", [&] { fresh(); missions(); }, [&] { h.tapText("未達"); }, "/Mission/Check",
-         [&] { EXPECT_TRUE(h.hasText("未達")); }},
-        {"friend", [&] { fresh(); openProfile(); }, [&] { shown<OtherLayer>()->goFavoAdd(); }, "/media/fadd", back},
-        {"block", [&] { fresh(); openProfile(); }, [&] { shown<OtherLayer>()->goBlockAdd(); }, "/media/bk_add", back},
-        {"footprint", [&] { fresh(); openProfile(); }, [&] { shown<OtherLayer>()->goFootPush(4); }, "/media/fprint", back},
-        {"block list tab", [&] { fresh(); friends(); }, [&] { friends()->goBlock(); }, "/media/bk_get",
-         [&] { EXPECT_TRUE(h.hasText("友二")); }},
-        {"friend search", [&] { fresh(); popup<SearchPopup>()->editBox()->setText("abc"); },
-         [&] { shown<SearchPopup>()->goSearch(); }, "/media/other", [&] { EXPECT_TRUE(h.findPicture("sys.026.png")); }},
-        {"favourites tab", [&] { fresh(); friends()->goBlock(); answer("/media/bk_get", okBody(R"("ret":"BK_GET_OK","log":[])")); },
+        {"rename",
+         [&] {
+             fresh();
+             popup<MobRename>()->editBox()->setText("新名");
+         },
+         [&] { shown<MobRename>()->goRename(); }, "/mob/rename",
+         [&] { EXPECT_TRUE(h.findPicture("sys.026.png")); }},
+        {"hand-over password",
+         [&] {
+             fresh();
+             sendPassword();
+             answer("/media/set_change", okBody(R"("ret":"CHANGE_NG")"));
+         },
+         [&] { shown<CkeyView>()->setcPass(); }, "/media/set_change",
+         [&] { EXPECT_TRUE(h.findPicture("sys.026.png")); }},
+        {"mission row",
+         [&] {
+             fresh();
+             missions();
+         },
+         [&] { h.tapText("未達"); }, "/Mission/Check", [&] { EXPECT_TRUE(h.hasText("未達")); }},
+        {"friend",
+         [&] {
+             fresh();
+             openProfile();
+         },
+         [&] { shown<OtherLayer>()->goFavoAdd(); }, "/media/fadd", back},
+        {"block",
+         [&] {
+             fresh();
+             openProfile();
+         },
+         [&] { shown<OtherLayer>()->goBlockAdd(); }, "/media/bk_add", back},
+        {"footprint",
+         [&] {
+             fresh();
+             openProfile();
+         },
+         [&] { shown<OtherLayer>()->goFootPush(4); }, "/media/fprint", back},
+        {"block list tab",
+         [&] {
+             fresh();
+             friends();
+         },
+         [&] { friends()->goBlock(); }, "/media/bk_get", [&] { EXPECT_TRUE(h.hasText("友二")); }},
+        {"friend search",
+         [&] {
+             fresh();
+             popup<SearchPopup>()->editBox()->setText("abc");
+         },
+         [&] { shown<SearchPopup>()->goSearch(); }, "/media/other",
+         [&] { EXPECT_TRUE(h.findPicture("sys.026.png")); }},
+        {"favourites tab",
+         [&] {
+             fresh();
+             friends()->goBlock();
+             answer("/media/bk_get", okBody(R"("ret":"BK_GET_OK","log":[])"));
+         },
          [&] { friends()->goFavo(); }, "/media/favoa", nullptr},
     };
     for (const momenttest::BusyAction& row : rows) momenttest::expectBusyThenWorks(h, row);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "community/CommunityTestKit.h"
 #include "community/BookLayer.h"
 #include "community/CkeyView.h"
+#include "community/CommunityTestKit.h"
 #include "community/CreditView.h"
 #include "community/InviteLayer.h"
 #include "community/MobRename.h"
@@ -178,7 +178,8 @@ TEST_F(MypageLayerTest, EveryMenuButtonWaitsForAFreeHub) {
     // A fresh page with nothing over it: the popups of earlier rows are taken away.
     auto ready = [this] {
         for (eng::Node* child : std::vector<eng::Node*>(hub->getChildren().begin(), hub->getChildren().end()))
-            if (dynamic_cast<PopupView*>(child) || dynamic_cast<AlertView*>(child) || dynamic_cast<OtherLayer*>(child))
+            if (dynamic_cast<PopupView*>(child) || dynamic_cast<AlertView*>(child) ||
+                dynamic_cast<OtherLayer*>(child))
                 child->removeFromParent();
         if (!dynamic_cast<MypageLayer*>(hub->getLayer())) {
             hub->goHome();
@@ -197,8 +198,10 @@ TEST_F(MypageLayerTest, EveryMenuButtonWaitsForAFreeHub) {
         {"rename", ready, [this] { page->goRename(); }, "", stays, [this] { return shows<MobRename>(); }},
         {"search", ready, [this] { page->goSearch(); }, "", stays, [this] { return shows<SearchPopup>(); }},
         {"credits", ready, [this] { page->goCredit(); }, "", stays, [this] { return shows<CreditView>(); }},
-        {"blog", ready, [this] { page->goBlog(); }, "", stays, [this] { return h.java().count("openWebView") > 0; }},
-        {"help", ready, [this] { page->goHelp(); }, "", stays, [this] { return h.java().count("openWebView") > 1; }},
+        {"blog", ready, [this] { page->goBlog(); }, "", stays,
+         [this] { return h.java().count("openWebView") > 0; }},
+        {"help", ready, [this] { page->goHelp(); }, "", stays,
+         [this] { return h.java().count("openWebView") > 1; }},
         {"sound", ready, [this] { page->goSound(); }, "", stays,
          [this] { return h.findPicture(MypageLayer::kSoundOff) != nullptr; }},
         {"back to the title", ready, [this] { page->checkTitle(); }, "", stays,

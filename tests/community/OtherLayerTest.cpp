@@ -19,8 +19,9 @@ using commtest::addPicture;
 using commtest::okBody;
 
 std::string beast(int x, int picture, int rarity, const std::string& name) {
-    return "{\"x\":" + std::to_string(x) + ",\"i\":" + std::to_string(picture) + ",\"r\":" + std::to_string(rarity) +
-           ",\"l\":" + std::to_string(10 * x) + ",\"n\":\"" + name + "\"}";
+    return "{\"x\":" + std::to_string(x) + ",\"i\":" + std::to_string(picture) +
+           ",\"r\":" + std::to_string(rarity) + ",\"l\":" + std::to_string(10 * x) + ",\"n\":\"" + name +
+           "\"}";
 }
 
 std::string oth(const std::string& extra = "") {
@@ -63,8 +64,7 @@ TEST_F(OtherLayerTest, OpeningSendsThePlayerIdOrTheSearchId) {
         const char* fields; // null: nothing sent
         bool stays;
     } cases[] = {
-        {9, "", false, "i=9&all=1", true},
-        {0, "ab%26c", false, "u=ab%26c&all=1", true},
+        {9, "", false, "i=9&all=1", true}, {0, "ab%26c", false, "u=ab%26c&all=1", true},
         {0, "", false, nullptr, true}, // only the backdrop and the back button
         {9, "", true, nullptr, false}, // a busy hub: the screen removes itself
         {0, "abc", true, nullptr, false},
@@ -201,8 +201,8 @@ TEST_F(OtherLayerTest, AFoundPlayerWithoutAProfileShowsTheMismatchMessage) {
     for (const char* oth : {"", ",\"oth\":{}", ",\"oth\":[1]"}) {
         SCOPED_TRACE(oth);
         open(9);
-        ASSERT_TRUE(answer("/media/other", okBody(std::string("\"ret\":\"OTHER_OK\",\"mob\":[") + beast(1, 3, 2, "一") +
-                                                  "]" + oth)));
+        ASSERT_TRUE(answer("/media/other", okBody(std::string("\"ret\":\"OTHER_OK\",\"mob\":[") +
+                                                  beast(1, 3, 2, "一") + "]" + oth)));
         h.advance(0.5f);
         EXPECT_TRUE(h.hasText(QVHttp::kMsgMismatch));
         EXPECT_FALSE(h.findPicture("prf.001.png")) << "no profile tabs on an empty screen";
@@ -273,13 +273,16 @@ TEST_F(OtherLayerTest, CommunityActionsFormsAndReplies) {
         const char* message;
     } cases[] = {
         {&OtherLayer::goFavoAdd, "/media/fadd", "FADD_OK", "\n\nライバル\nさんをフレンド登録しました！"},
-        {&OtherLayer::goFavoAdd, "/media/fadd", "FADD_NG", "\nフレンド登録に\n失敗しました。\n最大フレンド登録数は\n100 人です。"},
+        {&OtherLayer::goFavoAdd, "/media/fadd", "FADD_NG",
+         "\nフレンド登録に\n失敗しました。\n最大フレンド登録数は\n100 人です。"},
         {&OtherLayer::goFavoAdd, "/media/fadd", "FADD_BK_NG",
          "\nフレンド登録に\n失敗しました。\n\nブロックされているため、\nフレンド登録ができません。"},
         {&OtherLayer::goFavoDel, "/media/fdel", "FDEL_OK", "\n\nライバル\nさんをフレンド解除しました！"},
         {&OtherLayer::goBlockAdd, "/media/bk_add", "BK_ADD_OK", "\n\nライバル\nさんをブロックしました！"},
-        {&OtherLayer::goBlockAdd, "/media/bk_add", "BK_ADD_NG", "\nブロックに\n失敗しました。\n\n最大ブロック数は\n100 人です。"},
-        {&OtherLayer::goBlockDel, "/media/bk_del", "BK_DEL_OK", "\n\nライバル\nさんのブロックを解除しました！"},
+        {&OtherLayer::goBlockAdd, "/media/bk_add", "BK_ADD_NG",
+         "\nブロックに\n失敗しました。\n\n最大ブロック数は\n100 人です。"},
+        {&OtherLayer::goBlockDel, "/media/bk_del", "BK_DEL_OK",
+         "\n\nライバル\nさんのブロックを解除しました！"},
     };
     OtherLayer* p = open(9);
     ASSERT_TRUE(answer("/media/other", twoBeasts()));
@@ -294,8 +297,10 @@ TEST_F(OtherLayerTest, CommunityActionsFormsAndReplies) {
         const char* message;
     } prints[] = {{"PRINT_OK", "\n\n足あとを残しました！"},
                   {"PRINT_BK_NG", "\n\n足あとを残しました！"},
-                  {"PRINT_NG", "足あと残しに失敗！\n\n同じユーザーに連続して\n足あとを残すことはできません。\n１時間以上間隔をあけてから\n再度お試しください。"},
-                  {"WHAT", "\nエラーが発生しました。\nデータの整合性がとれていません。\n再発する場合にはアプリの再起動をお試しください。"}};
+                  {"PRINT_NG", "足あと残しに失敗！\n\n同じユーザーに連続して\n足あとを残すことはできません。"
+                               "\n１時間以上間隔をあけてから\n再度お試しください。"},
+                  {"WHAT", "\nエラーが発生しました。\nデータの整合性がとれていません。\n再発する場合にはアプ"
+                           "リの再起動をお試しください。"}};
     for (const auto& c : prints) {
         p->goFootPush(4);
         EXPECT_EQ(pendingFields("/media/fprint"), "i=9&f=4");

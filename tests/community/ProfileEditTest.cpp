@@ -64,12 +64,14 @@ TEST_F(ProfileEditTest, OkSendsTheEscapedTextAndRedrawsTheOwnProfile) {
         ASSERT_TRUE(own);
         own->setTag(OtherLayer::kOwnProfileTag);
     }
-    ASSERT_TRUE(answer("/media/other", okBody("\"ret\":\"OTHER_OK\",\"oth\":{\"x\":7,\"me\":1,\"p\":\"旧い\"}")));
+    ASSERT_TRUE(
+        answer("/media/other", okBody("\"ret\":\"OTHER_OK\",\"oth\":{\"x\":7,\"me\":1,\"p\":\"旧い\"}")));
     ProfileEdit* edit = openPopup<ProfileEdit>();
     edit->editBox()->setText("a&b+c%d  ");
     edit->onOk();
     EXPECT_EQ(pendingFields("/media/chprf"), "p=a%26b%2bc%25d  ");
-    ASSERT_TRUE(answer("/media/chprf", okBody("\"ret\":\"CHPRF_OK\",\"prm\":{\"p\":\"新しい\",\"c\":\"H1\"}")));
+    ASSERT_TRUE(
+        answer("/media/chprf", okBody("\"ret\":\"CHPRF_OK\",\"prm\":{\"p\":\"新しい\",\"c\":\"H1\"}")));
     EXPECT_EQ(commtest::lastMessage(hub), ProfileEdit::kMsgDone);
     EXPECT_EQ(QVDM::sharedDM()->user->prmP, "新しい");
     EXPECT_TRUE(h.hasText("新しい"));
@@ -132,7 +134,8 @@ TEST_F(ProfileEditTest, ARenameStoresTheBeastBeforeItsDialog) {
 // whatever it holds, empty included.
 TEST_F(ProfileEditTest, TheHandOverPasswordAndItsForm) {
     CkeyView* view = openPopup<CkeyView>();
-    ASSERT_TRUE(answer("/media/get_change", okBody("\"ret\":\"CHANGE_OK\",\"prm\":{\"cp\":\"123456\",\"ct\":0}")));
+    ASSERT_TRUE(
+        answer("/media/get_change", okBody("\"ret\":\"CHANGE_OK\",\"prm\":{\"cp\":\"123456\",\"ct\":0}")));
     h.advance(0.3f);
     EXPECT_FALSE(view->showsPassword());
     ASSERT_TRUE(view->editBox());

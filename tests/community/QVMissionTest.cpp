@@ -12,8 +12,9 @@ namespace {
 
 eng::Ptr<QVMission> mission(int mi, int cp, int p, int cc, int ev) {
     eng::JsonDocument doc;
-    doc.parse("{\"mi\":" + std::to_string(mi) + ",\"cp\":" + std::to_string(cp) + ",\"p\":" + std::to_string(p) +
-              ",\"cc\":" + std::to_string(cc) + ",\"ev\":" + std::to_string(ev) + ",\"rt\":2,\"ri\":802}");
+    doc.parse("{\"mi\":" + std::to_string(mi) + ",\"cp\":" + std::to_string(cp) +
+              ",\"p\":" + std::to_string(p) + ",\"cc\":" + std::to_string(cc) +
+              ",\"ev\":" + std::to_string(ev) + ",\"rt\":2,\"ri\":802}");
     return QVMission::make(doc.root());
 }
 
@@ -48,7 +49,8 @@ TEST(CompareMission, SortsAShuffledListIntoTheListOrder) {
     std::mt19937 random(3);
     for (int round = 0; round < 20; ++round) {
         std::shuffle(list.begin(), list.end(), random);
-        std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return compareMission(a.get(), b.get()); });
+        std::sort(list.begin(), list.end(),
+                  [](const auto& a, const auto& b) { return compareMission(a.get(), b.get()); });
         std::vector<int> ids;
         for (const auto& m : list) ids.push_back(m->mi);
         EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 7, 5, 6}));

@@ -20,7 +20,7 @@ using widgettest::TouchCatcher;
 
 // A target of member-function callbacks that records the node it is handed.
 class Target : public eng::Node {
-public:
+  public:
     static eng::Ptr<Target> create() { return eng::Ptr<Target>(new Target()); }
     void onYes(eng::Node* n) {
         ++calls;
@@ -35,11 +35,11 @@ public:
 };
 
 class AlertViewTest : public ::testing::Test {
-protected:
+  protected:
     AlertViewTest() {
         widgettest::addFrame("sys.009.png", 540, 360);
-        for (const char* f : {"sys.010.png", "sys.010_o.png", "sys.011.png", "sys.011_o.png", "sys.012.png",
-                              "sys.012_o.png"})
+        for (const char* f :
+             {"sys.010.png", "sys.010_o.png", "sys.011.png", "sys.011_o.png", "sys.012.png", "sys.012_o.png"})
             widgettest::addFrame(f, 200, 80);
         scene = eng::Scene::create();
         below = TouchCatcher::create(0);
@@ -117,7 +117,8 @@ TEST_F(AlertViewTest, SoundsAndCallbackPerButton) {
         std::function<void()> fn;
         if (c.withCallback) fn = [&] { ++calls; };
         eng::Ptr<AlertView> dialog =
-            show(c.yesNo ? AlertView::createYN("m", fn) : (fn ? AlertView::create("m", fn) : AlertView::create("m")));
+            show(c.yesNo ? AlertView::createYN("m", fn)
+                         : (fn ? AlertView::create("m", fn) : AlertView::create("m")));
         h.advance(0.35f);
         h.audio().clear();
         ASSERT_TRUE(tapButton(c.button));
@@ -223,7 +224,8 @@ TEST_F(AlertViewTest, ATouchWhereTheButtonStandsAnswersItWithoutTheButtonsPictur
     for (const auto& c : cases) {
         int yes = 0;
         auto onYes = [&yes] { ++yes; };
-        eng::Ptr<AlertView> dialog = show(c.yesNo ? AlertView::createYN("どうする？", onYes) : AlertView::create("OK?", onYes));
+        eng::Ptr<AlertView> dialog =
+            show(c.yesNo ? AlertView::createYN("どうする？", onYes) : AlertView::create("OK?", onYes));
         h.advance(0.35f);
         h.tap(dialog->panel()->convertToWorldSpace(c.at));
         h.advance(0.2f);
@@ -246,7 +248,8 @@ TEST_F(AlertViewTest, ShowAndAskStandAboveTheirHostAtTheDialogDepth) {
     EXPECT_EQ(oks, 1);
     h.advance(0.5f);
 
-    eng::Ptr<AlertView> yn = AlertView::ask(scene.get(), "\n\nよろしいですか？", [&] { ++yeses; }, 300);
+    eng::Ptr<AlertView> yn = AlertView::ask(
+        scene.get(), "\n\nよろしいですか？", [&] { ++yeses; }, 300);
     ASSERT_TRUE(yn);
     EXPECT_EQ(yn->getZOrder(), 300);
     EXPECT_TRUE(h.hasText("よろしいですか？"));

@@ -9,7 +9,7 @@
 namespace {
 
 class CountUpLabelTest : public ::testing::Test {
-protected:
+  protected:
     CountUpLabelTest() {
         scene = eng::Scene::create();
         h.run(scene.get());
@@ -19,7 +19,8 @@ protected:
 };
 
 TEST_F(CountUpLabelTest, CountsByAFixedAmountAFrameAndEndsOnTheTarget) {
-    eng::Ptr<CountUpLabelTTF> l = CountUpLabelTTF::create("%d", CountUpValue::kPlain, 30, 0, 100, 0.5f, {10, 10}, {});
+    eng::Ptr<CountUpLabelTTF> l =
+        CountUpLabelTTF::create("%d", CountUpValue::kPlain, 30, 0, 100, 0.5f, {10, 10}, {});
     ASSERT_TRUE(l);
     scene->addChild(l.get());
     EXPECT_EQ(l->getString(), "0");
@@ -51,8 +52,10 @@ TEST_F(CountUpLabelTest, MoneyFormAndFormats) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
-        eng::Ptr<CountUpLabelTTF> ttf = CountUpLabelTTF::create(c.format, c.type, 30, 0, c.target, 0.2f, {}, {});
-        eng::Ptr<CountUpLabelBMF> bmf = CountUpLabelBMF::create(c.format, c.type, "font/count.fnt", 0, c.target, 0.2f);
+        eng::Ptr<CountUpLabelTTF> ttf =
+            CountUpLabelTTF::create(c.format, c.type, 30, 0, c.target, 0.2f, {}, {});
+        eng::Ptr<CountUpLabelBMF> bmf =
+            CountUpLabelBMF::create(c.format, c.type, "font/count.fnt", 0, c.target, 0.2f);
         ASSERT_TRUE(ttf && bmf);
         scene->addChild(ttf.get());
         scene->addChild(bmf.get());
@@ -84,7 +87,8 @@ TEST_F(CountUpLabelTest, OutsideStepsStopAtTheTargetAndTurnGold) {
 }
 
 TEST_F(CountUpLabelTest, CountingStopsWhenTheLabelLeaves) {
-    eng::Ptr<CountUpLabelBMF> l = CountUpLabelBMF::create("%d", CountUpValue::kPlain, "font/count.fnt", 0, 100, 1);
+    eng::Ptr<CountUpLabelBMF> l =
+        CountUpLabelBMF::create("%d", CountUpValue::kPlain, "font/count.fnt", 0, 100, 1);
     scene->addChild(l.get());
     l->start();
     h.stepFrames(3);

@@ -20,7 +20,7 @@ using widgettest::TouchCatcher;
 const eng::Vec2 kRight{500, 500};
 
 class CounterObjectTest : public ::testing::Test {
-protected:
+  protected:
     CounterObjectTest() {
         for (const char* f : {"sys.030.png", "sys.034.png", "sys.035.png", "sys.036.png", "sys.037.png"})
             widgettest::addFrame(f, 60, 120);
@@ -96,7 +96,10 @@ TEST_F(CounterObjectTest, KeyPresses) {
         {"down from 100 dims the leading zero", {}, "2u0d0d", 99, "a99"},
         {"fixed zeros count in hundreds", {.digits = 3, .fixedZeros = 2, .unitType = 1}, "0u1u", 1200, "a12"},
         {"a carry out of the top is dropped", {.digits = 2}, "1u1u1u1u1u1u1u1u1u0u0u0u0u1u", 5, "05"},
-        {"the maximum counts whole units", {.digits = 2, .fixedZeros = 2, .maxCount = 950}, "1u1u1u1u1u1u1u1u1u1u", 900,
+        {"the maximum counts whole units",
+         {.digits = 2, .fixedZeros = 2, .maxCount = 950},
+         "1u1u1u1u1u1u1u1u1u1u",
+         900,
          "a9"},
     };
     for (const Case& c : cases) {

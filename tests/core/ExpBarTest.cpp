@@ -13,7 +13,7 @@
 namespace {
 
 class ExpBarTest : public ::testing::Test {
-protected:
+  protected:
     ExpBarTest() {
         widgettest::addPicture("bar.png", 400, 20);
         scene = eng::Scene::create();
@@ -22,13 +22,15 @@ protected:
 
     eng::Ptr<ExpBar> bar(int level, int rebirth, float experience, float gained, float duration) {
         eng::Ptr<eng::Sprite> s = eng::Sprite::create("bar.png");
-        eng::Ptr<ExpBar> b = ExpBar::create(s.get(), 1, {0, 200, 255}, level, rebirth, experience, gained, duration);
+        eng::Ptr<ExpBar> b =
+            ExpBar::create(s.get(), 1, {0, 200, 255}, level, rebirth, experience, gained, duration);
         b->setPosition(320, 500);
         scene->addChild(b.get());
         return b;
     }
     eng::Ptr<CountUpLabelTTF> levelLabel(int from, int to) {
-        eng::Ptr<CountUpLabelTTF> l = CountUpLabelTTF::create("Lv%d", CountUpValue::kPlain, 30, from, to, 1, {}, {});
+        eng::Ptr<CountUpLabelTTF> l =
+            CountUpLabelTTF::create("Lv%d", CountUpValue::kPlain, 30, from, to, 1, {}, {});
         l->externalStep = 1;
         scene->addChild(l.get());
         return l;
@@ -100,7 +102,7 @@ TEST_F(ExpBarTest, ABigGainLevelsUpOnceAFrameUntilItIsUsedUp) {
     EXPECT_LE(fillToEnd(b.get()), 1);
     EXPECT_EQ(b->level(), 5);
     EXPECT_FLOAT_EQ(b->experience(), 2);
-    EXPECT_EQ(label->getString(), "Lv3"); // never past its target
+    EXPECT_EQ(label->getString(), "Lv3");         // never past its target
     EXPECT_EQ(h.audio().count("playEffect"), 1u); // the first level-up only
 }
 

@@ -19,7 +19,7 @@
 namespace {
 
 class GetitemViewTest : public ::testing::Test {
-protected:
+  protected:
     GetitemViewTest() {
         widgettest::addPicture("itm/090.png", 540, 400);
         widgettest::addPicture("itm/004.png", 40, 40);
@@ -60,7 +60,8 @@ protected:
 
 TEST_F(GetitemViewTest, OpeningTimeline) {
     int calls = 0;
-    eng::Ptr<GetitemView> view = show(R"({"t":2,"i":50,"n":"時の砂時計","r":3})", [&](eng::Node*) { ++calls; });
+    eng::Ptr<GetitemView> view =
+        show(R"({"t":2,"i":50,"n":"時の砂時計","r":3})", [&](eng::Node*) { ++calls; });
     EXPECT_EQ(h.audio().files("playEffect"), std::vector<std::string>{"se/SE026.ogg"});
     eng::Node* rays = parts(view.get(), "itm.007.2.png").at(0);
     eng::Node* icon = parts(view.get(), "it2/50.png").at(0);
@@ -90,7 +91,8 @@ TEST_F(GetitemViewTest, StarsFollowTheRarity) {
         const char* json;
         int coloured;
     };
-    const Case cases[] = {{R"({"t":2,"i":50})", 1}, {R"({"t":2,"i":50,"r":7})", 7}, {R"({"t":2,"i":50,"r":0})", 0}};
+    const Case cases[] = {
+        {R"({"t":2,"i":50})", 1}, {R"({"t":2,"i":50,"r":7})", 7}, {R"({"t":2,"i":50,"r":0})", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
         eng::Ptr<GetitemView> view = show(c.json);
@@ -119,7 +121,8 @@ TEST_F(GetitemViewTest, OkRunsTheCallbackOnceBeforeThePanelShrinks) {
     ASSERT_TRUE(tapOk()); // during the closing
     EXPECT_EQ(calls, 1);
     EXPECT_FLOAT_EQ(scaleAtCall, 1);
-    EXPECT_EQ(h.audio().files("playEffect"), (std::vector<std::string>{"se/SE010.ogg", "se/window_close.ogg"}));
+    EXPECT_EQ(h.audio().files("playEffect"),
+              (std::vector<std::string>{"se/SE010.ogg", "se/window_close.ogg"}));
     EXPECT_EQ(view->getZOrder(), AlertView::kDialogDepth - 2);
     h.advance(0.12f);
     EXPECT_FALSE(view->getParent());
@@ -149,7 +152,8 @@ TEST_F(GetitemViewTest, AReplyItemObjectMakesTheDialog) {
 TEST_F(GetitemViewTest, ATouchWhereOkStandsClosesItWithoutTheButtonsPicture) {
     eng::SpriteFrameCache::getInstance().removeSpriteFrames();
     int calls = 0;
-    eng::Ptr<GetitemView> view = show(R"({"t":2,"i":50,"n":"時の砂時計","r":3})", [&](eng::Node*) { ++calls; });
+    eng::Ptr<GetitemView> view =
+        show(R"({"t":2,"i":50,"n":"時の砂時計","r":3})", [&](eng::Node*) { ++calls; });
     h.advance(0.35f);
     h.tap(view->panel()->convertToWorldSpace({270, 58}));
     h.advance(0.2f);

@@ -16,11 +16,13 @@ namespace {
 using widgettest::TouchCatcher;
 
 class FakeIcons : public IconTableDelegate {
-public:
+  public:
     void scrollViewDidScroll(eng::ScrollView*) override { ++scrolls; }
     void tableIconTouched(IconTable*, int i) override { calls.push_back("touched " + std::to_string(i)); }
     void tableIconHighlight(IconTable*, int i) override { calls.push_back("highlight " + std::to_string(i)); }
-    void tableIconUnhighlight(IconTable*, int i) override { calls.push_back("unhighlight " + std::to_string(i)); }
+    void tableIconUnhighlight(IconTable*, int i) override {
+        calls.push_back("unhighlight " + std::to_string(i));
+    }
     int tableIconMaxCount() override { return count; }
     eng::Ptr<eng::Sprite> tableIconAtIndex(IconTable*, int i) override {
         asked.push_back(i);
@@ -33,7 +35,7 @@ public:
 };
 
 class IconTableTest : public ::testing::Test {
-protected:
+  protected:
     IconTableTest() {
         widgettest::addPicture("icon.png", 100, 100);
         widgettest::addPicture("itm/002.png", 110, 110);
@@ -80,8 +82,8 @@ TEST_F(IconTableTest, RowsAndContentHeight) {
         float height; // view 600 wide
     };
     const Case cases[] = {
-        {1, 5, false, 1, 195},  {5, 5, false, 1, 195},  {6, 5, false, 2, 315},  {7, 5, false, 2, 315},
-        {10, 5, false, 2, 315}, {11, 5, false, 3, 435}, {7, 5, true, 2, 475},   {4, 4, false, 1, 225},
+        {1, 5, false, 1, 195},  {5, 5, false, 1, 195},  {6, 5, false, 2, 315}, {7, 5, false, 2, 315},
+        {10, 5, false, 2, 315}, {11, 5, false, 3, 435}, {7, 5, true, 2, 475},  {4, 4, false, 1, 225},
         {5, 4, false, 2, 375},  {8, 4, false, 2, 375},  {9, 4, false, 3, 525},
     };
     for (const Case& c : cases) {
@@ -103,7 +105,8 @@ TEST_F(IconTableTest, IconCentres) {
         int index;
         eng::Vec2 centre;
     };
-    const Case cases[] = {{0, {50, top - 70}}, {4, {530, top - 70}}, {5, {50, top - 190}}, {11, {170, top - 310}}};
+    const Case cases[] = {
+        {0, {50, top - 70}}, {4, {530, top - 70}}, {5, {50, top - 190}}, {11, {170, top - 310}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(t->iconCentre(c.index), c.centre);
@@ -125,7 +128,8 @@ TEST_F(IconTableTest, RangeFollowsTheScroll) {
         int first, last;
     };
     // (600 + 200) / 120 gives 6 rows in range; the first row leaves at 170 points, each next 120 later.
-    const Case cases[] = {{0, 0, 30}, {169, 0, 30}, {170, 5, 35}, {289, 5, 35}, {290, 10, 40}, {1000, 35, 65}};
+    const Case cases[] = {{0, 0, 30},   {169, 0, 30},  {170, 5, 35},
+                          {289, 5, 35}, {290, 10, 40}, {1000, 35, 65}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scrolled);
         scrollTo(t.get(), c.scrolled);
@@ -174,16 +178,12 @@ TEST_F(IconTableTest, HitTest) {
         int index;
     };
     const Case cases[] = {
-        {{50, top - 70}, 0},
-        {{599, top - 70}, 4},
-        {{600, top - 70}, -1}, // right of the last column in a view wider than 600
-        {{639, top - 70}, -1},
-        {{50, top - 10}, 0},   // the top margin counts as the first row
-        {{50, top - 161}, 5},
-        {{50, top - 281}, 10},
+        {{50, top - 70}, 0},    {{599, top - 70}, 4},
+        {{600, top - 70}, -1},                       // right of the last column in a view wider than 600
+        {{639, top - 70}, -1},  {{50, top - 10}, 0}, // the top margin counts as the first row
+        {{50, top - 161}, 5},   {{50, top - 281}, 10},
         {{290, top - 281}, -1}, // index 12: past the last icon
-        {{-1, top - 70}, -1},
-        {{50, top + 1}, -1},
+        {{-1, top - 70}, -1},   {{50, top + 1}, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);

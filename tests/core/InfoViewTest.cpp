@@ -10,7 +10,7 @@
 namespace {
 
 class InfoViewTest : public ::testing::Test {
-protected:
+  protected:
     InfoViewTest() {
         for (const char* f : {"sys.023.png", "sys.025.png", "sys.027.png"}) widgettest::addFrame(f, 600, 40);
         widgettest::addPicture("sys/024.png", 600, 1);

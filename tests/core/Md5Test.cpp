@@ -36,7 +36,8 @@ TEST(Md5Test, PiecesAndPaddingBoundariesMatchOneShot) {
         std::string whole = Md5::hex(text);
         for (size_t piece : {1u, 3u, 63u, 64u}) {
             Md5 md5;
-            for (size_t at = 0; at < length; at += piece) md5.update(std::string_view(text).substr(at, piece));
+            for (size_t at = 0; at < length; at += piece)
+                md5.update(std::string_view(text).substr(at, piece));
             EXPECT_EQ(Md5::toHex(md5.finish()), whole) << length << " in pieces of " << piece;
         }
     }

@@ -23,10 +23,11 @@ class Dialog : public ModalPanel {
     }
     // A closing tap: counts only when the base lets it.
     void tap() {
-        if (beginClose()) closeWith([this](eng::Node* panel) {
-            ++actions;
-            actionArg = panel;
-        });
+        if (beginClose())
+            closeWith([this](eng::Node* panel) {
+                ++actions;
+                actionArg = panel;
+            });
     }
     int built = 0, actions = 0;
     eng::Node* actionArg = nullptr;

@@ -19,10 +19,14 @@ enum class Kind { Menu, Atlas, D, V3 };
 
 const char* name(Kind k) {
     switch (k) {
-    case Kind::Menu: return "SpriteMenu";
-    case Kind::Atlas: return "SpriteMenuAtlas";
-    case Kind::D: return "SpriteMenuD";
-    case Kind::V3: return "SpriteMenu_v3";
+    case Kind::Menu:
+        return "SpriteMenu";
+    case Kind::Atlas:
+        return "SpriteMenuAtlas";
+    case Kind::D:
+        return "SpriteMenuD";
+    case Kind::V3:
+        return "SpriteMenu_v3";
     }
     return "";
 }
@@ -30,7 +34,7 @@ const char* name(Kind k) {
 constexpr int kW = 100, kH = 60;
 
 class CountingDelegate : public SpriteMenuDelegate {
-public:
+  public:
     void menuSelected(SpriteMenuD*, int tag) override {
         ++fired;
         lastTag = tag;
@@ -40,7 +44,7 @@ public:
 };
 
 class PictureButtonTest : public ::testing::Test {
-protected:
+  protected:
     PictureButtonTest() {
         widgettest::addPicture("b.png", kW, kH);
         widgettest::addPicture("b_o.png", kW, kH);
@@ -55,8 +59,12 @@ protected:
         auto count = [&fired](eng::Node*) { ++fired; };
         eng::Ptr<PictureButton> b;
         switch (kind) {
-        case Kind::Menu: b = SpriteMenu::create("b.png", "b_o.png", count); break;
-        case Kind::Atlas: b = SpriteMenuAtlas::create("b.f.png", "b.f_o.png", count); break;
+        case Kind::Menu:
+            b = SpriteMenu::create("b.png", "b_o.png", count);
+            break;
+        case Kind::Atlas:
+            b = SpriteMenuAtlas::create("b.f.png", "b.f_o.png", count);
+            break;
         case Kind::D: {
             // Each D button gets its own delegate that forwards into `fired`.
             auto* d = new ForwardingDelegate(fired);
@@ -64,7 +72,9 @@ protected:
             b = SpriteMenuD::create("b.png", "b_o.png", d, PictureButton::kDefaultPriority);
             break;
         }
-        case Kind::V3: b = SpriteMenu_v3::create("b.png", count); break;
+        case Kind::V3:
+            b = SpriteMenu_v3::create("b.png", count);
+            break;
         }
         b->setPosition(at);
         (parent ? parent : scene.get())->addChild(b.get());
@@ -283,8 +293,8 @@ TEST_F(PictureButtonTest, HitRectanglesUnderScaleInBothModes) {
         {Kind::V3, false, moved, {80, 0}, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << name(c.kind) << " world " << c.worldMode << " parent " << c.parentAt.x
-                                        << " tap " << c.tap.x);
+        SCOPED_TRACE(testing::Message() << name(c.kind) << " world " << c.worldMode << " parent "
+                                        << c.parentAt.x << " tap " << c.tap.x);
         eng::Ptr<eng::Node> box = eng::Node::create();
         box->setPosition(c.parentAt);
         scene->addChild(box.get());
@@ -331,8 +341,8 @@ TEST_F(PictureButtonTest, V3TintsItsBaseColourAndTakesANewPriorityOnStage) {
 TEST_F(PictureButtonTest, V3DataCallbackGetsItsPointer) {
     int payload = 7;
     void* seen = nullptr;
-    eng::Ptr<SpriteMenu_v3> b =
-        SpriteMenu_v3::createAtlas("b.f.png", [&](eng::Node*, void* data) { seen = data; }, &payload);
+    eng::Ptr<SpriteMenu_v3> b = SpriteMenu_v3::createAtlas(
+        "b.f.png", [&](eng::Node*, void* data) { seen = data; }, &payload);
     ASSERT_TRUE(b);
     b->setPosition(kAt);
     scene->addChild(b.get());

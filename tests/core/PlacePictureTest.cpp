@@ -22,7 +22,8 @@ TEST(PlacePictureTest, AddsOnlyAPictureThatExists) {
     };
     for (const auto& c : cases) {
         parent->removeAllChildren();
-        eng::Ptr<eng::Sprite> picture = placePicture(c.withParent ? parent.get() : nullptr, c.name, {12, 34}, 5, 7);
+        eng::Ptr<eng::Sprite> picture =
+            placePicture(c.withParent ? parent.get() : nullptr, c.name, {12, 34}, 5, 7);
         EXPECT_EQ(static_cast<bool>(picture), c.placed) << c.name;
         EXPECT_EQ(parent->getChildrenCount(), c.withParent && c.placed ? 1u : 0u) << c.name;
         if (!picture || !c.withParent) continue;

@@ -7,10 +7,10 @@
 #include "WidgetTestKit.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
+#include "eng/AssetCatalog.h"
 #include "eng/Director.h"
 #include "eng/RecordingAudio.h"
 #include "eng/Scene.h"
-#include "eng/AssetCatalog.h"
 #include "eng/SpriteFrameCache.h"
 #include "eng/testing/Harness.h"
 
@@ -19,7 +19,7 @@ namespace {
 using widgettest::TouchCatcher;
 
 class Veto : public PopupViewDelegate {
-public:
+  public:
     bool tapPopupButton() override {
         ++asked;
         return allow;
@@ -29,7 +29,7 @@ public:
 };
 
 class CountingPopup : public PopupView {
-public:
+  public:
     static eng::Ptr<CountingPopup> create() {
         eng::Ptr<CountingPopup> p(new CountingPopup());
         return p->init() ? p : nullptr;
@@ -43,16 +43,18 @@ public:
 
 // A popup with a look of its own whose content is one label, added when the frame has opened.
 class NoticePopup : public PopupView {
-public:
+  public:
     static eng::Ptr<NoticePopup> create() { return eng::initialized(new NoticePopup()); }
 
-private:
+  private:
     NoticePopup() : PopupView({.title = "お知らせ", .height = 300, .buttonType = 2, .touchPriority = -150}) {}
-    void onOpened() override { addChild(QV::MakeLabel("本文", 30, QV::cp(0, 0), {80, 80, 80}, 1), kContentDepth); }
+    void onOpened() override {
+        addChild(QV::MakeLabel("本文", 30, QV::cp(0, 0), {80, 80, 80}, 1), kContentDepth);
+    }
 };
 
 class PopupViewTest : public ::testing::Test {
-protected:
+  protected:
     PopupViewTest() {
         for (const char* f : {"sys.040.png", "sys.042.png"}) widgettest::addFrame(f, 560, 90);
         for (const char* f : {"sys.043.png", "sys.043_o.png", "sys.044.png", "sys.044_o.png"})
@@ -205,8 +207,7 @@ TEST_F(PopupViewTest, ButtonsTakeTouchesBeforeThePopupAtOneLessPriority) {
 // button stands, and then lets touches through again.
 TEST_F(PopupViewTest, ATouchWhereAButtonStandsAnswersItWithoutItsPicture) {
     eng::SpriteFrameCache::getInstance().removeSpriteFrames();
-    for (const char* f : {"sys/122.png", "sys/123.png"})
-        eng::AssetCatalog::getInstance().withholdPicture(f);
+    for (const char* f : {"sys/122.png", "sys/123.png"}) eng::AssetCatalog::getInstance().withholdPicture(f);
     const struct {
         int buttonType;
         float x;
@@ -249,8 +250,7 @@ TEST_F(PopupViewTest, ALookOfItsOwnAndContentOnceOpened) {
     scene->addChild(p, 120);
     h.advance(0.5f);
     int bodies = 0;
-    for (const std::string& text : h.visibleTexts())
-        bodies += text == "本文";
+    for (const std::string& text : h.visibleTexts()) bodies += text == "本文";
     EXPECT_EQ(bodies, 1);
 }
 

@@ -17,7 +17,7 @@ eng::JsonDocument json(std::string_view text) {
 }
 
 class QVDMItemsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dm = QVDM::sharedDM();
         auto lists = json(R"({
@@ -69,19 +69,19 @@ TEST_F(QVDMItemsTest, CountChangesOfKindsOneToThree) {
     struct Case {
         const char* change;
         int kind, id;
-        int wantCount;    // getItemCount afterwards
-        bool wantRecord;  // setItemCount returned a record
-        size_t wantSize;  // size of that kind's list afterwards
+        int wantCount;   // getItemCount afterwards
+        bool wantRecord; // setItemCount returned a record
+        size_t wantSize; // size of that kind's list afterwards
     };
     const Case cases[] = {
-        {R"({"t":1,"i":5,"c":3})", 1, 5, 3, true, 4},   // new: inserted first
+        {R"({"t":1,"i":5,"c":3})", 1, 5, 3, true, 4},              // new: inserted first
         {R"({"t":1,"i":9,"c":4,"g":0,"fa":1})", 1, 9, 4, true, 3}, // held: count only
-        {R"({"t":2,"i":50,"c":0})", 2, 50, 0, false, 2}, // reaches 0: leaves the list
+        {R"({"t":2,"i":50,"c":0})", 2, 50, 0, false, 2},           // reaches 0: leaves the list
         {R"({"t":2,"i":51,"c":-2})", 2, 51, 0, false, 2},
-        {R"({"t":3,"i":7,"c":-1})", 3, 7, 0, false, 1},  // not held and not positive: nothing
-        {R"({"t":3,"i":0,"c":5})", 3, 0, 0, false, 1},   // no valid id
+        {R"({"t":3,"i":7,"c":-1})", 3, 7, 0, false, 1}, // not held and not positive: nothing
+        {R"({"t":3,"i":0,"c":5})", 3, 0, 0, false, 1},  // no valid id
         {R"({"t":3,"i":-4,"c":5})", 3, -4, 0, false, 1},
-        {R"({"t":5,"i":1,"c":5})", 1, 1, 2, false, 3},   // unknown kind
+        {R"({"t":5,"i":1,"c":5})", 1, 1, 2, false, 3}, // unknown kind
         {R"({"i":1,"c":5})", 1, 1, 2, false, 3},
     };
     for (const Case& c : cases) {

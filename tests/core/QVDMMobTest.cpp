@@ -17,10 +17,8 @@ eng::JsonDocument json(std::string_view text) {
 }
 
 class QVDMMobTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dm = QVDM::sharedDM();
-    }
+  protected:
+    void SetUp() override { dm = QVDM::sharedDM(); }
 
     // A party of three in slot order plus one beast at the inn; current beast slot 1.
     void setParty() {
@@ -51,7 +49,8 @@ TEST_F(QVDMMobTest, SetUserCreatesOnceThenUpdatesInPlace) {
     EXPECT_FALSE(dm->setUser(missing.root()["none"]));
     EXPECT_FALSE(dm->user);
 
-    auto first = json(R"({"n":"Aki","m":"12345678901","p":50,"g":2,"gx":77,"f":1,"pb":3,"ex":"e","exv":"v"})");
+    auto first =
+        json(R"({"n":"Aki","m":"12345678901","p":50,"g":2,"gx":77,"f":1,"pb":3,"ex":"e","exv":"v"})");
     eng::Ptr<QVUser> u = dm->setUser(first.root());
     ASSERT_TRUE(u);
     EXPECT_EQ(u.get(), dm->user.get());
@@ -74,7 +73,8 @@ TEST_F(QVDMMobTest, SetUserCreatesOnceThenUpdatesInPlace) {
 }
 
 TEST_F(QVDMMobTest, SetMobAllBuildsPartyAllBeastsAndCurrent) {
-    auto doc = json(R"([{"x":1,"tx":3},{"x":2,"tx":1},{"x":3,"tx":4},{"x":4,"tx":2,"pr":{"n":"F","c":5,"t":6,"s":1,"a":2,"d":3,"l":4}}])");
+    auto doc = json(
+        R"([{"x":1,"tx":3},{"x":2,"tx":1},{"x":3,"tx":4},{"x":4,"tx":2,"pr":{"n":"F","c":5,"t":6,"s":1,"a":2,"d":3,"l":4}}])");
     ASSERT_TRUE(dm->setMobAll(doc.root(), 4));
     ASSERT_TRUE(dm->party && dm->allMobs);
     EXPECT_EQ(xs(*dm->party), (std::vector<int>{1, 2, 3}));
@@ -122,7 +122,8 @@ TEST_F(QVDMMobTest, AllBeastsSortedByOrderForAnyPermutation) {
         std::string text = "[";
         for (int k = 0; k < n; ++k) {
             int tx = static_cast<int>(rng() % 15) - 2; // repeats and negatives
-            text += (k ? "," : "") + std::string("{\"x\":") + std::to_string(k + 1) + ",\"tx\":" + std::to_string(tx) + "}";
+            text += (k ? "," : "") + std::string("{\"x\":") + std::to_string(k + 1) +
+                    ",\"tx\":" + std::to_string(tx) + "}";
         }
         text += "]";
         auto doc = json(text);

@@ -22,7 +22,7 @@ std::string readFixture(const char* name) {
 }
 
 class QVDMReplyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Clock::set(std::make_shared<eng::ManualClock>(1767225600.0));
         dm = QVDM::sharedDM();
@@ -41,9 +41,7 @@ protected:
         dm->setItemT(root["it"]);
         dm->setItemE(root["ie"]);
     }
-    void TearDown() override {
-        eng::Clock::set(nullptr);
-    }
+    void TearDown() override { eng::Clock::set(nullptr); }
 
     // Each worn piece names an existing beast, and no beast wears two pieces of one type.
     void expectWearersConsistent() {
@@ -70,13 +68,15 @@ TEST_F(QVDMReplyTest, RecordsMatchTheReply) {
 
     ASSERT_EQ(dm->allMobs->size(), root["mob"].size());
     EXPECT_EQ(dm->party->size(), 3u);
-    for (size_t k = 0; k < dm->allMobs->size(); ++k) EXPECT_EQ((*dm->allMobs)[k]->tx, static_cast<int>(k) + 1);
+    for (size_t k = 0; k < dm->allMobs->size(); ++k)
+        EXPECT_EQ((*dm->allMobs)[k]->tx, static_cast<int>(k) + 1);
     ASSERT_TRUE(dm->mob);
     EXPECT_EQ(dm->mob->x, 2);
     EXPECT_EQ(dm->mob->prN, root["mob"][1]["pr"].getString("n"));
 
     auto byItem = [](const auto& a, const auto& b) { return QVItemArray::compareItem(*a, *b); };
-    for (auto [list, key] : {std::pair{dm->itemC.get(), "ic"}, {dm->itemS.get(), "is"}, {dm->itemT.get(), "it"}}) {
+    for (auto [list, key] :
+         {std::pair{dm->itemC.get(), "ic"}, {dm->itemS.get(), "is"}, {dm->itemT.get(), "it"}}) {
         const eng::JsonValue src = root[key];
         ASSERT_EQ(list->size(), src.size()) << key;
         EXPECT_TRUE(std::is_sorted(list->items.begin(), list->items.end(), byItem)) << key;
@@ -84,8 +84,9 @@ TEST_F(QVDMReplyTest, RecordsMatchTheReply) {
             EXPECT_EQ(dm->getItemCount(list->at(0)->t, src[k].getInt("i")), src[k].getInt("c")) << key << k;
     }
     ASSERT_EQ(dm->itemE->size(), 120u);
-    EXPECT_TRUE(std::is_sorted(dm->itemE->items.begin(), dm->itemE->items.end(),
-                               [](const auto& a, const auto& b) { return QVItemEArray::compareItemE(*a, *b); }));
+    EXPECT_TRUE(
+        std::is_sorted(dm->itemE->items.begin(), dm->itemE->items.end(),
+                       [](const auto& a, const auto& b) { return QVItemEArray::compareItemE(*a, *b); }));
     EXPECT_TRUE(dm->itemE->items.front()->isWorn());
     expectWearersConsistent();
 }
@@ -98,9 +99,9 @@ TEST_F(QVDMReplyTest, ChangesKeepOnePiecePerTypeAndBeast) {
     for (auto& e : pieces) {
         if (e->isWorn()) continue;
         const int tx = k++ % beasts + 1;
-        const std::string change = "{\"t\":4,\"x\":" + std::to_string(e->x) + ",\"et\":" + std::to_string(e->et) +
-                                   ",\"s\":" + std::to_string(2 * (tx - 1) + e->et) + ",\"l\":" + std::to_string(e->l) +
-                                   "}";
+        const std::string change =
+            "{\"t\":4,\"x\":" + std::to_string(e->x) + ",\"et\":" + std::to_string(e->et) +
+            ",\"s\":" + std::to_string(2 * (tx - 1) + e->et) + ",\"l\":" + std::to_string(e->l) + "}";
         eng::JsonDocument d;
         ASSERT_TRUE(d.parse(change));
         EXPECT_EQ(dm->setItemCount(d.root()).get(), e.get());
@@ -108,7 +109,8 @@ TEST_F(QVDMReplyTest, ChangesKeepOnePiecePerTypeAndBeast) {
         expectWearersConsistent();
     }
     eng::JsonDocument del;
-    ASSERT_TRUE(del.parse(R"([{"t":4,"x":5001,"del":1},{"t":4,"x":5002,"del":1},{"t":4,"x":999999,"del":1}])"));
+    ASSERT_TRUE(
+        del.parse(R"([{"t":4,"x":5001,"del":1},{"t":4,"x":5002,"del":1},{"t":4,"x":999999,"del":1}])"));
     dm->setItemCounts(del.root());
     EXPECT_EQ(dm->itemE->size(), 118u);
     dm->sortItemE();

@@ -10,8 +10,8 @@
 #include <stdlib.h>
 
 #include "eng/Clock.h"
-#include "eng/Json.h"
 #include "eng/FileUtils.h"
+#include "eng/Json.h"
 #include "eng/UserDefault.h"
 
 namespace {
@@ -23,7 +23,7 @@ eng::JsonDocument json(std::string_view text) {
 }
 
 class QVDMTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // A fresh settings folder and a clock that moves only when told.
         char folder[] = "/tmp/qvdm-XXXXXX";
@@ -109,7 +109,8 @@ TEST_F(QVDMTest, IntervalSwitchWalksTheTable) {
 }
 
 TEST_F(QVDMTest, IntervalSwitchAfterAnAbsence) {
-    const char* table = R"({"coin_interval":600,"future_coins":[{"enable_time":1800001000,"coin_interval":300},
+    const char* table =
+        R"({"coin_interval":600,"future_coins":[{"enable_time":1800001000,"coin_interval":300},
         {"enable_time":1800005000,"coin_interval":900},{"enable_time":1800009000,"coin_interval":1200}]})";
     auto doc = json(table);
 
@@ -148,15 +149,15 @@ TEST_F(QVDMTest, CoinsCountOverWholeIntervals) {
         bool changed;
     };
     const Case cases[] = {
-        {3, 600, 1250, 5, 50, true},     // capped at 5, the part interval carries over
+        {3, 600, 1250, 5, 50, true}, // capped at 5, the part interval carries over
         {0, 600, 1250, 2, 50, true},
-        {4, 600, 599, 4, 599, false},    // just below one interval
+        {4, 600, 599, 4, 599, false}, // just below one interval
         {4, 600, 600, 5, 0, true},
         {5, 600, 100000, 5, 100000, false},
         {7, 600, 100000, 7, 100000, false}, // a larger server value stays
         {2, 0, 100000, 2, 100000, false},   // no interval: nothing counts
         {2, -600, 100000, 2, 100000, false},
-        {2, 600, -5000, 2, -5000, false},   // an update time in the future
+        {2, 600, -5000, 2, -5000, false}, // an update time in the future
         {1, 600, int64_t{kT0} - INT_MIN, 5, (int64_t{kT0} - INT_MIN) % 600, true}, // far past, no overflow
     };
     setNow(kT0);
@@ -166,7 +167,8 @@ TEST_F(QVDMTest, CoinsCountOverWholeIntervals) {
         dm->coinUptime = static_cast<int>(kT0 - c.elapsed);
         EXPECT_EQ(dm->countCoins(), c.changed) << c.coin << " " << c.interval << " " << c.elapsed;
         EXPECT_EQ(dm->coin, c.wantCoin) << c.coin << " " << c.interval << " " << c.elapsed;
-        EXPECT_EQ(kT0 - int64_t{dm->coinUptime}, c.wantElapsed) << c.coin << " " << c.interval << " " << c.elapsed;
+        EXPECT_EQ(kT0 - int64_t{dm->coinUptime}, c.wantElapsed)
+            << c.coin << " " << c.interval << " " << c.elapsed;
         EXPECT_EQ(dm->coinInterval, c.interval);
     }
 }

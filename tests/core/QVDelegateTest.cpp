@@ -16,15 +16,13 @@
 namespace {
 
 class QVDelegateTest : public ::testing::Test {
-protected:
+  protected:
     QVDelegateTest() {
         eng::JavaNatives::clear();
         QVNatives::registerAll();
         h.run(FakeHub::scene(&hub_));
     }
-    ~QVDelegateTest() override {
-        eng::JavaNatives::clear();
-    }
+    ~QVDelegateTest() override { eng::JavaNatives::clear(); }
     static bool deliver(const char* name, std::vector<std::string> args = {}) {
         return eng::JavaNatives::deliver(name, args);
     }

@@ -9,7 +9,7 @@
 namespace {
 
 class QVGCTest : public ::testing::Test {
-protected:
+  protected:
     eng::test::Harness h;
 };
 

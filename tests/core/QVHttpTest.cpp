@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/FakeHub.h"
-#include "support/ScreenTestKit.h"
-#include "support/TestArt.h"
 #include "core/BuildConfig.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
@@ -13,6 +10,9 @@
 #include "eng/Director.h"
 #include "eng/FakeHttpClient.h"
 #include "eng/testing/Harness.h"
+#include "support/FakeHub.h"
+#include "support/ScreenTestKit.h"
+#include "support/TestArt.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ eng::Ptr<eng::Scene> titleScene() {
 }
 
 class QVHttpTest : public ::testing::Test {
-protected:
+  protected:
     QVHttpTest() {
         screentest::setTitle(&titleScene);
         eng::AssetCatalog::getInstance().addPicture("sys/000.png", 2304, 256);
@@ -33,9 +33,7 @@ protected:
         testsupport::addFrame("sys.010_o.png", 200, 80);
         h.run(FakeHub::scene(&hub_));
     }
-    ~QVHttpTest() override {
-        screentest::setTitle(nullptr);
-    }
+    ~QVHttpTest() override { screentest::setTitle(nullptr); }
 
     // Sends a request whose handler records the reply and answers `known` for the code "GO_OK".
     bool send(QVRequest request = QVRequest("%s/dung/go", "d=5")) {
@@ -51,8 +49,9 @@ protected:
         h.http().answer(h.http().lastRequest().id, body);
         h.stepFrames(1);
     }
-    bool onTitle() const { return eng::director().getRunningScene()->getTag() == kTitleTag ||
-                                  eng::director().isInTransition(); }
+    bool onTitle() const {
+        return eng::director().getRunningScene()->getTag() == kTitleTag || eng::director().isInTransition();
+    }
 
     eng::test::Harness h;
     FakeHub* hub_ = nullptr;
@@ -118,9 +117,11 @@ const FrameCase kFrameCases[] = {
     {"known code", R"({"sys":{"m":0},"token":"new","ret":"GO_OK"})", 1, "", false, "new", "GO_OK"},
     {"token kept", R"({"sys":{"m":0},"ret":"GO_OK"})", 1, "", false, "old", "GO_OK"},
     {"empty token stored", R"({"sys":{"m":0},"token":"","ret":"GO_OK"})", 1, "", false, "", "GO_OK"},
-    {"unknown code", R"({"sys":{"m":0},"token":"new","ret":"GO_NG"})", 1, QVHttp::kMsgMismatch, false, "new", "GO_NG"},
+    {"unknown code", R"({"sys":{"m":0},"token":"new","ret":"GO_NG"})", 1, QVHttp::kMsgMismatch, false, "new",
+     "GO_NG"},
     {"missing ret", R"({"sys":{"m":0},"token":"new"})", 1, QVHttp::kMsgMismatch, false, "new", "ERR"},
-    {"ret not a text", R"({"sys":{"m":0},"token":"new","ret":7})", 1, QVHttp::kMsgMismatch, false, "new", "ERR"},
+    {"ret not a text", R"({"sys":{"m":0},"token":"new","ret":7})", 1, QVHttp::kMsgMismatch, false, "new",
+     "ERR"},
 };
 
 TEST_F(QVHttpTest, StandardReplyFrame) {
@@ -130,15 +131,19 @@ TEST_F(QVHttpTest, StandardReplyFrame) {
         handled_ = 0;
         h.run(FakeHub::scene(&hub_));
         ASSERT_TRUE(send()) << c.name;
-        if (c.body) h.http().answer(h.http().lastRequest().id, c.body);
-        else h.http().answerNoBody(h.http().lastRequest().id);
+        if (c.body)
+            h.http().answer(h.http().lastRequest().id, c.body);
+        else
+            h.http().answerNoBody(h.http().lastRequest().id);
         h.stepFrames(1);
         EXPECT_EQ(handled_, c.handled) << c.name;
         if (c.handled) {
             EXPECT_EQ(ret_, c.ret) << c.name;
         }
-        if (*c.dialog) EXPECT_TRUE(h.hasText(c.dialog)) << c.name;
-        else EXPECT_TRUE(h.visibleTexts().empty()) << c.name;
+        if (*c.dialog)
+            EXPECT_TRUE(h.hasText(c.dialog)) << c.name;
+        else
+            EXPECT_TRUE(h.visibleTexts().empty()) << c.name;
         EXPECT_EQ(onTitle(), c.title) << c.name;
         EXPECT_EQ(QVDM::sharedDM()->token, c.tokenAfter) << c.name;
         EXPECT_FALSE(hub_->busy) << c.name;
@@ -195,9 +200,9 @@ TEST_F(QVHttpTest, OwnFailuresReachTheHandlerWithoutADialog) {
 TEST_F(QVHttpTest, ReplyAfterTheScreenHasLeft) {
     struct {
         const char* name;
-        bool freed;      // the screen is released once off the stage
+        bool freed; // the screen is released once off the stage
         bool runAnyway;
-        bool onStage;    // the screen was on the stage when it sent
+        bool onStage; // the screen was on the stage when it sent
         bool runs;
     } cases[] = {
         {"left and freed", true, false, true, false},
@@ -245,8 +250,8 @@ TEST_F(QVHttpTest, FailureOptions) {
         F failure;
         bool dialog, title, closed, handled;
     } cases[] = {
-        {F::Dialog, true, false, false, false}, {F::ToTitle, true, true, false, false},
-        {F::Close, true, false, true, false},   {F::Silent, false, false, false, false},
+        {F::Dialog, true, false, false, false},  {F::ToTitle, true, true, false, false},
+        {F::Close, true, false, true, false},    {F::Silent, false, false, false, false},
         {F::Handler, false, false, false, true},
     };
     for (const auto& c : cases) {
@@ -257,12 +262,16 @@ TEST_F(QVHttpTest, FailureOptions) {
             handled_ = 0;
             bool closed = false;
             QVRequest request("%s/x");
-            if (noBody) request.onNoBody(c.failure);
-            else request.onUnreadable(c.failure);
+            if (noBody)
+                request.onNoBody(c.failure);
+            else
+                request.onUnreadable(c.failure);
             request.closeWith([&closed] { closed = true; });
             ASSERT_TRUE(send(std::move(request)));
-            if (noBody) h.http().answerNoBody(h.http().lastRequest().id);
-            else h.http().answer(h.http().lastRequest().id, "<html>");
+            if (noBody)
+                h.http().answerNoBody(h.http().lastRequest().id);
+            else
+                h.http().answer(h.http().lastRequest().id, "<html>");
             h.stepFrames(1);
             const char* message = noBody ? QVHttp::kMsgConnection : QVHttp::kMsgSystem;
             EXPECT_EQ(h.hasText(message), c.dialog);
@@ -315,8 +324,10 @@ TEST_F(QVHttpTest, ReplyAfterTheScreenHasLeftStillRunsTheSystemCheckAndTheDataPa
                                         ++handled;
                                         return false;
                                     }));
-        if (c.stillShown) claim->release();
-        else screen->removeFromParent();
+        if (c.stillShown)
+            claim->release();
+        else
+            screen->removeFromParent();
         answer(std::string(R"({"token":"new","ret":"X_OK","sys":)") + c.sys + "}");
         EXPECT_EQ(handled, 0);
         EXPECT_EQ(onTitle(), c.title);
@@ -342,7 +353,8 @@ TEST_F(QVHttpTest, AScreenGoneBeforeAMaintenanceReplyStillLeadsToTheTitle) {
         eng::Ptr<eng::Layer> screen = eng::Layer::create();
         hub_->addChild(screen.get());
         bool ran = false;
-        ASSERT_TRUE(QVHttp::request(screen.get(), QVRequest("%s/x"), [&ran](QVReply&) { return ran = true; }));
+        ASSERT_TRUE(
+            QVHttp::request(screen.get(), QVRequest("%s/x"), [&ran](QVReply&) { return ran = true; }));
         screen->removeFromParent();
         screen.reset();
         answer(std::string(R"({"token":"new","ret":"X_OK","sys":)") + sys + "}");
@@ -378,7 +390,8 @@ TEST_F(QVHttpTest, TheClaimIsGivenBackFirstOnEveryPathAndOnlyOnce) {
             auto claim = std::make_shared<QVRequestClaim>();
             bool busyInHandler = true, busyAtFailed = true;
             QVRequest request("%s/x");
-            request.claim(claim).onFailures(p.failure).closeWith([] {}).onFailed([&] { busyAtFailed = hub_->busy; });
+            request.claim(claim).onFailures(p.failure).closeWith([] {}).onFailed(
+                [&] { busyAtFailed = hub_->busy; });
             ASSERT_TRUE(QVHttp::request(hub_, std::move(request), [&](QVReply&) {
                 busyInHandler = hub_->busy;
                 return true;
@@ -391,13 +404,16 @@ TEST_F(QVHttpTest, TheClaimIsGivenBackFirstOnEveryPathAndOnlyOnce) {
                 EXPECT_FALSE(hub_->busy);
                 hub_->busy = true; // another request holds the flag now
             }
-            if (p.body) h.http().answer(h.http().lastRequest().id, p.body);
-            else h.http().answerNoBody(h.http().lastRequest().id);
+            if (p.body)
+                h.http().answer(h.http().lastRequest().id, p.body);
+            else
+                h.http().answerNoBody(h.http().lastRequest().id);
             h.stepFrames(1);
             EXPECT_EQ(hub_->busy, givenBackEarly);
             EXPECT_FALSE(claim->held());
             if (!givenBackEarly) {
-                EXPECT_FALSE(busyInHandler && busyAtFailed) << "the claim was still held when the screen's code ran";
+                EXPECT_FALSE(busyInHandler && busyAtFailed)
+                    << "the claim was still held when the screen's code ran";
             }
             hub_->busy = false;
             h.advance(0.5f);
@@ -420,7 +436,8 @@ TEST_F(QVHttpTest, ARequestThatWaitsForTheHubGoesOnceItIsFreeOrNotAtAll) {
         hub_->addChild(screen.get());
         hub_->busy = true;
         const size_t before = h.http().requests().size();
-        EXPECT_TRUE(QVHttp::request(screen.get(), QVRequest("%s/wait").waitForHub(), [](QVReply&) { return true; }));
+        EXPECT_TRUE(
+            QVHttp::request(screen.get(), QVRequest("%s/wait").waitForHub(), [](QVReply&) { return true; }));
         h.advance(0.5f);
         EXPECT_EQ(h.http().requests().size(), before) << "sent while the hub was busy";
         if (leaves) screen->removeFromParent();

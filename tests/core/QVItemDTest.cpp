@@ -17,7 +17,8 @@ eng::Ptr<QVItemD> parse(const char* json) {
 }
 
 TEST(QVItemDTest, EveryKeyIsRead) {
-    eng::Ptr<QVItemD> d = parse(R"({"t":4,"i":12,"n":"剣","m":1500,"c":3,"r":5,"f":"説明","st":4,"sk":9,"x":77,
+    eng::Ptr<QVItemD> d =
+        parse(R"({"t":4,"i":12,"n":"剣","m":1500,"c":3,"r":5,"f":"説明","st":4,"sk":9,"x":77,
         "g":6,"el":20,"et":1,"v":33,"a1":2,"a2":8,"mi":14,"d":5,"fa":1,"ef":"-mu-nom","exm":2})");
     ASSERT_TRUE(d);
     EXPECT_EQ(d->t, 4);
@@ -48,7 +49,8 @@ TEST(QVItemDTest, EveryKeyIsRead) {
 
 TEST(QVItemDTest, APriceBeyond32BitsIsKeptWhole) {
     // A price that does not fit an int must not read as 0 and so pass every money check.
-    for (int64_t price : {int64_t{2147483647}, int64_t{2147483648}, int64_t{3000000000}, int64_t{900000000000}}) {
+    for (int64_t price :
+         {int64_t{2147483647}, int64_t{2147483648}, int64_t{3000000000}, int64_t{900000000000}}) {
         const std::string json = "{\"m\":" + std::to_string(price) + "}";
         eng::Ptr<QVItemD> d = parse(json.c_str());
         ASSERT_TRUE(d);

@@ -28,8 +28,17 @@ TEST(QVItemEArrayTest, WearerIsTheOrderFromTheWornValue) {
         int s, et, tx;
     };
     // (s - et) / 2 + 1 in whole division toward zero; 0 is not worn.
-    const Case cases[] = {{1, 1, 1}, {2, 2, 1}, {3, 1, 2}, {4, 1, 2}, {4, 2, 2}, {5, 1, 3}, {6, 2, 3},
-                          {1, 2, 1}, {0, 1, 0}, {-3, 1, 0}, {INT_MAX, -2, 1073741825}};
+    const Case cases[] = {{1, 1, 1},
+                          {2, 2, 1},
+                          {3, 1, 2},
+                          {4, 1, 2},
+                          {4, 2, 2},
+                          {5, 1, 3},
+                          {6, 2, 3},
+                          {1, 2, 1},
+                          {0, 1, 0},
+                          {-3, 1, 0},
+                          {INT_MAX, -2, 1073741825}};
     for (const Case& c : cases) EXPECT_EQ(QVItemE::wearerOf(c.s, c.et), c.tx) << c.s << " " << c.et;
 }
 
@@ -37,14 +46,16 @@ TEST(QVItemEArrayTest, SkillBadgeByTypeAndNoneWithoutASkill) {
     const struct {
         int et, skill;
         const char* badge;
-    } cases[] = {{1, 3, "skb/a.3.png"}, {2, 4, "skb/d.4.png"}, {3, 3, ""}, {0, 3, ""}, {1, 0, ""}, {2, -1, ""}};
-    for (const auto& c : cases) EXPECT_EQ(QVItemE::skillBadge(c.et, c.skill), c.badge) << c.et << " " << c.skill;
+    } cases[] = {
+        {1, 3, "skb/a.3.png"}, {2, 4, "skb/d.4.png"}, {3, 3, ""}, {0, 3, ""}, {1, 0, ""}, {2, -1, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(QVItemE::skillBadge(c.et, c.skill), c.badge) << c.et << " " << c.skill;
 }
 
 TEST(QVItemEArrayTest, PuttingOnTakesOffTheSameTypeOfTheSameBeast) {
     QVItemEArray list;
-    list.items = {piece(10, 1, 3), piece(11, 1, 1), piece(12, 2, 4), piece(13, 1, 4), piece(14, 1, 0),
-                  piece(100, 1, 0)};
+    list.items = {piece(10, 1, 3), piece(11, 1, 1), piece(12, 2, 4),
+                  piece(13, 1, 4), piece(14, 1, 0), piece(100, 1, 0)};
     auto change = piece(100, 1, 3); // attack piece onto the beast of order 2
     change->l = 5;
     QVItemE* kept = list.setUpdate(change);
@@ -106,8 +117,8 @@ TEST(QVItemEArrayTest, MergeRulesForAbilitiesAndNewPieces) {
 TEST(QVItemEArrayTest, DisplayOrder) {
     QVItemEArray list;
     // Worn pieces by worn value only, whatever their favourite; then the rest by fa, v, id, level.
-    list.items = {piece(1, 1, 0, 0, 5, 1, 1), piece(2, 1, 5, 1), piece(3, 1, 0, 1, 1, 1, 1),
-                  piece(4, 1, 1, 0), piece(5, 1, 0, 0, 5, 2, 1), piece(6, 1, 0, 0, 5, 2, 3),
+    list.items = {piece(1, 1, 0, 0, 5, 1, 1), piece(2, 1, 5, 1),          piece(3, 1, 0, 1, 1, 1, 1),
+                  piece(4, 1, 1, 0),          piece(5, 1, 0, 0, 5, 2, 1), piece(6, 1, 0, 0, 5, 2, 3),
                   piece(7, 1, -2, 0)};
     std::mt19937 rng(3);
     for (int round = 0; round < 20; ++round) {

@@ -10,7 +10,7 @@
 namespace {
 
 class QVSMTest : public ::testing::Test {
-protected:
+  protected:
     eng::test::Harness h;
 };
 
@@ -49,7 +49,8 @@ TEST_F(QVSMTest, StopThenPlayRestartsAndTracksTheGroup) {
     EXPECT_EQ(QVDM::sharedDM()->bgmId, 0);
     EXPECT_EQ(h.audio().currentMusic(), "");
     QVSM::playBackgroundMusic("BG01.m4a", 1);
-    EXPECT_EQ(h.audio().files("playBackgroundMusic"), (std::vector<std::string>{"se/BG01.ogg", "se/BG01.ogg"}));
+    EXPECT_EQ(h.audio().files("playBackgroundMusic"),
+              (std::vector<std::string>{"se/BG01.ogg", "se/BG01.ogg"}));
     EXPECT_TRUE(h.audio().calls().back().loop);
     EXPECT_EQ(QVDM::sharedDM()->bgmId, 1);
 }

@@ -14,7 +14,7 @@
 namespace {
 
 class QVTest : public ::testing::Test {
-protected:
+  protected:
     eng::test::Harness h;
 };
 
@@ -32,13 +32,15 @@ const SysCase kSysCases[] = {
     {"no block", "", 0, 0, QV::kSysNone, false},
     {"m missing is maintenance", R"({"ve":3})", 0, 0, QV::kSysMaintenance, false},
     {"m 1 is maintenance", R"({"m":1,"em":1})", 0, 0, QV::kSysMaintenance, false},
-    {"va 45 is this app", R"({"m":0,"va":45,"em":1,"b":7,"ep":1,"es":1,"ee":1,"en":1})", 0, 0, QV::kSysOk, true},
+    {"va 45 is this app", R"({"m":0,"va":45,"em":1,"b":7,"ep":1,"es":1,"ee":1,"en":1})", 0, 0, QV::kSysOk,
+     true},
     {"va 46 is newer", R"({"m":0,"va":46,"em":1})", 0, 0, QV::kSysNewApp, false},
     {"vr newer stops storing", R"({"m":0,"vr":5,"em":1,"b":7,"ep":1,"es":1,"ee":1,"en":1})", 4, 0,
      QV::kSysNewPackage, false},
-    {"vr equal goes on", R"({"m":0,"vr":4,"em":1,"b":7,"ep":1,"es":1,"ee":1,"en":1})", 4, 0, QV::kSysOk, true},
-    {"vbp newer stores", R"({"m":0,"vbp":3,"em":1,"b":7,"ep":1,"es":1,"ee":1,"en":1})", 0, 2, QV::kSysNewPackage,
+    {"vr equal goes on", R"({"m":0,"vr":4,"em":1,"b":7,"ep":1,"es":1,"ee":1,"en":1})", 4, 0, QV::kSysOk,
      true},
+    {"vbp newer stores", R"({"m":0,"vbp":3,"em":1,"b":7,"ep":1,"es":1,"ee":1,"en":1})", 0, 2,
+     QV::kSysNewPackage, true},
 };
 
 TEST_F(QVTest, CheckSystemTable) {
@@ -47,7 +49,8 @@ TEST_F(QVTest, CheckSystemTable) {
         eng::UserDefault::getInstance().setIntegerForKey("current-version-code", c.versionCode);
         eng::UserDefault::getInstance().setIntegerForKey("current-version-code-bp", c.versionCodeBp);
         eng::JsonDocument doc;
-        ASSERT_TRUE(doc.parse(std::string(R"({"x":1)") + (*c.sys ? std::string(R"(,"sys":)") + c.sys : "") + "}"));
+        ASSERT_TRUE(
+            doc.parse(std::string(R"({"x":1)") + (*c.sys ? std::string(R"(,"sys":)") + c.sys : "") + "}"));
         EXPECT_EQ(QV::checkSystem(doc.root()["sys"]), c.result) << c.name;
         QVDM* dm = QVDM::sharedDM();
         int stored = c.storesAfterVr ? 1 : 0;
@@ -132,10 +135,10 @@ TEST_F(QVTest, ToTimeStringTable) {
         bool allowLong;
         const char* text;
     } cases[] = {
-        {0, true, "0秒"},           {60, true, "60秒"},      {61, true, "1分"},      {65, true, "1分"},
-        {66, true, "2分"},          {119, true, "2分"},      {3600, true, "60分"},   {3601, true, "1時間"},
-        {3601, false, "60分"},      {86400, true, "24時間"}, {86401, true, "1日"},   {90000, true, "1日"},
-        {90000, false, "1500分"},   {-5, true, "-5秒"},
+        {0, true, "0秒"},         {60, true, "60秒"},      {61, true, "1分"},    {65, true, "1分"},
+        {66, true, "2分"},        {119, true, "2分"},      {3600, true, "60分"}, {3601, true, "1時間"},
+        {3601, false, "60分"},    {86400, true, "24時間"}, {86401, true, "1日"}, {90000, true, "1日"},
+        {90000, false, "1500分"}, {-5, true, "-5秒"},
     };
     for (auto& c : cases) EXPECT_EQ(QV::toTimeString(c.seconds, c.allowLong), c.text) << c.seconds;
     EXPECT_EQ(QV::toTimeString(90000), "1日");
@@ -201,7 +204,7 @@ TEST_F(QVTest, CheckDateStoresTheFirstDayAndReportsAChangeOnce) {
 // --- overlays ---
 
 class QVOverlayTest : public QVTest {
-protected:
+  protected:
     QVOverlayTest() {
         eng::AssetCatalog::getInstance().addPicture("sys/000.png", 2304, 256);
         eng::AssetCatalog::getInstance().addPicture("sys/000m.png", 2070, 230);
@@ -274,17 +277,19 @@ TEST(QVCountChars, CountsCodePointsAndStaysInsideTheText) {
     } cases[] = {
         {"", 0},
         {"abc", 3},
-        {"\xE5\xB9\xBB\xE7\x8D\xA3", 2},          // two 3-byte characters
-        {"\xEF\xBB\xBF" "ab", 2},                // byte-order mark not counted
-        {"\xEF\xBB\xBF", 0},                     // a bare mark of three bytes
-        {"\xEF\xBB", 1},                         // two bytes are no mark: one cut sequence
-        {"a\xEF\xBB\xBF", 2},                    // a mark later in the text is a character
-        {"\x80\x80z", 3},                        // stray continuation bytes count one each
-        {"a\xE5\xB9", 2},                        // a truncated sequence ends the text
-        {"\xF0\x9F", 1},                         // 4-byte lead with 1 byte left
-        {"\xF8\x88\x80\x80\x80", 1},             // a 5-one-bit lead takes 5 bytes
-        {"\xFF", 1},                             // 8 leading one-bits at the very end
-        {"\xFE\x80", 1},                         // 7 ones, only 2 bytes there
+        {"\xE5\xB9\xBB\xE7\x8D\xA3", 2}, // two 3-byte characters
+        {"\xEF\xBB\xBF"
+         "ab",
+         2},                         // byte-order mark not counted
+        {"\xEF\xBB\xBF", 0},         // a bare mark of three bytes
+        {"\xEF\xBB", 1},             // two bytes are no mark: one cut sequence
+        {"a\xEF\xBB\xBF", 2},        // a mark later in the text is a character
+        {"\x80\x80z", 3},            // stray continuation bytes count one each
+        {"a\xE5\xB9", 2},            // a truncated sequence ends the text
+        {"\xF0\x9F", 1},             // 4-byte lead with 1 byte left
+        {"\xF8\x88\x80\x80\x80", 1}, // a 5-one-bit lead takes 5 bytes
+        {"\xFF", 1},                 // 8 leading one-bits at the very end
+        {"\xFE\x80", 1},             // 7 ones, only 2 bytes there
         {std::string(200, 'x'), 200},
     };
     for (const auto& c : cases) EXPECT_EQ(QV::countChars(c.text), c.chars) << testing::PrintToString(c.text);

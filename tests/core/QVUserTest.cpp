@@ -14,12 +14,12 @@ TEST(QVUserTest, MoneyReadAsNumberOrText) {
     };
     const Case cases[] = {
         {"12345", 12345},
-        {"3000000000", 3000000000.0},     // beyond 32 bits, kept
+        {"3000000000", 3000000000.0}, // beyond 32 bits, kept
         {"123456789012", 123456789012.0},
-        {"12.9", 12},                     // whole qv
+        {"12.9", 12}, // whole qv
         {"-40", -40},
         {R"("12345678901")", 12345678901.0}, // eleven digits, exact
-        {R"(" 42abc")", 42},              // the leading number of a text
+        {R"(" 42abc")", 42},                 // the leading number of a text
         {R"("7.5")", 7.5},
         {R"("abc")", 0},
         {R"("")", 0},

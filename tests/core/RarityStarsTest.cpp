@@ -24,8 +24,7 @@ class RarityStarsTest : public ::testing::Test {
     std::vector<eng::Node*> stars() const {
         std::vector<eng::Node*> out;
         for (eng::Node* child : scene->getChildren())
-            if (child->shownPicture() == "itm/004.png")
-                out.push_back(child);
+            if (child->shownPicture() == "itm/004.png") out.push_back(child);
         return out;
     }
 
@@ -59,8 +58,7 @@ TEST_F(RarityStarsTest, GrowingStarsComeInOneAfterAnother) {
     RarityStars::add(scene.get(), 3, {285, 275}, 8, true);
     const std::vector<eng::Node*> row = stars();
     ASSERT_EQ(row.size(), 7u);
-    for (const eng::Node* star : row)
-        EXPECT_EQ(star->getScale(), 0);
+    for (const eng::Node* star : row) EXPECT_EQ(star->getScale(), 0);
     h.advance(0.2f); // stars 1 and 2 are in, star 3 halfway, star 4 not started
     EXPECT_FLOAT_EQ(row[0]->getScale(), 1);
     EXPECT_FLOAT_EQ(row[1]->getScale(), 1);
@@ -68,8 +66,7 @@ TEST_F(RarityStarsTest, GrowingStarsComeInOneAfterAnother) {
     EXPECT_LT(row[2]->getScale(), 1);
     EXPECT_EQ(row[3]->getScale(), 0);
     h.advance(0.3f);
-    for (const eng::Node* star : row)
-        EXPECT_FLOAT_EQ(star->getScale(), 1);
+    for (const eng::Node* star : row) EXPECT_FLOAT_EQ(star->getScale(), 1);
 }
 
 TEST_F(RarityStarsTest, NoParentOrNoPictureDrawsNothing) {

@@ -15,7 +15,7 @@
 namespace {
 
 class SmokeObjectTest : public ::testing::Test {
-protected:
+  protected:
     SmokeObjectTest() {
         widgettest::addPicture("sys/101.png", 60, 60);
         widgettest::addPicture("itm/091.png", 30, 30);

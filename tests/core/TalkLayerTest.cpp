@@ -21,7 +21,7 @@ namespace {
 
 // Shows "text 1", "text 2", ... one per step.
 class Script : public TalkLayerDelegate {
-public:
+  public:
     void nextTalk(TalkLayer* talk) override {
         ++steps;
         talk->setTalk("text " + std::to_string(steps));
@@ -30,7 +30,7 @@ public:
 };
 
 class TalkLayerTest : public ::testing::Test {
-protected:
+  protected:
     TalkLayerTest() {
         widgettest::addPicture("tlk/012.png", 300, 500);
         widgettest::addPicture("tlk/013.png", 620, 300);

@@ -23,7 +23,7 @@ namespace {
 
 // A hub that records where it is asked to show its tutorial hand.
 class TutorialHub : public eng::Layer, public QVHub {
-public:
+  public:
     static eng::Ptr<TutorialHub> create() {
         eng::Ptr<TutorialHub> hub(new TutorialHub());
         return hub->init() ? hub : nullptr;
@@ -52,7 +52,7 @@ public:
 constexpr const char* kHand = "<the talk's hand>";
 
 class TutorialLayerTest : public ::testing::Test {
-protected:
+  protected:
     TutorialLayerTest() {
         for (const char* p : {"tlk/012.png", "tlk/013.png", "tlk/011.png", "sys/101.png"})
             widgettest::addPicture(p, 100, 100);
@@ -139,33 +139,70 @@ struct Segment {
 // Every segment from its first text to its close, the way the player taps through it.
 TEST_F(TutorialLayerTest, WalkThroughEverySegment) {
     const Segment segments[] = {
-        {"arrival", 3, 0, {"遅かったわね", "蒼角紀行２の世界よ", "先に「ダンジョン」の", "「ダンジョン」アイコンを"},
-         3, {QV::cpB(-15, -310)}, false},
-        {"first exploration", 4, 0,
-         {"鰹節をあげるわ", "本当は探索が終了するまで", "すぐに帰ってこさせて", "覚えておいて。", "いくわよ...",
-          "えいっ"},
-         5, {}, true},
-        {"after the first result", 5, 0, {"アイテムや経験値が手に入るわ", "「変化」について説明するわ", "...。", "ほら、早く！"},
-         6, {}, false},
+        {"arrival",
+         3,
+         0,
+         {"遅かったわね", "蒼角紀行２の世界よ", "先に「ダンジョン」の", "「ダンジョン」アイコンを"},
+         3,
+         {QV::cpB(-15, -310)},
+         false},
+        {"first exploration",
+         4,
+         0,
+         {"鰹節をあげるわ", "本当は探索が終了するまで", "すぐに帰ってこさせて", "覚えておいて。",
+          "いくわよ...", "えいっ"},
+         5,
+         {},
+         true},
+        {"after the first result",
+         5,
+         0,
+         {"アイテムや経験値が手に入るわ", "「変化」について説明するわ", "...。", "ほら、早く！"},
+         6,
+         {},
+         false},
         {"home", 6, 0, {"ステータス画面が表示されるわ", "やってみて。"}, 7, {}, false},
-        {"status", 7, 0,
-         {"「ステータス」画面よ", "ステータスを上げる", "変化アイテムが", "「変化」は絶対", "「変化」ボタンがあるわ"}, 7,
-         {QV::cpB(100, -290)}, false},
+        {"status",
+         7,
+         0,
+         {"「ステータス」画面よ", "ステータスを上げる", "変化アイテムが", "「変化」は絶対",
+          "「変化」ボタンがあるわ"},
+         7,
+         {QV::cpB(100, -290)},
+         false},
         {"transformation list", 8, 0, {"前の幻獣には戻れないから", "じっくり考えてね"}, 8, {}, false},
-        {"after the first transformation", 9, 0,
-         {"無事に「変化」できたわね", "強く育てて", "ひとまずお別れね", "気楽に頑張りなさい。"}, 0, {}, false},
-        {"grade 2", 0, 101,
+        {"after the first transformation",
+         9,
+         0,
+         {"無事に「変化」できたわね", "強く育てて", "ひとまずお別れね", "気楽に頑張りなさい。"},
+         0,
+         {},
+         false},
+        {"grade 2",
+         0,
+         101,
          {"いいモノを手にいれた", "少し成長したわね", "Gradeが 2 になった", "マーケットにアイテムを出品",
-          "トレードショップが増えたり", "アイテムをプレゼントできる", "ほかにもいろんなことが", "常夏のビーチ"},
-         0, {}, false},
-        {"a second beast", 0, 111,
+          "トレードショップが増えたり", "アイテムをプレゼントできる", "ほかにもいろんなことが",
+          "常夏のビーチ"},
+         0,
+         {},
+         false},
+        {"a second beast",
+         0,
+         111,
          {"すごくお久しぶりね", "元気だったかしら", "仲間を増やしたのね", "楽しみだわ", "やがて訪れる大舞台",
           "...。\n", "もち上げるのも", "鰹節狩りで忙しい"},
-         0, {}, false},
-        {"the inn", 0, 150,
+         0,
+         {},
+         false},
+        {"the inn",
+         0,
+         150,
          {"元気にしていたかしら", "有名な温泉宿よ", "宿泊料は少々張る", "ここをタップしてちょうだい", kHand,
           "素敵な出会いがあるみたいね"},
-         0, {}, false},
+         0,
+         {},
+         false},
     };
     eng::Ptr<DungWait> wait = DungWait::create();
     for (const Segment& s : segments) {
@@ -190,7 +227,8 @@ TEST_F(TutorialLayerTest, WalkThroughEverySegment) {
                 EXPECT_LE(hand->getPositionY(), at.y + 20);
                 EXPECT_FALSE(talk->getChildByTag(TalkLayer::kDimTag)); // the inn shows through
             } else {
-                EXPECT_NE(shownText(layer.get()).find(s.texts[i]), std::string::npos) << shownText(layer.get());
+                EXPECT_NE(shownText(layer.get()).find(s.texts[i]), std::string::npos)
+                    << shownText(layer.get());
                 EXPECT_TRUE(talk->getChildByTag(TalkLayer::kDimTag));
             }
         }

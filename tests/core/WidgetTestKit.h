@@ -14,7 +14,7 @@ using testsupport::addPicture;
 
 // Claims every touch that reaches it; register it at a priority after the widgets under test.
 class TouchCatcher : public eng::Node {
-public:
+  public:
     static eng::Ptr<TouchCatcher> create(int priority) {
         eng::Ptr<TouchCatcher> c(new TouchCatcher());
         c->priority_ = priority;
@@ -34,7 +34,7 @@ public:
     }
     int began = 0;
 
-private:
+  private:
     int priority_ = 0;
 };
 

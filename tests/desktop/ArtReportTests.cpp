@@ -14,7 +14,7 @@
 namespace {
 
 class ArtReportTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Director::resetInstance();
         eng::FileUtils::resetInstance();

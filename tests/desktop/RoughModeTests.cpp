@@ -14,7 +14,7 @@ namespace {
 
 // Finishes each request at once; deliver() runs what finished, as the lockstep host sees it.
 class InstantHttpClient : public eng::HttpClient {
-public:
+  public:
     uint64_t post(const std::string&, const std::string& body, int, ResponseFn done) override {
         finished_.push_back([done = std::move(done), body] { done({true, 200, body}); });
         return ++ids_;
@@ -31,7 +31,7 @@ public:
     size_t inFlight() const override { return finished_.size(); }
     bool waitForIdle(double) override { return true; }
 
-private:
+  private:
     std::vector<std::function<void()>> finished_;
     uint64_t ids_ = 0;
 };
@@ -54,7 +54,8 @@ Draws draw(uint64_t seed, int n) {
 bool sameTrips(const Draws& a, const Draws& b) {
     for (size_t i = 0; i < a.trips.size(); ++i) {
         if (a.trips[i].has_value() != b.trips[i].has_value()) return false;
-        if (a.trips[i] && (a.trips[i]->atFrame != b.trips[i]->atFrame || a.trips[i]->awayFrames != b.trips[i]->awayFrames))
+        if (a.trips[i] &&
+            (a.trips[i]->atFrame != b.trips[i]->atFrame || a.trips[i]->awayFrames != b.trips[i]->awayFrames))
             return false;
     }
     return true;

@@ -61,10 +61,8 @@ Ptr<Scene> buildBusyScreen() {
     for (int i = 0; i < 300; ++i) {
         Ptr<Sprite> s = Sprite::create(i % 10 == 9 ? "panel.png" : "icon.png");
         s->setPosition(static_cast<float>(i * 37 % 640), static_cast<float>(i * 53 % 1136));
-        if (i % 3 == 0)
-            s->setRotation(static_cast<float>(i * 7 % 360));
-        if (i % 6 == 0)
-            s->setBlendMode(BlendMode::Additive);
+        if (i % 3 == 0) s->setRotation(static_cast<float>(i * 7 % 360));
+        if (i % 6 == 0) s->setBlendMode(BlendMode::Additive);
         s->setOpacity(static_cast<uint8_t>(128 + i % 128));
         scene->addChild(s);
     }
@@ -129,11 +127,9 @@ void BM_SdlSoftwareFrame(benchmark::State& state) {
             renderer.endFrame();
             SDL_RenderFlush(sdl);
         };
-        for (int i = 0; i < 3; ++i)
-            frame(); // pictures and text loaded
+        for (int i = 0; i < 3; ++i) frame(); // pictures and text loaded
         test::AllocationScope allocations;
-        for (auto _ : state)
-            frame();
+        for (auto _ : state) frame();
         const double allocs = static_cast<double>(allocations.count());
         state.counters["fps"] =
             benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -150,11 +146,9 @@ void BM_HeadlessFrame(benchmark::State& state) {
     Director::resetInstance();
     Pictures pictures;
     director().runWithScene(buildBusyScreen());
-    for (int i = 0; i < 3; ++i)
-        director().mainLoop(1.0f / 60);
+    for (int i = 0; i < 3; ++i) director().mainLoop(1.0f / 60);
     test::AllocationScope allocations;
-    for (auto _ : state)
-        director().mainLoop(1.0f / 60);
+    for (auto _ : state) director().mainLoop(1.0f / 60);
     const double allocs = static_cast<double>(allocations.count());
     state.counters["allocs/frame"] = allocs / static_cast<double>(state.iterations());
     Director::resetInstance();

@@ -73,10 +73,8 @@ class SdlRendererTest : public ::testing::Test {
         scene_.reset();
         Director::resetInstance();
         renderer_.reset();
-        if (sdl_)
-            SDL_DestroyRenderer(sdl_);
-        if (surface_)
-            SDL_FreeSurface(surface_);
+        if (sdl_) SDL_DestroyRenderer(sdl_);
+        if (surface_) SDL_FreeSurface(surface_);
         std::filesystem::remove_all(dir_);
         AssetCatalog::resetInstance();
         SpriteFrameCache::resetInstance();
@@ -118,8 +116,7 @@ class SdlRendererTest : public ::testing::Test {
     Ptr<Sprite> addSprite(const std::string& file, Vec2 pos) {
         Ptr<Sprite> s = Sprite::create(file);
         EXPECT_TRUE(s) << file;
-        if (!s)
-            return nullptr;
+        if (!s) return nullptr;
         s->setPosition(pos);
         scene_->addChild(s);
         return s;
@@ -330,8 +327,7 @@ TEST_F(SdlRendererTest, RenderTextureTakesTheDrawingInsteadOfTheScreen) {
 }
 
 TEST_F(SdlRendererTest, LabelDrawsItsTextInsideItsBox) {
-    if (!std::filesystem::exists(kFont))
-        GTEST_SKIP() << "no " << kFont;
+    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no " << kFont;
     Ptr<LabelTTF> l = LabelTTF::create("HHHH", "font/none.ttf", 60);
     l->setPosition(320, 568);
     l->setColor({0, 255, 0});
@@ -374,11 +370,9 @@ TEST_F(SdlRendererTest, SteadyFrameAllocatesNothing) {
     Ptr<ClippingNode> clip = ClippingNode::create(shape.get());
     clip->addChild(whiteLayer());
     scene_->addChild(clip);
-    for (int i = 0; i < 3; ++i)
-        drawFrame();
+    for (int i = 0; i < 3; ++i) drawFrame();
     eng::test::AllocationScope allocations;
-    for (int i = 0; i < 5; ++i)
-        drawFrame();
+    for (int i = 0; i < 5; ++i) drawFrame();
     EXPECT_EQ(allocations.count(), 0);
 }
 

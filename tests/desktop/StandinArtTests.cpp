@@ -34,7 +34,7 @@ struct Picture {
 };
 
 class StandinArt : public ::testing::Test {
-protected:
+  protected:
     fs::path work = fs::path(QV_ART_WORK) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     void SetUp() override {
         fs::remove_all(work);
@@ -45,9 +45,10 @@ protected:
     int draw(const std::string& table, std::string* errors = nullptr, const std::string& sheets = "") {
         std::ofstream(work / "art.csv") << table;
         if (!sheets.empty()) std::ofstream(work / "sheets.csv") << sheets;
-        std::string command = std::string(QV_STANDIN) + " " + (work / "art.csv").string() + " " + (work / "out").string() +
-                              " " + QV_STANDIN_FONT_FILE + (sheets.empty() ? "" : " " + (work / "sheets.csv").string()) +
-                              " 2> " + (work / "err.txt").string();
+        std::string command = std::string(QV_STANDIN) + " " + (work / "art.csv").string() + " " +
+                              (work / "out").string() + " " + QV_STANDIN_FONT_FILE +
+                              (sheets.empty() ? "" : " " + (work / "sheets.csv").string()) + " 2> " +
+                              (work / "err.txt").string();
         int rc = std::system(command.c_str());
         if (errors) {
             std::ifstream in(work / "err.txt");
@@ -69,8 +70,8 @@ TEST_F(StandinArt, drawsEveryEntryAtItsSize) {
     struct Size {
         const char* name;
         int w, h;
-    } sizes[] = {{"sys/003.png", 640, 1136}, {"int/052.png", 500, 650}, {"sys/041.png", 560, 1},
-                 {"sys.021.png", 320, 130},  {"int/050.png", 400, 80},  {"int/050_o.png", 400, 80},
+    } sizes[] = {{"sys/003.png", 640, 1136}, {"int/052.png", 500, 650},  {"sys/041.png", 560, 1},
+                 {"sys.021.png", 320, 130},  {"int/050.png", 400, 80},   {"int/050_o.png", 400, 80},
                  {"mbi/1.png", 100, 100},    {"sys/000.png", 2048, 256}, {"int/103.png", 500, 30}};
     for (const Size& s : sizes) {
         Picture p(png(s.name));

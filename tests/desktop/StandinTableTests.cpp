@@ -84,16 +84,23 @@ TEST(StandinTable, namesAButtonsPressedForm) {
 // A frame belongs to the sheet of its longest pattern; an exact name beats every start.
 TEST(SheetTable, findsTheSheetOfAFrame) {
     SheetTable t;
-    ASSERT_EQ(t.parse("# sheets\nsys/001.plist, sys.*\r\nsys/110.plist,sys.11*\n\nint/100.plist,int.1*,box.*\n"
-                      "odd/001.plist,sys.112.png\n"),
-              "");
-    EXPECT_EQ(t.sheets(), (std::vector<std::string>{"sys/001.plist", "sys/110.plist", "int/100.plist", "odd/001.plist"}));
+    ASSERT_EQ(
+        t.parse("# sheets\nsys/001.plist, sys.*\r\nsys/110.plist,sys.11*\n\nint/100.plist,int.1*,box.*\n"
+                "odd/001.plist,sys.112.png\n"),
+        "");
+    EXPECT_EQ(t.sheets(),
+              (std::vector<std::string>{"sys/001.plist", "sys/110.plist", "int/100.plist", "odd/001.plist"}));
     const struct {
         const char* frame;
         const char* sheet;
-    } cases[] = {{"sys.010.png", "sys/001.plist"}, {"sys.111.png", "sys/110.plist"}, {"sys.112.png", "odd/001.plist"},
-                 {"sys.1.png", "sys/001.plist"},   {"box.003.png", "int/100.plist"}, {"int.200.png", ""},
-                 {"sys/003.png", ""},              {"sy", ""}};
+    } cases[] = {{"sys.010.png", "sys/001.plist"},
+                 {"sys.111.png", "sys/110.plist"},
+                 {"sys.112.png", "odd/001.plist"},
+                 {"sys.1.png", "sys/001.plist"},
+                 {"box.003.png", "int/100.plist"},
+                 {"int.200.png", ""},
+                 {"sys/003.png", ""},
+                 {"sy", ""}};
     for (const auto& c : cases) EXPECT_EQ(t.sheetOf(c.frame), c.sheet) << c.frame;
     EXPECT_EQ(SheetTable::pictureOf("gldx/100.plist"), "gldx/100.png");
 }

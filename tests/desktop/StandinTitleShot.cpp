@@ -32,7 +32,8 @@ std::optional<Box> labelBox(const std::string& dump, const std::string& text) {
         if (line.find("LabelTTF") == std::string::npos || line.find("text=\"" + text) == std::string::npos)
             continue;
         Box b;
-        if (std::sscanf(line.c_str() + line.find("pos="), "pos=(%f,%f) size=(%f,%f)", &b.x, &b.y, &b.w, &b.h) == 4)
+        if (std::sscanf(line.c_str() + line.find("pos="), "pos=(%f,%f) size=(%f,%f)", &b.x, &b.y, &b.w,
+                        &b.h) == 4)
             return b;
     }
     return std::nullopt;
@@ -49,7 +50,8 @@ double panelShare(SDL_Surface* shot, const Box& b) {
             Uint8 r, g, bl;
             SDL_GetRGB(p, shot->format, &r, &g, &bl);
             ++all;
-            panel += std::abs(r - kPanelFill.r) <= 3 && std::abs(g - kPanelFill.g) <= 3 && std::abs(bl - kPanelFill.b) <= 3;
+            panel += std::abs(r - kPanelFill.r) <= 3 && std::abs(g - kPanelFill.g) <= 3 &&
+                     std::abs(bl - kPanelFill.b) <= 3;
         }
     return all ? double(panel) / all : 0;
 }
@@ -71,9 +73,10 @@ void runTitle(const std::string& extra, TitleRun& run) {
     std::ofstream(work / "title.script") << "wait 7\ntap 320 1000\nwait 1\ntap 320 1000\nwait 2\n"
                                             "expect-text ようこそ\ndump\nshot "
                                          << (work / "title.png").string() << "\n";
-    std::string command = std::string(QV_QVGAME) + " --headless --fast --scale 1 --server http://127.0.0.1:9 --data " +
-                          (work / "data").string() + " " + extra + " --script " + (work / "title.script").string() +
-                          " > " + (work / "out.txt").string();
+    std::string command = std::string(QV_QVGAME) +
+                          " --headless --fast --scale 1 --server http://127.0.0.1:9 --data " +
+                          (work / "data").string() + " " + extra + " --script " +
+                          (work / "title.script").string() + " > " + (work / "out.txt").string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream out(work / "out.txt");
     std::stringstream text;

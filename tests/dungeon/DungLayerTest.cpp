@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "DungTestKit.h"
+#include "core/TutorialLayer.h"
 #include "dungeon/DungCell.h"
 #include "dungeon/DungDetail.h"
 #include "dungeon/DungSettings.h"
 #include "dungeon/DungWait.h"
-#include "core/TutorialLayer.h"
 #include "eng/UserDefault.h"
 #include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
@@ -214,30 +214,30 @@ TEST_F(DungLayerTest, GoNgAfterTheDetailClosedSaysSoAndRefreshesTheList) {
 // Row taps and the departure's Yes while the hub is busy: refused, the detail and its back stay,
 // and the same Yes departs once the hub is free.
 TEST_F(DungLayerTest, ADepartureYesWhileBusyKeepsTheDetailAndWorksOnceFree) {
-    momenttest::expectBusyThenWorks(
-        h, {"departure",
-            [this] {
-                openList(kList);
-                tapRow(0);
-                ASSERT_TRUE(detail());
-                h.advance(0.5f);
-                detail()->setCheck();
-            },
-            [this] {
-                if (dialogs(hub).empty() && detail()) detail()->setCheck();
-                confirm(h);
-            },
-            "/dung/go",
-            [this] {
-                EXPECT_TRUE(detail());
-                EXPECT_TRUE(h.findPicture("sys.007.png"));
-            }});
+    momenttest::expectBusyThenWorks(h, {"departure",
+                                        [this] {
+                                            openList(kList);
+                                            tapRow(0);
+                                            ASSERT_TRUE(detail());
+                                            h.advance(0.5f);
+                                            detail()->setCheck();
+                                        },
+                                        [this] {
+                                            if (dialogs(hub).empty() && detail()) detail()->setCheck();
+                                            confirm(h);
+                                        },
+                                        "/dung/go",
+                                        [this] {
+                                            EXPECT_TRUE(detail());
+                                            EXPECT_TRUE(h.findPicture("sys.007.png"));
+                                        }});
 }
 
 // The list and the departure: a failed request frees the hub, the list and the detail stay live,
 // and the same request goes again.
 TEST_F(DungLayerTest, FailedRequestsRecover) {
-    momenttest::expectFailureRecovers(h, {"the list", "/dung/get", [this] { start(DungLayer::create()); }, {}});
+    momenttest::expectFailureRecovers(h,
+                                      {"the list", "/dung/get", [this] { start(DungLayer::create()); }, {}});
     momenttest::expectFailureRecovers(h, {"the departure", "/dung/go",
                                           [this] {
                                               if (!detail()) {
@@ -278,15 +278,17 @@ TEST_F(DungLayerTest, RepliesAfterTheHubHasLeft) {
                                              .leave = leaveHub,
                                              .check = {}});
     replytest::expectNothingAfterLeaving(
-        h, {.path = "/dung/go",
-            .body = okBody("\"ret\":\"GO_OK\",\"mob\":{\"x\":2,\"s\":1},\"dun\":" + dun(1800) + ",\"dog\":[]"),
-            .send = [&] {
-                setBeast(2, 0);
-                openList(kList);
-                depart(0);
-            },
-            .leave = leaveHub,
-            .check = [] { EXPECT_EQ(QVDM::sharedDM()->mob->s, 0); }});
+        h,
+        {.path = "/dung/go",
+         .body = okBody("\"ret\":\"GO_OK\",\"mob\":{\"x\":2,\"s\":1},\"dun\":" + dun(1800) + ",\"dog\":[]"),
+         .send =
+             [&] {
+                 setBeast(2, 0);
+                 openList(kList);
+                 depart(0);
+             },
+         .leave = leaveHub,
+         .check = [] { EXPECT_EQ(QVDM::sharedDM()->mob->s, 0); }});
 }
 
 } // namespace

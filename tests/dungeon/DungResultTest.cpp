@@ -43,7 +43,8 @@ class DungResultTest : public ::testing::Test, protected hubtest::HubFixture {
 // levels (57 + 118 = 175 used, 125 left at level 12).
 TEST_F(DungResultTest, TheCountEndsExactAndTheLevelStepsPerLevelUp) {
     setBeast(2, 1, 10, 0, 50);
-    DungResult* r = show("\"dun\":" + dun(0, "\"e\":300") + ",\"mob\":{\"x\":2,\"s\":0,\"l\":12,\"xp\":125,\"i\":3}");
+    DungResult* r =
+        show("\"dun\":" + dun(0, "\"e\":300") + ",\"mob\":{\"x\":2,\"s\":0,\"l\":12,\"xp\":125,\"i\":3}");
     ASSERT_TRUE(r->experienceLabel());
     ASSERT_TRUE(r->levelLabel());
     ASSERT_TRUE(r->expBar());
@@ -64,7 +65,9 @@ TEST_F(DungResultTest, WithoutAUsableBeastThePanelIsLeftOut) {
     const struct {
         const char* name;
         std::string mob;
-    } cases[] = {{"no mob", ""}, {"slot not in the party", ",\"mob\":{\"x\":3,\"l\":5}"}, {"not an object", ",\"mob\":7"}};
+    } cases[] = {{"no mob", ""},
+                 {"slot not in the party", ",\"mob\":{\"x\":3,\"l\":5}"},
+                 {"not an object", ",\"mob\":7"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         setBeast(2, 1);
@@ -80,8 +83,9 @@ TEST_F(DungResultTest, WithoutAUsableBeastThePanelIsLeftOut) {
 // an element without "i" is neither shown nor applied.
 TEST_F(DungResultTest, ItemsAreCentredInRowsAndApplied) {
     setBeast(2, 1);
-    DungResult* r = show("\"dun\":" + dun(0) + R"(,"get":[{"t":2,"i":50,"c":3},{"t":2,"i":51,"c":1},{"t":2},)" +
-                         R"({"t":1,"i":9,"c":2},{"t":3,"i":4,"c":1}],"mob":{"x":2})");
+    DungResult* r =
+        show("\"dun\":" + dun(0) + R"(,"get":[{"t":2,"i":50,"c":3},{"t":2,"i":51,"c":1},{"t":2},)" +
+             R"({"t":1,"i":9,"c":2},{"t":3,"i":4,"c":1}],"mob":{"x":2})");
     EXPECT_EQ(r->shownItems(), 4);
     EXPECT_FLOAT_EQ(r->panelDelay(), 2.1f + 0.4f + 0.25f + 0.25f + 0.1f);
     std::vector<eng::Vec2> boxes;
@@ -241,11 +245,12 @@ TEST_F(DungResultTest, ReExplorationAnsweredAfterTheHubHasLeft) {
     replytest::expectNothingAfterLeaving(
         h, {.path = "/dung/go",
             .body = okBody("\"ret\":\"GO_OK\",\"mob\":{\"x\":2,\"s\":1},\"dun\":" + dun(600) + ",\"dog\":[]"),
-            .send = [&] {
-                setBeast(2, 1);
-                r = show("\"dun\":" + dun(0) + ",\"mob\":{\"x\":2,\"s\":0}");
-                r->goAgain();
-            },
+            .send =
+                [&] {
+                    setBeast(2, 1);
+                    r = show("\"dun\":" + dun(0) + ",\"mob\":{\"x\":2,\"s\":0}");
+                    r->goAgain();
+                },
             .leave = [&] { h.run(eng::Scene::create()); },
             .check = [] { EXPECT_EQ(QVDM::sharedDM()->mob->s, 0); }});
 }

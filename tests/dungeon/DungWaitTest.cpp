@@ -1,10 +1,10 @@
 // The exploration wait on a running hub: the first answer builds it, the tick asks every 61st
 // second and at 0, the server's time and the time away correct the countdown, each reply code
 // has its effect, and the hourglasses go out with the result request.
+#include "dungeon/DungWait.h"
 #include "support/MomentTestKit.h"
 #include "support/ReplyTestKit.h"
 #include "support/ScreenTestKit.h"
-#include "dungeon/DungWait.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +107,7 @@ TEST_F(DungWaitTest, RemainingTimeAfterAReplyAndAfterTheBackground) {
         double away;
         int after;
     } cases[] = {
-        {300, 0, 300},    {300, 50, 250}, {300, 299, 1}, {300, 5000, 1}, // never below 1
+        {300, 0, 300},   {300, 50, 250}, {300, 299, 1}, {300, 5000, 1}, // never below 1
         {300, -30, 300},                                                // the clock went back
     };
     for (const auto& c : cases) {
@@ -150,8 +150,9 @@ TEST_F(DungWaitTest, AtZeroTheResultIsAskedAndOpensAboveTheHub) {
     EXPECT_EQ(wait->remainingSeconds(), 30);
     h.advance(31.0f);
     ASSERT_EQ(resultRequests(), 3u);
-    ASSERT_TRUE(answer("/dung/result", okBody("\"ret\":\"RES_BACK\",\"dun\":" + dun(0) +
-                                              ",\"item\":{\"t\":2,\"i\":50,\"c\":1},\"mob\":{\"x\":2,\"s\":0,\"l\":10}")));
+    ASSERT_TRUE(answer("/dung/result",
+                       okBody("\"ret\":\"RES_BACK\",\"dun\":" + dun(0) +
+                              ",\"item\":{\"t\":2,\"i\":50,\"c\":1},\"mob\":{\"x\":2,\"s\":0,\"l\":10}")));
     EXPECT_TRUE(result());
     EXPECT_FALSE(wait->isTicking());
     EXPECT_EQ(hub->getLayer(), wait.get()); // the wait stays below the result
@@ -167,10 +168,11 @@ TEST_F(DungWaitTest, ReplyCodeTable) {
         int trialAfter;
     } cases[] = {
         {"goes on", waitBody(500), true, false, false, nullptr, 0},
-        {"newer package goes on", "{\"sys\":{\"m\":0,\"va\":1,\"vr\":9,\"vbp\":0},\"ret\":\"RES_WAIT\",\"dun\":" + dun(500) + "}",
+        {"newer package goes on",
+         "{\"sys\":{\"m\":0,\"va\":1,\"vr\":9,\"vbp\":0},\"ret\":\"RES_WAIT\",\"dun\":" + dun(500) + "}",
          true, false, false, nullptr, 0},
-        {"ended", okBody("\"ret\":\"RES_BACK\",\"dun\":" + dun(0) + ",\"mob\":{\"x\":2,\"s\":0}"), false, true, false,
-         nullptr, 0},
+        {"ended", okBody("\"ret\":\"RES_BACK\",\"dun\":" + dun(0) + ",\"mob\":{\"x\":2,\"s\":0}"), false,
+         true, false, nullptr, 0},
         {"unknown code", okBody("\"ret\":\"RES_NG\""), false, false, false, QVHttp::kMsgMismatch, 0},
         {"no body", "", false, false, false, QVHttp::kMsgConnection, 0},
         {"maintenance", "{\"sys\":{\"m\":1}}", false, false, true, nullptr, 0},
@@ -181,8 +183,10 @@ TEST_F(DungWaitTest, ReplyCodeTable) {
         open(waitBody(1));
         h.advance(2.0f); // the tick at 0 asks
         ASSERT_TRUE(pending("/dung/result"));
-        if (c.body.empty()) answerNoBody("/dung/result");
-        else answer("/dung/result", c.body);
+        if (c.body.empty())
+            answerNoBody("/dung/result");
+        else
+            answer("/dung/result", c.body);
         EXPECT_EQ(wait->isTicking(), c.ticking);
         EXPECT_EQ(result() != nullptr, c.resultShown);
         EXPECT_FALSE(hub->isBusy());
@@ -269,7 +273,8 @@ TEST_F(DungWaitTest, TheTutorialMovesToTheResultStep) {
     const auto* sent = pending("/dung/result");
     ASSERT_TRUE(sent);
     EXPECT_NE(sent->body.find("&token=tok&is=1&tuto=true"), std::string::npos) << sent->body;
-    ASSERT_TRUE(answer("/dung/result", okBody("\"ret\":\"RES_BACK\",\"dun\":" + dun(0) + ",\"mob\":{\"x\":2}")));
+    ASSERT_TRUE(
+        answer("/dung/result", okBody("\"ret\":\"RES_BACK\",\"dun\":" + dun(0) + ",\"mob\":{\"x\":2}")));
     EXPECT_EQ(QVDM::sharedDM()->myTrial, 5);
     ASSERT_TRUE(result());
     h.advance(6.0f);
@@ -294,7 +299,8 @@ TEST_F(DungWaitTest, TheTutorialShortcutWaitsForABusyHub) {
     const auto* sent = pending("/dung/result");
     ASSERT_TRUE(sent);
     EXPECT_NE(sent->body.find("is=1&tuto=true"), std::string::npos) << sent->body;
-    ASSERT_TRUE(answer("/dung/result", okBody("\"ret\":\"RES_BACK\",\"dun\":" + dun(0) + ",\"mob\":{\"x\":2}")));
+    ASSERT_TRUE(
+        answer("/dung/result", okBody("\"ret\":\"RES_BACK\",\"dun\":" + dun(0) + ",\"mob\":{\"x\":2}")));
     EXPECT_TRUE(result());
     h.advance(2.0f);
     EXPECT_EQ(resultRequests(), before + 1);
@@ -303,23 +309,22 @@ TEST_F(DungWaitTest, TheTutorialShortcutWaitsForABusyHub) {
 // An hourglass's Yes while the hub is busy: nothing goes, the hourglass buttons stay, and the same
 // Yes works once the hub is free.
 TEST_F(DungWaitTest, AnHourglassYesWhileBusyWorksOnceFree) {
-    momenttest::expectBusyThenWorks(
-        h, {"hourglass",
-            [this] {
-                setSpecialItems(R"([{"t":2,"i":50,"c":2}])");
-                open(waitBody(600));
-                ASSERT_TRUE(h.tapPicture("dun.016.png"));
-                ASSERT_TRUE(h.tapPicture("dun.014.png"));
-            },
-            [this] {
-                if (dialogs(hub).empty()) h.tapPicture("dun.014.png");
-                confirm(h);
-            },
-            "/dung/result",
-            [this] {
-                EXPECT_TRUE(h.findPicture("dun.014.png"));
-                EXPECT_FALSE(wait->hourglassFlag());
-            }});
+    momenttest::expectBusyThenWorks(h, {"hourglass",
+                                        [this] {
+                                            setSpecialItems(R"([{"t":2,"i":50,"c":2}])");
+                                            open(waitBody(600));
+                                            ASSERT_TRUE(h.tapPicture("dun.016.png"));
+                                            ASSERT_TRUE(h.tapPicture("dun.014.png"));
+                                        },
+                                        [this] {
+                                            if (dialogs(hub).empty()) h.tapPicture("dun.014.png");
+                                            confirm(h);
+                                        },
+                                        "/dung/result",
+                                        [this] {
+                                            EXPECT_TRUE(h.findPicture("dun.014.png"));
+                                            EXPECT_FALSE(wait->hourglassFlag());
+                                        }});
     EXPECT_TRUE(wait->hourglassFlag());
 }
 
@@ -341,7 +346,8 @@ TEST_F(DungWaitTest, FailedRequestsLeaveTheHourglassesLive) {
                                               EXPECT_FALSE(wait->hourglassFlag());
                                               EXPECT_TRUE(h.findPicture("dun.014.png"));
                                           }});
-    momenttest::expectFailureRecovers(h, {"the first ask", "/dung/result",
+    momenttest::expectFailureRecovers(h, {"the first ask",
+                                          "/dung/result",
                                           [this] {
                                               wait = DungWait::create();
                                               start(wait.get());
@@ -362,16 +368,18 @@ TEST_F(DungWaitTest, ReplyAfterTheHubHasLeft) {
     replytest::expectNothingAfterLeaving(
         h, {.path = "/dung/result",
             .body = okBody("\"ret\":\"RES_BACK\",\"dun\":" + dun(0) + ",\"mob\":{\"x\":2,\"s\":0}"),
-            .send = [&] {
-                setBeast(2, 1);
-                wait = DungWait::create();
-                start(wait.get());
-            },
+            .send =
+                [&] {
+                    setBeast(2, 1);
+                    wait = DungWait::create();
+                    start(wait.get());
+                },
             .leave = [&] { h.run(eng::Scene::create()); },
-            .check = [&] {
-                EXPECT_EQ(QVDM::sharedDM()->mob->s, 1);
-                EXPECT_FALSE(wait->isBuilt());
-            }});
+            .check =
+                [&] {
+                    EXPECT_EQ(QVDM::sharedDM()->mob->s, 1);
+                    EXPECT_FALSE(wait->isBuilt());
+                }});
 }
 
 // Opened while another request holds the hub: no ask until the hub is free, then exactly one.

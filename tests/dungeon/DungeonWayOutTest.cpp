@@ -9,9 +9,9 @@
 #include "dungeon/DungResult.h"
 #include "dungeon/DungWait.h"
 #include "eng/TableView.h"
+#include "support/RowTestKit.h"
 #include "support/TestArt.h"
 #include "support/WayOutTestKit.h"
-#include "support/RowTestKit.h"
 
 namespace {
 
@@ -44,8 +44,10 @@ class DungeonWayOutTest : public ::testing::TestWithParam<const char*>, public h
         h.advance(0.5f);
     }
     void openList() {
-        if (!hub) start(DungLayer::create());
-        else hub->changeLayerR(DungLayer::create());
+        if (!hub)
+            start(DungLayer::create());
+        else
+            hub->changeLayerR(DungLayer::create());
         h.stepFrames(1);
         ASSERT_TRUE(answer("/dung/get", kList));
         h.advance(1.0f);
@@ -63,14 +65,16 @@ class DungeonWayOutTest : public ::testing::TestWithParam<const char*>, public h
                     .live =
                         [this] {
                             tapRow();
-                            EXPECT_TRUE(h.findPicture("dun.004.png")) << "the list does not open the detail again";
+                            EXPECT_TRUE(h.findPicture("dun.004.png"))
+                                << "the list does not open the detail again";
                         }};
         // The result over the exploration wait; its back button is a picture with a text on it.
         return {.screen = "the exploration result",
                 .open =
                     [this] {
                         // A fresh hub: nothing left out from the first pass.
-                        for (const eng::FakeHttpClient::Request& r : h.http().pending()) h.http().answerNoBody(r.id);
+                        for (const eng::FakeHttpClient::Request& r : h.http().pending())
+                            h.http().answerNoBody(r.id);
                         h.stepFrames(1);
                         setBeast(2, 1);
                         start(DungWait::create());
@@ -80,7 +84,8 @@ class DungeonWayOutTest : public ::testing::TestWithParam<const char*>, public h
                         eng::Ptr<DungResult> r = DungResult::create();
                         hub->addChild(r.get(), MainScene::kDetailDepth);
                         eng::JsonDocument doc;
-                        doc.parse(okBody("\"ret\":\"RES_BACK\",\"dun\":" + dun(0) + ",\"mob\":{\"x\":2,\"s\":0,\"l\":10}"));
+                        doc.parse(okBody("\"ret\":\"RES_BACK\",\"dun\":" + dun(0) +
+                                         ",\"mob\":{\"x\":2,\"s\":0,\"l\":10}"));
                         r->setDung_v2(doc.root());
                         h.advance(6.0f);
                     },

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <ostream>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <new>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,9 +22,10 @@
 #include "eng/Scene.h"
 #include "eng/testing/AllocationCounter.h"
 
-
 namespace eng {
-void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+void PrintTo(const Vec2& v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ")";
+}
 void PrintTo(const Color3B& c, std::ostream* os) {
     *os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
 }
@@ -37,7 +38,7 @@ using namespace eng;
 constexpr float kFrame = 1.0f / 60;
 
 class ActionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Director::resetInstance();
         scene_ = Scene::create();
@@ -77,8 +78,8 @@ struct State {
 };
 
 State stateOf(const Node& n) {
-    return {n.getPosition(), n.getScaleX(), n.getScaleY(), n.getRotation(), n.getOrbitAngle(),
-            n.getOpacity(),  n.getColor(),  n.isVisible()};
+    return {n.getPosition(),   n.getScaleX(),  n.getScaleY(), n.getRotation(),
+            n.getOrbitAngle(), n.getOpacity(), n.getColor(),  n.isVisible()};
 }
 
 void PrintTo(const State& s, std::ostream* os) {
@@ -117,9 +118,12 @@ TEST_F(ActionTest, EachActionEndsExactlyOnItsLastFrame) {
         {"BezierTo", 1, BezierTo::create(1, {{0, 100}, {100, 100}, {300, 40}}), {.position = {300, 40}}},
         {"OrbitTurn", 0.2f, OrbitTurn::create(0.2f, 270, 90), {.orbit = 360}},
         {"DelayTime", 1, DelayTime::create(1), {}},
-        {"eased back-out", 0.3f, EaseAction::create(EaseKind::BackOut, MoveTo::create(0.3f, {100, 7})),
+        {"eased back-out",
+         0.3f,
+         EaseAction::create(EaseKind::BackOut, MoveTo::create(0.3f, {100, 7})),
          {.position = {100, 7}}},
-        {"sequence of moves", 1,
+        {"sequence of moves",
+         1,
          Sequence::create({MoveBy::create(0.5f, {100, 0}), MoveTo::create(0.5f, {3, 4})}),
          {.position = {3, 4}}},
         {"repeat", 1.5f, Repeat::create(RotateBy::create(0.5f, 90), 3), {.rotation = 300}},
@@ -328,20 +332,19 @@ TEST(ActionEase, EasedSequence) {
         int calls;
     };
     const Row rows[] = {
-        {EaseKind::In, 0.5f, {50, 0}, 0},      // eased 0.25
-        {EaseKind::In, 0.75f, {100, 12.5f}, 1}, // eased 0.5625
-        {EaseKind::BackIn, 0.42f, {-20, 0}, 0}, // eased -0.1
+        {EaseKind::In, 0.5f, {50, 0}, 0},          // eased 0.25
+        {EaseKind::In, 0.75f, {100, 12.5f}, 1},    // eased 0.5625
+        {EaseKind::BackIn, 0.42f, {-20, 0}, 0},    // eased -0.1
         {EaseKind::BackOut, 0.58f, {100, 120}, 1}, // eased 1.1
-        {EaseKind::BackOut, 1, {100, 100}, 1},
-        {EaseKind::ElasticOut, 1, {100, 100}, 1},
+        {EaseKind::BackOut, 1, {100, 100}, 1},     {EaseKind::ElasticOut, 1, {100, 100}, 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.at);
         Ptr<Node> n = Node::create();
         int calls = 0;
-        auto eased = EaseAction::create(r.kind, Sequence::create({MoveBy::create(0.5f, {100, 0}),
-                                                                   CallFunc::create([&] { ++calls; }),
-                                                                   MoveBy::create(0.5f, {0, 100})}));
+        auto eased = EaseAction::create(
+            r.kind, Sequence::create({MoveBy::create(0.5f, {100, 0}), CallFunc::create([&] { ++calls; }),
+                                      MoveBy::create(0.5f, {0, 100})}));
         eased->startWithTarget(n.get());
         for (float left = r.at; left > 1e-6f; left -= kFrame) eased->step(std::min(kFrame, left));
         EXPECT_NEAR(n->getPositionX(), r.position.x, 1e-3f);

@@ -106,8 +106,7 @@ TEST_F(AnimateTest, SheetFramesByNameLoopForever) {
 TEST_F(AnimateTest, OnANodeThatIsNoSpriteItOnlyTakesTime) {
     Ptr<Node> n = Node::create();
     scene_->addChild(n.get());
-    n->runAction(
-        Animate::create(Animation::createWithCells("sys/000.png", Size(256, 256), 2, 0.1f)));
+    n->runAction(Animate::create(Animation::createWithCells("sys/000.png", Size(256, 256), 2, 0.1f)));
     h_.advance(0.1f);
     EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
     h_.advance(0.15f);

@@ -16,8 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void putBigEndian(std::string& s, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        s += static_cast<char>((v >> shift) & 0xff);
+    for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xff);
 }
 
 // Signature and IHDR of a PNG (CRC left zero: the reader does not need it).
@@ -88,8 +87,7 @@ TEST_F(AssetCatalogTest, RefusesBrokenHeaders) {
         {"bit depth 3", pngHeader(4, 4, 3)},
         {"colour type 5", pngHeader(4, 4, 8, 5)},
     };
-    for (const Case& c : cases)
-        EXPECT_FALSE(sizeOf(c.bytes)) << c.why;
+    for (const Case& c : cases) EXPECT_FALSE(sizeOf(c.bytes)) << c.why;
     EXPECT_FALSE(AssetCatalog::readPngSize(nullptr, 40));
 }
 
@@ -118,7 +116,8 @@ TEST_F(AssetCatalogTest, AChosenFileStandsInForANameWhileChosen) {
     AssetCatalog& assets = AssetCatalog::getInstance();
     bool choose = true;
     const std::string other = (dir_ / "other/figure.png").string();
-    assets.setFileChooser([&](std::string_view name) { return choose && name == "sys/003.png" ? other : std::string(); });
+    assets.setFileChooser(
+        [&](std::string_view name) { return choose && name == "sys/003.png" ? other : std::string(); });
     Ptr<Texture> chosen = assets.getTexture("sys/003.png");
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->getName(), "sys/003.png");

@@ -9,7 +9,7 @@ using namespace eng;
 namespace {
 
 class FinishProbe : public Scene {
-public:
+  public:
     int entered = 0, finished = 0;
     void onEnter() override {
         Scene::onEnter();

@@ -17,7 +17,7 @@ using namespace eng;
 namespace {
 
 class Events : public EditBoxDelegate {
-public:
+  public:
     std::vector<std::string> log;
     void editBoxEditingDidBegin(EditBox*) override { log.push_back("begin"); }
     void editBoxEditingDidEnd(EditBox*) override { log.push_back("end"); }
@@ -29,7 +29,7 @@ public:
 constexpr Vec2 kBoxCenter{320, 600};
 
 class EditBoxTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scene_ = Scene::create();
         box_ = addBox(kBoxCenter, &events_);
@@ -61,8 +61,8 @@ TEST_F(EditBoxTest, EventsComeInTheOrderOfTheEdit) {
     box_->insertText("ab");
     box_->deleteBackward();
     box_->pressReturn();
-    EXPECT_EQ(events_.log, (std::vector<std::string>{"begin", "changed:set by the screenab", "changed:set by the screena",
-                                                     "end", "return"}));
+    EXPECT_EQ(events_.log, (std::vector<std::string>{"begin", "changed:set by the screenab",
+                                                     "changed:set by the screena", "end", "return"}));
     EXPECT_EQ(EditBox::focused(), nullptr);
 }
 
@@ -101,7 +101,7 @@ TEST_F(EditBoxTest, ABoxLeavingTheStageGivesUpTheFocusSilently) {
 // The box's own priority, set before it enters, orders it against a handler that takes every
 // touch at -130.
 class Wall : public Node {
-public:
+  public:
     bool onTouchBegan(Touch&) override { return true; }
 };
 
@@ -154,20 +154,21 @@ TEST_P(EditBoxLengthTest, MaximumLengthCountsCharacters) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Utf8, EditBoxLengthTest,
-    ::testing::Values(LengthCase{"kana", 10, "", "ギルドの名前を入力してください", "ギルドの名前を入力し"},
-                      LengthCase{"mixed", 5, "abc", "日本語", "abc日本"},
-                      LengthCase{"emoji", 3, "", "🍣🍣🍣🍣", "🍣🍣🍣"},
-                      LengthCase{"exactly full", 4, "", "あいうえ", "あいうえ"},
-                      LengthCase{"no limit", 0, "", "あいうえおかきくけこさしすせそ", "あいうえおかきくけこさしすせそ"},
-                      LengthCase{"already full", 2, "名前", "x", "名前"}),
-    [](const auto& param) {
-        std::string n = param.param.why;
-        for (char& ch : n)
-            if (ch == ' ') ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Utf8, EditBoxLengthTest,
+                         ::testing::Values(LengthCase{"kana", 10, "", "ギルドの名前を入力してください",
+                                                      "ギルドの名前を入力し"},
+                                           LengthCase{"mixed", 5, "abc", "日本語", "abc日本"},
+                                           LengthCase{"emoji", 3, "", "🍣🍣🍣🍣", "🍣🍣🍣"},
+                                           LengthCase{"exactly full", 4, "", "あいうえ", "あいうえ"},
+                                           LengthCase{"no limit", 0, "", "あいうえおかきくけこさしすせそ",
+                                                      "あいうえおかきくけこさしすせそ"},
+                                           LengthCase{"already full", 2, "名前", "x", "名前"}),
+                         [](const auto& param) {
+                             std::string n = param.param.why;
+                             for (char& ch : n)
+                                 if (ch == ' ') ch = '_';
+                             return n;
+                         });
 
 TEST_F(EditBoxTest, SetTextAndALowerMaximumCutAtACharacter) {
     box_->setMaxLength(4);
@@ -207,13 +208,19 @@ TEST_P(EditBoxModeTest, TheInputModeFiltersTypedCharacters) {
 using Mode = EditBox::InputMode;
 INSTANTIATE_TEST_SUITE_P(Modes, EditBoxModeTest,
                          ::testing::Values(ModeCase{Mode::Any, "行1\n行2", "行1\n行2"},
-                                           ModeCase{Mode::Any, "a\tb\x7f" "c", "abc"},
+                                           ModeCase{Mode::Any,
+                                                    "a\tb\x7f"
+                                                    "c",
+                                                    "abc"},
                                            ModeCase{Mode::SingleLine, "名前\nです\r!", "名前です!"},
                                            ModeCase{Mode::Numeric, "12a3.4-5", "12345"},
                                            ModeCase{Mode::Numeric, "１２３", ""}, // full-width digits
                                            ModeCase{Mode::PhoneNumber, "+81-90*#x(1)", "+8190*#1"},
                                            // Malformed bytes never enter the text.
-                                           ModeCase{Mode::SingleLine, "a\xff\xe3\x81" "b\xe3\x81\x82", "abあ"}));
+                                           ModeCase{Mode::SingleLine,
+                                                    "a\xff\xe3\x81"
+                                                    "b\xe3\x81\x82",
+                                                    "abあ"}));
 
 TEST_F(EditBoxTest, ShowsThePlaceholderWhileEmptyAndTheTextOtherwise) {
     box_->setPlaceHolder("名前を入力");

@@ -28,7 +28,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+double secondsSince(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
 
 // A TCP socket bound to 127.0.0.1 on a free port; listening when backlog >= 0.
 int loopbackSocket(int backlog, int* port) {
@@ -58,7 +60,7 @@ int closedPort() {
 
 // A listener that never accepts, its queue already full: a connect to it hangs until its time-out.
 class StalledListener {
-public:
+  public:
     StalledListener() {
         fd_ = loopbackSocket(0, &port_);
         for (int i = 0; i < 2; ++i) {
@@ -79,7 +81,7 @@ public:
     }
     int port() const { return port_; }
 
-private:
+  private:
     int fd_ = -1;
     int port_ = 0;
     std::vector<int> fillers_;
@@ -87,7 +89,7 @@ private:
 
 // A minimal HTTP/1.1 server: one thread per connection, one request per connection.
 class LoopbackServer {
-public:
+  public:
     struct Route {
         int status = 200;
         std::string body;
@@ -114,7 +116,7 @@ public:
         return seen_;
     }
 
-private:
+  private:
     void acceptLoop() {
         while (!stop_) {
             pollfd p{fd_, POLLIN, 0};
@@ -164,8 +166,9 @@ private:
         auto it = routes_.find(s.path);
         const Route r = it != routes_.end() ? it->second : Route{404, "no such route", "", 0};
         std::this_thread::sleep_for(std::chrono::milliseconds(r.delayMs));
-        std::string out = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Length: " +
-                          std::to_string(r.body.size()) + "\r\nConnection: close\r\n";
+        std::string out = "HTTP/1.1 " + std::to_string(r.status) +
+                          " X\r\nContent-Length: " + std::to_string(r.body.size()) +
+                          "\r\nConnection: close\r\n";
         if (!r.location.empty()) out += "Location: " + r.location + "\r\n";
         out += "\r\n" + r.body;
         for (size_t sent = 0; sent < out.size();) {
@@ -198,14 +201,16 @@ std::optional<std::string> readFile(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void writeFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+void writeFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
 
 const std::string kFormBody = "id=7&name=%E3%81%82+b";
 // Binary, with a NUL, so that any text handling of the body shows.
 const std::string kPayload("\x89PNG\r\n\x1a\n\0\x01payload", 18);
 
 class CurlHttpClientTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         client_ = eng::makeCurlHttpClient();
         ASSERT_TRUE(client_);
@@ -341,7 +346,8 @@ TEST_F(CurlHttpClientTest, DownloadToAPathThatCannotOpenFailsAtDeliver) {
 
 // Replies are delivered in the order they finish, each inside deliver() on the calling thread.
 TEST_F(CurlHttpClientTest, RequestsInFlightArriveOutOfOrderOnlyInsideDeliver) {
-    LoopbackServer server({{"/slow", {200, "slow", "", 400}}, {"/fast", {200, "fast", "", 0}},
+    LoopbackServer server({{"/slow", {200, "slow", "", 400}},
+                           {"/fast", {200, "fast", "", 0}},
                            {"/middle", {200, "middle", "", 200}}});
     const auto mainThread = std::this_thread::get_id();
     bool insideDeliver = false;
@@ -514,10 +520,8 @@ TEST(FakeHttpClientTest, AutoResponderAnswersNewRequestsByTheNextDeliver) {
     const fs::path dir = makeTempDir();
     fake.setAutoResponder(
         [](const std::string& url, const std::string& body) -> std::optional<eng::HttpResponse> {
-            if (url.ends_with("/ping"))
-                return eng::HttpResponse{true, 200, "pong:" + body};
-            if (url.ends_with("/pic.png"))
-                return eng::HttpResponse{true, 200, kPayload};
+            if (url.ends_with("/ping")) return eng::HttpResponse{true, 200, "pong:" + body};
+            if (url.ends_with("/pic.png")) return eng::HttpResponse{true, 200, kPayload};
             return std::nullopt;
         });
     std::vector<std::string> got;

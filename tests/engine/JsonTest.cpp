@@ -38,7 +38,9 @@ void expectAllDefaults(const JsonValue& v) {
     EXPECT_TRUE(v.getArray("a").isMissing());
 }
 
-std::string nested(int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
+std::string nested(int depth) {
+    return std::string(depth, '[') + "1" + std::string(depth, ']');
+}
 
 TEST(JsonTest, MalformedTextFailsAndReadsAsDefaults) {
     const std::vector<std::string> bad = {
@@ -55,24 +57,24 @@ TEST(JsonTest, MalformedTextFailsAndReadsAsDefaults) {
         "\"open",
         "{\"a\":1} trailing",
         "01",
-        "1e400",                           // beyond double
+        "1e400",                          // beyond double
         "123456789012345678901234567890", // beyond 64 bits
         "-9223372036854775809",
-        "\"\xff\"",                        // invalid UTF-8 in a text
-        "{\"\xc3\x28\":1}",                // invalid UTF-8 in a key
-        "\"\xed\xa0\x80\"",                // UTF-8 encoded surrogate
-        "\"\xe6",                          // UTF-8 sequences the end cuts short
+        "\"\xff\"",         // invalid UTF-8 in a text
+        "{\"\xc3\x28\":1}", // invalid UTF-8 in a key
+        "\"\xed\xa0\x80\"", // UTF-8 encoded surrogate
+        "\"\xe6",           // UTF-8 sequences the end cuts short
         "\"%\xf1",
         "[\"\xf0\x9f\x98",
-        std::string("[1,\0 2]", 7),       // NUL outside a string
-        std::string("[1]\0", 4),          // NUL after the value
+        std::string("[1,\0 2]", 7), // NUL outside a string
+        std::string("[1]\0", 4),    // NUL after the value
         std::string("{} \0 ", 5),
-        "\"\\udc00\"",                      // lone low surrogate
-        "[\"\\ud800\"]",                     // lone high surrogate
-        "[\"\\ud800\\u0041\"]",              // high surrogate, no low one
-        "9e308",                           // overflows a double
-        "\"\\u12\"",                       // short escape
-        nested(5000),                      // deeper than the parser allows
+        "\"\\udc00\"",          // lone low surrogate
+        "[\"\\ud800\"]",        // lone high surrogate
+        "[\"\\ud800\\u0041\"]", // high surrogate, no low one
+        "9e308",                // overflows a double
+        "\"\\u12\"",            // short escape
+        nested(5000),           // deeper than the parser allows
     };
     for (const std::string& text : bad) {
         SCOPED_TRACE(testing::PrintToString(text.substr(0, 40)));
@@ -121,17 +123,20 @@ struct ReadCase {
 constexpr int64_t kI64Max = std::numeric_limits<int64_t>::max();
 
 const ReadCase kReads[] = {
-    // name        value                                        int  int64  double  intTxt int64Txt dblTxt  string  bool
+    // name        value                                        int  int64  double  intTxt int64Txt dblTxt
+    // string  bool
     {"int", [](const JsonValue& r) { return r["i"]; }, 12, 12, 12, 12, 12, 12, "?", -1},
     {"negative", [](const JsonValue& r) { return r["neg"]; }, -3, -3, -3, -3, -3, -3, "?", -1},
     {"zero", [](const JsonValue& r) { return r["zero"]; }, 0, 0, 0, 0, 0, 0, "?", -1},
-    {"int64 only", [](const JsonValue& r) { return r["big"]; }, -1, 3000000000, 3e9, -1, 3000000000, 3e9, "?", -1},
-    {"int64 max", [](const JsonValue& r) { return r["i64max"]; }, -1, kI64Max, 9223372036854775807.0, -1, kI64Max,
-     9223372036854775807.0, "?", -1},
+    {"int64 only", [](const JsonValue& r) { return r["big"]; }, -1, 3000000000, 3e9, -1, 3000000000, 3e9, "?",
+     -1},
+    {"int64 max", [](const JsonValue& r) { return r["i64max"]; }, -1, kI64Max, 9223372036854775807.0, -1,
+     kI64Max, 9223372036854775807.0, "?", -1},
     {"uint64", [](const JsonValue& r) { return r["u64"]; }, -1, -1, 18446744073709551615.0, -1, -1,
      18446744073709551615.0, "?", -1},
     {"fraction", [](const JsonValue& r) { return r["d"]; }, -1, -1, 2.5, -1, -1, 2.5, "?", -1},
-    {"whole double", [](const JsonValue& r) { return r["whole"]; }, 1000, 1000, 1000, 1000, 1000, 1000, "?", -1},
+    {"whole double", [](const JsonValue& r) { return r["whole"]; }, 1000, 1000, 1000, 1000, 1000, 1000, "?",
+     -1},
     {"huge double", [](const JsonValue& r) { return r["huge"]; }, -1, -1, 1e300, -1, -1, 1e300, "?", -1},
     {"below the smallest double", [](const JsonValue& r) { return r["tiny"]; }, 0, 0, 0, 0, 0, 0, "?", -1},
     {"true", [](const JsonValue& r) { return r["t"]; }, -1, -1, -1, -1, -1, -1, "?", 1},
@@ -144,8 +149,8 @@ const ReadCase kReads[] = {
     {"empty text", [](const JsonValue& r) { return r["empty"]; }, -1, -1, -1, -1, -1, -1, "", -1},
     {"leading space", [](const JsonValue& r) { return r["space"]; }, -1, -1, -1, -1, -1, -1, " 12", -1},
     {"plus sign", [](const JsonValue& r) { return r["plus"]; }, -1, -1, -1, -1, -1, -1, "+12", -1},
-    {"text beyond int", [](const JsonValue& r) { return r["over"]; }, -1, -1, -1, -1, 3000000000, 3e9, "3000000000",
-     -1},
+    {"text beyond int", [](const JsonValue& r) { return r["over"]; }, -1, -1, -1, -1, 3000000000, 3e9,
+     "3000000000", -1},
     {"fraction text", [](const JsonValue& r) { return r["frac"]; }, -1, -1, -1, -1, -1, 1.5, "1.5", -1},
     {"infinity text", [](const JsonValue& r) { return r["inf"]; }, -1, -1, -1, -1, -1, -1, "inf", -1},
     {"escapes", [](const JsonValue& r) { return r["esc"]; }, -1, -1, -1, -1, -1, -1, "\xc3\xa9\n", -1},
@@ -159,8 +164,8 @@ const ReadCase kReads[] = {
     {"huge index", [](const JsonValue& r) { return r["arr"][SIZE_MAX]; }, -1, -1, -1, -1, -1, -1, "?", -1},
     {"key of an array", [](const JsonValue& r) { return r["arr"]["0"]; }, -1, -1, -1, -1, -1, -1, "?", -1},
     {"nested member", [](const JsonValue& r) { return r["obj"]["inner"]["x"]; }, 5, 5, 5, 5, 5, 5, "?", -1},
-    {"member of a number", [](const JsonValue& r) { return r["obj"]["inner"]["x"]["y"]; }, -1, -1, -1, -1, -1, -1,
-     "?", -1},
+    {"member of a number", [](const JsonValue& r) { return r["obj"]["inner"]["x"]["y"]; }, -1, -1, -1, -1, -1,
+     -1, "?", -1},
     {"index of an object", [](const JsonValue& r) { return r["obj"][0]; }, -1, -1, -1, -1, -1, -1, "?", -1},
     {"member of a text", [](const JsonValue& r) { return r["s"]["s"]; }, -1, -1, -1, -1, -1, -1, "?", -1},
     {"index of the root", [](const JsonValue& r) { return r[0]; }, -1, -1, -1, -1, -1, -1, "?", -1},
@@ -404,8 +409,8 @@ TEST(JsonTest, OneDocumentReparsedThroughSizes) {
         int last;
     };
     const std::vector<Step> steps = {
-        {big, 50001, -1}, {R"({"n":[7,8]})", 2, 8}, {big, 50001, -1},
-        {"{\"n\":[", 0, 0}, {R"({"n":[5]})", 1, 5}, {big, 50001, -1},
+        {big, 50001, -1},   {R"({"n":[7,8]})", 2, 8}, {big, 50001, -1},
+        {"{\"n\":[", 0, 0}, {R"({"n":[5]})", 1, 5},   {big, 50001, -1},
     };
     JsonDocument doc;
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -434,8 +439,8 @@ TEST(JsonTest, UnbalancedTextsAfterALongerOneFailCleanly) {
         return std::string(open, '[') + middle + std::string(close, ']');
     };
     const std::vector<std::string> texts = {
-        run(36, "6", 24), run(54, "8", 6), run(34, "5", 26), run(39, "1,[[[[[[[[2,6", 9), run(2, "1", 1),
-        "{\"a\":[[[[1]]", run(900, "0", 100),
+        run(36, "6", 24), run(54, "8", 6),  run(34, "5", 26),   run(39, "1,[[[[[[[[2,6", 9),
+        run(2, "1", 1),   "{\"a\":[[[[1]]", run(900, "0", 100),
     };
     const std::string longer = std::string(1200, ' ') + "]";
     for (const std::string& text : texts) {
@@ -480,7 +485,8 @@ TEST(JsonTest, ParsingSuiteAcceptsTheValidAndRefusesTheInvalid) {
         }
         if (!parsed) expectAllDefaults(doc.root());
         JsonValue v = doc.root();
-        for (int depth = 0; depth < 2000 && (v.isArray() || v.isObject()); ++depth) v = v.isArray() ? v[0] : v[""];
+        for (int depth = 0; depth < 2000 && (v.isArray() || v.isObject()); ++depth)
+            v = v.isArray() ? v[0] : v[""];
         (void)v.asString();
         (void)v.asDouble();
     }

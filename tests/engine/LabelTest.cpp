@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kFont = "font/C4_Tantalum_H_04.ttf";
 
 class LabelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Director::resetInstance();
         FileUtils::resetInstance();
@@ -42,14 +42,11 @@ struct MetricsCase {
 
 TEST_F(LabelTest, UnboxedLabelTakesTheTextsExtent) {
     const MetricsCase cases[] = {
-        {"abc", 1, {15, 12}},
-        {"日本語", 1, {30, 12}},
-        {"HP日本", 1, {30, 12}},
-        {"ab\ncdef", 2, {20, 24}},
-        {"a\n", 2, {5, 24}},          // a trailing newline opens an empty line
-        {"a\r\nbc", 2, {10, 24}},     // CR of a CRLF takes no room
-        {"", 0, {0, 0}},
-        {"\xF0\x9F\x98\x80!", 1, {15, 12}}, // four-byte code point
+        {"abc", 1, {15, 12}},     {"日本語", 1, {30, 12}},
+        {"HP日本", 1, {30, 12}},  {"ab\ncdef", 2, {20, 24}},
+        {"a\n", 2, {5, 24}},      // a trailing newline opens an empty line
+        {"a\r\nbc", 2, {10, 24}}, // CR of a CRLF takes no room
+        {"", 0, {0, 0}},          {"\xF0\x9F\x98\x80!", 1, {15, 12}}, // four-byte code point
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -70,12 +67,12 @@ TEST_F(LabelTest, WrapsAtSpacesForLatinAndBetweenCharactersForCJK) {
     const WrapCase cases[] = {
         {"hello world", 40, {"hello", "world"}},
         {"one two three", 45, {"one two", "three"}},
-        {"aaaaaaaaaaaa", 40, {"aaaaaaaa", "aaaa"}},     // a word wider than the box breaks anywhere
+        {"aaaaaaaaaaaa", 40, {"aaaaaaaa", "aaaa"}}, // a word wider than the box breaks anywhere
         {"日本語のテキスト", 35, {"日本語", "のテキ", "スト"}},
-        {"ok 日本語です", 40, {"ok 日本", "語です"}},   // a CJK character may end a line mid-word
-        {"a    b", 10, {"a", "b"}},                    // spaces at the break are dropped
-        {"  lead", 100, {"  lead"}},                   // leading spaces of a paragraph stay
-        {"日本", 5, {"日", "本"}},                      // a box narrower than a character: one each
+        {"ok 日本語です", 40, {"ok 日本", "語です"}}, // a CJK character may end a line mid-word
+        {"a    b", 10, {"a", "b"}},                   // spaces at the break are dropped
+        {"  lead", 100, {"  lead"}},                  // leading spaces of a paragraph stay
+        {"日本", 5, {"日", "本"}},                    // a box narrower than a character: one each
         {"ab cd\nef", 15, {"ab", "cd", "ef"}},
     };
     for (const auto& c : cases) {
@@ -95,9 +92,9 @@ TEST_F(LabelTest, FullBoxIsTheContentSizeAndLinesAlignInsideIt) {
         Vec2 origin; // of the one line "ab" (10 x 12) in a 100 x 60 box
     };
     const Case cases[] = {
-        {TextHAlign::Left, TextVAlign::Top, {0, 48}},      {TextHAlign::Center, TextVAlign::Top, {45, 48}},
-        {TextHAlign::Right, TextVAlign::Top, {90, 48}},    {TextHAlign::Left, TextVAlign::Center, {0, 24}},
-        {TextHAlign::Right, TextVAlign::Bottom, {90, 0}},  {TextHAlign::Center, TextVAlign::Bottom, {45, 0}},
+        {TextHAlign::Left, TextVAlign::Top, {0, 48}},     {TextHAlign::Center, TextVAlign::Top, {45, 48}},
+        {TextHAlign::Right, TextVAlign::Top, {90, 48}},   {TextHAlign::Left, TextVAlign::Center, {0, 24}},
+        {TextHAlign::Right, TextVAlign::Bottom, {90, 0}}, {TextHAlign::Center, TextVAlign::Bottom, {45, 0}},
     };
     for (const auto& c : cases) {
         auto l = LabelTTF::create("ab", kFont, 10, {100, 60}, c.h, c.v);
@@ -144,13 +141,17 @@ TEST_F(LabelTest, MalformedUtf8DecodesAsReplacementWithoutReadingPastTheEnd) {
         std::vector<size_t> lengths; // of each decoded step
     };
     const Case cases[] = {
-        {"\xE6\x97", {1, 1}},              // truncated three-byte sequence
-        {"\xF0\x9F\x98", {1, 1, 1}},       // truncated four-byte sequence
-        {"\xFF\xFE", {1, 1}},              // bytes that never occur
-        {"a\x80" "b", {1, 1, 1}},          // stray continuation byte
-        {"\xC0\xAF", {1, 1}},              // overlong '/'
-        {"\xED\xA0\x80", {1, 1, 1}},       // surrogate half
-        {"\xE6\x97\xA5" "a", {3, 1}},      // valid, for contrast
+        {"\xE6\x97", {1, 1}},        // truncated three-byte sequence
+        {"\xF0\x9F\x98", {1, 1, 1}}, // truncated four-byte sequence
+        {"\xFF\xFE", {1, 1}},        // bytes that never occur
+        {"a\x80"
+         "b",
+         {1, 1, 1}},                 // stray continuation byte
+        {"\xC0\xAF", {1, 1}},        // overlong '/'
+        {"\xED\xA0\x80", {1, 1, 1}}, // surrogate half
+        {"\xE6\x97\xA5"
+         "a",
+         {3, 1}}, // valid, for contrast
     };
     for (const auto& c : cases) {
         // An exact-size heap copy, so a read past the end trips the address sanitizer.
@@ -166,7 +167,9 @@ TEST_F(LabelTest, MalformedUtf8DecodesAsReplacementWithoutReadingPastTheEnd) {
     }
 
     // Each bad byte is one wide character in a label; lines never split a byte sequence wrongly.
-    auto l = LabelTTF::create("a\x80" "b\xE6\x97", kFont, 10, {15, 0});
+    auto l = LabelTTF::create("a\x80"
+                              "b\xE6\x97",
+                              kFont, 10, {15, 0});
     EXPECT_EQ(lineTexts(*l), (std::vector<std::string>{"a\x80", "b\xE6", "\x97"}));
 }
 

@@ -34,7 +34,7 @@ struct Call {
 };
 
 class RecordingRenderer : public Renderer {
-public:
+  public:
     std::vector<Call> calls;
 
     void drawRect(const Affine& w, Rect local, Color4B c) override {
@@ -62,7 +62,7 @@ public:
         return k;
     }
 
-private:
+  private:
     Call& add(const char* kind, const Affine& world, Color4B color) {
         Call& c = calls.emplace_back();
         c.kind = kind, c.world = world, c.color = color;
@@ -72,20 +72,35 @@ private:
 
 // Appends its lifecycle events to a shared log.
 class LifeNode : public Node {
-public:
+  public:
     explicit LifeNode(std::vector<std::string>& log) : log_(log) {}
-    void onEnter() override { log_.push_back("enter"); Node::onEnter(); }
-    void onEnterTransitionDidFinish() override { log_.push_back("ready"); Node::onEnterTransitionDidFinish(); }
-    void onExitTransitionDidStart() override { log_.push_back("leaving"); Node::onExitTransitionDidStart(); }
-    void onExit() override { log_.push_back("exit"); Node::onExit(); }
-    void cleanup() override { log_.push_back("cleanup"); Node::cleanup(); }
+    void onEnter() override {
+        log_.push_back("enter");
+        Node::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        log_.push_back("ready");
+        Node::onEnterTransitionDidFinish();
+    }
+    void onExitTransitionDidStart() override {
+        log_.push_back("leaving");
+        Node::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        log_.push_back("exit");
+        Node::onExit();
+    }
+    void cleanup() override {
+        log_.push_back("cleanup");
+        Node::cleanup();
+    }
 
-private:
+  private:
     std::vector<std::string>& log_;
 };
 
 class LayerNodesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Director::resetInstance();
         FileUtils::resetInstance();
@@ -244,10 +259,10 @@ TEST_F(LayerNodesTest, BarShowsThePartGrowingFromItsMidpoint) {
         Rect shown; // of a 100 x 40 bar
     };
     const Case cases[] = {
-        {{0, 0}, {1, 0}, false, 25, {0, 0, 25, 40}},    // left to right
-        {{0, 0}, {1, 0}, true, 25, {75, 0, 25, 40}},    // reversed: right to left
+        {{0, 0}, {1, 0}, false, 25, {0, 0, 25, 40}}, // left to right
+        {{0, 0}, {1, 0}, true, 25, {75, 0, 25, 40}}, // reversed: right to left
         {{0.5f, 0.5f}, {1, 1}, false, 50, {25, 10, 50, 20}},
-        {{0, 0}, {0, 1}, false, 50, {0, 0, 100, 20}},   // bottom to top
+        {{0, 0}, {0, 1}, false, 50, {0, 0, 100, 20}}, // bottom to top
         {{1, 0}, {1, 0}, false, 0, {100, 0, 0, 40}},
     };
     for (const auto& c : cases) {
@@ -323,7 +338,8 @@ TEST_F(LayerNodesTest, RadialStencilShowsTheSweptSector) {
         for (size_t i = 1; i < calls.size() && calls[i].kind == "rect"; ++i)
             covered = covered || calls[i].rect.contains(calls[i].world.inverse().apply(c.point));
         EXPECT_EQ(covered != calls[0].inverted, c.shown)
-            << c.percent << "% at (" << c.point.x << ", " << c.point.y << ")" << (c.reverse ? " reversed" : "");
+            << c.percent << "% at (" << c.point.x << ", " << c.point.y << ")"
+            << (c.reverse ? " reversed" : "");
     }
 }
 
@@ -380,8 +396,8 @@ TEST_F(LayerNodesTest, DrawNodeDrawsItsShapesUntilCleared) {
     scene_->addChild(dn);
 
     const auto& calls = drawFrame();
-    ASSERT_EQ(renderer_->kinds(), (std::vector<std::string>{"rect", "circle", "line", "line", "line", "line", "rect",
-                                                            "line", "line", "line", "line"}));
+    ASSERT_EQ(renderer_->kinds(), (std::vector<std::string>{"rect", "circle", "line", "line", "line", "line",
+                                                            "rect", "line", "line", "line", "line"}));
     EXPECT_EQ(calls[0].rect, Rect(10, 20, 40, 20));
     EXPECT_EQ(calls[1].from, Vec2(5, 5));
     EXPECT_EQ(calls[1].size, 60);

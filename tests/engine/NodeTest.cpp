@@ -15,7 +15,7 @@ std::vector<std::string>* gLog = nullptr;
 
 // Appends "name:event" for each lifecycle call.
 class Recorder : public Node {
-public:
+  public:
     static Ptr<Recorder> make(std::string name) {
         Ptr<Recorder> r = makeRef<Recorder>();
         r->name_ = std::move(name);
@@ -42,7 +42,7 @@ public:
         log("cleanup");
     }
 
-private:
+  private:
     void log(const char* e) {
         if (gLog) gLog->push_back(name_ + ":" + e);
     }
@@ -50,7 +50,7 @@ private:
 };
 
 class NodeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { gLog = &log_; }
     void TearDown() override { gLog = nullptr; }
     test::Harness h_;
@@ -112,7 +112,7 @@ TEST_F(NodeTest, LifecycleOrderForAddRemoveAndReplaceScene) {
 
 // Builds a child on its first entry only.
 class Builder : public Node {
-public:
+  public:
     void onFirstEnter() override {
         ++builds;
         auto child = Recorder::make("built");
@@ -224,7 +224,7 @@ TEST_F(NodeTest, OpacityAndColourCascadeOnlyWhereAsked) {
 
 // The parent query may be answered by a screen; the engine's own walks use the real parent.
 class FakeParent : public Node {
-public:
+  public:
     Node* other = nullptr;
     Node* getParent() const override { return other; }
 };

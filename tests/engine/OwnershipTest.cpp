@@ -16,13 +16,13 @@ static_assert(std::is_convertible_v<Ptr<Node>&, Node*>);
 static_assert(std::is_convertible_v<Node*, Ptr<Node>>);
 
 class Counted : public Node {
-public:
+  public:
     explicit Counted(int& alive, bool ok = true) : alive_(alive), ok_(ok) { ++alive_; }
     ~Counted() override { --alive_; }
     void poke() { ++pokes; }
     int pokes = 0;
 
-private:
+  private:
     bool init() override { return ok_; }
     int& alive_;
     bool ok_;
@@ -33,7 +33,7 @@ struct Listener {
     virtual void heard() = 0;
 };
 class NodeListener : public Node, public Listener {
-public:
+  public:
     void heard() override {}
 };
 

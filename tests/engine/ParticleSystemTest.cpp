@@ -77,8 +77,7 @@ TEST_F(ParticleSystemTest, TheSameSeedDrawsTheSameParticles) {
     auto run = [&] {
         Random::set(std::make_shared<SeededRandom>(42));
         Ptr<ParticleSystem> p = ParticleSystem::create("int/rame.plist");
-        for (int i = 0; i < 20; ++i)
-            p->update(1.0f / 60);
+        for (int i = 0; i < 20; ++i) p->update(1.0f / 60);
         QuadRecorder r;
         p->draw(r);
         return r.quads;
@@ -107,8 +106,7 @@ TEST_F(ParticleSystemTest, ExtremeValuesStayFinite) {
     ASSERT_TRUE(p);
     EXPECT_EQ(p->getTotalParticles(), ParticleSystem::kMaxParticles);
     EXPECT_EQ(p->getTextureName(), ""); // an unsafe picture name is not used
-    for (int i = 0; i < 10; ++i)
-        p->update(1.0f);
+    for (int i = 0; i < 10; ++i) p->update(1.0f);
     EXPECT_LE(p->getParticleCount(), ParticleSystem::kMaxParticles);
 }
 

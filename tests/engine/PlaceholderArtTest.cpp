@@ -22,8 +22,7 @@ namespace {
 void writePngHeader(const fs::path& path, uint32_t w, uint32_t h) {
     std::string s("\x89PNG\r\n\x1a\n", 8);
     auto put = [&s](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            s += static_cast<char>((v >> shift) & 0xff);
+        for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xff);
     };
     put(13);
     s += "IHDR";

@@ -105,10 +105,8 @@ TEST_F(PlistTest, AcceptsTheLooseFormsWritersProduce) {
 
 TEST_F(PlistTest, RefusesMalformedDocuments) {
     std::string deep;
-    for (int i = 0; i <= PlistValue::kMaxDepth; ++i)
-        deep += "<array>";
-    for (int i = 0; i <= PlistValue::kMaxDepth; ++i)
-        deep += "</array>";
+    for (int i = 0; i <= PlistValue::kMaxDepth; ++i) deep += "<array>";
+    for (int i = 0; i <= PlistValue::kMaxDepth; ++i) deep += "</array>";
     struct Case {
         const char* why;
         std::string text;
@@ -131,15 +129,12 @@ TEST_F(PlistTest, RefusesMalformedDocuments) {
          wrap("<dict><key>a</key><array><dict><key>b</key><integer>q</integer></dict></array></dict>")},
         {"nested too deep", wrap(deep)},
     };
-    for (const Case& c : cases)
-        EXPECT_FALSE(PlistValue::parse(c.text)) << c.why;
+    for (const Case& c : cases) EXPECT_FALSE(PlistValue::parse(c.text)) << c.why;
 
     // One level less is still fine.
     std::string limit;
-    for (int i = 0; i < PlistValue::kMaxDepth; ++i)
-        limit += "<array>";
-    for (int i = 0; i < PlistValue::kMaxDepth; ++i)
-        limit += "</array>";
+    for (int i = 0; i < PlistValue::kMaxDepth; ++i) limit += "<array>";
+    for (int i = 0; i < PlistValue::kMaxDepth; ++i) limit += "</array>";
     EXPECT_TRUE(PlistValue::parse(wrap(limit)));
 }
 

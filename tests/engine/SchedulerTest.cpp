@@ -14,7 +14,7 @@ using namespace eng;
 namespace {
 
 class SchedulerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scene_ = Scene::create();
         h_.run(scene_);
@@ -51,7 +51,8 @@ class TimerTable : public SchedulerTest, public ::testing::WithParamInterface<Ti
 
 TEST_P(TimerTable, FiresOnTheExpectedFrames) {
     const TimerCase& c = GetParam();
-    node_->schedule("t", [this](float) { fired_ = true; }, c.interval, c.repeat, c.delay);
+    node_->schedule(
+        "t", [this](float) { fired_ = true; }, c.interval, c.repeat, c.delay);
     EXPECT_EQ(firesOver(c.frames), c.expected) << c.name;
 }
 
@@ -93,21 +94,22 @@ TEST_F(SchedulerTest, PauseFreezesWhatIsPresentButNotWhatComesAfter) {
 }
 
 class PauseLog : public Node {
-public:
+  public:
     PauseLog(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
     void pause() override {
         log_.push_back(name_);
         Node::pause();
     }
 
-private:
+  private:
     std::vector<std::string>& log_;
     std::string name_;
 };
 
 TEST_F(SchedulerTest, SceneWidePauseWalksChildrenDepthFirstThenTheNode) {
     std::vector<std::string> log;
-    auto a = makeRef<PauseLog>(log, "a"), a1 = makeRef<PauseLog>(log, "a1"), a2 = makeRef<PauseLog>(log, "a2");
+    auto a = makeRef<PauseLog>(log, "a"), a1 = makeRef<PauseLog>(log, "a1"),
+         a2 = makeRef<PauseLog>(log, "a2");
     auto b = makeRef<PauseLog>(log, "b"), top = makeRef<PauseLog>(log, "top");
     a->addChild(a1, 1);
     a->addChild(a2, 2);
@@ -136,7 +138,8 @@ TEST_F(SchedulerTest, SceneWidePauseFreezesChildrenAndTheNodeUntilResumed) {
 // not at once: the time over is dropped.
 TEST_F(SchedulerTest, ALongFrameMakesOneCallAndDropsTheTimeOver) {
     int calls = 0;
-    node_->schedule("x", [&](float) { ++calls; }, 1.0f);
+    node_->schedule(
+        "x", [&](float) { ++calls; }, 1.0f);
     director().mainLoop(3.5f);
     EXPECT_EQ(calls, 1);
     director().mainLoop(0.5f);
@@ -157,7 +160,7 @@ TEST_F(SchedulerTest, ScheduleOnANodeOffStageWaitsUntilItEnters) {
 }
 
 class Updater : public Node {
-public:
+  public:
     int frames = 0;
     void update(float) override { ++frames; }
 };
@@ -207,11 +210,13 @@ TEST_F(SchedulerTest, CountsOnlyWhatWillEndByItself) {
     Scheduler& timers = director().getScheduler();
     ActionManager& actions = director().getActionManager();
     const size_t timersBefore = timers.countEnding(), actionsBefore = actions.countEnding();
-    node_->schedule("tick", [](float) {}, 0.1f);
+    node_->schedule(
+        "tick", [](float) {}, 0.1f);
     node_->runAction(RepeatForever::create(RotateBy::create(1, 90)));
     EXPECT_EQ(timers.countEnding(), timersBefore);
     EXPECT_EQ(actions.countEnding(), actionsBefore);
-    node_->scheduleOnce("once", [](float) {}, 0.5f);
+    node_->scheduleOnce(
+        "once", [](float) {}, 0.5f);
     node_->runAction(FadeOut::create(0.2f));
     h_.stepFrames(1);
     EXPECT_EQ(timers.countEnding(), timersBefore + 1);

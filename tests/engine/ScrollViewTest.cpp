@@ -12,14 +12,14 @@ using namespace eng;
 namespace {
 
 class Counting : public ScrollViewDelegate {
-public:
+  public:
     int scrolls = 0;
     void scrollViewDidScroll(ScrollView*) override { ++scrolls; }
 };
 
 // A 500 x 600 view at (70, 268), the size of the news popup's picture view.
 class ScrollViewTest : public ::testing::Test {
-protected:
+  protected:
     void open(Size content) {
         view_ = ScrollView::create({500, 600});
         view_->setContentSize(content);
@@ -77,7 +77,7 @@ TEST_F(ScrollViewTest, AnAnimatedOffsetEasesToItsTargetAndAFingerCatchesIt) {
 
 // A button inside the content at a later priority than the view.
 class Button : public Node {
-public:
+  public:
     int presses = 0;
     bool onTouchBegan(Touch&) override { return true; }
     void onTouchEnded(Touch&) override { ++presses; }

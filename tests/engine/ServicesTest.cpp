@@ -103,7 +103,8 @@ TEST(ServicesTest, RecordingJavaBridgeRecordsAndAnswersFromItsTable) {
     std::vector<std::string> printed;
     bridge->setPrinter([&](std::string_view line) { printed.emplace_back(line); });
     bridge->setIntAnswer("getNetworkState", 2);
-    EXPECT_TRUE(bridge->callStaticVoid("app/Main", "openUrl", "(Ljava/lang/String;)V", {"http://localhost/a b"}));
+    EXPECT_TRUE(
+        bridge->callStaticVoid("app/Main", "openUrl", "(Ljava/lang/String;)V", {"http://localhost/a b"}));
     EXPECT_EQ(bridge->callStaticInt("app/Main", "getNetworkState", "()I", {}), 2);
     EXPECT_EQ(bridge->callStaticInt("app/Main", "unknown", "()I", {}), 0);
     bridge->setUnknownIntIsNotFound(true);
@@ -119,9 +120,9 @@ TEST(ServicesTest, RecordingJavaBridgeRecordsAndAnswersFromItsTable) {
     EXPECT_EQ(last->args, (std::vector<std::string>{"item1", "7"}));
     EXPECT_EQ(bridge->count("unknown"), 2u);
     EXPECT_EQ(bridge->last("never"), nullptr);
-    EXPECT_EQ(printed, (std::vector<std::string>{"java: openUrl http://localhost/a b", "java: getNetworkState",
-                                                 "java: unknown", "java: unknown", "java: getNetworkState",
-                                                 "java: purchase item1 7"}));
+    EXPECT_EQ(printed, (std::vector<std::string>{"java: openUrl http://localhost/a b",
+                                                 "java: getNetworkState", "java: unknown", "java: unknown",
+                                                 "java: getNetworkState", "java: purchase item1 7"}));
     // Resetting gives a fresh recorder.
     eng::JavaBridge::set(nullptr);
     auto* fresh = dynamic_cast<eng::RecordingJavaBridge*>(&eng::JavaBridge::get());
@@ -136,14 +137,14 @@ TEST(ServicesTest, ManualClockDayFollowsItsUtcOffset) {
         int day;
     };
     const Case cases[] = {
-        {1767225600, 9 * 3600, 1},          // 2026-01-01 00:00 UTC, 09:00 local
-        {1767193200, 9 * 3600, 1},          // 2025-12-31 15:00 UTC is already the 1st at +9
-        {1767193199, 9 * 3600, 31},         // one second earlier
-        {1772334000, -5 * 3600, 28},        // 2026-03-01 03:00 UTC is still Feb 28 at -5
-        {1709208000, 0, 29},                // 2024-02-29 12:00 UTC, a leap day
-        {-1, 0, 31},                        // 1969-12-31 23:59:59
-        {-0.5, 0, 31},                      // a fraction before the epoch is still the day before
-        {1e300, 0, 0},                      // absurd times answer some valid day (checked below)
+        {1767225600, 9 * 3600, 1},   // 2026-01-01 00:00 UTC, 09:00 local
+        {1767193200, 9 * 3600, 1},   // 2025-12-31 15:00 UTC is already the 1st at +9
+        {1767193199, 9 * 3600, 31},  // one second earlier
+        {1772334000, -5 * 3600, 28}, // 2026-03-01 03:00 UTC is still Feb 28 at -5
+        {1709208000, 0, 29},         // 2024-02-29 12:00 UTC, a leap day
+        {-1, 0, 31},                 // 1969-12-31 23:59:59
+        {-0.5, 0, 31},               // a fraction before the epoch is still the day before
+        {1e300, 0, 0},               // absurd times answer some valid day (checked below)
         {std::nan(""), 0, 0},
     };
     for (const Case& c : cases) {

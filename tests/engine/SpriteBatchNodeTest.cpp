@@ -37,8 +37,7 @@ TEST_F(SpriteBatchNodeTest, ChildrenShareThePictureAndTheCapacityGrows) {
     QuadRecorder r;
     batch->visit(r);
     ASSERT_EQ(r.quads.size(), 3u);
-    for (const RecordedQuad& q : r.quads)
-        EXPECT_EQ(q.texture, "sys/000.png");
+    for (const RecordedQuad& q : r.quads) EXPECT_EQ(q.texture, "sys/000.png");
     EXPECT_EQ(r.quads[2].quad.source, Rect(512, 0, 256, 256));
 }
 

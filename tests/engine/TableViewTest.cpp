@@ -26,7 +26,7 @@ constexpr Size kView{400, 300};
 constexpr float kRow = 100;
 
 class Rows : public TableViewDataSource, public TableViewDelegate {
-public:
+  public:
     int count = 20;
     std::vector<float> heights; // per row when set
     int created = 0;
@@ -52,12 +52,16 @@ public:
         log.push_back("touch:" + std::to_string(c->getIdx()));
         if (onTouched) onTouched(t);
     }
-    void tableCellHighlight(TableView*, TableViewCell* c) override { log.push_back("hl:" + std::to_string(c->getIdx())); }
-    void tableCellUnhighlight(TableView*, TableViewCell* c) override { log.push_back("unhl:" + std::to_string(c->getIdx())); }
+    void tableCellHighlight(TableView*, TableViewCell* c) override {
+        log.push_back("hl:" + std::to_string(c->getIdx()));
+    }
+    void tableCellUnhighlight(TableView*, TableViewCell* c) override {
+        log.push_back("unhl:" + std::to_string(c->getIdx()));
+    }
 };
 
 class TableViewTest : public ::testing::Test {
-protected:
+  protected:
     void open(Order order) {
         table_ = TableView::create(&rows_, kView);
         table_->setDelegate(&rows_);
@@ -80,16 +84,20 @@ protected:
         h_.touchUp(to);
         settle();
     }
-    void settle() { ASSERT_TRUE(h_.runUntil([&] { return !table_->isScrolling(); }, 300)); }
+    void settle() {
+        ASSERT_TRUE(h_.runUntil([&] { return !table_->isScrolling(); }, 300));
+    }
     // Number of points the content has been scrolled down from its top.
     float scrolledFromTop() const { return table_->getContentOffset().y - table_->minContainerOffset().y; }
     bool withinLimits() const {
-        Vec2 o = table_->getContentOffset(), lo = table_->minContainerOffset(), hi = table_->maxContainerOffset();
+        Vec2 o = table_->getContentOffset(), lo = table_->minContainerOffset(),
+             hi = table_->maxContainerOffset();
         return o.x >= lo.x && o.x <= hi.x && o.y >= lo.y && o.y <= hi.y;
     }
     std::vector<int> shownRows() const {
         std::vector<int> out;
-        for (Node* c : table_->getContainer()->getChildren()) out.push_back(static_cast<TableViewCell*>(c)->getIdx());
+        for (Node* c : table_->getContainer()->getChildren())
+            out.push_back(static_cast<TableViewCell*>(c)->getIdx());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -126,8 +134,8 @@ TEST_F(TableViewTest, RowsInViewOnlyAndCellsAreReused) {
 struct TapCase {
     Order order;
     int count;
-    float y;  // world point tapped
-    int row;  // expected row, -1 for none
+    float y; // world point tapped
+    int row; // expected row, -1 for none
 };
 
 class TableTapTest : public TableViewTest, public ::testing::WithParamInterface<TapCase> {};
@@ -155,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TapCase{Order::TopDown, 2, 250, -1}),
     [](const auto& param) {
         const TapCase& c = param.param;
-        return std::string(c.order == Order::TopDown ? "TopDown" : "BottomUp") + std::to_string(c.count) + "RowsAtY" +
-               std::to_string(static_cast<int>(c.y));
+        return std::string(c.order == Order::TopDown ? "TopDown" : "BottomUp") + std::to_string(c.count) +
+               "RowsAtY" + std::to_string(static_cast<int>(c.y));
     });
 
 // A touch that moves the content past the drag threshold is a scroll: the row is unhighlighted
@@ -184,7 +192,8 @@ TEST_P(TableDragTest, OnlyATouchThatDidNotScrollTouchesTheRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, TableDragTest,
-                         ::testing::Values(DragCase{"still", {}, true}, DragCase{"wiggle", {333, 327, 332}, true},
+                         ::testing::Values(DragCase{"still", {}, true},
+                                           DragCase{"wiggle", {333, 327, 332}, true},
                                            DragCase{"scroll", {340, 360, 390}, false},
                                            DragCase{"scrollAndBack", {350, 380, 350, 330}, false}),
                          [](const auto& param) { return std::string(param.param.name); });
@@ -235,7 +244,8 @@ TEST_P(TableReloadTest, ReloadKeepsTheOffsetWithinTheNewLimits) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, TableReloadTest,
                          ::testing::Values(ReloadCase{"same", 20, 1700, 17}, ReloadCase{"more", 40, 1700, 17},
-                                           ReloadCase{"fewer", 5, 200, 2}, ReloadCase{"shorterThanView", 1, 0, 0}),
+                                           ReloadCase{"fewer", 5, 200, 2},
+                                           ReloadCase{"shorterThanView", 1, 0, 0}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(TableViewTest, ReloadToNoRowsEmptiesTheContainer) {
@@ -319,8 +329,8 @@ TEST_F(TableViewTest, RowsOfDifferentHeightsArePlacedEndToEnd) {
     h_.tap({300, 480}); // row 0: 450-500
     h_.tap({300, 400}); // row 1: 300-450
     h_.tap({300, 260}); // row 2: 240-300
-    EXPECT_EQ(rows_.log, (std::vector<std::string>{"hl:0", "unhl:0", "touch:0", "hl:1", "unhl:1", "touch:1", "hl:2",
-                                                   "unhl:2", "touch:2"}));
+    EXPECT_EQ(rows_.log, (std::vector<std::string>{"hl:0", "unhl:0", "touch:0", "hl:1", "unhl:1", "touch:1",
+                                                   "hl:2", "unhl:2", "touch:2"}));
     EXPECT_EQ(shownRows(), (std::vector<int>{0, 1, 2, 3}));
 }
 
@@ -329,7 +339,8 @@ TEST_F(TableViewTest, ReusedCellsKeepTheirKind) {
     open(Order::TopDown);
     for (int i = 0; i < 8; ++i) dragAndHold({300, 220}, {300, 480});
     ASSERT_EQ(shownRows(), (std::vector<int>{17, 18, 19}));
-    for (int idx : {17, 18, 19}) EXPECT_EQ(table_->cellAtIndex(idx)->getIdentifier(), idx % 2 ? "odd" : "even");
+    for (int idx : {17, 18, 19})
+        EXPECT_EQ(table_->cellAtIndex(idx)->getIdentifier(), idx % 2 ? "odd" : "even");
     EXPECT_LE(rows_.created, 6);
 }
 

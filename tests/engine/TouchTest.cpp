@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> gEvents;
 
 class Handler : public Node {
-public:
+  public:
     static Ptr<Handler> make(std::string name, bool claims = true) {
         Ptr<Handler> h = makeRef<Handler>();
         h->name = std::move(name);
@@ -36,7 +36,7 @@ public:
 };
 
 class TouchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         gEvents.clear();
         scene_ = Scene::create();
@@ -85,8 +85,8 @@ TEST_F(TouchTest, ChangesDuringADispatchTakeEffectAfterIt) {
     auto b = add("b", 1, false);
     Ptr<Handler> added;
     a->onBegan = [&] {
-        b->unregisterTouch();                  // removed now: not asked again
-        added = add("new", 2, false);          // registered after this dispatch
+        b->unregisterTouch();         // removed now: not asked again
+        added = add("new", 2, false); // registered after this dispatch
     };
     h_.touchDown({1, 1});
     h_.touchUp({1, 1});

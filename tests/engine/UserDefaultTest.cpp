@@ -30,13 +30,13 @@ void writeFile(const std::string& path, const std::string& text) {
 }
 
 unsigned modeOf(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return 0;
     return st.st_mode & 07777;
 }
 
 class UserDefaultTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/qv-userdefault-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -131,7 +131,7 @@ TEST_F(UserDefaultTest, DamagedFileReadsEmptyAndIsReplaced) {
         "",
         "not xml at all",
         "<userDefaultRoot><entry key=\"a\" value=\"1\"/>", // cut short
-        "<other><entry key=\"a\" value=\"1\"/></other>",    // not our root
+        "<other><entry key=\"a\" value=\"1\"/></other>",   // not our root
         std::string("\0\xff\xfe<\x01", 5),
     };
     for (const std::string& text : damaged) {

@@ -29,15 +29,18 @@ using namespace guildtest;
 using Room = GBossRoomLayer;
 using momenttest::posts;
 
-std::string checkOk(int ent, int cd, int count = 0, int stm = 500, int mstm = 1000, const std::string& act = "[]") {
-    return okBody("\"ret\":\"CHECK_OK\",\"boss\":{\"t_stm\":" + std::to_string(stm) + ",\"m_stm\":" + std::to_string(mstm) +
-                  ",\"count\":" + std::to_string(count) + "},\"act\":" + act + ",\"ent\":" + std::to_string(ent) +
-                  ",\"cd\":" + std::to_string(cd) + ",\"coin\":3,\"coin_uptime\":0,\"coin_interval\":600");
+std::string checkOk(int ent, int cd, int count = 0, int stm = 500, int mstm = 1000,
+                    const std::string& act = "[]") {
+    return okBody("\"ret\":\"CHECK_OK\",\"boss\":{\"t_stm\":" + std::to_string(stm) +
+                  ",\"m_stm\":" + std::to_string(mstm) + ",\"count\":" + std::to_string(count) +
+                  "},\"act\":" + act + ",\"ent\":" + std::to_string(ent) + ",\"cd\":" + std::to_string(cd) +
+                  ",\"coin\":3,\"coin_uptime\":0,\"coin_interval\":600");
 }
 
 void holdCoinItems(int c802, int c808) {
     eng::JsonDocument doc;
-    doc.parse("[{\"t\":2,\"i\":802,\"c\":" + std::to_string(c802) + "},{\"t\":2,\"i\":808,\"c\":" + std::to_string(c808) + "}]");
+    doc.parse("[{\"t\":2,\"i\":802,\"c\":" + std::to_string(c802) +
+              "},{\"t\":2,\"i\":808,\"c\":" + std::to_string(c808) + "}]");
     QVDM::sharedDM()->setItemS(doc.root());
 }
 
@@ -47,7 +50,8 @@ class GBossRoomLayerTest : public ::testing::Test, protected GuildFixture {
     Room* openRoom() {
         openGuild(5);
         top = show(GBossTopLayer::create());
-        EXPECT_TRUE(answer("/guild/boss", okBody(R"("ret":"BOSS_OK","ei":12,"en":"竜","et":3,"ti":"攻略戦","p":10)")));
+        EXPECT_TRUE(answer("/guild/boss",
+                           okBody(R"("ret":"BOSS_OK","ei":12,"en":"竜","et":3,"ti":"攻略戦","p":10)")));
         top->goRoom();
         h.stepFrames(1);
         room = onHub<Room>();
@@ -70,8 +74,8 @@ TEST_F(GBossRoomLayerTest, TheActionButtonAndClockFollowTheEntryStateAndFlag) {
         const char* button; // nullptr: none
         bool clock;
     } cases[] = {
-        {0, 0, "gldb/250.png", false}, {0, 1, "gldb/250.png", false}, {1, 0, "gldb/251.png", true},
-        {1, 1, "gldb/251.png", false}, {2, 1, "gldb/251.png", false}, {2, 0, "gldb/252.png", true},
+        {0, 0, "gldb/250.png", false}, {0, 1, "gldb/250.png", false},  {1, 0, "gldb/251.png", true},
+        {1, 1, "gldb/251.png", false}, {2, 1, "gldb/251.png", false},  {2, 0, "gldb/252.png", true},
         {5, 0, "gldb/252.png", true},  {-1, 1, "gldb/251.png", false}, {-1, 0, nullptr, false},
     };
     openRoom();
@@ -102,7 +106,8 @@ TEST_F(GBossRoomLayerTest, TheActionButtonAndClockFollowTheEntryStateAndFlag) {
 TEST_F(GBossRoomLayerTest, StagePhaseAndBarAreClamped) {
     const struct {
         int count, stage, phase;
-    } stages[] = {{0, 1, 0}, {3, 1, 3}, {4, 2, 0}, {7, 2, 3}, {75, 19, 3}, {76, 20, 0}, {500, 20, 0}, {-5, 1, 0}};
+    } stages[] = {{0, 1, 0},   {3, 1, 3},   {4, 2, 0},    {7, 2, 3},
+                  {75, 19, 3}, {76, 20, 0}, {500, 20, 0}, {-5, 1, 0}};
     for (const auto& s : stages) {
         EXPECT_EQ(Room::stageOf(s.count), s.stage) << s.count;
         EXPECT_EQ(Room::phaseOf(s.count), s.phase) << s.count;
@@ -111,7 +116,8 @@ TEST_F(GBossRoomLayerTest, StagePhaseAndBarAreClamped) {
         int stm, mstm;
         float scale;
     } bars[] = {{50, 200, 60.25f}, {300, 200, 241}, {200, 200, 241}, {10, 0, 0}, {-5, 100, 0}};
-    for (const auto& b : bars) EXPECT_FLOAT_EQ(Room::barScale(b.stm, b.mstm), b.scale) << b.stm << "/" << b.mstm;
+    for (const auto& b : bars)
+        EXPECT_FLOAT_EQ(Room::barScale(b.stm, b.mstm), b.scale) << b.stm << "/" << b.mstm;
 
     // Drawn: count 7 shows stage 2, the gauge at 25 % and the phase picture of phase 3.
     openRoom();
@@ -157,8 +163,7 @@ TEST_F(GBossRoomLayerTest, ARefreshRedrawsThePanelsInPlace) {
     const int panels[] = {Room::kStageTag, Room::kPlateTag, Room::kGaugeTag,
                           Room::kSlotTag,  Room::kIconTag,  Room::kActionTag};
     std::vector<eng::Vec2> settled;
-    for (int tag : panels)
-        settled.push_back(room->getChildByTag(tag)->getPosition());
+    for (int tag : panels) settled.push_back(room->getChildByTag(tag)->getPosition());
 
     room->goCheck();
     ASSERT_TRUE(answer("/guild/check", checkOk(1, 1, 5, 400, 1000, R"([{"mob_id":30}])")));
@@ -253,9 +258,12 @@ TEST_F(GBossRoomLayerTest, NoFailedReplyLeavesTheRoomLocked) {
         ASSERT_FALSE(action()->isEnabled());
         const eng::FakeHttpClient::Request* r = pending("/guild/attack");
         ASSERT_TRUE(r);
-        if (fail == Fail::NoBody) h.http().answerNoBody(r->id);
-        else if (fail == Fail::Garbage) h.http().answer(r->id, "<html>");
-        else h.http().answer(r->id, okBody(R"("ret":"ATTACK_NG")"));
+        if (fail == Fail::NoBody)
+            h.http().answerNoBody(r->id);
+        else if (fail == Fail::Garbage)
+            h.http().answer(r->id, "<html>");
+        else
+            h.http().answer(r->id, okBody(R"("ret":"ATTACK_NG")"));
         h.stepFrames(2);
         EXPECT_FALSE(dialogs().empty());
         EXPECT_TRUE(action()->isEnabled());
@@ -307,7 +315,9 @@ TEST_F(GBossRoomLayerTest, JoiningRunsTheCoinCheckWithTheRoomsTexts) {
     onHub<EcoinView>()->setOK();
     h.advance(0.5f);
     EXPECT_EQ(testsupport::fieldValue(testsupport::formFields(form("/guild/entry")), "ei"), "12");
-    ASSERT_TRUE(answer("/guild/entry", okBody(R"("ret":"ENTRY_OK","mob":{"x":1,"s":0},"coin":0,"coin_uptime":0,"coin_interval":600)")));
+    ASSERT_TRUE(answer(
+        "/guild/entry",
+        okBody(R"("ret":"ENTRY_OK","mob":{"x":1,"s":0},"coin":0,"coin_uptime":0,"coin_interval":600)")));
     EXPECT_EQ(QVDM::sharedDM()->coin, 0);
     ASSERT_TRUE(answer("/guild/check", checkOk(1, 0)));
     EXPECT_EQ(action()->shownPicture(), "gldb/251.png");
@@ -321,8 +331,9 @@ TEST_F(GBossRoomLayerTest, WithoutCoinsTheRefreshKeepsTheButtonOffUntilItsAnswer
     room->checkJoinC();
     EXPECT_TRUE(pending("/enemy/coin"));
     EXPECT_FALSE(action()->isEnabled());
-    ASSERT_TRUE(answer("/enemy/coin", okBody(R"("ret":"COIN_OK","usr":{"x":5,"gx":77},"coin":0,"coin_uptime":)" +
-                                             std::to_string(QV::getTime()) + R"(,"coin_interval":600)")));
+    ASSERT_TRUE(
+        answer("/enemy/coin", okBody(R"("ret":"COIN_OK","usr":{"x":5,"gx":77},"coin":0,"coin_uptime":)" +
+                                     std::to_string(QV::getTime()) + R"(,"coin_interval":600)")));
     EXPECT_EQ(lastMessage(), QV::formatCs(RaidCoinCheck::kMsgUseItem, "討伐コイン(M)"));
     EXPECT_EQ(dialogs().back()->getTag(), Room::kDialogTag);
     EXPECT_TRUE(action()->isEnabled());
@@ -348,11 +359,14 @@ TEST_F(GBossRoomLayerTest, TheItemUseDialogsCarryTheRoomsTag) {
         QVDM::sharedDM()->coin = 0;
         holdCoinItems(1, 0);
         room->checkJoinC();
-        ASSERT_TRUE(answer("/enemy/coin", okBody(R"("ret":"COIN_OK","usr":{"x":5,"gx":77},"coin":0,"coin_uptime":)" +
-                                                 std::to_string(QV::getTime()) + R"(,"coin_interval":600)")));
+        ASSERT_TRUE(
+            answer("/enemy/coin", okBody(R"("ret":"COIN_OK","usr":{"x":5,"gx":77},"coin":0,"coin_uptime":)" +
+                                         std::to_string(QV::getTime()) + R"(,"coin_interval":600)")));
         ASSERT_TRUE(confirm());
-        ASSERT_TRUE(answer("/item/used", okBody(std::string("\"ret\":\"") + code + "\",\"usr\":{\"x\":5,\"gx\":77}")));
-        EXPECT_EQ(lastMessage(), std::string(code) == "USE_OK" ? RaidCoinCheck::kMsgUsed : RaidCoinCheck::kMsgUseFailed);
+        ASSERT_TRUE(answer("/item/used",
+                           okBody(std::string("\"ret\":\"") + code + "\",\"usr\":{\"x\":5,\"gx\":77}")));
+        EXPECT_EQ(lastMessage(),
+                  std::string(code) == "USE_OK" ? RaidCoinCheck::kMsgUsed : RaidCoinCheck::kMsgUseFailed);
         EXPECT_EQ(dialogs().back()->getTag(), Room::kDialogTag);
         room->goBack();
         h.stepFrames(2);
@@ -379,10 +393,12 @@ TEST_F(GBossRoomLayerTest, TheRoomsRepliesAndTheCancel) {
 
     // An ended event returns to the title from its message.
     int titles = 0;
-    Navigator::addScene(ScreenId::Title, [&] {
-        ++titles;
-        return eng::Scene::create();
-    }, {.sound = nullptr});
+    Navigator::addScene(ScreenId::Title,
+                        [&] {
+                            ++titles;
+                            return eng::Scene::create();
+                        },
+                        {.sound = nullptr});
     room->removeChildByTag(Room::kClockHandTag);
     room->countdown = 0;
     room->goCheck();
@@ -399,7 +415,8 @@ TEST_F(GBossRoomLayerTest, SlotsOpenTheirParticipantsAndOnlyFourIconsShow) {
         opened.push_back(a.otherId);
         return eng::Layer::create();
     });
-    const std::string six = R"([{"user_id":41,"mob_id":2},{"user_id":42,"mob_id":3},7,{"user_id":43},{"user_id":44},{"user_id":45},{"user_id":46}])";
+    const std::string six =
+        R"([{"user_id":41,"mob_id":2},{"user_id":42,"mob_id":3},7,{"user_id":43},{"user_id":44},{"user_id":45},{"user_id":46}])";
     ASSERT_TRUE(answer("/guild/check", checkOk(0, 0, 0, 1, 1, six)));
     EXPECT_EQ(room->acts.size(), 6u); // the number is skipped
     for (int redraw = 0; redraw < 3; ++redraw) {
@@ -474,7 +491,8 @@ TEST_F(GBossRoomLayerTest, TheHubBusyWhenAnActionRunsOrThePresentationEnds) {
              [&] {
                  roomAt(1, 1);
                  room->goAttack();
-                 ASSERT_TRUE(answer("/guild/attack", okBody(R"("ret":"ATTACK_OK","mob":{"x":1,"s":0},"damage":7)")));
+                 ASSERT_TRUE(
+                     answer("/guild/attack", okBody(R"("ret":"ATTACK_OK","mob":{"x":1,"s":0},"damage":7)")));
                  h.advance(2.6f);
                  ASSERT_TRUE(onHub<GBossAttack>());
              },
@@ -494,10 +512,11 @@ TEST_F(GBossRoomLayerTest, TheHubBusyWhenAnActionRunsOrThePresentationEnds) {
                  if (!dialogs().empty()) confirm();
              },
          .path = "/guild/cancel",
-         .wayOut = [&] {
-             roomAsBefore();
-             EXPECT_TRUE(dialogs().empty());
-         }},
+         .wayOut =
+             [&] {
+                 roomAsBefore();
+                 EXPECT_TRUE(dialogs().empty());
+             }},
         {.name = "back",
          .ready = [&] { roomAt(0, 0); },
          .act = [&] { EXPECT_TRUE(h.tapPicture("sys.007.png")); },

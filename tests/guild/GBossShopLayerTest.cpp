@@ -9,9 +9,9 @@
 #include "GuildTestKit.h"
 #include "core/QVHttp.h"
 #include "guild/GuildBossGoods.h"
+#include "hub/Navigator.h"
 #include "support/PostedForm.h"
 #include "support/ReplyTestKit.h"
-#include "hub/Navigator.h"
 
 namespace {
 
@@ -72,16 +72,19 @@ TEST_F(GBossShopLayerTest, TheTradeCarriesItsExtraField) {
     const auto fields = testsupport::formFields(form("/shop/trade"));
     EXPECT_EQ(testsupport::fieldValue(fields, "i"), "9101");
     EXPECT_EQ(testsupport::fieldValue(fields, "l"), "1");
-    ASSERT_TRUE(answer("/shop/trade", okBody(R"("ret":"TRADE_OK","item":[],"get":{"t":2,"i":50,"n":"時の砂時計","c":2})")));
+    ASSERT_TRUE(answer("/shop/trade",
+                       okBody(R"("ret":"TRADE_OK","item":[],"get":{"t":2,"i":50,"n":"時の砂時計","c":2})")));
     EXPECT_EQ(onHub<GuildBossGoods>(), popup);
 }
 
 TEST_F(GBossShopLayerTest, TheGoodsPopupsRepliesDecideWhetherItStays) {
     int titles = 0;
-    Navigator::addScene(ScreenId::Title, [&] {
-        ++titles;
-        return eng::Scene::create();
-    }, {.sound = nullptr});
+    Navigator::addScene(ScreenId::Title,
+                        [&] {
+                            ++titles;
+                            return eng::Scene::create();
+                        },
+                        {.sound = nullptr});
     const std::string failedCheck = R"({"sys":{"m":1,"va":1,"vr":0,"vbp":0},"ret":"DISP_OK","trd":[]})";
     const struct {
         std::string body; // empty: no body
@@ -128,10 +131,12 @@ TEST_F(GBossShopLayerTest, LeavingTheShopTakesThePopupWithIt) {
 
 TEST_F(GBossShopLayerTest, AnEndedEventOnTheListReturnsToTheTitle) {
     int titles = 0;
-    Navigator::addScene(ScreenId::Title, [&] {
-        ++titles;
-        return eng::Scene::create();
-    }, {.sound = nullptr});
+    Navigator::addScene(ScreenId::Title,
+                        [&] {
+                            ++titles;
+                            return eng::Scene::create();
+                        },
+                        {.sound = nullptr});
     openShop(0, R"("ret":"END_EVENT")");
     EXPECT_EQ(lastMessage(), GBossShopLayer::kMsgEnded);
     ASSERT_TRUE(confirm("sys.010.png"));
@@ -141,10 +146,11 @@ TEST_F(GBossShopLayerTest, AnEndedEventOnTheListReturnsToTheTitle) {
 TEST_F(GBossShopLayerTest, RepliesAfterTheShopLeftDoNothing) {
     replytest::expectNothingAfterLeaving(h, {.path = "/guild/b_shop",
                                              .body = okBody(kList),
-                                             .send = [&] {
-                                                 openGuild(5);
-                                                 shop = show(GBossShopLayer::create(0));
-                                             },
+                                             .send =
+                                                 [&] {
+                                                     openGuild(5);
+                                                     shop = show(GBossShopLayer::create(0));
+                                                 },
                                              .leave = [&] { shop->removeFromParent(); },
                                              .check = {}});
 }

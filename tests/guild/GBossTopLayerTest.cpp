@@ -9,14 +9,15 @@
 #include "guild/GBossRoomLayer.h"
 #include "guild/GBossShopLayer.h"
 #include "guild/QVGuildMenu.h"
-#include "support/ReplyTestKit.h"
 #include "hub/Navigator.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
 using namespace guildtest;
 
-const std::string kBoss = okBody(R"("ret":"BOSS_OK","ei":12,"en":"レッドドラゴン","et":3,"ti":"竜の巣","p":1500)");
+const std::string kBoss =
+    okBody(R"("ret":"BOSS_OK","ei":12,"en":"レッドドラゴン","et":3,"ti":"竜の巣","p":1500)");
 
 class GBossTopLayerTest : public ::testing::Test, protected GuildFixture {
   protected:
@@ -33,7 +34,8 @@ TEST_F(GBossTopLayerTest, TheFirstDisplaySlidesInAndARefreshReplacesInPlace) {
     ASSERT_TRUE(answer("/guild/boss", kBoss));
     EXPECT_EQ(top->bossId, 12);
     EXPECT_EQ(top->points, 1500);
-    for (int tag : {GBossTopLayer::kTitleTag, GBossTopLayer::kPointsTag, GBossTopLayer::kShopTag, GBossTopLayer::kRoomTag}) {
+    for (int tag : {GBossTopLayer::kTitleTag, GBossTopLayer::kPointsTag, GBossTopLayer::kShopTag,
+                    GBossTopLayer::kRoomTag}) {
         eng::Node* element = top->getChildByTag(tag);
         ASSERT_TRUE(element) << tag;
         EXPECT_EQ(element->getOpacity(), 0) << tag;
@@ -53,7 +55,9 @@ TEST_F(GBossTopLayerTest, TheFirstDisplaySlidesInAndARefreshReplacesInPlace) {
     onHub<GBossRoomLayer>()->goBack();
     h.stepFrames(1);
     EXPECT_FALSE(onHub<GBossRoomLayer>());
-    ASSERT_TRUE(answer("/guild/boss", okBody(R"("ret":"BOSS_OK","ei":12,"en":"レッドドラゴン","et":3,"ti":"竜の巣","p":1750)")));
+    ASSERT_TRUE(
+        answer("/guild/boss",
+               okBody(R"("ret":"BOSS_OK","ei":12,"en":"レッドドラゴン","et":3,"ti":"竜の巣","p":1750)")));
     EXPECT_EQ(top->getChildByTag(GBossTopLayer::kShopTag)->getOpacity(), 255);
     EXPECT_FLOAT_EQ(top->getChildByTag(GBossTopLayer::kShopTag)->getPositionX(), shopAt.x);
     h.stepFrames(1);
@@ -79,10 +83,12 @@ TEST_F(GBossTopLayerTest, TheShopKeepsTheRaidCellOpeningTheTop) {
 
 TEST_F(GBossTopLayerTest, AnEndedEventReturnsToTheTitle) {
     int titles = 0;
-    Navigator::addScene(ScreenId::Title, [&] {
-        ++titles;
-        return eng::Scene::create();
-    }, {.sound = nullptr});
+    Navigator::addScene(ScreenId::Title,
+                        [&] {
+                            ++titles;
+                            return eng::Scene::create();
+                        },
+                        {.sound = nullptr});
     openTop();
     ASSERT_TRUE(answer("/guild/boss", okBody(R"("ret":"END_EVENT")")));
     EXPECT_EQ(lastMessage(), GBossTopLayer::kMsgEnded);

@@ -33,15 +33,19 @@ TEST_F(GuildDungTest, DepartureAndItsReplies) {
     for (const char* ret : {"GO_OK", "GO_NG"}) {
         SCOPED_TRACE(ret);
         openDung(0);
-        ASSERT_TRUE(answer("/guildex/dung", okBody(R"("ret":"DUNG_OK","lst":[{"x":3,"n":"洞窟","un":"あお","m":30,"t":3600}])")));
+        ASSERT_TRUE(
+            answer("/guildex/dung",
+                   okBody(R"("ret":"DUNG_OK","lst":[{"x":3,"n":"洞窟","un":"あお","m":30,"t":3600}])")));
         EXPECT_TRUE(h.hasText("30分"));
         EXPECT_TRUE(h.hasText("開放残り 60分"));
         tapRow(tableOf(dung), 0);
         EXPECT_EQ(lastMessage(), "\n「洞窟」\nに出発しますか？\n\n▼ 開放主 ▼\nあお");
         ASSERT_TRUE(confirm());
         EXPECT_NE(form("/dung/go").find("&token=tok&i=3&g=77"), std::string::npos);
-        ASSERT_TRUE(answer("/dung/go", okBody(std::string("\"ret\":\"") + ret +
-                                              R"(","mob":{"x":1,"s":1},"dun":{"x":3,"n":"洞窟","m":30,"wait":1800},"dog":[])")));
+        ASSERT_TRUE(
+            answer("/dung/go",
+                   okBody(std::string("\"ret\":\"") + ret +
+                          R"(","mob":{"x":1,"s":1},"dun":{"x":3,"n":"洞窟","m":30,"wait":1800},"dog":[])")));
         h.advance(0.5f);
         if (std::string(ret) == "GO_OK") {
             ASSERT_TRUE(dynamic_cast<DungWait*>(hub->getLayer()));

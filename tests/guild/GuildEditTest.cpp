@@ -13,9 +13,11 @@ namespace {
 
 using namespace guildtest;
 
-const std::string kTags = "<dict><key>key</key><string>2</string><key>value</key><string>まったり</string></dict>"
-                          "<dict><key>key</key><string>5</string><key>value</key><string>毎日</string></dict>";
-const std::string kThreeTags = kTags + "<dict><key>key</key><string>3</string><key>value</key><string>初心者</string></dict>";
+const std::string kTags =
+    "<dict><key>key</key><string>2</string><key>value</key><string>まったり</string></dict>"
+    "<dict><key>key</key><string>5</string><key>value</key><string>毎日</string></dict>";
+const std::string kThreeTags =
+    kTags + "<dict><key>key</key><string>3</string><key>value</key><string>初心者</string></dict>";
 
 class GuildEditTest : public ::testing::Test, protected GuildFixture {};
 
@@ -25,8 +27,8 @@ TEST(GuildEditTAGText, TheSlotsInOrderWithTheTappedTagRemovedOrAdded) {
         int key;
         std::optional<std::string> sent;
     } cases[] = {
-        {{0, 0, 0}, 5, "500"}, {{5, 0, 0}, 5, "00"}, {{5, 3, 0}, 7, "537"},
-        {{5, 3, 7}, 3, "57"},  {{5, 3, 7}, 2, std::nullopt}, {{0, 4, 0}, 1, "140"}, {{5, 3, 7}, 7, "53"},
+        {{0, 0, 0}, 5, "500"},        {{5, 0, 0}, 5, "00"},  {{5, 3, 0}, 7, "537"}, {{5, 3, 7}, 3, "57"},
+        {{5, 3, 7}, 2, std::nullopt}, {{0, 4, 0}, 1, "140"}, {{5, 3, 7}, 7, "53"},
     };
     for (const auto& c : cases) EXPECT_EQ(GuildEditTAG::tagText(c.slots, c.key), c.sent) << c.key;
 }
@@ -46,7 +48,8 @@ TEST_F(GuildEditTest, ATagTapSendsTheTextAndTheReplyMovesTheMarks) {
     EXPECT_FALSE(table->cellAtIndex(1)->getChildByTag(4));
     tapRow(table, 1);
     EXPECT_NE(form("/guild/chtag").find("&token=tok&t=250"), std::string::npos);
-    ASSERT_TRUE(answer("/guild/chtag", okBody("\"ret\":\"CHTAG_OK\",\"gld\":" + guildObject(8, "\"t\":[5,0,0]"))));
+    ASSERT_TRUE(
+        answer("/guild/chtag", okBody("\"ret\":\"CHTAG_OK\",\"gld\":" + guildObject(8, "\"t\":[5,0,0]"))));
     EXPECT_TRUE(dialogs().empty());
     EXPECT_FALSE(table->cellAtIndex(0)->getChildByTag(4));
     EXPECT_TRUE(table->cellAtIndex(1)->getChildByTag(4));
@@ -124,7 +127,8 @@ TEST_F(GuildEditTest, TheProfileGoesOutEscapedAndAnEmptyOneIsRefused) {
     editor->profileBox->setText("100% & +α");
     editor->goProfile();
     EXPECT_NE(form("/guild/chprf").find("&token=tok&p=100%25 %26 %2bα"), std::string::npos);
-    ASSERT_TRUE(answer("/guild/chprf", okBody("\"ret\":\"CHPRF_OK\",\"gld\":" + guildObject(8, "\"p\":\"100% & +α\""))));
+    ASSERT_TRUE(answer("/guild/chprf",
+                       okBody("\"ret\":\"CHPRF_OK\",\"gld\":" + guildObject(8, "\"p\":\"100% & +α\""))));
     EXPECT_EQ(lastMessage(), GuildEditPRF::kMsgDone);
     EXPECT_EQ(guild->guild->p, "100% & +α");
     EXPECT_EQ(editor->profileBox->getText(), "100% & +α");

@@ -14,7 +14,8 @@ namespace {
 
 using namespace guildtest;
 
-const std::string kStored = R"([{"t":4,"i":1,"n":"木の剣","x":31,"et":1,"v":5,"f":"あるじ"},{"t":4,"i":2,"n":"盾","x":32,"et":2}])";
+const std::string kStored =
+    R"([{"t":4,"i":1,"n":"木の剣","x":31,"et":1,"v":5,"f":"あるじ"},{"t":4,"i":2,"n":"盾","x":32,"et":2}])";
 
 class GuildEquipTest : public ::testing::Test, protected GuildFixture {
   protected:
@@ -29,9 +30,10 @@ class GuildEquipTest : public ::testing::Test, protected GuildFixture {
     void holdPieces(int n) {
         std::string list = "[";
         for (int k = 1; k <= n; ++k)
-            list += (k > 1 ? "," : "") + std::string("{\"x\":") + std::to_string(k) + ",\"i\":" + std::to_string(k) +
-                    ",\"n\":\"剣" + std::to_string(k) + "\",\"et\":1,\"s\":" + (k == 1 ? "1" : "0") +
-                    ",\"fa\":" + (k == 2 ? "1" : "0") + ",\"v\":" + std::to_string(k) + "}";
+            list += (k > 1 ? "," : "") + std::string("{\"x\":") + std::to_string(k) +
+                    ",\"i\":" + std::to_string(k) + ",\"n\":\"剣" + std::to_string(k) +
+                    "\",\"et\":1,\"s\":" + (k == 1 ? "1" : "0") + ",\"fa\":" + (k == 2 ? "1" : "0") +
+                    ",\"v\":" + std::to_string(k) + "}";
         eng::JsonDocument doc;
         doc.parse(list + "]");
         QVDM::sharedDM()->setItemE(doc.root());
@@ -45,7 +47,8 @@ TEST_F(GuildEquipTest, TheDepositButtonByCountAndCapacity) {
         std::string list;
         bool enabled;
         const char* count;
-    } cases[] = {{0, "[]", false, "0"}, {3, "[]", true, "0"}, {2, kStored, false, "2"}, {3, kStored, true, "2"}};
+    } cases[] = {
+        {0, "[]", false, "0"}, {3, "[]", true, "0"}, {2, kStored, false, "2"}, {3, kStored, true, "2"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.capacity);
         openArmoury(c.capacity, c.list);
@@ -86,7 +89,8 @@ TEST_F(GuildEquipTest, EveryReplyWithAListRefillsIt) {
         EXPECT_EQ(lastMessage(), c.message);
         const bool known = std::string(c.ret) != "EIN_MAYBE";
         EXPECT_EQ(armoury->storedList.size(), known ? 1u : 2u);
-        EXPECT_EQ(QVDM::sharedDM()->itemE->size(), std::string(c.ret).find("_OK") != std::string::npos ? 2u : 3u);
+        EXPECT_EQ(QVDM::sharedDM()->itemE->size(),
+                  std::string(c.ret).find("_OK") != std::string::npos ? 2u : 3u);
     }
 }
 
@@ -102,8 +106,9 @@ TEST_F(GuildEquipTest, TakeOutIsRefusedAt120PiecesHeld) {
         detail->checkEquipOut();
         const std::vector<AlertView*> shown = dialogsOn(detail);
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown.back()->message(), held == 120 ? "\n\n装備アイテムは 120 個以上\n所持することができません。"
-                                                       : "\n\n『木の剣』\nを取り出しますか？");
+        EXPECT_EQ(shown.back()->message(), held == 120
+                                               ? "\n\n装備アイテムは 120 個以上\n所持することができません。"
+                                               : "\n\n『木の剣』\nを取り出しますか？");
     }
 }
 
@@ -137,7 +142,8 @@ TEST_F(GuildEquipTest, WornPiecesAndFavouritesStayOutOfTheArmoury) {
     const struct {
         int row;
         const char* message;
-    } cases[] = {{0, EquipInner::kMsgWorn}, {1, EquipInner::kMsgFavourite}, {2, "\n\n『剣3』\nを預け入れますか？"}};
+    } cases[] = {
+        {0, EquipInner::kMsgWorn}, {1, EquipInner::kMsgFavourite}, {2, "\n\n『剣3』\nを預け入れますか？"}};
     for (const auto& c : cases) {
         tapRow(table, c.row);
         const std::vector<AlertView*> shown = dialogsOn(popup);
@@ -163,9 +169,14 @@ TEST_F(GuildEquipTest, WithoutEquipmentTheDepositPopupSaysSo) {
 TEST(EquipDetailValue, TheDisplayedValueOfEquipment) {
     const struct {
         int kind, v, el, g, value;
-    } cases[] = {{4, 100, 0, 0, 100}, {4, 100, 10, 0, 300}, {4, 100, 11, 0, 430}, {4, 50, 5, 20, 150}, {2, 100, 10, 0, 0}};
+    } cases[] = {{4, 100, 0, 0, 100},
+                 {4, 100, 10, 0, 300},
+                 {4, 100, 11, 0, 430},
+                 {4, 50, 5, 20, 150},
+                 {2, 100, 10, 0, 0}};
     for (const auto& c : cases)
-        EXPECT_EQ(EquipDetail::displayValue(c.kind, c.v, c.el, c.g), c.value) << c.v << " " << c.el << " " << c.g;
+        EXPECT_EQ(EquipDetail::displayValue(c.kind, c.v, c.el, c.g), c.value)
+            << c.v << " " << c.el << " " << c.g;
 }
 
 } // namespace

@@ -36,8 +36,8 @@ TEST_F(GuildHomeTest, TheButtonThatFitsThePlayer) {
         int mode, gx, pw;
         const char* button; // null: none
     } cases[] = {
-        {GuildHome::kFromSearch, 77, 5, nullptr}, {GuildHome::kFromProfile, 77, 5, nullptr},
-        {GuildHome::kOwnGuild, 77, 5, "gld.009.png"}, {GuildHome::kOwnGuild, 77, 1, "gld.044.png"},
+        {GuildHome::kFromSearch, 77, 5, nullptr},      {GuildHome::kFromProfile, 77, 5, nullptr},
+        {GuildHome::kOwnGuild, 77, 5, "gld.009.png"},  {GuildHome::kOwnGuild, 77, 1, "gld.044.png"},
         {GuildHome::kFromSearch, 0, 0, "gld.008.png"}, {GuildHome::kFromProfile, 0, 0, "gld.008.png"},
     };
     for (const auto& c : cases) {
@@ -99,10 +99,12 @@ TEST_F(GuildHomeTest, RepliesAndThePublicRaidSetting) {
         if (joining) {
             EXPECT_NE(form(path).find("&token=tok&i=77"), std::string::npos);
         }
-        ASSERT_TRUE(answer(path, okBody(std::string("\"ret\":\"") + c.ret + "\",\"usr\":{\"x\":5,\"gx\":0,\"m\":12}")));
+        ASSERT_TRUE(answer(
+            path, okBody(std::string("\"ret\":\"") + c.ret + "\",\"usr\":{\"x\":5,\"gx\":0,\"m\":12}")));
         EXPECT_EQ(lastMessage(), c.message);
         EXPECT_EQ(settings.getIntegerForKey(GuildLayer::kPublicRaidKey, -1), c.resetsSetting ? 0 : 2);
-        if (c.ret != std::string("NOW_GVG") && c.ret != std::string("NOW_GB") && c.ret != std::string("HUH")) {
+        if (c.ret != std::string("NOW_GVG") && c.ret != std::string("NOW_GB") &&
+            c.ret != std::string("HUH")) {
             EXPECT_EQ(QVDM::sharedDM()->user->m, 12); // the user record is stored, "REQ_NG" too
         }
         GuildLayer* before = guild.get();
@@ -120,7 +122,9 @@ TEST_F(GuildHomeTest, AFetchedPageIsBuiltFromItsReply) {
     page->guildId = 501;
     home = show(page);
     EXPECT_NE(form("/guild/data").find("&token=tok&i=501"), std::string::npos);
-    ASSERT_TRUE(answer("/guild/data", okBody("\"ret\":\"DATA_OK\",\"gld\":{\"n\":\"蒼の旅団\",\"p\":\"のんびり\",\"t\":[2]}")));
+    ASSERT_TRUE(
+        answer("/guild/data",
+               okBody("\"ret\":\"DATA_OK\",\"gld\":{\"n\":\"蒼の旅団\",\"p\":\"のんびり\",\"t\":[2]}")));
     EXPECT_TRUE(h.hasText("のんびり"));
     EXPECT_TRUE(h.findPicture("gld.034.png"));
     EXPECT_TRUE(h.findPicture("gld.008.png"));

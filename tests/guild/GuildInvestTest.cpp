@@ -19,8 +19,10 @@ TEST(GuildInvestRule, AnAmountMustBeAtLeast100AndBelowTheMoneyHeld) {
         int amount;
         double money;
         bool ok;
-    } cases[] = {{100, 101, true}, {100, 100, false}, {99, 5000, false}, {5000, 5000, false}, {4900, 5000, true}, {0, 0, false}};
-    for (const auto& c : cases) EXPECT_EQ(GuildInvest::isValidAmount(c.amount, c.money), c.ok) << c.amount << " of " << c.money;
+    } cases[] = {{100, 101, true},    {100, 100, false},  {99, 5000, false},
+                 {5000, 5000, false}, {4900, 5000, true}, {0, 0, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GuildInvest::isValidAmount(c.amount, c.money), c.ok) << c.amount << " of " << c.money;
 }
 
 TEST_F(GuildInvestTest, TheInvestmentAndItsLevelUp) {
@@ -34,15 +36,18 @@ TEST_F(GuildInvestTest, TheInvestmentAndItsLevelUp) {
         EXPECT_EQ(lastMessage(), "\nギルド投資\n100qv\n\n投資を開始しますか？");
         ASSERT_TRUE(confirm());
         EXPECT_NE(form("/guild/invest").find("&token=tok&m=100"), std::string::npos);
-        ASSERT_TRUE(answer("/guild/invest", okBody("\"ret\":\"INVEST_OK\",\"usr\":{\"x\":5,\"gx\":77,\"m\":4900},\"lvup\":" +
-                                                   std::to_string(lvup) + ",\"gld\":" + guildObject(5, "\"l\":3,\"pm\":1600"))));
+        ASSERT_TRUE(
+            answer("/guild/invest",
+                   okBody("\"ret\":\"INVEST_OK\",\"usr\":{\"x\":5,\"gx\":77,\"m\":4900},\"lvup\":" +
+                          std::to_string(lvup) + ",\"gld\":" + guildObject(5, "\"l\":3,\"pm\":1600"))));
         EXPECT_EQ(lastMessage(), GuildInvest::kMsgDone);
         EXPECT_EQ(QVDM::sharedDM()->user->m, 4900);
         EXPECT_TRUE(h.hasText("1,600qv")); // rebuilt from the new record at once
         ASSERT_TRUE(confirm("sys.010.png"));
         h.advance(1.2f); // the last letter plays after 0.9 s
         int letters = 0;
-        for (eng::Node* child : invest->getChildren()) letters += dynamic_cast<eng::LabelBMFont*>(child) ? 1 : 0;
+        for (eng::Node* child : invest->getChildren())
+            letters += dynamic_cast<eng::LabelBMFont*>(child) ? 1 : 0;
         EXPECT_EQ(letters, lvup == 1 ? 8 : 0);
     }
 }

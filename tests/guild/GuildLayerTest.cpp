@@ -170,7 +170,8 @@ TEST_F(GuildLayerTest, ALateNewsReplyAfterTheScreenLeftIsHarmless) {
     hub->goHome();
     layer = nullptr;
     h.advance(1);
-    EXPECT_TRUE(answer("/guild/get", okBody("\"ret\":\"OK\",\"gld\":" + guildObject(9) + ",\"lst\":[{\"i\":\"x\"}]")));
+    EXPECT_TRUE(answer("/guild/get",
+                       okBody("\"ret\":\"OK\",\"gld\":" + guildObject(9) + ",\"lst\":[{\"i\":\"x\"}]")));
     h.advance(0.5f);
     EXPECT_TRUE(dialogs().empty());
 }

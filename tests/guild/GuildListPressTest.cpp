@@ -26,24 +26,27 @@ TEST_F(GuildListPressTest, AHeldRowShowsItsPlatesPressedPicture) {
          [this]() -> eng::Node* {
              openGuild(9);
              GuildShop* shop = show(GuildShop::create());
-             EXPECT_TRUE(answer("/guildex/shop", okBody(R"("ret":"SHOP_OK","lst":[{"x":1,"t":3,"v":100,"m":2000}])")));
+             EXPECT_TRUE(answer("/guildex/shop",
+                                okBody(R"("ret":"SHOP_OK","lst":[{"x":1,"t":3,"v":100,"m":2000}])")));
              return shop;
          }},
         {"boss shop",
          [this]() -> eng::Node* {
              openGuild(5);
              GBossShopLayer* shop = show(GBossShopLayer::create(0));
-             EXPECT_TRUE(answer("/guild/b_shop",
-                                  okBody(R"("ret":"B_SHOP_OK","lst":[{"t":2,"i":50,"n":"砂時計","m":1,"r":2,"x":9,"p":0}])")));
+             EXPECT_TRUE(answer(
+                 "/guild/b_shop",
+                 okBody(R"("ret":"B_SHOP_OK","lst":[{"t":2,"i":50,"n":"砂時計","m":1,"r":2,"x":9,"p":0}])")));
              return shop;
          }},
         {"armoury",
          [this]() -> eng::Node* {
              openGuild(5, "\"q\":2");
              GuildEquip* armoury = show(GuildEquip::create());
-             EXPECT_TRUE(answer("/guildex/elist",
-                                  okBody(R"("ret":"ELIST_OK","lst":[{"t":4,"i":1,"n":"剣","x":31,"et":1}],"gld":)" +
-                                         guildObject(5, "\"q\":2"))));
+             EXPECT_TRUE(
+                 answer("/guildex/elist",
+                        okBody(R"("ret":"ELIST_OK","lst":[{"t":4,"i":1,"n":"剣","x":31,"et":1}],"gld":)" +
+                               guildObject(5, "\"q\":2"))));
              return armoury;
          }},
     };

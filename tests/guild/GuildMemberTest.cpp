@@ -16,8 +16,9 @@ namespace {
 
 using namespace guildtest;
 
-const std::string kMembers = R"([{"x":5,"n":"あるじ","p":9,"me":1,"m":"1200"},{"x":6,"n":"ふく","p":8,"m":10},)"
-                             R"({"x":7,"n":"いち","p":5},{"x":8,"n":"みならい","p":2},{"x":9,"n":"しんせい","p":1}])";
+const std::string kMembers =
+    R"([{"x":5,"n":"あるじ","p":9,"me":1,"m":"1200"},{"x":6,"n":"ふく","p":8,"m":10},)"
+    R"({"x":7,"n":"いち","p":5},{"x":8,"n":"みならい","p":2},{"x":9,"n":"しんせい","p":1}])";
 
 class GuildMemberTest : public ::testing::Test, protected GuildFixture {
   protected:
@@ -52,10 +53,17 @@ TEST_F(GuildMemberTest, EachTabShowsItsPowerAndAllShowsEveryone) {
     EXPECT_TRUE(h.hasText("1,200qv"));
     for (const auto& c : cases) {
         switch (c.tab) {
-        case GuildMember::kMembers: members->goMembM(); break;
-        case GuildMember::kApprentices: members->goMembB(); break;
-        case GuildMember::kApplicants: members->goMembR(); break;
-        default: members->goMembA();
+        case GuildMember::kMembers:
+            members->goMembM();
+            break;
+        case GuildMember::kApprentices:
+            members->goMembB();
+            break;
+        case GuildMember::kApplicants:
+            members->goMembR();
+            break;
+        default:
+            members->goMembA();
         }
         h.advance(0.3f);
         std::vector<std::string> names;
@@ -75,13 +83,13 @@ TEST_F(GuildMemberTest, OnlyTheMasterAndAdministratorsOpenThePowerPopup) {
     const struct {
         int pw, row;
         bool opens;
-    } cases[] = {{9, 1, true}, {8, 1, true}, {8, 4, true}, {9, 0, false}, {5, 2, false}, {2, 4, false}, {8, 0, false}};
+    } cases[] = {{9, 1, true},  {8, 1, true},  {8, 4, true}, {9, 0, false},
+                 {5, 2, false}, {2, 4, false}, {8, 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "pw " << c.pw << " row " << c.row);
         // The own row is the master's in this list; an administrator's own row is row 1.
-        openMembers(c.pw, c.pw == 8 && c.row == 0
-                              ? std::string(R"([{"x":6,"n":"ふく","p":8,"me":1}])")
-                              : kMembers);
+        openMembers(c.pw,
+                    c.pw == 8 && c.row == 0 ? std::string(R"([{"x":6,"n":"ふく","p":8,"me":1}])") : kMembers);
         pressBadge(c.row);
         EXPECT_EQ(popup() != nullptr, c.opens);
     }
@@ -147,8 +155,9 @@ TEST_F(GuildMemberTest, PowerReplies) {
         h.advance(0.5f);
         ASSERT_TRUE(popup());
         popup()->goEditMember();
-        ASSERT_TRUE(answer("/guild/chpow", okBody(std::string("\"ret\":\"") + c.ret + "\",\"lst\":" +
-                                                  R"([{"x":8,"n":"みならい","p":5}],"gld":)" + guildObject(8))));
+        ASSERT_TRUE(answer("/guild/chpow", okBody(std::string("\"ret\":\"") + c.ret +
+                                                  "\",\"lst\":" + R"([{"x":8,"n":"みならい","p":5}],"gld":)" +
+                                                  guildObject(8))));
         EXPECT_EQ(lastMessage(), c.message);
         h.advance(0.6f);
         EXPECT_EQ(popup() == nullptr, c.closes);
@@ -162,7 +171,8 @@ TEST_F(GuildMemberTest, PowerReplies) {
 // The power popup closed while its change is out: the server made the change, so the member
 // list and the guild take it; the closed popup says nothing.
 TEST_F(GuildMemberTest, APowerChangeOrKickWhileThePopupClosedReachesTheList) {
-    const std::string without7 = R"([{"x":5,"n":"あるじ","p":9,"me":1},{"x":6,"n":"ふく","p":8},{"x":8,"n":"みならい","p":5}])";
+    const std::string without7 =
+        R"([{"x":5,"n":"あるじ","p":9,"me":1},{"x":6,"n":"ふく","p":8},{"x":8,"n":"みならい","p":5}])";
     auto closePopup = [&] {
         EXPECT_TRUE(h.tapPicture("sys.044.png"));
         h.advance(0.5f);
@@ -190,27 +200,27 @@ TEST_F(GuildMemberTest, APowerChangeOrKickWhileThePopupClosedReachesTheList) {
                     EXPECT_TRUE(h.hasText(GuildMemberList::kMsgEmpty)); // no apprentice left
                     EXPECT_EQ(guild->guild->pw, 8);
                 }});
-    momenttest::expectAppliedAfterClose(
-        h, {.name = "kick",
-            .path = "/guild/chpow",
-            .body = okBody("\"ret\":\"CHPOW_OK\",\"lst\":" + without7),
-            .send =
-                [&] {
-                    openMembers(9);
-                    pressBadge(2);
-                    h.advance(0.5f);
-                    ASSERT_TRUE(popup());
-                    popup()->checkKick();
-                    ASSERT_TRUE(confirm());
-                    EXPECT_NE(form("/guild/chpow").find("&i=7&p=0"), std::string::npos);
-                },
-            .close = closePopup,
-            .applied =
-                [&] {
-                    h.advance(0.5f);
-                    EXPECT_FALSE(h.hasText("いち"));
-                    EXPECT_TRUE(h.hasText("ふく"));
-                }});
+    momenttest::expectAppliedAfterClose(h, {.name = "kick",
+                                            .path = "/guild/chpow",
+                                            .body = okBody("\"ret\":\"CHPOW_OK\",\"lst\":" + without7),
+                                            .send =
+                                                [&] {
+                                                    openMembers(9);
+                                                    pressBadge(2);
+                                                    h.advance(0.5f);
+                                                    ASSERT_TRUE(popup());
+                                                    popup()->checkKick();
+                                                    ASSERT_TRUE(confirm());
+                                                    EXPECT_NE(form("/guild/chpow").find("&i=7&p=0"),
+                                                              std::string::npos);
+                                                },
+                                            .close = closePopup,
+                                            .applied =
+                                                [&] {
+                                                    h.advance(0.5f);
+                                                    EXPECT_FALSE(h.hasText("いち"));
+                                                    EXPECT_TRUE(h.hasText("ふく"));
+                                                }});
 }
 
 // A row opens that member's profile on the hub at the tag the profile editor looks for.
@@ -227,7 +237,8 @@ TEST_F(GuildMemberTest, ARowOpensTheMembersProfileAtItsTag) {
 
 // A member's amount beyond 32 bits is shown whole.
 TEST_F(GuildMemberTest, AnAmountBeyond32BitsShowsWhole) {
-    openMembers(9, R"([{"x":5,"n":"あるじ","p":9,"me":1,"m":"2147483648"},{"x":6,"n":"ふく","p":8,"m":9000000000}])");
+    openMembers(
+        9, R"([{"x":5,"n":"あるじ","p":9,"me":1,"m":"2147483648"},{"x":6,"n":"ふく","p":8,"m":9000000000}])");
     EXPECT_TRUE(h.hasText("2,147,483,648qv"));
     EXPECT_TRUE(h.hasText("9,000,000,000qv"));
 }

@@ -41,26 +41,32 @@
 #include "guild/GvgMylist.h"
 #include "guild/GvgResult.h"
 #include "guild/GvgTop.h"
-#include "shared/ShopGoods.h"
 #include "shared/EcoinView.h"
+#include "shared/ShopGoods.h"
 #include "support/MomentTestKit.h"
 
 namespace {
 
 using namespace gvgtest;
 
-const std::string kTags = "<dict><key>key</key><string>2</string><key>value</key><string>まったり</string></dict>"
-                          "<dict><key>key</key><string>5</string><key>value</key><string>毎日</string></dict>";
-const std::string kMembers = R"([{"x":5,"n":"あるじ","p":9,"me":1},{"x":6,"n":"ふく","p":8},{"x":7,"n":"いち","p":5}])";
-const std::string kStored = R"([{"t":4,"i":1,"n":"木の剣","x":31,"et":1,"v":5},{"t":4,"i":2,"n":"盾","x":32,"et":2}])";
+const std::string kTags =
+    "<dict><key>key</key><string>2</string><key>value</key><string>まったり</string></dict>"
+    "<dict><key>key</key><string>5</string><key>value</key><string>毎日</string></dict>";
+const std::string kMembers =
+    R"([{"x":5,"n":"あるじ","p":9,"me":1},{"x":6,"n":"ふく","p":8},{"x":7,"n":"いち","p":5}])";
+const std::string kStored =
+    R"([{"t":4,"i":1,"n":"木の剣","x":31,"et":1,"v":5},{"t":4,"i":2,"n":"盾","x":32,"et":2}])";
 const std::string kShopList = R"([{"x":1,"t":3,"v":100,"m":200}])";
 
 std::string roomCheck(int ent, int cd) {
-    return okBody("\"ret\":\"CHECK_OK\",\"boss\":{\"t_stm\":500,\"m_stm\":1000,\"count\":3},\"act\":[],\"ent\":" +
-                  std::to_string(ent) + ",\"cd\":" + std::to_string(cd) + ",\"coin\":3,\"coin_uptime\":0,\"coin_interval\":600");
+    return okBody(
+        "\"ret\":\"CHECK_OK\",\"boss\":{\"t_stm\":500,\"m_stm\":1000,\"count\":3},\"act\":[],\"ent\":" +
+        std::to_string(ent) + ",\"cd\":" + std::to_string(cd) +
+        ",\"coin\":3,\"coin_uptime\":0,\"coin_interval\":600");
 }
 std::string defenceDetail() {
-    return ret("OK", "\"base\":" + baseObject() + ",\"gld\":{\"n\":\"竜の牙団\"},\"gmob\":[" + guardObject(8, 2, 0) + "]");
+    return ret("OK", "\"base\":" + baseObject() + ",\"gld\":{\"n\":\"竜の牙団\"},\"gmob\":[" +
+                         guardObject(8, 2, 0) + "]");
 }
 
 class GuildMomentsTest : public ::testing::Test, protected GvgFixture {
@@ -148,7 +154,8 @@ class GuildMomentsTest : public ::testing::Test, protected GvgFixture {
     GvgTop* warTop() {
         if (!hub || !page<GvgTop>()) {
             openWar();
-            EXPECT_TRUE(answer("/gvg/status", ret("NO_ENTRY", "\"gvgf\":4,\"gld\":" + guildObject(9, "\"l\":10,\"m\":5"))));
+            EXPECT_TRUE(answer("/gvg/status",
+                               ret("NO_ENTRY", "\"gvgf\":4,\"gld\":" + guildObject(9, "\"l\":10,\"m\":5"))));
             h.advance(0.5f);
         }
         return page<GvgTop>();
@@ -172,7 +179,8 @@ class GuildMomentsTest : public ::testing::Test, protected GvgFixture {
             QVDM::sharedDM()->coin = 3;
             GvgDetail::open(hub, "b7", 2);
             h.stepFrames(1);
-            EXPECT_TRUE(answer("/gvg/detail", ret("OK", "\"base\":" + baseObject() + ",\"gmob\":[" + guardObject(8, 2, 60) + "]")));
+            EXPECT_TRUE(answer("/gvg/detail", ret("OK", "\"base\":" + baseObject() + ",\"gmob\":[" +
+                                                            guardObject(8, 2, 60) + "]")));
             h.advance(0.5f);
         }
         return onHubIfAny<GvgDetail>();
@@ -185,7 +193,8 @@ class GuildMomentsTest : public ::testing::Test, protected GvgFixture {
         if (!onHubIfAny<GBossRoomLayer>()) {
             openGuild(5);
             GBossTopLayer* top = show(GBossTopLayer::create());
-            EXPECT_TRUE(answer("/guild/boss", okBody(R"("ret":"BOSS_OK","ei":12,"en":"竜","et":3,"ti":"攻略戦","p":10)")));
+            EXPECT_TRUE(answer("/guild/boss",
+                               okBody(R"("ret":"BOSS_OK","ei":12,"en":"竜","et":3,"ti":"攻略戦","p":10)")));
             top->goRoom();
             h.stepFrames(1);
             EXPECT_TRUE(answer("/guild/check", roomCheck(ent, cd)));
@@ -213,14 +222,17 @@ class GuildMomentsTest : public ::testing::Test, protected GvgFixture {
             openGuild(5);
             hubtest::setBeastState(0);
             show(GuildDung::create());
-            EXPECT_TRUE(answer("/guildex/dung", okBody(R"("ret":"DUNG_OK","lst":[{"x":3,"n":"洞窟","un":"あお","m":30,"t":3600}])")));
+            EXPECT_TRUE(
+                answer("/guildex/dung",
+                       okBody(R"("ret":"DUNG_OK","lst":[{"x":3,"n":"洞窟","un":"あお","m":30,"t":3600}])")));
         }
         return page<GuildDung>();
     }
     GvgEntry* preEntry() {
         if (!hub || !page<GvgEntry>()) {
             openWar();
-            EXPECT_TRUE(answer("/gvg/status", ret("NO_ENTRY", "\"gvgf\":2,\"gld\":" + guildObject(9, "\"l\":10,\"m\":5"))));
+            EXPECT_TRUE(answer("/gvg/status",
+                               ret("NO_ENTRY", "\"gvgf\":2,\"gld\":" + guildObject(9, "\"l\":10,\"m\":5"))));
             h.advance(0.5f);
             page<GvgTop>()->checkStat();
             h.advance(0.3f);
@@ -235,7 +247,8 @@ class GuildMomentsTest : public ::testing::Test, protected GvgFixture {
             answer("/gvg/area", ret("OK"));
             GvgResult::open(hub);
             h.advance(0.5f);
-            EXPECT_TRUE(answer("/gvg/score", ret("REWARD_OK", "\"base\":{\"gn\":\"竜の牙団\",\"p\":1,\"r\":1}")));
+            EXPECT_TRUE(
+                answer("/gvg/score", ret("REWARD_OK", "\"base\":{\"gn\":\"竜の牙団\",\"p\":1,\"r\":1}")));
             h.advance(0.3f);
         }
         return onHubIfAny<GvgResult>();
@@ -245,8 +258,10 @@ class GuildMomentsTest : public ::testing::Test, protected GvgFixture {
         if (!onHubIfAny<GuildGoods>()) {
             openGuild(2);
             GuildTrade* trade = show(GuildTrade::create());
-            EXPECT_TRUE(answer("/guildex/trade",
-                               okBody(R"("ret":"TRADE_OK","is":[{"t":2,"i":50,"n":"時の砂時計","m":100,"r":2,"x":801}],"ic":[],"ie":[])")));
+            EXPECT_TRUE(answer(
+                "/guildex/trade",
+                okBody(
+                    R"("ret":"TRADE_OK","is":[{"t":2,"i":50,"n":"時の砂時計","m":100,"r":2,"x":801}],"ic":[],"ie":[])")));
             h.advance(0.3f);
             tapRow(tableOf(trade->getChildByTag(QVGuildLayers::kPageTag)), 0);
             EXPECT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK","trd":[])")));
@@ -259,8 +274,10 @@ class GuildMomentsTest : public ::testing::Test, protected GvgFixture {
         if (!onHubIfAny<GuildBossGoods>()) {
             openGuild(5);
             GBossShopLayer* shop = show(GBossShopLayer::create(1500));
-            EXPECT_TRUE(answer("/guild/b_shop",
-                               okBody(R"("ret":"B_SHOP_OK","lst":[{"t":2,"i":50,"n":"時の砂時計","m":100,"r":2,"x":9101,"p":1500}])")));
+            EXPECT_TRUE(answer(
+                "/guild/b_shop",
+                okBody(
+                    R"("ret":"B_SHOP_OK","lst":[{"t":2,"i":50,"n":"時の砂時計","m":100,"r":2,"x":9101,"p":1500}])")));
             h.advance(0.2f);
             tapRow(tableOf(shop), 0);
             EXPECT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK","trd":[])")));
@@ -282,7 +299,8 @@ class GuildMomentsTest : public ::testing::Test, protected GvgFixture {
     // The founding page of a player without a guild who holds the founding key.
     GuildMake* founding() {
         GuildPickup* pickup = hub ? page<GuildPickup>() : nullptr;
-        GuildMake* make = pickup ? dynamic_cast<GuildMake*>(pickup->getChildByTag(GuildPickup::kPageTag)) : nullptr;
+        GuildMake* make =
+            pickup ? dynamic_cast<GuildMake*>(pickup->getChildByTag(GuildPickup::kPageTag)) : nullptr;
         if (!make) {
             eng::JsonDocument doc;
             doc.parse(R"([{"t":2,"i":90,"c":1}])");
@@ -304,13 +322,63 @@ class GuildMomentsTest : public ::testing::Test, protected GvgFixture {
 TEST_F(GuildMomentsTest, EveryGuildRequestThatFailsRecovers) {
     auto stripLive = [&] { EXPECT_TRUE(h.findPicture("gld/111.png")) << "the guild menu is gone"; };
     const momenttest::FailedRequest rows[] = {
-        {.name = "members", .path = "/guild/memb", .send = [&] { openGuild(9); show(GuildMember::create()); }, .live = stripLive},
-        {.name = "armoury", .path = "/guildex/elist", .send = [&] { openGuild(5); show(GuildEquip::create()); }, .live = stripLive},
-        {.name = "master shop", .path = "/guildex/shop", .send = [&] { openGuild(9); show(GuildShop::create()); }, .live = stripLive},
-        {.name = "trade shop", .path = "/guildex/trade", .send = [&] { openGuild(5); show(GuildTrade::create()); }, .live = stripLive},
-        {.name = "news", .path = "/guild/info", .send = [&] { openGuild(9); show(GuildInfo::create()); }, .live = stripLive},
-        {.name = "guild dungeons", .path = "/guildex/dung", .send = [&] { openGuild(5); hubtest::setBeastState(0); show(GuildDung::create()); }, .live = stripLive},
-        {.name = "raid point shop", .path = "/guild/b_shop", .send = [&] { openGuild(5); show(GBossShopLayer::create(10)); }, .live = stripLive},
+        {.name = "members",
+         .path = "/guild/memb",
+         .send =
+             [&] {
+                 openGuild(9);
+                 show(GuildMember::create());
+             },
+         .live = stripLive},
+        {.name = "armoury",
+         .path = "/guildex/elist",
+         .send =
+             [&] {
+                 openGuild(5);
+                 show(GuildEquip::create());
+             },
+         .live = stripLive},
+        {.name = "master shop",
+         .path = "/guildex/shop",
+         .send =
+             [&] {
+                 openGuild(9);
+                 show(GuildShop::create());
+             },
+         .live = stripLive},
+        {.name = "trade shop",
+         .path = "/guildex/trade",
+         .send =
+             [&] {
+                 openGuild(5);
+                 show(GuildTrade::create());
+             },
+         .live = stripLive},
+        {.name = "news",
+         .path = "/guild/info",
+         .send =
+             [&] {
+                 openGuild(9);
+                 show(GuildInfo::create());
+             },
+         .live = stripLive},
+        {.name = "guild dungeons",
+         .path = "/guildex/dung",
+         .send =
+             [&] {
+                 openGuild(5);
+                 hubtest::setBeastState(0);
+                 show(GuildDung::create());
+             },
+         .live = stripLive},
+        {.name = "raid point shop",
+         .path = "/guild/b_shop",
+         .send =
+             [&] {
+                 openGuild(5);
+                 show(GBossShopLayer::create(10));
+             },
+         .live = stripLive},
         {.name = "another guild's page",
          .path = "/guild/data",
          .send =
@@ -323,7 +391,10 @@ TEST_F(GuildMomentsTest, EveryGuildRequestThatFailsRecovers) {
                  show(made);
              },
          .live = [&] { EXPECT_TRUE(page<GuildHome>()); }},
-        {.name = "war areas", .path = "/gvg/area", .send = [&] { showOnHub(GvgAction::create()); }, .live = [&] { EXPECT_TRUE(hubShows<GvgAction>()); }},
+        {.name = "war areas",
+         .path = "/gvg/area",
+         .send = [&] { showOnHub(GvgAction::create()); },
+         .live = [&] { EXPECT_TRUE(hubShows<GvgAction>()); }},
         {.name = "an area's bases",
          .path = "/gvg/base",
          .send =
@@ -333,7 +404,10 @@ TEST_F(GuildMomentsTest, EveryGuildRequestThatFailsRecovers) {
                  showOnHub(made);
              },
          .live = [&] { EXPECT_TRUE(hubShows<GvgList>()); }},
-        {.name = "own bases", .path = "/gvg/mybase", .send = [&] { showOnHub(GvgMylist::create()); }, .live = [&] { EXPECT_TRUE(hubShows<GvgMylist>()); }},
+        {.name = "own bases",
+         .path = "/gvg/mybase",
+         .send = [&] { showOnHub(GvgMylist::create()); },
+         .live = [&] { EXPECT_TRUE(hubShows<GvgMylist>()); }},
         {.name = "defence detail",
          .path = "/gvg/detail",
          .send =
@@ -351,14 +425,19 @@ TEST_F(GuildMomentsTest, EveryGuildRequestThatFailsRecovers) {
                  if (!hub || !page<GuildTrade>()) {
                      openGuild(2);
                      show(GuildTrade::create());
-                     EXPECT_TRUE(answer("/guildex/trade",
-                                        okBody(R"("ret":"TRADE_OK","is":[{"t":2,"i":50,"n":"時の砂時計","m":100,"r":2,"x":801}],"ic":[],"ie":[])")));
+                     EXPECT_TRUE(answer(
+                         "/guildex/trade",
+                         okBody(
+                             R"("ret":"TRADE_OK","is":[{"t":2,"i":50,"n":"時の砂時計","m":100,"r":2,"x":801}],"ic":[],"ie":[])")));
                      h.advance(0.3f);
                  }
                  tapRow(tableOf(page<GuildTrade>()->getChildByTag(QVGuildLayers::kPageTag)), 0);
              },
          .live = [&] { EXPECT_TRUE(page<GuildTrade>()); }},
-        {.name = "guild search", .path = "/guild/pickup", .send = [&] { openGuild(0); }, .live = [&] { EXPECT_TRUE(page<GuildPickup>()); }},
+        {.name = "guild search",
+         .path = "/guild/pickup",
+         .send = [&] { openGuild(0); },
+         .live = [&] { EXPECT_TRUE(page<GuildPickup>()); }},
         {.name = "founding",
          .path = "/guild/make",
          .send =
@@ -367,8 +446,18 @@ TEST_F(GuildMomentsTest, EveryGuildRequestThatFailsRecovers) {
                  yesIfAsked();
              },
          .live = [&] { EXPECT_TRUE(founding()); }},
-        {.name = "raid top", .path = "/guild/boss", .send = [&] { openGuild(5); show(GBossTopLayer::create()); }, .live = stripLive},
-        {.name = "war status", .path = "/gvg/status", .send = [&] { openWar(); }, .live = [&] { EXPECT_TRUE(hubShows<GuildLayer>()); }},
+        {.name = "raid top",
+         .path = "/guild/boss",
+         .send =
+             [&] {
+                 openGuild(5);
+                 show(GBossTopLayer::create());
+             },
+         .live = stripLive},
+        {.name = "war status",
+         .path = "/gvg/status",
+         .send = [&] { openWar(); },
+         .live = [&] { EXPECT_TRUE(hubShows<GuildLayer>()); }},
         {.name = "investment",
          .path = "/guild/invest",
          .send =
@@ -377,9 +466,18 @@ TEST_F(GuildMomentsTest, EveryGuildRequestThatFailsRecovers) {
                  yesIfAsked();
              },
          .live = [&] { EXPECT_TRUE(h.findPicture("sys.026.png")); }},
-        {.name = "profile", .path = "/guild/chprf", .send = [&] { profile()->goProfile(); }, .live = stripLive},
-        {.name = "tags", .path = "/guild/chtag", .send = [&] { tapRow(tags(), 1); }, .live = [&] { EXPECT_TRUE(tags()); }},
-        {.name = "power", .path = "/guild/chpow", .send = [&] { power()->goEditAdmin(); }, .live = [&] { EXPECT_TRUE(onHub<GuildEditPOW>()); }},
+        {.name = "profile",
+         .path = "/guild/chprf",
+         .send = [&] { profile()->goProfile(); },
+         .live = stripLive},
+        {.name = "tags",
+         .path = "/guild/chtag",
+         .send = [&] { tapRow(tags(), 1); },
+         .live = [&] { EXPECT_TRUE(tags()); }},
+        {.name = "power",
+         .path = "/guild/chpow",
+         .send = [&] { power()->goEditAdmin(); },
+         .live = [&] { EXPECT_TRUE(onHub<GuildEditPOW>()); }},
         {.name = "master shop purchase",
          .path = "/guildex/sbuy",
          .send =
@@ -567,7 +665,8 @@ TEST_F(GuildMomentsTest, EveryGuildActionWaitsOrIsRefusedWhileTheHubIsBusy) {
                  yesIfAsked();
              },
          .path = "/guildex/eout",
-         .wayOut = [&] { EXPECT_TRUE(h.findPicture("gldx.102.png")) << "the detail and its button are gone"; }},
+         .wayOut =
+             [&] { EXPECT_TRUE(h.findPicture("gldx.102.png")) << "the detail and its button are gone"; }},
         {.name = "deposit",
          .ready = [&] { depositList(); },
          .act =
@@ -698,7 +797,8 @@ TEST_F(GuildMomentsTest, EveryGuildActionWaitsOrIsRefusedWhileTheHubIsBusy) {
         // Nothing left pending for the next row's fresh start.
         for (const auto& r : h.http().pending()) h.http().answerNoBody(r.id);
         h.stepFrames(2);
-        while (confirm("sys.010.png")) {}
+        while (confirm("sys.010.png")) {
+        }
     }
 }
 
@@ -736,7 +836,9 @@ TEST_F(GuildMomentsTest, TheGuildsWaysOnWaitForABusyHub) {
              [&] {
                  openGuild(5);
                  show(GBossTopLayer::create());
-                 EXPECT_TRUE(answer("/guild/boss", okBody(R"("ret":"BOSS_OK","ei":12,"en":"竜","et":3,"ti":"攻略戦","p":10)")));
+                 EXPECT_TRUE(
+                     answer("/guild/boss",
+                            okBody(R"("ret":"BOSS_OK","ei":12,"en":"竜","et":3,"ti":"攻略戦","p":10)")));
              },
          .act =
              [&] {
@@ -769,8 +871,7 @@ TEST_F(GuildMomentsTest, TheGuildsWaysOnWaitForABusyHub) {
              },
          .act =
              [&] {
-                 if (GvgMylist* list = hubShows<GvgMylist>())
-                     list->goBack();
+                 if (GvgMylist* list = hubShows<GvgMylist>()) list->goBack();
                  h.advance(0.6f);
              },
          .path = "/gvg/status", // before the war the way back is the war top
@@ -780,12 +881,13 @@ TEST_F(GuildMomentsTest, TheGuildsWaysOnWaitForABusyHub) {
              [&] {
                  openGuild(5);
                  show(GBossTopLayer::create());
-                 EXPECT_TRUE(answer("/guild/boss", okBody(R"("ret":"BOSS_OK","ei":12,"en":"竜","et":3,"ti":"攻略戦","p":10)")));
+                 EXPECT_TRUE(
+                     answer("/guild/boss",
+                            okBody(R"("ret":"BOSS_OK","ei":12,"en":"竜","et":3,"ti":"攻略戦","p":10)")));
              },
          .act =
              [&] {
-                 if (GBossTopLayer* top = page<GBossTopLayer>())
-                     top->goShop();
+                 if (GBossTopLayer* top = page<GBossTopLayer>()) top->goShop();
                  h.advance(0.3f);
              },
          .path = "/guild/b_shop",
@@ -803,8 +905,7 @@ TEST_F(GuildMomentsTest, TheGuildsWaysOnWaitForABusyHub) {
          .ready = areaList,
          .act =
              [&] {
-                 if (GvgList* list = hubShows<GvgList>())
-                     list->goBack();
+                 if (GvgList* list = hubShows<GvgList>()) list->goBack();
                  h.advance(0.6f);
              },
          .path = "/gvg/area",
@@ -838,8 +939,7 @@ TEST_F(GuildMomentsTest, TheGuildsWaysOnWaitForABusyHub) {
          .ready = [&] { defence(); },
          .act =
              [&] {
-                 if (GvgDefense* d = hubShows<GvgDefense>())
-                     d->goBack();
+                 if (GvgDefense* d = hubShows<GvgDefense>()) d->goBack();
                  h.advance(0.6f);
              },
          .path = "/gvg/mybase",
@@ -850,7 +950,8 @@ TEST_F(GuildMomentsTest, TheGuildsWaysOnWaitForABusyHub) {
         // Nothing left pending for the next row's fresh start.
         for (const auto& r : h.http().pending()) h.http().answerNoBody(r.id);
         h.stepFrames(2);
-        while (confirm("sys.010.png")) {}
+        while (confirm("sys.010.png")) {
+        }
     }
 }
 
@@ -912,40 +1013,45 @@ TEST_F(GuildMomentsTest, TheArmouryTakesATradeWhoseDetailHasClosed) {
                                                     yesIfAsked();
                                                 },
                                             .close = closesItself,
-                                            .applied = [&] {
-                                                applied();
-                                                EXPECT_EQ(QVDM::sharedDM()->itemE->size(), 0u);
-                                            }});
+                                            .applied =
+                                                [&] {
+                                                    applied();
+                                                    EXPECT_EQ(QVDM::sharedDM()->itemE->size(), 0u);
+                                                }});
 }
 
 // The raid room's coin item offer closes with its Yes while the item use is out: the room, still
 // on stage, takes the used item and the coins, and tells it under its own tag.
 TEST_F(GuildMomentsTest, TheRaidRoomTakesAnItemUseWhoseOfferHasClosed) {
     momenttest::expectAppliedAfterClose(
-        h, {.name = "raid item use",
-            .path = "/item/used",
-            .body = okBody(R"("ret":"USE_OK","usr":{"x":5,"gx":77},"item":{"t":2,"i":802,"c":0},"coin":1,"coin_uptime":0,"coin_interval":600)"),
-            .send =
-                [&] {
-                    room(0, 0);
-                    QVDM::sharedDM()->coin = 0;
-                    eng::JsonDocument doc;
-                    doc.parse(R"([{"t":2,"i":802,"c":1}])");
-                    QVDM::sharedDM()->setItemS(doc.root());
-                    h.advance(0.3f);
-                    tapRaidButton("gldb/250.png");
-                    ASSERT_TRUE(answer("/enemy/coin", okBody(R"("ret":"COIN_OK","usr":{"x":5,"gx":77},"coin":0,"coin_uptime":)" +
-                                                             std::to_string(QV::getTime()) + R"(,"coin_interval":600)")));
-                    yesIfAsked();
-                },
-            .close = [&] { EXPECT_FALSE(h.hasText("を使用しますか？")); },
-            .applied =
-                [&] {
-                    EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 802), 0);
-                    EXPECT_EQ(QVDM::sharedDM()->coin, 1);
-                    ASSERT_FALSE(dialogs().empty());
-                    EXPECT_EQ(dialogs().back()->getTag(), GBossRoomLayer::kDialogTag);
-                }});
+        h,
+        {.name = "raid item use",
+         .path = "/item/used",
+         .body = okBody(
+             R"("ret":"USE_OK","usr":{"x":5,"gx":77},"item":{"t":2,"i":802,"c":0},"coin":1,"coin_uptime":0,"coin_interval":600)"),
+         .send =
+             [&] {
+                 room(0, 0);
+                 QVDM::sharedDM()->coin = 0;
+                 eng::JsonDocument doc;
+                 doc.parse(R"([{"t":2,"i":802,"c":1}])");
+                 QVDM::sharedDM()->setItemS(doc.root());
+                 h.advance(0.3f);
+                 tapRaidButton("gldb/250.png");
+                 ASSERT_TRUE(
+                     answer("/enemy/coin",
+                            okBody(R"("ret":"COIN_OK","usr":{"x":5,"gx":77},"coin":0,"coin_uptime":)" +
+                                   std::to_string(QV::getTime()) + R"(,"coin_interval":600)")));
+                 yesIfAsked();
+             },
+         .close = [&] { EXPECT_FALSE(h.hasText("を使用しますか？")); },
+         .applied =
+             [&] {
+                 EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 802), 0);
+                 EXPECT_EQ(QVDM::sharedDM()->coin, 1);
+                 ASSERT_FALSE(dialogs().empty());
+                 EXPECT_EQ(dialogs().back()->getTag(), GBossRoomLayer::kDialogTag);
+             }});
 }
 
 // The goods popups of both guild shops cannot be closed while their trade is out (back waits for
@@ -966,10 +1072,13 @@ TEST_F(GuildMomentsTest, AGuildGoodsPopupStaysUntilItsTradeIsAnswered) {
         EXPECT_TRUE(h.tapPicture("sys.007.png"));
         h.advance(0.3f);
         EXPECT_EQ(onHub<ShopGoods>(), popup);
-        ASSERT_TRUE(answer("/shop/trade", okBody(R"("ret":"TRADE_OK","usr":{"x":5,"gx":77,"m":4900},"get":{"t":2,"i":50,"c":1})")));
+        ASSERT_TRUE(
+            answer("/shop/trade",
+                   okBody(R"("ret":"TRADE_OK","usr":{"x":5,"gx":77,"m":4900},"get":{"t":2,"i":50,"c":1})")));
         EXPECT_EQ(QVDM::sharedDM()->user->m, 4900);
         h.advance(0.5f);
-        while (confirm("sys.010.png")) {}
+        while (confirm("sys.010.png")) {
+        }
         for (eng::Node* child : hub->getChildren())
             if (child->kindName() == std::string("GetitemView")) child->removeFromParent();
         h.stepFrames(1);

@@ -8,11 +8,11 @@
 #include <algorithm>
 
 #include "GuildTestKit.h"
+#include "core/QVHttp.h"
 #include "guild/GuildHome.h"
 #include "guild/GuildList.h"
 #include "guild/GuildMake.h"
 #include "guild/QVGlist.h"
-#include "core/QVHttp.h"
 
 namespace {
 
@@ -75,7 +75,8 @@ TEST_F(GuildPickupTest, ARowOpensThatGuildsPageInPlaceOfTheList) {
 TEST_F(GuildPickupTest, TheMembersRingStaysWithinItsBounds) {
     const struct {
         int m, mm, percent, step;
-    } cases[] = {{4, 10, 40, 3}, {10, 10, 100, 7}, {0, 10, 0, 0}, {3, 0, 0, 0}, {15, 10, 100, 9}, {-2, 10, 0, 0}};
+    } cases[] = {{4, 10, 40, 3}, {10, 10, 100, 7}, {0, 10, 0, 0},
+                 {3, 0, 0, 0},   {15, 10, 100, 9}, {-2, 10, 0, 0}};
     for (const auto& c : cases) {
         eng::JsonDocument doc;
         doc.parse("{\"m\":" + std::to_string(c.m) + ",\"mm\":" + std::to_string(c.mm) + "}");
@@ -104,8 +105,12 @@ TEST_F(GuildPickupTest, TheNameRuleCountsCharacters) {
         {"abc", true},
         {"竜の牙", true},
         {"竜の", false},
-        {"\xEF\xBB\xBF" "竜の牙", true},
-        {"\xEF\xBB\xBF" "竜の", false},
+        {"\xEF\xBB\xBF"
+         "竜の牙",
+         true},
+        {"\xEF\xBB\xBF"
+         "竜の",
+         false},
     };
     for (const auto& c : cases) EXPECT_EQ(GuildMake::isValidName(c.name), c.ok) << c.name;
 }
@@ -147,8 +152,9 @@ TEST_F(GuildPickupTest, FoundingFormAndReplies) {
         ASSERT_TRUE(confirm());
         EXPECT_NE(form("/guild/make").find("&token=tok&n=a%25b%26c%2bd"), std::string::npos);
         h.audio().clear();
-        ASSERT_TRUE(answer("/guild/make", okBody(std::string("\"ret\":\"") + c.ret +
-                                                 "\",\"usr\":{\"x\":5,\"gx\":88},\"item\":{\"t\":2,\"i\":90,\"c\":0}")));
+        ASSERT_TRUE(answer("/guild/make",
+                           okBody(std::string("\"ret\":\"") + c.ret +
+                                  "\",\"usr\":{\"x\":5,\"gx\":88},\"item\":{\"t\":2,\"i\":90,\"c\":0}")));
         EXPECT_EQ(lastMessage(), c.message);
         if (c.sound) {
             const std::vector<std::string> played = effects();

@@ -44,8 +44,7 @@ TEST_P(GuildRaidMissingPictureTest, TheAttackEndsInTheRoomsRefresh) {
 INSTANTIATE_TEST_SUITE_P(Pictures, GuildRaidMissingPictureTest,
                          ::testing::Values(Row{"the boss", "bos/002.png"},
                                            Row{"the raid's boss", "gldb/280.png"},
-                                           Row{"the hit", "bat/015.png"},
-                                           Row{"a burst", "bat/m08/002.png"}),
-    rowName);
+                                           Row{"the hit", "bat/015.png"}, Row{"a burst", "bat/m08/002.png"}),
+                         rowName);
 
 } // namespace

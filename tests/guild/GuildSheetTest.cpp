@@ -16,7 +16,7 @@ namespace {
 
 using namespace guildtest;
 
-constexpr const char* kGuildFrames[] = {"gldx.101.png", "gldx.102.png", "gldx.102_o.png", "gldx.103.png",
+constexpr const char* kGuildFrames[] = {"gldx.101.png",   "gldx.102.png", "gldx.102_o.png", "gldx.103.png",
                                         "gldx.103_o.png", "gldx.120.png", "gldx.120_o.png", "gldx.121.png",
                                         "gldx.121_o.png", "gldx.122.png", "gldx.122_o.png"};
 
@@ -29,8 +29,9 @@ class GuildSheetTest : public ::testing::Test, public GuildFixture {
     // The news of the guild screen now on the hub, answered with a guild of power 5.
     GuildLayer* answerNews() {
         guild = dynamic_cast<GuildLayer*>(hub->getLayer());
-        EXPECT_TRUE(answer("/guild/get", okBody("\"ret\":\"OK\",\"usr\":{\"x\":5,\"gx\":77,\"m\":5000},\"gld\":" +
-                                                guildObject(5, "\"q\":3") + ",\"lst\":[]")));
+        EXPECT_TRUE(
+            answer("/guild/get", okBody("\"ret\":\"OK\",\"usr\":{\"x\":5,\"gx\":77,\"m\":5000},\"gld\":" +
+                                        guildObject(5, "\"q\":3") + ",\"lst\":[]")));
         return guild.get();
     }
 };
@@ -64,8 +65,10 @@ TEST_F(GuildSheetTest, TheNewGuildScreenDrawsTheGuildFramesAfterEverySwitch) {
         EXPECT_TRUE(eng::SpriteFrameCache::getInstance().isSheetLoaded(GuildLayer::kSheet));
 
         GuildEquip* armoury = show(GuildEquip::create());
-        ASSERT_TRUE(answer("/guildex/elist", okBody("\"ret\":\"ELIST_OK\",\"lst\":[{\"t\":4,\"i\":1,\"n\":\"木の剣\","
-                                                    "\"x\":31,\"et\":1}],\"gld\":" + guildObject(5, "\"q\":3"))));
+        ASSERT_TRUE(
+            answer("/guildex/elist", okBody("\"ret\":\"ELIST_OK\",\"lst\":[{\"t\":4,\"i\":1,\"n\":\"木の剣\","
+                                            "\"x\":31,\"et\":1}],\"gld\":" +
+                                            guildObject(5, "\"q\":3"))));
         h.advance(0.3f);
         EXPECT_TRUE(h.findPicture("gldx.101.png")) << "the armoury's header";
         EXPECT_TRUE(h.findPicture("gldx.103.png")) << "the deposit button";

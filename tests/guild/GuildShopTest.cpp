@@ -12,7 +12,8 @@ namespace {
 
 using namespace guildtest;
 
-const std::string kList = R"([{"x":1,"t":3,"v":100,"m":2000},{"x":2,"t":2,"gt":2,"gi":51,"m":800},{"x":3,"t":9,"m":5}])";
+const std::string kList =
+    R"([{"x":1,"t":3,"v":100,"m":2000},{"x":2,"t":2,"gt":2,"gi":51,"m":800},{"x":3,"t":9,"m":5}])";
 
 class GuildShopTest : public ::testing::Test, protected GuildFixture {
   protected:
@@ -32,7 +33,8 @@ TEST_F(GuildShopTest, TheConfirmationShowsTheFundsEvenWhenShort) {
     EXPECT_EQ(lastMessage(), "\n「武器庫上限アップ」\nを購入しますか？\n\n費用 2,000qv\nギルド資金 1,500qv");
     ASSERT_TRUE(confirm());
     EXPECT_NE(form("/guildex/sbuy").find("&token=tok&i=1"), std::string::npos);
-    ASSERT_TRUE(answer("/guildex/sbuy", okBody("\"ret\":\"SBUY_NG\",\"gld\":" + guildObject(9, "\"pm\":900"))));
+    ASSERT_TRUE(
+        answer("/guildex/sbuy", okBody("\"ret\":\"SBUY_NG\",\"gld\":" + guildObject(9, "\"pm\":900"))));
     EXPECT_EQ(lastMessage(), GuildShop::kMsgShort);
     EXPECT_EQ(guild->guild->pm, 900);
     EXPECT_EQ(shop->upgradeList.size(), 3u);
@@ -51,7 +53,8 @@ TEST_F(GuildShopTest, APurchaseThatEmptiesTheListShowsTheEmptyLine) {
     tapRow(tableOf(shop), 1);
     EXPECT_NE(lastMessage().find("「トレードアイテム解放」"), std::string::npos);
     ASSERT_TRUE(confirm());
-    ASSERT_TRUE(answer("/guildex/sbuy", okBody("\"ret\":\"SBUY_OK\",\"lst\":[],\"gld\":" + guildObject(9, "\"q\":7"))));
+    ASSERT_TRUE(answer("/guildex/sbuy",
+                       okBody("\"ret\":\"SBUY_OK\",\"lst\":[],\"gld\":" + guildObject(9, "\"q\":7"))));
     EXPECT_EQ(lastMessage(), GuildShop::kMsgBought);
     EXPECT_TRUE(h.hasText(GuildShop::kMsgEmpty));
     EXPECT_FALSE(tableOf(shop));
@@ -84,10 +87,12 @@ TEST_F(GuildShopTest, AnEmptyShopAndAnUnknownResult) {
 TEST_F(GuildShopTest, PricesAndFundsBeyond32BitsShowWhole) {
     openGuild(9, "\"pm\":5000000000");
     shop = show(GuildShop::create());
-    ASSERT_TRUE(answer("/guildex/shop", okBody(R"("ret":"SHOP_OK","lst":[{"x":1,"t":3,"v":100,"m":"2200000000"}])")));
+    ASSERT_TRUE(
+        answer("/guildex/shop", okBody(R"("ret":"SHOP_OK","lst":[{"x":1,"t":3,"v":100,"m":"2200000000"}])")));
     EXPECT_TRUE(h.hasText("費用 2,200,000,000qv"));
     tapRow(tableOf(shop), 0);
-    EXPECT_EQ(lastMessage(), "\n「武器庫上限アップ」\nを購入しますか？\n\n費用 2,200,000,000qv\nギルド資金 5,000,000,000qv");
+    EXPECT_EQ(lastMessage(),
+              "\n「武器庫上限アップ」\nを購入しますか？\n\n費用 2,200,000,000qv\nギルド資金 5,000,000,000qv");
 }
 
 } // namespace

@@ -21,8 +21,10 @@ using hubtest::okBody;
 
 // A guild object; `extra` members come first and so win over the defaults.
 inline std::string guildObject(int pw, const std::string& extra = "") {
-    return "{" + (extra.empty() ? "" : extra + ",") + "\"x\":77,\"n\":\"竜の牙団\",\"l\":2,\"mm\":10,\"m\":3,\"t\":[1,0,3]," +
-           "\"p\":\"よろしく\",\"ox\":5,\"on\":\"あるじ\",\"pw\":" + std::to_string(pw) + ",\"pm\":\"1500\",\"pe\":40,\"q\":2,\"ev\":1}";
+    return "{" + (extra.empty() ? "" : extra + ",") +
+           "\"x\":77,\"n\":\"竜の牙団\",\"l\":2,\"mm\":10,\"m\":3,\"t\":[1,0,3]," +
+           "\"p\":\"よろしく\",\"ox\":5,\"on\":\"あるじ\",\"pw\":" + std::to_string(pw) +
+           ",\"pm\":\"1500\",\"pe\":40,\"q\":2,\"ev\":1}";
 }
 
 class GuildFixture : public hubtest::HubFixture {
@@ -30,8 +32,9 @@ class GuildFixture : public hubtest::HubFixture {
     GuildFixture() {
         testsupport::usePlaceholderArt();
         testsupport::addFrame("sys.009.png", 540, 360);
-        for (const char* f : {"sys.010.png", "sys.010_o.png", "sys.011.png", "sys.011_o.png", "sys.012.png",
-                              "sys.012_o.png", "sys.043.png", "sys.043_o.png", "sys.044.png", "sys.044_o.png"})
+        for (const char* f :
+             {"sys.010.png", "sys.010_o.png", "sys.011.png", "sys.011_o.png", "sys.012.png", "sys.012_o.png",
+              "sys.043.png", "sys.043_o.png", "sys.044.png", "sys.044_o.png"})
             testsupport::addFrame(f, 240, 80);
         QVDM::sharedDM()->token = "tok";
         QVDM::sharedDM()->isTall = true;
@@ -55,8 +58,9 @@ class GuildFixture : public hubtest::HubFixture {
         start(layer.get());
         h.advance(0.3f);
         if (pw > 0) {
-            EXPECT_TRUE(answer("/guild/get", okBody("\"ret\":\"OK\",\"usr\":{\"x\":5,\"gx\":77,\"m\":5000},\"gld\":" +
-                                                    guildObject(pw, extra) + ",\"lst\":[]")));
+            EXPECT_TRUE(
+                answer("/guild/get", okBody("\"ret\":\"OK\",\"usr\":{\"x\":5,\"gx\":77,\"m\":5000},\"gld\":" +
+                                            guildObject(pw, extra) + ",\"lst\":[]")));
         }
         return guild.get();
     }
@@ -75,7 +79,9 @@ class GuildFixture : public hubtest::HubFixture {
         h.tap(cell->convertToWorldSpace({size.width / 2, size.height / 2}));
         h.stepFrames(2);
     }
-    eng::TableView* strip() const { return dynamic_cast<eng::TableView*>(guild->getChildByTag(GuildLayer::kStripTag)); }
+    eng::TableView* strip() const {
+        return dynamic_cast<eng::TableView*>(guild->getChildByTag(GuildLayer::kStripTag));
+    }
     // Taps the strip's cell of menu id `id`.
     void tapMenu(int id) {
         for (size_t k = 0; k < guild->menuList.size(); ++k)
@@ -133,8 +139,8 @@ class GuildFixture : public hubtest::HubFixture {
         const std::string dir = h.writablePath() + "/assets";
         files.createDirectory(dir);
         files.createDirectory(dir + "/plist");
-        files.writeFile(dir + "/plist/gtag.plist",
-                        "<?xml version=\"1.0\"?><plist version=\"1.0\"><array>" + entries + "</array></plist>");
+        files.writeFile(dir + "/plist/gtag.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array>" +
+                                                       entries + "</array></plist>");
         files.addSearchPath(dir, true);
     }
 

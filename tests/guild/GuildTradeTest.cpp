@@ -14,7 +14,8 @@ namespace {
 
 using namespace guildtest;
 
-const std::string kGoods = R"("is":[{"t":2,"i":50,"n":"時の砂時計","m":100,"r":2,"x":801}],"ic":[],"ie":[{"t":4,"i":3,"n":"槍","x":803}])";
+const std::string kGoods =
+    R"("is":[{"t":2,"i":50,"n":"時の砂時計","m":100,"r":2,"x":801}],"ic":[],"ie":[{"t":4,"i":3,"n":"槍","x":803}])";
 
 class GuildTradeTest : public ::testing::Test, protected GuildFixture {
   protected:
@@ -26,7 +27,9 @@ class GuildTradeTest : public ::testing::Test, protected GuildFixture {
         h.advance(0.3f);
         return trade;
     }
-    GuildTlist* tab() const { return dynamic_cast<GuildTlist*>(trade->getChildByTag(QVGuildLayers::kPageTag)); }
+    GuildTlist* tab() const {
+        return dynamic_cast<GuildTlist*>(trade->getChildByTag(QVGuildLayers::kPageTag));
+    }
     GuildTrade* trade = nullptr;
 };
 

@@ -17,8 +17,9 @@ namespace {
 using namespace gvgtest;
 
 const std::string kStored = R"([{"t":4,"i":1,"n":"木の剣","x":31,"et":1,"v":5,"f":"あるじ"}])";
-const std::string kRoomCheck = okBody(R"("ret":"CHECK_OK","boss":{"t_stm":500,"m_stm":1000,"count":0},"act":[],)"
-                                      R"("ent":0,"cd":0,"coin":3,"coin_uptime":0,"coin_interval":600)");
+const std::string kRoomCheck =
+    okBody(R"("ret":"CHECK_OK","boss":{"t_stm":500,"m_stm":1000,"count":0},"act":[],)"
+           R"("ent":0,"cd":0,"coin":3,"coin_uptime":0,"coin_interval":600)");
 
 class GuildWayOutTest : public ::testing::TestWithParam<const char*>, public GvgFixture {
   public:
@@ -31,7 +32,8 @@ class GuildWayOutTest : public ::testing::TestWithParam<const char*>, public Gvg
     // boss as it shows and again as the room leaves.
     void tapRoom() {
         if (pending("/guild/boss")) {
-            ASSERT_TRUE(answer("/guild/boss", okBody(R"("ret":"BOSS_OK","ei":12,"en":"竜","et":3,"ti":"攻略戦","p":10)")));
+            ASSERT_TRUE(answer("/guild/boss",
+                               okBody(R"("ret":"BOSS_OK","ei":12,"en":"竜","et":3,"ti":"攻略戦","p":10)")));
             h.advance(0.5f);
         }
         ASSERT_TRUE(h.tapPicture("gldb/103.png"));
@@ -48,8 +50,9 @@ class GuildWayOutTest : public ::testing::TestWithParam<const char*>, public Gvg
                             if (!armoury) {
                                 openGuild(5, "\"q\":3");
                                 armoury = show(GuildEquip::create());
-                                ASSERT_TRUE(answer("/guildex/elist", okBody("\"ret\":\"ELIST_OK\",\"lst\":" + kStored +
-                                                                            ",\"gld\":" + guildObject(5, "\"q\":3"))));
+                                ASSERT_TRUE(answer("/guildex/elist",
+                                                   okBody("\"ret\":\"ELIST_OK\",\"lst\":" + kStored +
+                                                          ",\"gld\":" + guildObject(5, "\"q\":3"))));
                                 h.advance(0.5f);
                             }
                             tapPiece();
@@ -68,7 +71,8 @@ class GuildWayOutTest : public ::testing::TestWithParam<const char*>, public Gvg
                             answer("/gvg/area", ret("OK"));
                             GvgDetail::open(hub, "b7", 2);
                             h.stepFrames(1);
-                            ASSERT_TRUE(answer("/gvg/detail", ret("OK", "\"base\":" + baseObject() + ",\"gmob\":[]")));
+                            ASSERT_TRUE(answer("/gvg/detail",
+                                               ret("OK", "\"base\":" + baseObject() + ",\"gmob\":[]")));
                             h.advance(0.5f);
                         },
                     .shown = [this] { return onHub<GvgDetail>() != nullptr; },
@@ -97,7 +101,8 @@ TEST_P(GuildWayOutTest, ATouchWhereTheBackButtonStandsLeavesWithoutItsPicture) {
     wayouttest::expectWayOutWithoutPicture(h, row(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, GuildWayOutTest, ::testing::Values("EquipDetail", "GvgDetail", "GBossRoomLayer"),
+INSTANTIATE_TEST_SUITE_P(Screens, GuildWayOutTest,
+                         ::testing::Values("EquipDetail", "GvgDetail", "GBossRoomLayer"),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 } // namespace

@@ -23,9 +23,16 @@ TEST(GvgActionRule, TheTimeText) {
     const struct {
         int t;
         const char* text;
-    } cases[] = {{300, "残り僅かです！"}, {1, "残り僅かです！"},      {301, "残り 6分"},       {3540, "残り 59分"},
-                 {3541, "残り 1時間"},   {3600, "残り 1時間"},       {3601, "残り 1時間1分"}, {86400, "残り 24時間"},
-                 {0, "0"},               {-20, "0"}};
+    } cases[] = {{300, "残り僅かです！"},
+                 {1, "残り僅かです！"},
+                 {301, "残り 6分"},
+                 {3540, "残り 59分"},
+                 {3541, "残り 1時間"},
+                 {3600, "残り 1時間"},
+                 {3601, "残り 1時間1分"},
+                 {86400, "残り 24時間"},
+                 {0, "0"},
+                 {-20, "0"}};
     for (const auto& c : cases) EXPECT_EQ(GvgAction::timeText(c.t), c.text) << c.t;
 }
 
@@ -76,7 +83,8 @@ TEST_F(GvgActionTest, TheBasesOfAnArea) {
     eng::Ptr<GvgList> made = GvgList::create();
     made->area = 2;
     GvgList* list = showOnHub(made);
-    ASSERT_TRUE(answer("/gvg/base", ret("OK", "\"base\":[" + baseObject("\"dc\":1,\"dp\":30") + "," + baseObject("\"bx\":\"b8\",\"h\":10") + "]")));
+    ASSERT_TRUE(answer("/gvg/base", ret("OK", "\"base\":[" + baseObject("\"dc\":1,\"dp\":30") + "," +
+                                                  baseObject("\"bx\":\"b8\",\"h\":10") + "]")));
     h.advance(0.5f);
     ASSERT_EQ(list->bases().size(), 2u);
     EXPECT_TRUE(h.hasText("「黒の牙」の陣"));
@@ -129,7 +137,11 @@ TEST_F(GvgActionTest, TheAreasAfterTheScreenHasLeft) {
         h, {.path = "/gvg/area",
             .body = ret("STATUS_NG"),
             .send = [&] { showOnHub(GvgAction::create()); },
-            .leave = [&] { hub->changeLayerL(GvgMylist::create()); h.advance(0.5f); },
+            .leave =
+                [&] {
+                    hub->changeLayerL(GvgMylist::create());
+                    h.advance(0.5f);
+                },
             .check = [&] { EXPECT_STREQ(showing()->kindName(), "GvgMylist"); }});
 }
 

@@ -79,7 +79,9 @@ TEST_F(GvgDefenseTest, PlacingAndCancelling) {
     EXPECT_FALSE(d->isMine());
     ASSERT_TRUE(h.findPicture("emy.032.png"));
     d->checkSetDefense();
-    EXPECT_EQ(lastMessage(), "「ぽち」を\n配置しますか？\n\n配置された順に\n大将・副将・次鋒・先鋒として\n陣の防衛を行います。");
+    EXPECT_EQ(
+        lastMessage(),
+        "「ぽち」を\n配置しますか？\n\n配置された順に\n大将・副将・次鋒・先鋒として\n陣の防衛を行います。");
     ASSERT_TRUE(confirm());
     EXPECT_NE(form("/gvg/set_guard").find("&token=tok&b=b7"), std::string::npos);
     ASSERT_TRUE(answer("/gvg/set_guard", ret("SET_OK", "\"mob\":{\"x\":1,\"i\":3,\"s\":4,\"n\":\"ぽち\"}")));
@@ -124,7 +126,8 @@ TEST_F(GvgDefenseTest, TheAnswersToAPlacement) {
         setBeast(0, 3);
         GvgDefense* d = openDefense("b7", detail(""));
         d->setDefense();
-        ASSERT_TRUE(answer("/gvg/set_guard", ret(c.code, "\"mob\":{\"x\":1,\"i\":3,\"s\":0,\"n\":\"のら\"}")));
+        ASSERT_TRUE(
+            answer("/gvg/set_guard", ret(c.code, "\"mob\":{\"x\":1,\"i\":3,\"s\":0,\"n\":\"のら\"}")));
         EXPECT_EQ(lastMessage(), c.message);
         EXPECT_EQ(pending("/gvg/detail") != nullptr, c.reload);
         h.advance(0.5f);
@@ -165,8 +168,9 @@ TEST_F(GvgDefenseTest, AfterTheWarBeganNoButtonAndTheDownGuardsShowTheirTime) {
 
 TEST_F(GvgDefenseTest, TheOwnBases) {
     GvgMylist* list = showOnHub(GvgMylist::create());
-    ASSERT_TRUE(answer("/gvg/mybase", ret("OK", "\"gvgf\":3,\"gld\":{\"n\":\"竜の牙団\"},\"base\":[" + baseObject() + "," +
-                                                     baseObject("\"bx\":\"b9\",\"a\":5,\"def\":1") + "]")));
+    ASSERT_TRUE(
+        answer("/gvg/mybase", ret("OK", "\"gvgf\":3,\"gld\":{\"n\":\"竜の牙団\"},\"base\":[" + baseObject() +
+                                            "," + baseObject("\"bx\":\"b9\",\"a\":5,\"def\":1") + "]")));
     h.advance(0.5f);
     EXPECT_TRUE(h.hasText("竜の牙団の陣"));
     EXPECT_TRUE(h.hasText("魔エリアの陣"));
@@ -191,12 +195,19 @@ TEST_F(GvgDefenseTest, TheOwnBases) {
 }
 
 TEST_F(GvgDefenseTest, TheDetailAfterTheScreenHasLeft) {
-    replytest::expectNothingAfterLeaving(
-        h, {.path = "/gvg/detail",
-            .body = ret("STATUS_NG_2", "\"mob\":{\"x\":1,\"s\":6}"),
-            .send = [&] { setBeast(4); showOnHub(GvgDefense::create()); },
-            .leave = [&] { hub->changeLayerL(GvgMylist::create()); h.advance(0.5f); },
-            .check = [&] { EXPECT_EQ(QVDM::sharedDM()->mob->s, 4); }});
+    replytest::expectNothingAfterLeaving(h, {.path = "/gvg/detail",
+                                             .body = ret("STATUS_NG_2", "\"mob\":{\"x\":1,\"s\":6}"),
+                                             .send =
+                                                 [&] {
+                                                     setBeast(4);
+                                                     showOnHub(GvgDefense::create());
+                                                 },
+                                             .leave =
+                                                 [&] {
+                                                     hub->changeLayerL(GvgMylist::create());
+                                                     h.advance(0.5f);
+                                                 },
+                                             .check = [&] { EXPECT_EQ(QVDM::sharedDM()->mob->s, 4); }});
 }
 
 } // namespace

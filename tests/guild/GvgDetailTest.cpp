@@ -8,8 +8,8 @@
 #include "core/QVHttp.h"
 #include "eng/Json.h"
 #include "guild/DirectAttack.h"
-#include "guild/GvgCommon.h"
 #include "guild/GvgAction.h"
+#include "guild/GvgCommon.h"
 #include "guild/GvgList.h"
 #include "guild/QVGvgAct.h"
 #include "raid/EnemyEntry.h"
@@ -51,7 +51,10 @@ TEST(GvgDetailRule, TheNextDefenderIsTheLastStandingGuard) {
     const struct {
         const char* guards;
         int next;
-    } cases[] = {{"[{\"st\":5},{\"st\":0},{\"st\":0}]", 2}, {"[{\"st\":0},{\"st\":9}]", 0}, {"[{\"st\":3},{\"st\":1}]", -1}, {"[]", -1}};
+    } cases[] = {{"[{\"st\":5},{\"st\":0},{\"st\":0}]", 2},
+                 {"[{\"st\":0},{\"st\":9}]", 0},
+                 {"[{\"st\":3},{\"st\":1}]", -1},
+                 {"[]", -1}};
     for (const auto& c : cases) {
         eng::JsonDocument doc;
         ASSERT_TRUE(doc.parse(c.guards));
@@ -60,7 +63,8 @@ TEST(GvgDetailRule, TheNextDefenderIsTheLastStandingGuard) {
 }
 
 TEST_F(GvgDetailTest, AStandingGuardMakesABattleRoom) {
-    GvgDetail* d = openDetail(guardObject(8, 2, 60, "白の盾") + "," + guardObject(9, 4, 0) + "," + guardObject(10, 5, 0));
+    GvgDetail* d = openDetail(guardObject(8, 2, 60, "白の盾") + "," + guardObject(9, 4, 0) + "," +
+                              guardObject(10, 5, 0));
     EXPECT_TRUE(h.findPicture("gvg/158.png"));
     EXPECT_FALSE(h.findPicture("gvg/150.png"));
     d->checkDown(d->getChildByTag(0));
@@ -68,7 +72,9 @@ TEST_F(GvgDetailTest, AStandingGuardMakesABattleRoom) {
     h.advance(0.3f);
     attack(d);
     EXPECT_NE(form("/enemy/make").find("&token=tok&b=b7"), std::string::npos);
-    ASSERT_TRUE(answer("/enemy/make", ret("MAKE_OK", "\"coin\":2,\"mob\":{\"x\":1,\"s\":5},\"rom\":{\"x\":5001,\"ex\":3},\"act\":[]")));
+    ASSERT_TRUE(answer(
+        "/enemy/make",
+        ret("MAKE_OK", "\"coin\":2,\"mob\":{\"x\":1,\"s\":5},\"rom\":{\"x\":5001,\"ex\":3},\"act\":[]")));
     h.advance(0.5f);
     EXPECT_EQ(QVDM::sharedDM()->coin, 2);
     EXPECT_STREQ(showing()->kindName(), "EnemyEntry");
@@ -85,7 +91,8 @@ TEST_F(GvgDetailTest, NoStandingGuardHitsTheBaseAndThePresentationEndsOnce) {
         EXPECT_TRUE(h.findPicture("gvg/150.png"));
         const size_t details = posts("/gvg/detail");
         attack(d);
-        ASSERT_TRUE(answer("/gvg/attack", ret(code, "\"act\":1234,\"usr\":{\"x\":5,\"gx\":77},\"mob\":{\"x\":1,\"s\":0}")));
+        ASSERT_TRUE(answer("/gvg/attack",
+                           ret(code, "\"act\":1234,\"usr\":{\"x\":5,\"gx\":77},\"mob\":{\"x\":1,\"s\":0}")));
         EXPECT_EQ(d->damage(), 1234);
         ASSERT_TRUE(onHub<DirectAttack>());
         h.advance(0.5f);
@@ -120,7 +127,9 @@ TEST_F(GvgDetailTest, ABusyFlagSetElsewhereSurvivesTheDirectAttack) {
                 [&] {
                     GvgDetail* d = openDetail(guardObject(8, 2, 60));
                     attack(d);
-                    ASSERT_TRUE(answer("/gvg/attack", ret("ATTACK_OK", R"("act":50,"usr":{"x":5,"gx":77},"mob":{"x":1,"s":0})")));
+                    ASSERT_TRUE(
+                        answer("/gvg/attack",
+                               ret("ATTACK_OK", R"("act":50,"usr":{"x":5,"gx":77},"mob":{"x":1,"s":0})")));
                     h.advance(2.7f);
                     ASSERT_TRUE(onHub<DirectAttack>());
                 },
@@ -191,17 +200,21 @@ TEST_F(GvgDetailTest, WithoutCoinsTheFirstTapAsksTheServer) {
 }
 
 TEST_F(GvgDetailTest, TheDetailAfterItHasGone) {
-    replytest::expectNothingAfterLeaving(
-        h, {.path = "/gvg/detail",
-            .body = detail(""),
-            .send = [&] {
-                showOnHub(GvgAction::create());
-                answer("/gvg/area", ret("OK"));
-                GvgDetail::open(hub, "b7", 2);
-                h.stepFrames(1);
-            },
-            .leave = [&] { if (GvgDetail* d = onHub<GvgDetail>()) d->removeFromParent(); },
-            .check = [&] { EXPECT_FALSE(h.findPicture("gvg/160.png")); }});
+    replytest::expectNothingAfterLeaving(h, {.path = "/gvg/detail",
+                                             .body = detail(""),
+                                             .send =
+                                                 [&] {
+                                                     showOnHub(GvgAction::create());
+                                                     answer("/gvg/area", ret("OK"));
+                                                     GvgDetail::open(hub, "b7", 2);
+                                                     h.stepFrames(1);
+                                                 },
+                                             .leave =
+                                                 [&] {
+                                                     if (GvgDetail* d = onHub<GvgDetail>())
+                                                         d->removeFromParent();
+                                                 },
+                                             .check = [&] { EXPECT_FALSE(h.findPicture("gvg/160.png")); }});
 }
 
 } // namespace

@@ -15,8 +15,11 @@ namespace {
 
 using namespace gvgtest;
 
-std::string score(const std::string& code, const std::string& area = ",\"area\":[{\"gn\":\"白の盾\",\"ux\":31,\"p\":900,\"r\":1}]") {
-    return ret(code, "\"usr\":{\"x\":5,\"gx\":77},\"base\":{\"gn\":\"竜の牙団\",\"a\":{\"1\":2,\"3\":1},\"p\":420,\"r\":7}" + area);
+std::string score(const std::string& code,
+                  const std::string& area = ",\"area\":[{\"gn\":\"白の盾\",\"ux\":31,\"p\":900,\"r\":1}]") {
+    return ret(code, "\"usr\":{\"x\":5,\"gx\":77},\"base\":{\"gn\":\"竜の牙団\",\"a\":{\"1\":2,\"3\":1},"
+                     "\"p\":420,\"r\":7}" +
+                         area);
 }
 
 class GvgResultTest : public ::testing::Test, protected GvgFixture {
@@ -82,7 +85,8 @@ TEST_F(GvgResultTest, NoResultShowsNoToggle) {
         openResult();
         ASSERT_TRUE(answer("/gvg/score", ret(code)));
         h.advance(0.3f);
-        EXPECT_TRUE(h.hasText(std::string(code) == "NO_ENTRY" ? "次回頑張ってください！" : "結果の表示期間が"));
+        EXPECT_TRUE(
+            h.hasText(std::string(code) == "NO_ENTRY" ? "次回頑張ってください！" : "結果の表示期間が"));
         EXPECT_FALSE(h.findPicture("gvg/171.png"));
     }
 }
@@ -117,12 +121,15 @@ TEST_F(GvgResultTest, ClosingWhileARequestIsOutLetsGoOfTheBusyFlagOnce) {
 }
 
 TEST_F(GvgResultTest, TheScoreAfterThePopupHasGone) {
-    replytest::expectNothingAfterLeaving(
-        h, {.path = "/gvg/score",
-            .body = score("OK"),
-            .send = [&] { openResult(); },
-            .leave = [&] { if (GvgResult* r = onHub<GvgResult>()) r->removeFromParent(); },
-            .check = [&] { EXPECT_FALSE(hub->isBusy()); }});
+    replytest::expectNothingAfterLeaving(h, {.path = "/gvg/score",
+                                             .body = score("OK"),
+                                             .send = [&] { openResult(); },
+                                             .leave =
+                                                 [&] {
+                                                     if (GvgResult* r = onHub<GvgResult>())
+                                                         r->removeFromParent();
+                                                 },
+                                             .check = [&] { EXPECT_FALSE(hub->isBusy()); }});
 }
 
 // A failed score or reward request shows the standard message, gives the hub's busy flag back and
@@ -158,31 +165,30 @@ TEST_F(GvgResultTest, AFailedScoreOrRewardRequestRecovers) {
 
 // The reward handed out while the popup closed still reaches the player's items.
 TEST_F(GvgResultTest, ARewardGotWhileThePopupClosedIsKept) {
-    momenttest::expectAppliedAfterClose(
-        h, {.name = "reward",
-            .path = "/gvg/reward",
-            .body = ret("GET_OK", R"("get":[{"t":2,"i":805,"c":4}])"),
-            .send =
-                [&] {
-                    eng::JsonDocument none;
-                    none.parse("[]");
-                    QVDM::sharedDM()->setItemS(none.root());
-                    GvgResult* r = openResult();
-                    ASSERT_TRUE(answer("/gvg/score", score("REWARD_OK")));
-                    r->getReward();
-                },
-            .close =
-                [&] {
-                    EXPECT_TRUE(h.tapPicture("sys.044.png"));
-                    h.advance(0.5f);
-                    EXPECT_FALSE(onHub<GvgResult>());
-                },
-            .applied =
-                [&] {
-                    EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 805), 4);
-                    EXPECT_FALSE(onHub<GetitemView>());
-                    EXPECT_EQ(posts("/gvg/score"), 1u);
-                }});
+    momenttest::expectAppliedAfterClose(h, {.name = "reward",
+                                            .path = "/gvg/reward",
+                                            .body = ret("GET_OK", R"("get":[{"t":2,"i":805,"c":4}])"),
+                                            .send =
+                                                [&] {
+                                                    eng::JsonDocument none;
+                                                    none.parse("[]");
+                                                    QVDM::sharedDM()->setItemS(none.root());
+                                                    GvgResult* r = openResult();
+                                                    ASSERT_TRUE(answer("/gvg/score", score("REWARD_OK")));
+                                                    r->getReward();
+                                                },
+                                            .close =
+                                                [&] {
+                                                    EXPECT_TRUE(h.tapPicture("sys.044.png"));
+                                                    h.advance(0.5f);
+                                                    EXPECT_FALSE(onHub<GvgResult>());
+                                                },
+                                            .applied =
+                                                [&] {
+                                                    EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 805), 4);
+                                                    EXPECT_FALSE(onHub<GetitemView>());
+                                                    EXPECT_EQ(posts("/gvg/score"), 1u);
+                                                }});
 }
 
 // A reply that sends the player to the title gives the popup's busy flag back before it goes.

@@ -16,13 +16,14 @@ using hubtest::okBody;
 // A base object; `extra` members come first and win.
 inline std::string baseObject(const std::string& extra = "") {
     return "{" + (extra.empty() ? "" : extra + ",") +
-           "\"bx\":\"b7\",\"gn\":\"黒の牙\",\"a\":2,\"h\":80,\"hm\":100,\"mi\":3,\"dc\":0,\"dp\":0,\"st\":600,\"def\":0}";
+           "\"bx\":\"b7\",\"gn\":\"黒の牙\",\"a\":2,\"h\":80,\"hm\":100,\"mi\":3,\"dc\":0,\"dp\":0,\"st\":"
+           "600,\"def\":0}";
 }
 
 // A guard object.
 inline std::string guardObject(int ux, int mi, int st, const std::string& gn = "") {
-    return "{\"ux\":" + std::to_string(ux) + ",\"mi\":" + std::to_string(mi) + ",\"l\":12,\"st\":" + std::to_string(st) +
-           ",\"gn\":\"" + gn + "\"}";
+    return "{\"ux\":" + std::to_string(ux) + ",\"mi\":" + std::to_string(mi) +
+           ",\"l\":12,\"st\":" + std::to_string(st) + ",\"gn\":\"" + gn + "\"}";
 }
 
 inline std::string ret(const std::string& code, const std::string& members = "") {
@@ -34,7 +35,8 @@ class GvgFixture : public guildtest::GuildFixture {
     // The current beast in `state` with picture id `picture`.
     static void setBeast(int state, int picture = 1, const std::string& name = "ぽち") {
         eng::JsonDocument doc;
-        doc.parse("{\"x\":1,\"i\":" + std::to_string(picture) + ",\"s\":" + std::to_string(state) + ",\"n\":\"" + name + "\"}");
+        doc.parse("{\"x\":1,\"i\":" + std::to_string(picture) + ",\"s\":" + std::to_string(state) +
+                  ",\"n\":\"" + name + "\"}");
         QVDM::sharedDM()->setMob(doc.root());
     }
     // A hub showing a guild screen started in war mode (the war top asks for the status).

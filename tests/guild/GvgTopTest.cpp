@@ -38,11 +38,16 @@ TEST(GvgTopRule, LevelAndMembersAreTestedBeforePower) {
     const struct {
         int level, members, power;
         const char* message;
-    } cases[] = {{10, 5, 8, nullptr},          {10, 5, 9, nullptr},          {9, 5, 8, GvgTop::kMsgTooSmall},
-                 {10, 4, 8, GvgTop::kMsgTooSmall}, {10, 5, 7, GvgTop::kMsgNotMaster}, {9, 4, 1, GvgTop::kMsgTooSmall}};
+    } cases[] = {{10, 5, 8, nullptr},
+                 {10, 5, 9, nullptr},
+                 {9, 5, 8, GvgTop::kMsgTooSmall},
+                 {10, 4, 8, GvgTop::kMsgTooSmall},
+                 {10, 5, 7, GvgTop::kMsgNotMaster},
+                 {9, 4, 1, GvgTop::kMsgTooSmall}};
     for (const auto& c : cases) {
         const char* got = GvgTop::refusal(c.level, c.members, c.power);
-        EXPECT_STREQ(got ? got : "", c.message ? c.message : "") << c.level << "/" << c.members << "/" << c.power;
+        EXPECT_STREQ(got ? got : "", c.message ? c.message : "")
+            << c.level << "/" << c.members << "/" << c.power;
     }
 }
 
@@ -113,15 +118,19 @@ TEST_F(GvgTopTest, EveryAnswerToTheEntryDuringTheWarLetsTheButtonWorkAgain) {
     const struct {
         const char* code;
         const char* message;
-    } cases[] = {{"STATUS_NG", GvgTop::kMsgEntryClosed}, {"ODD", QVHttp::kMsgMismatch}, {nullptr, QVHttp::kMsgConnection}};
+    } cases[] = {{"STATUS_NG", GvgTop::kMsgEntryClosed},
+                 {"ODD", QVHttp::kMsgMismatch},
+                 {nullptr, QVHttp::kMsgConnection}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code ? c.code : "no body");
         GvgTop* t = openTop("NO_ENTRY", 4);
         t->checkStat();
         ASSERT_TRUE(pending("/gvg/entry"));
         EXPECT_EQ(form("/gvg/entry").find("&token=tok"), form("/gvg/entry").size() - 10); // the token alone
-        if (c.code) ASSERT_TRUE(answer("/gvg/entry", ret(c.code)));
-        else ASSERT_TRUE(answerNoBody("/gvg/entry"));
+        if (c.code)
+            ASSERT_TRUE(answer("/gvg/entry", ret(c.code)));
+        else
+            ASSERT_TRUE(answerNoBody("/gvg/entry"));
         EXPECT_EQ(lastMessage(), c.message);
         h.advance(0.25f);
         EXPECT_FALSE(t->isWaiting());
@@ -154,8 +163,10 @@ TEST_F(GvgTopTest, AStatusReplyToTheEntryLeavesTheMainButtonLive) {
         const size_t entries = posts("/gvg/entry");
         ASSERT_TRUE(h.tapPicture("gvg/093.png"));
         h.stepFrames(1);
-        if (c.nextMessage) EXPECT_EQ(lastMessage(), c.nextMessage);
-        else EXPECT_EQ(posts("/gvg/entry"), entries + 1);
+        if (c.nextMessage)
+            EXPECT_EQ(lastMessage(), c.nextMessage);
+        else
+            EXPECT_EQ(posts("/gvg/entry"), entries + 1);
     }
 }
 
@@ -171,7 +182,8 @@ TEST_F(GvgTopTest, ThePreEntry) {
     h.advance(0.3f);
     auto* entry = dynamic_cast<GvgEntry*>(shown());
     ASSERT_TRUE(entry);
-    ASSERT_TRUE(answer("/gvg/status", status("NO_ENTRY", 2, 9, "\"time\":3600,\"area\":{\"1\":99,\"2\":100,\"3\":40}")));
+    ASSERT_TRUE(answer("/gvg/status",
+                       status("NO_ENTRY", 2, 9, "\"time\":3600,\"area\":{\"1\":99,\"2\":100,\"3\":40}")));
     h.advance(0.5f);
     auto* full = dynamic_cast<PictureButton*>(entry->getChildByTag(1));
     auto* open = dynamic_cast<PictureButton*>(entry->getChildByTag(0));
@@ -181,7 +193,8 @@ TEST_F(GvgTopTest, ThePreEntry) {
     EXPECT_TRUE(h.hasText("99％"));
 
     entry->checkEntry(entry->getChildByTag(2));
-    EXPECT_EQ(lastMessage(), "「霊」エリアで\nエントリーしますか？\n\n※一度エントリーすると\n変更・キャンセルを\n行うことができません。");
+    EXPECT_EQ(lastMessage(), "「霊」エリアで\nエントリーしますか？\n\n※一度エントリーすると\n変更・キャンセル"
+                             "を\n行うことができません。");
     ASSERT_TRUE(confirm());
     EXPECT_NE(form("/gvg/entry").find("&token=tok&i=3"), std::string::npos);
     EXPECT_EQ(entry->chosenArea(), 0);
@@ -215,7 +228,11 @@ TEST_F(GvgTopTest, TheStatusAfterTheTopHasLeft) {
         h, {.path = "/gvg/status",
             .body = status("OK", 4),
             .send = [&] { openWar(); },
-            .leave = [&] { hub->changeLayerL(GuildLayer::create()); h.advance(0.3f); },
+            .leave =
+                [&] {
+                    hub->changeLayerL(GuildLayer::create());
+                    h.advance(0.3f);
+                },
             .check = [&] { EXPECT_NE(hub->getLayerID(), QVMainLayers::kGvgId); }});
 }
 

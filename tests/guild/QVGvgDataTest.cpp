@@ -14,9 +14,10 @@ TEST(QVGvgData, StrengthStepAndPercentage) {
     const struct {
         int h, hm, step, percent;
     } cases[] = {
-        {99, 100, 4, 99}, {24, 100, 1, 24}, {25, 100, 2, 25}, {100, 100, 4, 100}, {2, 3, 1, 0}, {5, 0, 1, 0},
-        {0, 0, 1, 0},     {150, 150, 4, 100}, // h div (hm div 100) gives 150: the gauge is clamped
-        {199, 199, 4, 100}, {50, 99, 3, 0},   {-5, 100, 1, 0}, {400, 100, 4, 100},
+        // 150/150: h div (hm div 100) gives 150, and the gauge is clamped.
+        {99, 100, 4, 99},   {24, 100, 1, 24}, {25, 100, 2, 25}, {100, 100, 4, 100},
+        {2, 3, 1, 0},       {5, 0, 1, 0},     {0, 0, 1, 0},     {150, 150, 4, 100},
+        {199, 199, 4, 100}, {50, 99, 3, 0},   {-5, 100, 1, 0},  {400, 100, 4, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.h) + "/" + std::to_string(c.hm));

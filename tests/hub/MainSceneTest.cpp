@@ -12,8 +12,8 @@
 #include "eng/RecordingAudio.h"
 #include "eng/RecordingJavaBridge.h"
 #include "eng/Transition.h"
-#include "eng/testing/AllocationCounter.h"
 #include "eng/UserDefault.h"
+#include "eng/testing/AllocationCounter.h"
 #include "raid/EnemyEntry.h"
 #include "startup/AppDelegate.h"
 #include "startup/HomeLayer.h"
@@ -41,8 +41,7 @@ eng::Ptr<QVMainLayers> plainScreen(int id = QVMainLayers::kNoId, const char* tit
 std::vector<AlertView*> dialogs(const MainScene* hub) {
     std::vector<AlertView*> out;
     for (eng::Node* child : hub->getChildren())
-        if (auto* alert = dynamic_cast<AlertView*>(child))
-            out.push_back(alert);
+        if (auto* alert = dynamic_cast<AlertView*>(child)) out.push_back(alert);
     return out;
 }
 
@@ -61,8 +60,7 @@ class MainSceneTest : public ::testing::Test, protected hubtest::HubFixture {
     // Taps the OK of the newest dialog once its opening has ended.
     bool tapOk() {
         h.advance(0.35f);
-        if (!h.tapPicture("sys.010.png"))
-            return false;
+        if (!h.tapPicture("sys.010.png")) return false;
         h.advance(0.2f); // the button's callback and the dialog's close run in later frames
         return true;
     }
@@ -73,8 +71,7 @@ class MainSceneTest : public ::testing::Test, protected hubtest::HubFixture {
     size_t sounds(const char* name) {
         size_t n = 0;
         for (const std::string& f : h.audio().files("playEffect"))
-            if (f.find(name) != std::string::npos)
-                ++n;
+            if (f.find(name) != std::string::npos) ++n;
         return n;
     }
     bool tapBar(const char* frame) {
@@ -110,8 +107,7 @@ TEST_F(MainSceneTest, BarRoutesByBeastState) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.state) + " " + c.frame);
         QVDM::resetInstance();
-        if (c.state >= 0)
-            hubtest::setBeastState(c.state);
+        if (c.state >= 0) hubtest::setBeastState(c.state);
         start();
         ASSERT_TRUE(tapBar(c.frame));
         QVMainLayers* first = hub->getLayer();
@@ -246,8 +242,7 @@ TEST_F(MainSceneTest, TwoQuickSwitchesSlideEachOutgoingScreenAway) {
     EXPECT_EQ(scene->getChildByTag(MainScene::kLayerTag), b.get());
     size_t screens = 0;
     for (eng::Node* child : scene->getChildren())
-        if (dynamic_cast<QVMainLayers*>(child))
-            ++screens;
+        if (dynamic_cast<QVMainLayers*>(child)) ++screens;
     EXPECT_EQ(screens, 1u);
 
     hub->changeLayerL(plainScreen(9, "C"), false);
@@ -278,7 +273,7 @@ TEST_F(MainSceneTest, SwitchReturnsTheBackgroundAndClosesMenuAndPopup) {
     ASSERT_NE(scene->getChildByTag(MainScene::kPopupTag), nullptr);
     h.advance(0.35f); // the menu cannot close in its first 0.3 s
     hub->changeLayerL(plainScreen(5));
-    h.advance(0.5f);  // the menu keeps its tag through its 0.45 s exit
+    h.advance(0.5f); // the menu keeps its tag through its 0.45 s exit
     EXPECT_EQ(hub->backgroundName(), MainScene::kBackground);
     EXPECT_EQ(scene->getChildByTag(MainScene::kBackgroundTag)->shownPicture(), MainScene::kBackground);
     EXPECT_EQ(scene->getChildByTag(MainScene::kMenuTag), nullptr);
@@ -738,7 +733,8 @@ TEST_F(PurchaseTest, ReceiptsThatComeWhileOneIsOutAreEachPosted) {
         EXPECT_NE(r->body.find(expected), std::string::npos) << r->body;
         EXPECT_TRUE(hub->isLocked());
         points += 100;
-        ASSERT_TRUE(answer("/zpt/android", "{\"ret\":\"ZPT_OK\",\"usr\":{\"p\":" + std::to_string(points) + "}}"));
+        ASSERT_TRUE(
+            answer("/zpt/android", "{\"ret\":\"ZPT_OK\",\"usr\":{\"p\":" + std::to_string(points) + "}}"));
         EXPECT_EQ(QVDM::sharedDM()->user->p, points);
     }
     EXPECT_EQ(pending("/zpt/android"), nullptr);
@@ -858,11 +854,12 @@ TEST_F(MainSceneTest, SteadyHubFramesAllocateNothing) {
 TEST_F(MainSceneTest, CoinRefreshAnsweredAfterTheHubHasLeft) {
     replytest::expectNothingAfterLeaving(h, {.path = "/enemy/coin",
                                              .body = okBody("\"coin\":4"),
-                                             .send = [&] {
-                                                 start();
-                                                 QVDM::sharedDM()->coin = 1;
-                                                 hub->fetchCoin();
-                                             },
+                                             .send =
+                                                 [&] {
+                                                     start();
+                                                     QVDM::sharedDM()->coin = 1;
+                                                     hub->fetchCoin();
+                                                 },
                                              .leave = [&] { h.run(eng::Scene::create()); },
                                              .check = [] { EXPECT_EQ(QVDM::sharedDM()->coin, 1); }});
     EXPECT_EQ(titles, 0);

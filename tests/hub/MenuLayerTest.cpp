@@ -33,8 +33,7 @@ class MenuLayerTest : public ::testing::Test, protected hubtest::HubFixture {
     }
     size_t sounds(const char* name) {
         size_t n = 0;
-        for (const std::string& f : h.audio().files("playEffect"))
-            n += f.find(name) != std::string::npos;
+        for (const std::string& f : h.audio().files("playEffect")) n += f.find(name) != std::string::npos;
         return n;
     }
     // A point beside the entries and the bar.

@@ -72,7 +72,11 @@ TEST_F(NavigatorTest, RefusalsLeaveTheShownScreenAndPlayNothing) {
         {"busy, opened anyway", true, false, {.whileBusy = true}, true},
         {"own id showing", false, true, {}, false},
         {"own id showing, caller's list", false, true, {.refuseOn = std::vector<int>{}}, true},
-        {"another id refused by the caller", false, false, {.refuseOn = std::vector<int>{QVMainLayers::kHomeId}}, false},
+        {"another id refused by the caller",
+         false,
+         false,
+         {.refuseOn = std::vector<int>{QVMainLayers::kHomeId}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

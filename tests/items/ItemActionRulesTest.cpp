@@ -53,7 +53,8 @@ void expectGuard(const GuardCase& g) {
 TEST(ItemActionRulesTest, CountedItemGuards) {
     const GuardCase cases[] = {
         {"a grade-3 player gives", 1, A::Send, [](Context& c) { c.grade = 3; }, V::Go, nullptr},
-        {"grade 2 cannot give", 1, A::Send, [](Context& c) { c.grade = 2; }, V::Refuse, ItemActionRules::kMsgSendGrade},
+        {"grade 2 cannot give", 1, A::Send, [](Context& c) { c.grade = 2; }, V::Refuse,
+         ItemActionRules::kMsgSendGrade},
         {"giving waits for the hub", 3, A::Send, [](Context& c) { c.hubBusy = true; }, V::Ignore, nullptr},
         {"a favourite can be listed", 1, A::Market, [](Context& c) { c.favorite = 1; }, V::Go, nullptr},
         {"grade 1 cannot list", 1, A::Market, [](Context& c) { c.grade = 1; }, V::Refuse,
@@ -62,9 +63,11 @@ TEST(ItemActionRulesTest, CountedItemGuards) {
          ItemActionRules::kMsgAuctionGrade},
         {"the auction needs a hammer", 1, A::Auction, [](Context& c) { c.hammers = 0; }, V::Refuse,
          ItemActionRules::kMsgNoHammer},
-        {"the auction waits for the hub", 1, A::Auction, [](Context& c) { c.hubBusy = true; }, V::Ignore, nullptr},
+        {"the auction waits for the hub", 1, A::Auction, [](Context& c) { c.hubBusy = true; }, V::Ignore,
+         nullptr},
         {"a favourite can be sold", 1, A::Sell, [](Context& c) { c.favorite = 1; }, V::Go, nullptr},
-        {"no price, no sale", 1, A::Sell, [](Context& c) { c.price = 0; }, V::Refuse, ItemActionRules::kMsgNotForSale},
+        {"no price, no sale", 1, A::Sell, [](Context& c) { c.price = 0; }, V::Refuse,
+         ItemActionRules::kMsgNotForSale},
     };
     for (const GuardCase& g : cases) expectGuard(g);
 }
@@ -88,25 +91,53 @@ TEST(ItemActionRulesTest, EquipmentGuards) {
          ItemActionRules::kMsgWorn},
         {"favourites stay off the auction", 4, A::Auction, [](Context& c) { c.favorite = 1; }, V::Refuse,
          ItemActionRules::kMsgFavorite},
-        {"worn is told before the grade", 4, A::Market, [](Context& c) { c.worn = 3; c.grade = 0; }, V::Refuse,
+        {"worn is told before the grade", 4, A::Market,
+         [](Context& c) {
+             c.worn = 3;
+             c.grade = 0;
+         },
+         V::Refuse, ItemActionRules::kMsgWorn},
+        {"worn pieces are not sold", 4, A::Sell, [](Context& c) { c.worn = 4; }, V::Refuse,
          ItemActionRules::kMsgWorn},
-        {"worn pieces are not sold", 4, A::Sell, [](Context& c) { c.worn = 4; }, V::Refuse, ItemActionRules::kMsgWorn},
         {"a sale of price 0 still asks", 4, A::Sell, [](Context& c) { c.price = 0; }, V::Go, nullptr},
         {"a low beast cannot put it on", 4, A::Equip, [](Context& c) { c.beastLevel = 9; }, V::Refuse,
          ItemActionRules::kMsgLevel},
-        {"taking off needs no level", 4, A::Equip, [](Context& c) { c.worn = 3; c.beastLevel = 1; }, V::Go, nullptr},
+        {"taking off needs no level", 4, A::Equip,
+         [](Context& c) {
+             c.worn = 3;
+             c.beastLevel = 1;
+         },
+         V::Go, nullptr},
         {"the away test comes after the level", 4, A::Equip, [](Context& c) { c.beastState = 1; }, V::Refuse,
          ItemActionRules::kMsgAway},
         {"a low beast away hears of its level", 4, A::Equip,
-         [](Context& c) { c.beastState = 1; c.beastLevel = 1; }, V::Refuse, ItemActionRules::kMsgLevel},
-        {"no beast, nothing worn", 4, A::Equip, [](Context& c) { c.worn = 3; c.hasBeast = false; }, V::Refuse,
-         ItemActionRules::kMsgAway},
-        {"the wardrobe takes a piece", 4, A::Costume, [](Context& c) { c.equipmentHeld = 120; }, V::Go, nullptr},
-        {"a full box refuses it back", 4, A::Costume,
-         [](Context& c) { c.place = 5; c.equipmentHeld = 120; }, V::Refuse, ItemActionRules::kMsgStoreFull},
-        {"with room it comes back", 4, A::Costume, [](Context& c) { c.place = 5; c.equipmentHeld = 119; }, V::Go,
+         [](Context& c) {
+             c.beastState = 1;
+             c.beastLevel = 1;
+         },
+         V::Refuse, ItemActionRules::kMsgLevel},
+        {"no beast, nothing worn", 4, A::Equip,
+         [](Context& c) {
+             c.worn = 3;
+             c.hasBeast = false;
+         },
+         V::Refuse, ItemActionRules::kMsgAway},
+        {"the wardrobe takes a piece", 4, A::Costume, [](Context& c) { c.equipmentHeld = 120; }, V::Go,
          nullptr},
-        {"favourite waits for the hub", 4, A::Favorite, [](Context& c) { c.hubBusy = true; }, V::Ignore, nullptr},
+        {"a full box refuses it back", 4, A::Costume,
+         [](Context& c) {
+             c.place = 5;
+             c.equipmentHeld = 120;
+         },
+         V::Refuse, ItemActionRules::kMsgStoreFull},
+        {"with room it comes back", 4, A::Costume,
+         [](Context& c) {
+             c.place = 5;
+             c.equipmentHeld = 119;
+         },
+         V::Go, nullptr},
+        {"favourite waits for the hub", 4, A::Favorite, [](Context& c) { c.hubBusy = true; }, V::Ignore,
+         nullptr},
     };
     for (const GuardCase& g : cases) expectGuard(g);
     Context full = allowed(4);
@@ -132,7 +163,8 @@ TEST(ItemActionRulesTest, MenuOfEachKind) {
     };
     for (const Case& c : cases) {
         std::vector<std::pair<std::string, float>> got;
-        for (const auto& b : ItemActionRules::menuButtons(c.kind, c.exm, c.nom)) got.emplace_back(b.frame, b.x);
+        for (const auto& b : ItemActionRules::menuButtons(c.kind, c.exm, c.nom))
+            got.emplace_back(b.frame, b.x);
         EXPECT_EQ(got, c.buttons) << "kind " << c.kind << " exm " << c.exm;
     }
 }
@@ -141,14 +173,15 @@ TEST(ItemActionRulesTest, EquipmentValue) {
     struct {
         int v, g, l, value;
     } cases[] = {
-        {100, 0, 0, 100},    // 99.91 rounds up
-        {100, 50, 0, 100},   // the growth counts only with a level
-        {250, 5, 12, 1300},  // 0.35 a level above 10: 1299.91
-        {250, 5, 10, 875},   // 0.25 a level: 874.91
-        {0, 0, 0, 0},        // -0.09 rounds up to 0
-        {10, 100, 5, 70},    // 1.2 a level: 69.91
+        {100, 0, 0, 100},   // 99.91 rounds up
+        {100, 50, 0, 100},  // the growth counts only with a level
+        {250, 5, 12, 1300}, // 0.35 a level above 10: 1299.91
+        {250, 5, 10, 875},  // 0.25 a level: 874.91
+        {0, 0, 0, 0},       // -0.09 rounds up to 0
+        {10, 100, 5, 70},   // 1.2 a level: 69.91
     };
-    for (const auto& c : cases) EXPECT_EQ(ItemValue::value(c.v, c.g, c.l), c.value) << c.v << " " << c.g << " " << c.l;
+    for (const auto& c : cases)
+        EXPECT_EQ(ItemValue::value(c.v, c.g, c.l), c.value) << c.v << " " << c.g << " " << c.l;
     EXPECT_EQ(ItemValue::value(2000000000, 1000, 1000), std::numeric_limits<int>::max());
 }
 

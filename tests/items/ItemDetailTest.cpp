@@ -104,11 +104,17 @@ TEST_F(ItemDetailTest, EquipmentShowsItsValueAndTheButtonsItsStateAllows) {
         const char* value;
     } cases[] = {
         // 501 is worn by the beast of order 2, not the current one: take-off is there but disabled.
-        {501, R"({"t":4,"x":501,"g":5,"el":10,"et":1,"v":250})", {"itm.015.png", "itm.011.png", "itm.012.png"},
-         {"itm/111.png"}, "1300"},
+        {501,
+         R"({"t":4,"x":501,"g":5,"el":10,"et":1,"v":250})",
+         {"itm.015.png", "itm.011.png", "itm.012.png"},
+         {"itm/111.png"},
+         "1300"},
         {502, kShield, {"itm.014.png", "itm/111.png", "itm/901.png"}, {"itm/112.png"}, "100"},
-        {502, R"({"t":4,"x":502,"d":5,"mi":2,"et":2,"v":100,"exm":3})", {"itm/112.png"},
-         {"itm.014.png", "itm.011.png", "itm.012.png", "itm/901.png"}, nullptr},
+        {502,
+         R"({"t":4,"x":502,"d":5,"mi":2,"et":2,"v":100,"exm":3})",
+         {"itm/112.png"},
+         {"itm.014.png", "itm.011.png", "itm.012.png", "itm/901.png"},
+         nullptr},
         {502, R"({"t":4,"x":502,"d":5,"mi":0})", {}, {"itm/112.png", "itm.014.png"}, nullptr},
     };
     for (const auto& c : cases) {
@@ -139,23 +145,45 @@ TEST_F(ItemDetailTest, EachActionPostsItsForm) {
     };
     const Case cases[] = {
         {"use one", false, [](ItemDetail& d) { d.goUseOne(); }, "/item/used", {{"i", "21"}, {"c", "1"}}},
-        {"favourite", false, [](ItemDetail& d) { d.goFavorite(2); }, "/item/favcon", {{"i", "21"}, {"t", "2"}}},
-        {"list", false, [](ItemDetail& d) { d.goMarket(1000, 3); }, "/market/put",
+        {"favourite",
+         false,
+         [](ItemDetail& d) { d.goFavorite(2); },
+         "/item/favcon",
+         {{"i", "21"}, {"t", "2"}}},
+        {"list",
+         false,
+         [](ItemDetail& d) { d.goMarket(1000, 3); },
+         "/market/put",
          {{"t", "2"}, {"i", "21"}, {"m", "1000"}, {"c", "3"}}},
-        {"auction", false, [](ItemDetail& d) { d.goAuction(150); }, "/auct/entry", {{"t", "2"}, {"i", "21"}, {"m", "150"}}},
-        {"give", false, [](ItemDetail& d) { d.goSend(77, 2); }, "/pbox/send",
+        {"auction",
+         false,
+         [](ItemDetail& d) { d.goAuction(150); },
+         "/auct/entry",
+         {{"t", "2"}, {"i", "21"}, {"m", "150"}}},
+        {"give",
+         false,
+         [](ItemDetail& d) { d.goSend(77, 2); },
+         "/pbox/send",
          {{"t", "2"}, {"i", "21"}, {"c", "2"}, {"to", "77"}}},
         {"sell", false, [](ItemDetail& d) { d.goSell(4); }, "/item/sell", {{"i", "21"}, {"c", "4"}}},
         {"equip", true, [](ItemDetail& d) { d.goEquip(); }, "/item/eset", {{"i", "502"}}},
-        {"piece favourite", true, [](ItemDetail& d) { d.goFavorite(4); }, "/item/favcon", {{"i", "502"}, {"t", "4"}}},
+        {"piece favourite",
+         true,
+         [](ItemDetail& d) { d.goFavorite(4); },
+         "/item/favcon",
+         {{"i", "502"}, {"t", "4"}}},
         {"wardrobe", true, [](ItemDetail& d) { d.goCostume(); }, "/item/set_ebox", {{"i", "502"}}},
-        {"list a piece", true, [](ItemDetail& d) { d.goMarket(500, 7); }, "/market/put",
+        {"list a piece",
+         true,
+         [](ItemDetail& d) { d.goMarket(500, 7); },
+         "/market/put",
          {{"t", "4"}, {"i", "502"}, {"m", "500"}, {"c", "1"}}},
         {"sell a piece", true, [](ItemDetail& d) { d.goSellEquip(); }, "/item/esell", {{"i", "502"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ItemDetail* d = c.equipment ? openPiece(502, R"({"t":4,"x":502,"el":1,"et":2,"m":40,"mi":2})") : openSpecial();
+        ItemDetail* d =
+            c.equipment ? openPiece(502, R"({"t":4,"x":502,"el":1,"et":2,"m":40,"mi":2})") : openSpecial();
         ASSERT_TRUE(d);
         c.act(*d);
         const testsupport::Form f = form(c.path);
@@ -186,7 +214,8 @@ TEST_F(ItemDetailTest, ButtonsWhileTheHubIsBusyWorkOnceFree) {
     };
     const momenttest::BusyAction rows[] = {
         {"equip", [this, kPiece] { openPiece(502, kPiece); }, tap("itm.014.png"), "/item/eset", backDrawn},
-        {"piece favourite", [this, kPiece] { openPiece(502, kPiece); }, tap("itm/901.png"), "/item/favcon", backDrawn},
+        {"piece favourite", [this, kPiece] { openPiece(502, kPiece); }, tap("itm/901.png"), "/item/favcon",
+         backDrawn},
         {"to the wardrobe", [this, kPiece] { openPiece(502, kPiece); }, tap("itm/111.png"), "/item/set_ebox",
          backDrawn},
         {"item favourite", [this] { openSpecial(); }, tap("itm/901.png"), "/item/favcon", backDrawn},
@@ -226,22 +255,24 @@ TEST_F(ItemDetailTest, FailedRequestsCloseTheDetailAndLeaveTheBoxLive) {
         {"sell a piece", "/item/esell", true, [](ItemDetail& d) { d.goSellEquip(); }},
     };
     for (const Row& row : rows) {
-        momenttest::expectFailureRecovers(
-            h, {row.name, row.path,
-                [this, &row, kPiece] {
-                    ItemDetail* d = row.equipment ? openPiece(502, kPiece) : openSpecial();
-                    ASSERT_TRUE(d);
-                    row.act(*d);
-                },
-                [this] {
-                    EXPECT_FALSE(detail());
-                    EXPECT_TRUE(h.findPicture("itm.001.png")) << "the box's tabs are gone";
-                }});
+        momenttest::expectFailureRecovers(h, {row.name, row.path,
+                                              [this, &row, kPiece] {
+                                                  ItemDetail* d =
+                                                      row.equipment ? openPiece(502, kPiece) : openSpecial();
+                                                  ASSERT_TRUE(d);
+                                                  row.act(*d);
+                                              },
+                                              [this] {
+                                                  EXPECT_FALSE(detail());
+                                                  EXPECT_TRUE(h.findPicture("itm.001.png"))
+                                                      << "the box's tabs are gone";
+                                              }});
     }
     momenttest::expectFailureRecovers(h, {"the detail's data", "/item/data",
                                           [this] {
                                               openBox();
-                                              eng::Ptr<ItemDetail> d = ItemDetail::create(box->tabLayer(), special(21));
+                                              eng::Ptr<ItemDetail> d =
+                                                  ItemDetail::create(box->tabLayer(), special(21));
                                               hub->addChild(d.get(), MainScene::kDetailDepth);
                                               h.stepFrames(1);
                                           },
@@ -261,11 +292,14 @@ TEST_F(ItemDetailTest, ActionsAnsweredAfterTheDetailHasGoneAreStillApplied) {
     };
     const Row rows[] = {
         {"sale", "/item/sell", [](ItemDetail& d) { d.goSell(3); },
-         R"("ret":"SELL_OK","usr":{"g":5,"m":590},"item":{"t":2,"i":21,"c":2})", 590, 2, "\n\nアイテムを売却しました！"},
+         R"("ret":"SELL_OK","usr":{"g":5,"m":590},"item":{"t":2,"i":21,"c":2})", 590, 2,
+         "\n\nアイテムを売却しました！"},
         {"present", "/pbox/send", [](ItemDetail& d) { d.goSend(77, 1); },
-         R"("ret":"SEND_OK","usr":{"g":5,"m":500},"item":{"t":2,"i":21,"c":4})", 500, 4, "\n\nアイテムを送りました！"},
+         R"("ret":"SEND_OK","usr":{"g":5,"m":500},"item":{"t":2,"i":21,"c":4})", 500, 4,
+         "\n\nアイテムを送りました！"},
         {"use", "/item/used", [](ItemDetail& d) { d.goUseOne(); },
-         R"("ret":"USE_OK","usr":{"g":5,"m":500},"item":{"t":2,"i":21,"c":4},"info":"使いました")", 500, 4, "使いました"},
+         R"("ret":"USE_OK","usr":{"g":5,"m":500},"item":{"t":2,"i":21,"c":4},"info":"使いました")", 500, 4,
+         "使いました"},
         // The listings take the items off the box; the auction spends its hammer too.
         {"market listing", "/market/put", [](ItemDetail& d) { d.goMarket(1000, 3); },
          R"("ret":"PUT_OK","item":{"t":2,"i":21,"c":2})", 500, 2, "出品しました！"},
@@ -275,25 +309,26 @@ TEST_F(ItemDetailTest, ActionsAnsweredAfterTheDetailHasGoneAreStillApplied) {
     };
     for (const Row& row : rows) {
         momenttest::expectAppliedAfterClose(
-            h, {row.name, row.path, okBody(row.body),
-                [this, &row] {
-                    setUser(5);
-                    QVDM::sharedDM()->setItemS(parsed(R"([{"t":2,"i":21,"c":5},{"t":2,"i":70,"c":1}])").root());
-                    ItemDetail* d = openSpecial(R"({"t":2,"i":21,"n":"札","c":5,"m":30,"st":2})");
-                    ASSERT_TRUE(d);
-                    row.act(*d);
-                },
-                [this] { detail()->removeFromParent(); },
-                [this, &row] {
-                    EXPECT_EQ(QVDM::sharedDM()->user->m, row.money);
-                    EXPECT_EQ(special(21) ? special(21)->c : 0, row.held);
-                    if (std::string_view(row.path) == "/auct/entry") {
-                        EXPECT_EQ(special(70) ? special(70)->c : 0, 0) << "the hammer is still held";
-                    }
-                    EXPECT_FALSE(detail());
-                    EXPECT_FALSE(h.hasText(row.unsaid));
-                    EXPECT_TRUE(h.findPicture("itm.001.png")); // the box is still live
-                }});
+            h,
+            {row.name, row.path, okBody(row.body),
+             [this, &row] {
+                 setUser(5);
+                 QVDM::sharedDM()->setItemS(parsed(R"([{"t":2,"i":21,"c":5},{"t":2,"i":70,"c":1}])").root());
+                 ItemDetail* d = openSpecial(R"({"t":2,"i":21,"n":"札","c":5,"m":30,"st":2})");
+                 ASSERT_TRUE(d);
+                 row.act(*d);
+             },
+             [this] { detail()->removeFromParent(); },
+             [this, &row] {
+                 EXPECT_EQ(QVDM::sharedDM()->user->m, row.money);
+                 EXPECT_EQ(special(21) ? special(21)->c : 0, row.held);
+                 if (std::string_view(row.path) == "/auct/entry") {
+                     EXPECT_EQ(special(70) ? special(70)->c : 0, 0) << "the hammer is still held";
+                 }
+                 EXPECT_FALSE(detail());
+                 EXPECT_FALSE(h.hasText(row.unsaid));
+                 EXPECT_TRUE(h.findPicture("itm.001.png")); // the box is still live
+             }});
         h.stepFrames(2);
     }
 }
@@ -318,7 +353,8 @@ TEST_F(ItemDetailTest, ReplyCodesOfACountedItem) {
         bool stays;
         int held;
     } cases[] = {
-        {R"("ret":"SELL_OK","usr":{"m":900},"item":{"t":2,"i":21,"c":2})", "SE017", "\n\nアイテムを売却しました！", true, 2},
+        {R"("ret":"SELL_OK","usr":{"m":900},"item":{"t":2,"i":21,"c":2})", "SE017",
+         "\n\nアイテムを売却しました！", true, 2},
         {R"("ret":"SELL_OK","item":{"t":2,"i":21,"c":0})", "SE017", "\n\nアイテムを売却しました！", false, 0},
         {R"("ret":"SEND_OK","item":{"t":2,"i":21,"c":4})", "SE019", "\n\nアイテムを送りました！", true, 4},
         {R"("ret":"PUT_NG")", "SE010",
@@ -345,7 +381,8 @@ TEST_F(ItemDetailTest, ReplyCodesOfACountedItem) {
         }
         EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 21), c.held);
         // The auction's "get" spends the hammer.
-        EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 70), std::string(c.reply).find("ENTRY_OK") == std::string::npos);
+        EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 70),
+                  std::string(c.reply).find("ENTRY_OK") == std::string::npos);
         if (c.stays) {
             EXPECT_TRUE(h.hasText(QV::toS(c.held)));
             EXPECT_TRUE(detail()->getChildByTag(ItemDetail::kMenuTag));
@@ -446,7 +483,8 @@ TEST_F(ItemDetailTest, UseRepliesByUseType) {
         SCOPED_TRACE(c.useType);
         setUser(c.grade);
         setBeasts(c.party + 1, 1);
-        openSpecial(("{\"t\":2,\"i\":21,\"n\":\"札\",\"c\":5,\"st\":" + std::to_string(c.useType) + "}").c_str());
+        openSpecial(
+            ("{\"t\":2,\"i\":21,\"n\":\"札\",\"c\":5,\"st\":" + std::to_string(c.useType) + "}").c_str());
         detail()->goUseOne();
         h.audio().clear();
         std::string reply = R"("ret":"USE_OK","usr":{"g":)" + std::to_string(c.grade) +
@@ -519,22 +557,23 @@ TEST_F(ItemDetailTest, RepliesAfterTheDetailHasGoneChangeNothing) {
         EXPECT_TRUE(dialogs(hub).empty());
         EXPECT_FALSE(hub->isBusy());
     };
-    replytest::expectNothingAfterLeaving(
-        h, {.path = "/item/data",
-            .body = okBody(R"("ret":"DATA_OK","item":{"t":2,"i":21,"c":9})"),
-            .send =
-                [&] {
-                    resetItems();
-                    eng::Ptr<ItemDetail> d = ItemDetail::create(box->tabLayer(), special(21));
-                    hub->addChild(d.get(), MainScene::kDetailDepth);
-                    h.stepFrames(1);
-                },
-            .leave = [&] { detail()->removeFromParent(); },
-            .check = unchanged});
+    replytest::expectNothingAfterLeaving(h, {.path = "/item/data",
+                                             .body = okBody(R"("ret":"DATA_OK","item":{"t":2,"i":21,"c":9})"),
+                                             .send =
+                                                 [&] {
+                                                     resetItems();
+                                                     eng::Ptr<ItemDetail> d =
+                                                         ItemDetail::create(box->tabLayer(), special(21));
+                                                     hub->addChild(d.get(), MainScene::kDetailDepth);
+                                                     h.stepFrames(1);
+                                                 },
+                                             .leave = [&] { detail()->removeFromParent(); },
+                                             .check = unchanged});
     const struct {
         const char* path;
         void (*act)(ItemDetail&);
-    } actions[] = {{"/item/sell", [](ItemDetail& d) { d.goSell(2); }}, {"/item/used", [](ItemDetail& d) { d.goUseOne(); }}};
+    } actions[] = {{"/item/sell", [](ItemDetail& d) { d.goSell(2); }},
+                   {"/item/used", [](ItemDetail& d) { d.goUseOne(); }}};
     for (const auto& a : actions)
         for (bool noBody : {true, false}) {
             SCOPED_TRACE(std::string(a.path) + (noBody ? " no body" : " not JSON"));
@@ -544,8 +583,10 @@ TEST_F(ItemDetailTest, RepliesAfterTheDetailHasGoneChangeNothing) {
             ASSERT_NE(id, 0u);
             detail()->removeFromParent();
             h.stepFrames(1);
-            if (noBody) h.http().answerNoBody(id);
-            else h.http().answer(id, "<html>");
+            if (noBody)
+                h.http().answerNoBody(id);
+            else
+                h.http().answer(id, "<html>");
             h.stepFrames(2);
             unchanged();
         }

@@ -22,24 +22,22 @@ class ItemDialogsTest : public ::testing::Test, protected ItemFixture {
   protected:
     // A stand-in friend picker: a plain layer, its receiver kept.
     void standInPicker(int& opened, FriendViewDelegate*& receiver, eng::Ptr<eng::Node>& picker) {
-        Navigator::addOverlay<FriendViewDelegate*>(
-            ScreenId::FriendView,
-            [&](FriendViewDelegate* const& r) {
-                ++opened;
-                receiver = r;
-                picker = eng::Layer::create();
-                return picker;
-            },
-            {.depth = 125});
+        Navigator::addOverlay<FriendViewDelegate*>(ScreenId::FriendView,
+                                                   [&](FriendViewDelegate* const& r) {
+                                                       ++opened;
+                                                       receiver = r;
+                                                       picker = eng::Layer::create();
+                                                       return picker;
+                                                   },
+                                                   {.depth = 125});
     }
     // The detail of special item 21 holding `held`, its reply "item" with `extra` members.
     ItemDetail* openSpecial(int held, const std::string& extra = "") {
-        QVDM::sharedDM()->setItemS(parsed(R"([{"t":2,"i":70,"c":1},{"t":2,"i":21,"c":)" + std::to_string(held) +
-                                          "}]")
-                                       .root());
+        QVDM::sharedDM()->setItemS(
+            parsed(R"([{"t":2,"i":70,"c":1},{"t":2,"i":21,"c":)" + std::to_string(held) + "}]").root());
         openBox();
-        return openDetail(QVDM::sharedDM()->itemS->find(21),
-                          R"({"t":2,"i":21,"n":"札","st":2,"m":30,"c":)" + std::to_string(held) + extra + "}");
+        return openDetail(QVDM::sharedDM()->itemS->find(21), R"({"t":2,"i":21,"n":"札","st":2,"m":30,"c":)" +
+                                                                 std::to_string(held) + extra + "}");
     }
     template <class T> T* dialog() const { return detail() ? childOf<T>(detail()) : nullptr; }
     // The picker of `d`'s current panel.
@@ -76,16 +74,18 @@ TEST_F(ItemDialogsTest, EachPickerKeepsItsLimits) {
         int zeros, min, max, unit, start;
     };
     const Case cases[] = {
-        {"market count", [](ItemDetail* d) -> eng::Ptr<eng::Node> { return ItemMarket::create(d, d->listRecord()); }, 2,
+        {"market count",
+         [](ItemDetail* d) -> eng::Ptr<eng::Node> { return ItemMarket::create(d, d->listRecord()); }, 2, 0, 1,
+         12, 2, 1},
+        {"sale",
+         [](ItemDetail* d) -> eng::Ptr<eng::Node> { return ItemSell::create(d, d->listRecord(), 30); }, 2, 0,
+         1, 12, 2, 1},
+        {"present", [](ItemDetail* d) -> eng::Ptr<eng::Node> { return ItemSend::create(d, d->listRecord()); },
+         2, 0, 1, 12, 2, 1},
+        {"use", [](ItemDetail* d) -> eng::Ptr<eng::Node> { return ItemUse::create(d, d->listRecord()); }, 2,
          0, 1, 12, 2, 1},
-        {"sale", [](ItemDetail* d) -> eng::Ptr<eng::Node> { return ItemSell::create(d, d->listRecord(), 30); }, 2, 0, 1,
-         12, 2, 1},
-        {"present", [](ItemDetail* d) -> eng::Ptr<eng::Node> { return ItemSend::create(d, d->listRecord()); }, 2, 0, 1,
-         12, 2, 1},
-        {"use", [](ItemDetail* d) -> eng::Ptr<eng::Node> { return ItemUse::create(d, d->listRecord()); }, 2, 0, 1, 12, 2,
-         1},
-        {"auction", [](ItemDetail* d) -> eng::Ptr<eng::Node> { return ItemAuction::create(d, 2); }, 4, 2, 100, 999900, 3,
-         100},
+        {"auction", [](ItemDetail* d) -> eng::Ptr<eng::Node> { return ItemAuction::create(d, 2); }, 4, 2, 100,
+         999900, 3, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,8 +110,8 @@ TEST_F(ItemDialogsTest, EachPickerKeepsItsLimits) {
 }
 
 TEST_F(ItemDialogsTest, TheMarketAsksTheCountThenThePriceAndPreviewsTheFee) {
-    EXPECT_EQ(ItemMarket::preview(1000, 3),
-              "下記の内容で出品しますか？\n価格 1,000qv\n出品数 3個\n▽完売した場合▽\n手数料(5%) 150qv\n売上 2,850qv");
+    EXPECT_EQ(ItemMarket::preview(1000, 3), "下記の内容で出品しますか？\n価格 1,000qv\n出品数 "
+                                            "3個\n▽完売した場合▽\n手数料(5%) 150qv\n売上 2,850qv");
     ItemDetail* d = openSpecial(3);
     ASSERT_TRUE(h.tapPicture("itm.011.png"));
     h.stepFrames(2);
@@ -219,8 +219,8 @@ TEST_F(ItemDialogsTest, TheAuctionNamesBothAmountsAndChecksTheHammerAgain) {
     ASSERT_TRUE(auction);
     h.stepFrames(1);
     tapOk();
-    EXPECT_EQ(lastMessage(hub),
-              "最低入札価格\n100kqv\n(100,000qv)\n\n「オークションの槌」を\n1個消費します。\n出品してよろしいですか？");
+    EXPECT_EQ(lastMessage(hub), "最低入札価格\n100kqv\n(100,000qv)"
+                                "\n\n「オークションの槌」を\n1個消費します。\n出品してよろしいですか？");
     QVDM::sharedDM()->itemS->find(70)->c = 0; // the hammer went meanwhile
     ASSERT_TRUE(confirm(h));
     EXPECT_FALSE(pending("/auct/entry"));
@@ -253,11 +253,24 @@ TEST_F(ItemDialogsTest, AYesWhileTheHubIsBusyKeepsItsDialogAndWorksOnceFree) {
         EXPECT_TRUE(detail());
     };
     const momenttest::BusyAction rows[] = {
-        {"sale", [this] { openSpecial(5)->showSell(); h.stepFrames(1); }, okThenYes, "/item/sell", dialogWithBack},
-        {"use", [this] { openSpecial(12, R"(,"ef":"-mu")")->checkUse(); h.stepFrames(1); }, okThenYes, "/item/used",
-         dialogWithBack},
-        {"auction", [this] { openSpecial(2)->showAuction(); h.stepFrames(1); }, okThenYes, "/auct/entry",
-         dialogWithBack},
+        {"sale",
+         [this] {
+             openSpecial(5)->showSell();
+             h.stepFrames(1);
+         },
+         okThenYes, "/item/sell", dialogWithBack},
+        {"use",
+         [this] {
+             openSpecial(12, R"(,"ef":"-mu")")->checkUse();
+             h.stepFrames(1);
+         },
+         okThenYes, "/item/used", dialogWithBack},
+        {"auction",
+         [this] {
+             openSpecial(2)->showAuction();
+             h.stepFrames(1);
+         },
+         okThenYes, "/auct/entry", dialogWithBack},
         {"market",
          [this] {
              openSpecial(3);
@@ -269,7 +282,11 @@ TEST_F(ItemDialogsTest, AYesWhileTheHubIsBusyKeepsItsDialogAndWorksOnceFree) {
              h.advance(0.3f);
          },
          okThenYes, "/market/put", dialogWithBack},
-        {"present", [this] { openSpecial(4)->showSend(); h.stepFrames(1); },
+        {"present",
+         [this] {
+             openSpecial(4)->showSend();
+             h.stepFrames(1);
+         },
          [&, this] {
              tapOk();
              if (receiver) receiver->friendSelected(nullptr, friendRow.get());

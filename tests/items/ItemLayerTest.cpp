@@ -5,16 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "ItemsTestKit.h"
-#include "support/MomentTestKit.h"
-#include "support/ReplyTestKit.h"
 #include "core/IconTable.h"
 #include "core/ListCell.h"
-#include "core/SpriteMenuAtlas.h"
 #include "core/QVHttp.h"
+#include "core/SpriteMenuAtlas.h"
 #include "eng/TableView.h"
 #include "items/ItemCLayer.h"
 #include "items/ItemCosLayer.h"
 #include "items/ItemELayer.h"
+#include "support/MomentTestKit.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ class ItemLayerTest : public ::testing::Test, protected ItemFixture {
   protected:
     SpriteMenuAtlas* tabButton(const char* frame) const {
         for (eng::Node* c : box->getChildren())
-            if (auto* b = dynamic_cast<SpriteMenuAtlas*>(c); b && c->getZOrder() == 100 && c->shownPicture().find(
-                                                                   std::string(frame).substr(0, 7)) == 0)
+            if (auto* b = dynamic_cast<SpriteMenuAtlas*>(c);
+                b && c->getZOrder() == 100 && c->shownPicture().find(std::string(frame).substr(0, 7)) == 0)
                 return b;
         return nullptr;
     }
@@ -95,7 +95,8 @@ TEST_F(ItemLayerTest, TabButtonsWaitForTheHub) {
 
 TEST_F(ItemLayerTest, TheWardrobeListsWhatTheServerKeeps) {
     openBox();
-    openWardrobe(okBody(R"("ret":"EBOX_OK","ie":[{"x":7,"i":9,"n":"着ぐるみ","mi":3},{"x":8,"mi":0}])").c_str());
+    openWardrobe(
+        okBody(R"("ret":"EBOX_OK","ie":[{"x":7,"i":9,"n":"着ぐるみ","mi":3},{"x":8,"mi":0}])").c_str());
     EXPECT_EQ(hub->titleText(), ItemLayer::kWardrobeTitle);
     EXPECT_STREQ(box->tabLayer()->kindName(), "ItemCosLayer");
     ASSERT_TRUE(box->wardrobe());
@@ -142,7 +143,8 @@ TEST_F(ItemLayerTest, AFailedWardrobeRequestRecoversThroughAnotherTab) {
     openBox();
     momenttest::expectFailureRecovers(h, {"the wardrobe", "/item/ebox",
                                           [this] {
-                                              if (box->currentTab() == ItemLayer::kTabWardrobe) box->goItemC();
+                                              if (box->currentTab() == ItemLayer::kTabWardrobe)
+                                                  box->goItemC();
                                               box->goItemE();
                                               h.advance(0.3f);
                                               ASSERT_TRUE(h.tapPicture("itm/110.png"));
@@ -156,9 +158,10 @@ TEST_F(ItemLayerTest, AFailedWardrobeRequestRecoversThroughAnotherTab) {
 
 TEST_F(ItemLayerTest, EquipmentRowsNameTheWearer) {
     // Piece 501 (s 3, et 1) is worn by the beast of order 2; 503 by the current beast (order 1).
-    setItems("[]", "[]", "[]",
-             R"([{"x":501,"i":41,"n":"剣","et":1,"l":12,"ma":3,"s":3,"v":250},)"
-             R"({"x":503,"i":43,"n":"鎧","et":2,"s":2,"a":4,"fa":1},{"x":504,"i":44,"n":"指輪","et":3,"ma":3}])");
+    setItems(
+        "[]", "[]", "[]",
+        R"([{"x":501,"i":41,"n":"剣","et":1,"l":12,"ma":3,"s":3,"v":250},)"
+        R"({"x":503,"i":43,"n":"鎧","et":2,"s":2,"a":4,"fa":1},{"x":504,"i":44,"n":"指輪","et":3,"ma":3}])");
     openBox();
     box->goItemE();
     h.advance(0.3f);
@@ -176,7 +179,8 @@ TEST_F(ItemLayerTest, EquipmentRowsNameTheWearer) {
 }
 
 TEST_F(ItemLayerTest, AHeldRowShowsThePressedFrameAndAWornPieceGetsItsOwnBack) {
-    setItems("[]", "[]", "[]", R"([{"x":501,"i":41,"n":"剣","et":1,"s":3},{"x":504,"i":44,"n":"指輪","et":3}])");
+    setItems("[]", "[]", "[]",
+             R"([{"x":501,"i":41,"n":"剣","et":1,"s":3},{"x":504,"i":44,"n":"指輪","et":3}])");
     openBox();
     box->goItemE();
     h.advance(0.3f);
@@ -224,18 +228,17 @@ class ItemLayerLeavingTest : public ::testing::Test, protected ItemFixture {};
 
 TEST_F(ItemLayerLeavingTest, AWardrobeReplyAfterTheBoxHasGoneChangesNothing) {
     eng::Ptr<ItemLayer> keep;
-    replytest::expectNothingAfterLeaving(
-        h, {.path = "/item/ebox",
-            .body = okBody(R"("ret":"EBOX_OK","ie":[{"x":7,"mi":3}])"),
-            .send =
-                [&] {
-                    hub = nullptr;
-                    keep = openBox();
-                    box->goItemE();
-                    box->goItemCostume();
-                },
-            .leave = [&] { box->removeFromParent(); },
-            .check = [&] { EXPECT_FALSE(box->wardrobe()); }});
+    replytest::expectNothingAfterLeaving(h, {.path = "/item/ebox",
+                                             .body = okBody(R"("ret":"EBOX_OK","ie":[{"x":7,"mi":3}])"),
+                                             .send =
+                                                 [&] {
+                                                     hub = nullptr;
+                                                     keep = openBox();
+                                                     box->goItemE();
+                                                     box->goItemCostume();
+                                                 },
+                                             .leave = [&] { box->removeFromParent(); },
+                                             .check = [&] { EXPECT_FALSE(box->wardrobe()); }});
 }
 
 } // namespace

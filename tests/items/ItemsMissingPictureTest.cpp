@@ -49,10 +49,12 @@ TEST_P(EnhancementMissingPictureTest, TheResultEndsOnTheRefreshedScreen) {
     load(&QVDM::setItemC, R"([{"t":1,"i":2,"c":3}])");
     eng::Ptr<ShopEquip> entry = ShopEquip::create();
     start(entry.get());
-    eng::Ptr<ShopEnhan> screen = ShopEnhan::open(hub, entry.get(), QVDM::sharedDM()->itemE->items.front().get());
+    eng::Ptr<ShopEnhan> screen =
+        ShopEnhan::open(hub, entry.get(), QVDM::sharedDM()->itemE->items.front().get());
     h.stepFrames(1);
-    ASSERT_TRUE(answer("/shop/equip", okBody(R"("ret":"EQUIP_OK","item":{"t":4,"i":1,"n":"木の剣","v":100,"g":30},)"
-                                             R"("ehn":{"m":200,"i":2,"n":"鉄鉱石","c":1,"g":1})")));
+    ASSERT_TRUE(
+        answer("/shop/equip", okBody(R"("ret":"EQUIP_OK","item":{"t":4,"i":1,"n":"木の剣","v":100,"g":30},)"
+                                     R"("ehn":{"m":200,"i":2,"n":"鉄鉱石","c":1,"g":1})")));
     h.advance(0.5f);
     screen->checkEnhan();
     ASSERT_TRUE(answer("/shop/enhan", okBody(R"("ret":"ENHAN_OK","usr":{"x":5,"m":800,"g":5},)"
@@ -65,10 +67,8 @@ TEST_P(EnhancementMissingPictureTest, TheResultEndsOnTheRefreshedScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, EnhancementMissingPictureTest,
-                         ::testing::Values(Row{"the hammer", "she.002.png"},
-                                           Row{"the piece", "she.003.png"},
-                                           Row{"a letter", "ite.101.png"},
-                                           Row{"the banner", "ite.103.png"},
+                         ::testing::Values(Row{"the hammer", "she.002.png"}, Row{"the piece", "she.003.png"},
+                                           Row{"a letter", "ite.101.png"}, Row{"the banner", "ite.103.png"},
                                            Row{"the smoke", "sys/100.png"}),
                          rowName);
 
@@ -85,10 +85,8 @@ TEST_P(BoxOpeningMissingPictureTest, ThePresentationEndsAndGoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, BoxOpeningMissingPictureTest,
-                         ::testing::Values(Row{"the box", "box.001.png"},
-                                           Row{"the open box", "box.002.png"},
-                                           Row{"a spark", "box.003.png"},
-                                           Row{"the glitter", "itm/091.png"},
+                         ::testing::Values(Row{"the box", "box.001.png"}, Row{"the open box", "box.002.png"},
+                                           Row{"a spark", "box.003.png"}, Row{"the glitter", "itm/091.png"},
                                            Row{"the smoke", "sys/100.png"}),
                          rowName);
 

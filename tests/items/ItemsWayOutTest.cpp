@@ -7,9 +7,9 @@
 #include "items/ItemSell.h"
 #include "items/ShopEnhan.h"
 #include "items/ShopEquip.h"
-#include "shared/ShopGoods.h"
 #include "items/ZptBuy.h"
 #include "items/ZptLayer.h"
+#include "shared/ShopGoods.h"
 #include "support/TestArt.h"
 #include "support/WayOutTestKit.h"
 
@@ -31,7 +31,8 @@ class ItemsWayOutTest : public ::testing::TestWithParam<const char*>, public Ite
                     .open =
                         [this] {
                             if (!box) openBox();
-                            openDetail(QVDM::sharedDM()->itemS->find(21), R"({"t":2,"i":21,"n":"宝箱","c":5,"r":3})");
+                            openDetail(QVDM::sharedDM()->itemS->find(21),
+                                       R"({"t":2,"i":21,"n":"宝箱","c":5,"r":3})");
                         },
                     .shown = [this] { return detail() != nullptr; },
                     .live = hubLive};
@@ -42,7 +43,8 @@ class ItemsWayOutTest : public ::testing::TestWithParam<const char*>, public Ite
                         [this] {
                             if (!detail()) {
                                 if (!box) openBox();
-                                openDetail(QVDM::sharedDM()->itemC->find(11), R"({"t":1,"i":11,"n":"石","m":30,"c":3})");
+                                openDetail(QVDM::sharedDM()->itemC->find(11),
+                                           R"({"t":1,"i":11,"n":"石","m":30,"c":3})");
                             }
                             ASSERT_TRUE(h.tapPicture("itm.012.png"));
                             h.advance(0.5f);
@@ -51,7 +53,8 @@ class ItemsWayOutTest : public ::testing::TestWithParam<const char*>, public Ite
                     .pictures = {"sys.008.png", "sys.008_o.png"},
                     .live =
                         [this] {
-                            ASSERT_TRUE(h.tapPicture("sys.007.png")) << "the detail's back does not come back";
+                            ASSERT_TRUE(h.tapPicture("sys.007.png"))
+                                << "the detail's back does not come back";
                             h.advance(1.0f);
                             EXPECT_FALSE(detail());
                         }};
@@ -60,11 +63,13 @@ class ItemsWayOutTest : public ::testing::TestWithParam<const char*>, public Ite
                     .open =
                         [this] {
                             if (!hub) start(equip = ShopEquip::create());
-                            enhan = ShopEnhan::open(hub, equip.get(), QVDM::sharedDM()->itemE->findSerial(501));
+                            enhan =
+                                ShopEnhan::open(hub, equip.get(), QVDM::sharedDM()->itemE->findSerial(501));
                             h.stepFrames(1);
-                            ASSERT_TRUE(answer("/shop/equip",
-                                               okBody(R"("ret":"EQUIP_OK","item":{"t":4,"i":41,"n":"剣","v":100,"g":30},)"
-                                                      R"("ehn":{"m":200,"i":2,"n":"鉄鉱石","c":1,"g":1})")));
+                            ASSERT_TRUE(answer(
+                                "/shop/equip",
+                                okBody(R"("ret":"EQUIP_OK","item":{"t":4,"i":41,"n":"剣","v":100,"g":30},)"
+                                       R"("ehn":{"m":200,"i":2,"n":"鉄鉱石","c":1,"g":1})")));
                             h.advance(0.5f);
                         },
                     .shown = [this] { return enhan && enhan->getParent() != nullptr; },
@@ -79,7 +84,9 @@ class ItemsWayOutTest : public ::testing::TestWithParam<const char*>, public Ite
                                 parsed(R"({"t":2,"i":50,"m":300,"n":"品","x":70,"r":3})").root());
                             hub->addChild(goods.get(), MainScene::kDetailDepth);
                             h.stepFrames(1);
-                            ASSERT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK","trd":[{"t":2,"i":21,"n":"宝箱","c":2}])")));
+                            ASSERT_TRUE(
+                                answer("/shop/disp",
+                                       okBody(R"("ret":"DISP_OK","trd":[{"t":2,"i":21,"n":"宝箱","c":2}])")));
                             h.advance(0.5f);
                         },
                     .shown = [this] { return goods && goods->getParent() != nullptr; },
@@ -89,7 +96,8 @@ class ItemsWayOutTest : public ::testing::TestWithParam<const char*>, public Ite
                     [this] {
                         if (!hub) {
                             start(points = ZptLayer::create());
-                            ASSERT_TRUE(answer("/zpt/get", okBody(R"("ret":"OK","lst":[{"p":100,"i":60,"n":"渾身"}])")));
+                            ASSERT_TRUE(answer("/zpt/get",
+                                               okBody(R"("ret":"OK","lst":[{"p":100,"i":60,"n":"渾身"}])")));
                         }
                         ASSERT_FALSE(points->list.empty());
                         zpt = ZptBuy::open(hub, points.get(), points->list[0].get());
@@ -110,7 +118,8 @@ TEST_P(ItemsWayOutTest, ATouchWhereTheBackButtonStandsLeavesWithoutItsPicture) {
     wayouttest::expectWayOutWithoutPicture(h, row(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ItemsWayOutTest, ::testing::Values("ItemDetail", "ItemSell", "ShopEnhan", "ShopGoods", "ZptBuy"),
+INSTANTIATE_TEST_SUITE_P(Screens, ItemsWayOutTest,
+                         ::testing::Values("ItemDetail", "ItemSell", "ShopEnhan", "ShopGoods", "ZptBuy"),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 } // namespace

@@ -38,7 +38,7 @@ TEST_F(MiniGameTest, ABeastCanOnlyBeKnockedAwayOnceItIsUp) {
     game->TBtapOn(buttons[0]);
     EXPECT_FALSE(buttons[0]->getChildByTag(MiniGame::kBeastTag));
     h.advance(0.5f);
-    EXPECT_FALSE(buttons[0]->isEnabled()); // waiting again
+    EXPECT_FALSE(buttons[0]->isEnabled());                       // waiting again
     EXPECT_TRUE(buttons[1]->getChildByTag(MiniGame::kBeastTag)); // the others stay up
     eng::Random::set(nullptr);
 }

@@ -18,8 +18,9 @@ class PandraLayerTest : public ::testing::Test, protected ItemFixture {
     // A presentation started from a detail (or none) with `gets` as the reply's "get".
     PandraLayer* play(bool fromDetail, const std::string& gets) {
         openBox();
-        ItemDetail* d = fromDetail ? openDetail(QVDM::sharedDM()->itemS->find(21), R"({"t":2,"i":21,"st":1,"c":5})")
-                                   : nullptr;
+        ItemDetail* d = fromDetail
+                            ? openDetail(QVDM::sharedDM()->itemS->find(21), R"({"t":2,"i":21,"st":1,"c":5})")
+                            : nullptr;
         eng::Ptr<PandraLayer> p = PandraLayer::create();
         p->setDetail(d);
         eng::JsonDocument doc = parsed(gets);
@@ -33,7 +34,8 @@ class PandraLayerTest : public ::testing::Test, protected ItemFixture {
     // Taps OK of the shown item dialog once its opening has ended.
     void ok() {
         h.advance(0.4f);
-        ASSERT_TRUE(h.tapPicture("sys.010.png") || h.tapPicture("sys.011.png") || h.tapPicture("sys.009.png"));
+        ASSERT_TRUE(h.tapPicture("sys.010.png") || h.tapPicture("sys.011.png") ||
+                    h.tapPicture("sys.009.png"));
         h.advance(0.4f);
     }
 };
@@ -58,7 +60,8 @@ TEST_F(PandraLayerTest, WithoutItemsTheBoxOpensAndGoesAt2Point4Seconds) {
 }
 
 TEST_F(PandraLayerTest, ItemsFollowOneAnotherInOrderAfterEachOk) {
-    PandraLayer* p = play(true, R"([{"t":1,"i":11,"n":"一"},{"t":1,"i":12,"n":"二"},{"t":2,"i":21,"n":"三"}])");
+    PandraLayer* p =
+        play(true, R"([{"t":1,"i":11,"n":"一"},{"t":1,"i":12,"n":"二"},{"t":2,"i":21,"n":"三"}])");
     eng::Ptr<PandraLayer> keep(p);
     h.audio().clear();
     h.advance(1.1f);

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "ItemsTestKit.h"
-#include "support/MomentTestKit.h"
-#include "support/ReplyTestKit.h"
 #include "core/GetitemView.h"
-#include "core/SpriteMenuAtlas.h"
 #include "core/OtherLayerArgs.h"
+#include "core/SpriteMenuAtlas.h"
 #include "core/SpriteMenuD.h"
 #include "hub/Navigator.h"
+#include "support/MomentTestKit.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
@@ -54,8 +54,8 @@ TEST_F(PboxLayerTest, AnEmptyBoxSaysSoAndCannotReceiveAll) {
 }
 
 TEST_F(PboxLayerTest, RowsNameTheirSenders) {
-    openPbox("[" + present("1", 3, 1, 11, 2) + "," + present("2", 10, 1, 11, 2) + "," + present("3", 1234, 4, 41, 1) +
-             "]");
+    openPbox("[" + present("1", 3, 1, 11, 2) + "," + present("2", 10, 1, 11, 2) + "," +
+             present("3", 1234, 4, 41, 1) + "]");
     EXPECT_TRUE(allButton()->isEnabled());
     EXPECT_TRUE(h.hasText("運営チーム"));
     EXPECT_TRUE(h.hasText("はなこ"));
@@ -79,11 +79,13 @@ TEST_F(PboxLayerTest, TheHoldingLimitAsksFirstOnlyWhenItWouldPass) {
         int kind, held, count;
         bool asks;
     } cases[] = {
-        {1, 95, 4, false}, {1, 95, 5, true}, {2, 99, 1, true}, {3, 8, 2, false}, {3, 8, 3, true}, {4, 119, 5, false},
+        {1, 95, 4, false}, {1, 95, 5, true}, {2, 99, 1, true},
+        {3, 8, 2, false},  {3, 8, 3, true},  {4, 119, 5, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.held) + "+" + std::to_string(c.count));
-        const std::string held = "[{\"t\":" + std::to_string(c.kind) + ",\"i\":9,\"c\":" + std::to_string(c.held) + "}]";
+        const std::string held =
+            "[{\"t\":" + std::to_string(c.kind) + ",\"i\":9,\"c\":" + std::to_string(c.held) + "}]";
         setItems(c.kind == 1 ? held : "[]", c.kind == 2 ? held : "[]", c.kind == 3 ? held : "[]", "[]");
         eng::Ptr<QVPresent> p = QVPresent::make(parsed(present("1", 3, c.kind, 9, c.count)).root());
         EXPECT_EQ(PboxLayer::passesLimit(*p), c.asks);
@@ -120,7 +122,8 @@ TEST_F(PboxLayerTest, ReceivingOneUpdatesTheCountAndShowsTheItem) {
     receive(0); // the first request is still out
     ASSERT_EQ(h.http().pending().size(), 1u);
     answer("/pbox/recv", okBody(R"("ret":"RECV_ONE_OK","usr":{"pb":1},"get":[{"t":1,"i":11,"n":"石","c":7}],)"
-                                R"("item":[)" + present("1", 3, 1, 11, 2) + "]"));
+                                R"("item":[)" +
+                                present("1", 3, 1, 11, 2) + "]"));
     EXPECT_EQ(QVDM::sharedDM()->getItemCount(1, 11), 7); // the new held count
     EXPECT_EQ(pbox->presents().size(), 1u);
     EXPECT_TRUE(childOf<GetitemView>(hub));
@@ -143,8 +146,9 @@ TEST_F(PboxLayerTest, ReceivingAllAsksEveryTimeAndPostsTheTokenAlone) {
     ASSERT_TRUE(confirm(h));
     const testsupport::Form f = form("/pbox/recv");
     EXPECT_EQ(testsupport::fieldNames(f), (std::vector<std::string>{"key", "token"}));
-    answer("/pbox/recv", okBody(R"("ret":"RECV_OK","get":[{"t":1,"i":11,"c":5},{"t":4,"x":900,"i":41,"n":"剣"}],)"
-                                R"("item":[])"));
+    answer("/pbox/recv",
+           okBody(R"("ret":"RECV_OK","get":[{"t":1,"i":11,"c":5},{"t":4,"x":900,"i":41,"n":"剣"}],)"
+                  R"("item":[])"));
     EXPECT_EQ(QVDM::sharedDM()->getItemCount(1, 11), 5);
     EXPECT_TRUE(QVDM::sharedDM()->itemE->findSerial(900));
     EXPECT_EQ(lastMessage(hub), PboxLayer::kMsgAllDone);

@@ -35,7 +35,9 @@ QVItemE* piece(int serial) {
     return nullptr;
 }
 
-std::string said(const char* format) { return QV::formatCs(format, ShopEquip::kSpeaker); }
+std::string said(const char* format) {
+    return QV::formatCs(format, ShopEquip::kSpeaker);
+}
 
 TEST(ShopEnhanRules, TheButtonChecksMoneyGradeMaterialThenLevel) {
     const eng::Ptr<QVItemD> terms = record(R"({"m":500,"g":3,"c":2,"i":2})");
@@ -45,15 +47,16 @@ TEST(ShopEnhanRules, TheButtonChecksMoneyGradeMaterialThenLevel) {
         int grade, material;
         std::optional<std::string> refusal;
     } cases[] = {
-        {0, 500, 3, 2, std::nullopt},               // each exactly enough
-        {19, 500, 3, 2, std::nullopt},              // +19 may still go to +20
+        {0, 500, 3, 2, std::nullopt},  // each exactly enough
+        {19, 500, 3, 2, std::nullopt}, // +19 may still go to +20
         {20, 500, 3, 2, said(ShopEnhan::kMsgTop)},
         {0, 499, 2, 0, said(ShopEnhan::kMsgMoney)}, // money first, though all are short
         {0, 500, 2, 0, said(ShopEnhan::kMsgGrade)},
         {20, 500, 3, 1, said(ShopEnhan::kMsgMaterial)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ShopEnhan::refusal(*terms, c.level, c.money, c.grade, c.material), c.refusal) << c.level << " " << c.money;
+        EXPECT_EQ(ShopEnhan::refusal(*terms, c.level, c.money, c.grade, c.material), c.refusal)
+            << c.level << " " << c.money;
 }
 
 TEST(ShopEnhanRules, TheValueGrowsByTheFormula) {
@@ -61,14 +64,16 @@ TEST(ShopEnhanRules, TheValueGrowsByTheFormula) {
         const char* detail;
         int level, value;
     } cases[] = {
-        {R"({"t":4,"v":100,"g":30})", 0, 100}, {R"({"t":4,"v":100,"g":30})", 5, 350},
+        {R"({"t":4,"v":100,"g":30})", 0, 100},  {R"({"t":4,"v":100,"g":30})", 5, 350},
         {R"({"t":4,"v":100,"g":30})", 10, 600}, {R"({"t":4,"v":100,"g":30})", 11, 760},
         {R"({"t":2,"v":100,"g":30})", 5, 0}, // not equipment
     };
-    for (const auto& c : cases) EXPECT_EQ(ShopEnhan::value(record(c.detail).get(), c.level), c.value) << c.detail << c.level;
+    for (const auto& c : cases)
+        EXPECT_EQ(ShopEnhan::value(record(c.detail).get(), c.level), c.value) << c.detail << c.level;
     EXPECT_EQ(ShopEnhan::value(nullptr, 3), 0);
     // Far out of range: the largest value, not an undefined conversion.
-    EXPECT_EQ(ShopEnhan::value(record(R"({"t":4,"v":2000000000,"g":900})").get(), 19), std::numeric_limits<int>::max());
+    EXPECT_EQ(ShopEnhan::value(record(R"({"t":4,"v":2000000000,"g":900})").get(), 19),
+              std::numeric_limits<int>::max());
 }
 
 class ShopEnhanTest : public ::testing::Test, protected hubtest::HubFixture {
@@ -96,8 +101,9 @@ class ShopEnhanTest : public ::testing::Test, protected hubtest::HubFixture {
         start(entry.get());
         screen = ShopEnhan::open(hub, entry.get(), piece(7));
         h.stepFrames(1);
-        EXPECT_TRUE(answer("/shop/equip", okBody(R"("ret":"EQUIP_OK","item":{"t":4,"i":1,"n":"木の剣","v":100,"g":30},)"
-                                                 R"("ehn":{"m":200,"i":2,"n":"鉄鉱石","c":1,"g":1})")));
+        EXPECT_TRUE(answer("/shop/equip",
+                           okBody(R"("ret":"EQUIP_OK","item":{"t":4,"i":1,"n":"木の剣","v":100,"g":30},)"
+                                  R"("ehn":{"m":200,"i":2,"n":"鉄鉱石","c":1,"g":1})")));
         h.advance(0.5f);
         return screen.get();
     }
@@ -129,8 +135,8 @@ TEST_F(ShopEnhanTest, TheOptionFieldsFollowTheStoredOptionsAndTheItemsHeld) {
         s->equip = eng::Ptr<QVItemE>(piece(7));
         s->useSwing = c.swing;
         s->useHammer = c.hammer;
-        hold("[]", "[{\"t\":2,\"i\":60,\"c\":" + std::to_string(c.swingHeld) + "},{\"t\":2,\"i\":61,\"c\":" +
-                       std::to_string(c.hammerHeld) + "}]");
+        hold("[]", "[{\"t\":2,\"i\":60,\"c\":" + std::to_string(c.swingHeld) +
+                       "},{\"t\":2,\"i\":61,\"c\":" + std::to_string(c.hammerHeld) + "}]");
         EXPECT_EQ(s->enhanForm(), c.form);
     }
 }
@@ -162,9 +168,10 @@ TEST_F(ShopEnhanTest, ThePresentationEndsInARefreshOrAClose) {
     EXPECT_TRUE(h.hasText("200qv"));
     EXPECT_TRUE(h.hasText("+1"));
     s->checkEnhan();
-    ASSERT_TRUE(answer("/shop/enhan", okBody(R"("ret":"ENHAN_OK","usr":{"x":5,"m":800,"g":5},"item":[{"t":1,"i":2,"c":2}],)"
-                                             R"("ehn":{"m":300,"i":2,"n":"鉄鉱石","c":1,"g":1},)"
-                                             R"("get":{"t":4,"x":7,"i":1,"n":"木の剣","et":1,"l":2})")));
+    ASSERT_TRUE(answer("/shop/enhan",
+                       okBody(R"("ret":"ENHAN_OK","usr":{"x":5,"m":800,"g":5},"item":[{"t":1,"i":2,"c":2}],)"
+                              R"("ehn":{"m":300,"i":2,"n":"鉄鉱石","c":1,"g":1},)"
+                              R"("get":{"t":4,"x":7,"i":1,"n":"木の剣","et":1,"l":2})")));
     EXPECT_TRUE(hub->isBusy()); // through the presentation
     h.advance(3.3f);
     EXPECT_FALSE(hub->isBusy());
@@ -174,7 +181,8 @@ TEST_F(ShopEnhanTest, ThePresentationEndsInARefreshOrAClose) {
     EXPECT_TRUE(s->isRunning());
 
     s->checkEnhan();
-    ASSERT_TRUE(answer("/shop/enhan", okBody(R"("ret":"ENHAN_NG","usr":{"x":5,"m":500},"get":{"t":4,"x":7,"del":1})")));
+    ASSERT_TRUE(answer("/shop/enhan",
+                       okBody(R"("ret":"ENHAN_NG","usr":{"x":5,"m":500},"get":{"t":4,"x":7,"del":1})")));
     h.advance(0.1f);
     h.tap(100, 100); // the presentation takes every touch
     h.advance(0.3f);
@@ -190,7 +198,8 @@ TEST_F(ShopEnhanTest, AFailedLogRequestRecovers) {
     entry = ShopEquip::create();
     start(entry.get());
     h.stepFrames(1);
-    momenttest::expectFailureRecovers(h, {"the enhancement log", "/shop/e_log", [this] { entry->changeListLog(); },
+    momenttest::expectFailureRecovers(h, {"the enhancement log", "/shop/e_log",
+                                          [this] { entry->changeListLog(); },
                                           [this] { EXPECT_TRUE(h.findPicture("shpv3.053.png")); }});
 }
 
@@ -198,7 +207,8 @@ TEST_F(ShopEnhanTest, AFailedLogRequestRecovers) {
 // same button enhances once the flag is free.
 TEST_F(ShopEnhanTest, TheEnhancementWaitsForABusyHub) {
     momenttest::expectBusyThenWorks(h, {"enhancement", [this] { open(); }, [this] { screen->checkEnhan(); },
-                                        "/shop/enhan", [this] {
+                                        "/shop/enhan",
+                                        [this] {
                                             EXPECT_TRUE(screen->isRunning());
                                             EXPECT_TRUE(h.findPicture("sys.007.png"));
                                         }});
@@ -220,8 +230,10 @@ TEST_F(ShopEnhanTest, AFailedRequestClosesTheScreenAtOnceAndFreesTheHub) {
             }
             const auto* r = pending(path);
             ASSERT_TRUE(r);
-            if (noBody) h.http().answerNoBody(r->id);
-            else h.http().answerGarbage(r->id);
+            if (noBody)
+                h.http().answerNoBody(r->id);
+            else
+                h.http().answerGarbage(r->id);
             h.stepFrames(2);
             EXPECT_FALSE(screen->isRunning()) << "the screen waits for the message's OK";
             EXPECT_EQ(lastDialog(), noBody ? QVHttp::kMsgConnection : QVHttp::kMsgSystem);
@@ -247,18 +259,20 @@ TEST_F(ShopEnhanTest, AReplyAfterTheScreenHasLeftDrawsNothing) {
         h, {.path = "/shop/equip",
             .body = okBody(R"("ret":"EQUIP_OK","item":{"t":4,"i":1,"n":"木の剣","v":100,"g":30},)"
                            R"("ehn":{"m":200,"i":2,"n":"鉄鉱石","c":1,"g":1})"),
-            .send = [this] {
-                entry = ShopEquip::create();
-                start(entry.get());
-                screen = ShopEnhan::open(hub, entry.get(), piece(7));
-                h.stepFrames(1);
-            },
+            .send =
+                [this] {
+                    entry = ShopEquip::create();
+                    start(entry.get());
+                    screen = ShopEnhan::open(hub, entry.get(), piece(7));
+                    h.stepFrames(1);
+                },
             .leave = [this] { screen->removeFromParent(); },
-            .check = [&] {
-                nothingShown();
-                EXPECT_FALSE(h.hasText("200qv"));
-                EXPECT_FALSE(h.hasText("鉄鉱石"));
-            }});
+            .check =
+                [&] {
+                    nothingShown();
+                    EXPECT_FALSE(h.hasText("200qv"));
+                    EXPECT_FALSE(h.hasText("鉄鉱石"));
+                }});
     replytest::expectNothingAfterLeaving(
         h, {.path = "/shop/enhan",
             .body = okBody(R"("ret":"ENHAN_OK","usr":{"x":5,"m":800,"g":5},"item":[{"t":1,"i":2,"c":2}],)"
@@ -266,25 +280,28 @@ TEST_F(ShopEnhanTest, AReplyAfterTheScreenHasLeftDrawsNothing) {
                            R"("get":{"t":4,"x":7,"i":1,"n":"木の剣","et":1,"l":2})"),
             .send = [this] { open()->checkEnhan(); },
             .leave = [this] { screen->removeFromParent(); },
-            .check = [&] {
-                nothingShown();
-                EXPECT_FALSE(h.hasText("300qv"));
-            }});
+            .check =
+                [&] {
+                    nothingShown();
+                    EXPECT_FALSE(h.hasText("300qv"));
+                }});
     replytest::expectNothingAfterLeaving(
         h, {.path = "/shop/e_log",
             .body = okBody(R"("ret":"ELOG_OK","lst":[{"x":31,"n":"鍛冶好き","i":1,"l":3,"r":1,"t":60}])"),
-            .send = [this] {
-                entry = ShopEquip::create();
-                start(entry.get());
-                h.stepFrames(1);
-                entry->changeListLog();
-            },
+            .send =
+                [this] {
+                    entry = ShopEquip::create();
+                    start(entry.get());
+                    h.stepFrames(1);
+                    entry->changeListLog();
+                },
             .leave = [this] { entry->removeFromParent(); },
-            .check = [&] {
-                nothingShown();
-                EXPECT_FALSE(h.hasText("鍛冶好き"));
-                EXPECT_TRUE(entry->logList.empty());
-            }});
+            .check =
+                [&] {
+                    nothingShown();
+                    EXPECT_FALSE(h.hasText("鍛冶好き"));
+                    EXPECT_TRUE(entry->logList.empty());
+                }});
 }
 
 // The screen taken away while the enhancement is out: the server took the money and the material

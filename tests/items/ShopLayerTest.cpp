@@ -58,9 +58,9 @@ TEST_F(ShopLayerTest, TheReplyFillsTheCacheAndTheMarks) {
         bool soldOutLabel;
     } cases[] = {
         {R"("ret":"OK","shp":[{"i":1,"n":"A","ev":1},{"i":2,"n":"B"}])", 0, 2, 1, false},
-        {R"("ret":"OK")", 0, 2, 0, false},                     // no "shp": the cache stays
-        {R"("ret":"OK")", 1, 2, 1, false},                     // the enhancement mark without "shp"
-        {R"("ret":"OK","shp":[],"lst":12)", 0, 0, 1, true},   // empties the cache; the badge
+        {R"("ret":"OK")", 0, 2, 0, false},                  // no "shp": the cache stays
+        {R"("ret":"OK")", 1, 2, 1, false},                  // the enhancement mark without "shp"
+        {R"("ret":"OK","shp":[],"lst":12)", 0, 0, 1, true}, // empties the cache; the badge
         {R"("ret":"OK","lst":0)", 0, 0, 0, false},
     };
     for (const auto& c : cases) {
@@ -104,7 +104,10 @@ TEST_F(ShopLayerTest, TheChooserOpensTheTouchedShop) {
     ASSERT_TRUE(r);
     EXPECT_NE(r->body.find("&s=3"), std::string::npos);
     // Goods, then a reply without "lst" goes back to the top.
-    ASSERT_TRUE(answer("/shop/data", okBody(R"("ret":"DATA_OK","shp":{"i":3,"n":"鍛冶屋"},"lst":[{"t":2,"i":1,"n":"箱","m":1200,"r":3}])")));
+    ASSERT_TRUE(answer(
+        "/shop/data",
+        okBody(
+            R"("ret":"DATA_OK","shp":{"i":3,"n":"鍛冶屋"},"lst":[{"t":2,"i":1,"n":"箱","m":1200,"r":3}])")));
     EXPECT_EQ(trade->goods.size(), 1u);
     EXPECT_TRUE(h.hasText("費用 1,200qv"));
 }
@@ -170,8 +173,8 @@ TEST_F(ShopLayerTest, TheHistoryButtonWaitsForABusyHub) {
 // The top's and a trade shop's list: a failed request shows the standard message, leaves the hub
 // free and the screen's way back live, and the request goes again on the next visit.
 TEST_F(ShopLayerTest, FailedListRequestsRecover) {
-    momenttest::expectFailureRecovers(h, {"the top", "/shop/get_v3", [this] { openTop(""); },
-                                          [this] { EXPECT_FALSE(hub->isBusy()); }});
+    momenttest::expectFailureRecovers(
+        h, {"the top", "/shop/get_v3", [this] { openTop(""); }, [this] { EXPECT_FALSE(hub->isBusy()); }});
     momenttest::expectFailureRecovers(h, {"a trade shop", "/shop/data",
                                           [this] {
                                               eng::Ptr<ShopTrade> trade = ShopTrade::create(3);
@@ -189,10 +192,11 @@ TEST_F(ShopLayerTest, AReplyAfterTheScreenHasLeftChangesNothing) {
     eng::Ptr<ShopTrade> trade;
     replytest::expectNothingAfterLeaving(h, {.path = "/shop/data",
                                              .body = okBody(R"("ret":"DATA_OK","lst":[{"t":2,"i":1}])"),
-                                             .send = [&] {
-                                                 trade = ShopTrade::create(2);
-                                                 start(trade.get());
-                                             },
+                                             .send =
+                                                 [&] {
+                                                     trade = ShopTrade::create(2);
+                                                     start(trade.get());
+                                                 },
                                              .leave = [&] { trade->removeFromParent(); },
                                              .check = [&] { EXPECT_TRUE(trade->goods.empty()); }});
 }

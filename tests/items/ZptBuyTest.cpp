@@ -39,14 +39,16 @@ TEST(ZptBuyRules, TheBuyButtonChecksPointsThenTheHeldCount) {
         {100, 500, 99, ZptBuy::kMsgHoldingFull},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ZptBuy::refusal(*item(c.price), c.points, c.held), c.refusal) << c.price << " " << c.points << " " << c.held;
+        EXPECT_EQ(ZptBuy::refusal(*item(c.price), c.points, c.held), c.refusal)
+            << c.price << " " << c.points << " " << c.held;
 }
 
 TEST(ZptBuyRules, TheCountPopupBoundsAndChecksTheCount) {
     const struct {
         int points, price, held, max;
     } bounds[] = {{500, 100, 0, 5}, {500, 100, 98, 1}, {500, 0, 10, 0} /* no maximum */, {50, 100, 0, 0}};
-    for (const auto& b : bounds) EXPECT_EQ(BuyPopup::maxCount(b.points, b.price, b.held), b.max) << b.points << " " << b.price;
+    for (const auto& b : bounds)
+        EXPECT_EQ(BuyPopup::maxCount(b.points, b.price, b.held), b.max) << b.points << " " << b.price;
 
     const std::string tooMany = "\nこのアイテムの最大所持数は\n99 個です。";
     const struct {
@@ -54,14 +56,15 @@ TEST(ZptBuyRules, TheCountPopupBoundsAndChecksTheCount) {
         std::optional<std::string> refusal;
     } cases[] = {
         {100, 0, 0, 0, 500, 0, std::string(BuyPopup::kMsgNoCount)},
-        {100, 0, 0, 3, 300, 0, std::nullopt},                       // exactly the points
+        {100, 0, 0, 3, 300, 0, std::nullopt}, // exactly the points
         {100, 0, 0, 3, 299, 0, std::string(ZptBuy::kMsgShortOfPoints)},
-        {0, 0, 0, 2, 0, 98, tooMany},                               // no price, still the limit of 99
+        {0, 0, 0, 2, 0, 98, tooMany}, // no price, still the limit of 99
         {10, 5, 3, 2, 500, 0, std::nullopt},
         {10, 5, 3, 3, 500, 0, std::string(BuyPopup::kMsgOverLimit)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(BuyPopup::refusal(*item(c.price, c.limit, c.bought), c.count, c.points, c.held), c.refusal) << c.count;
+        EXPECT_EQ(BuyPopup::refusal(*item(c.price, c.limit, c.bought), c.count, c.points, c.held), c.refusal)
+            << c.count;
 }
 
 class ZptBuyTest : public ::testing::Test, protected hubtest::HubFixture {
@@ -102,8 +105,9 @@ TEST_F(ZptBuyTest, APurchaseUpdatesTheRecordsTheShopAndTheListener) {
     detail->goBuy(2); // a second tap while the first is out sends nothing
     EXPECT_TRUE(hub->isBusy());
     detail->getCount(); // nor opens another popup
-    ASSERT_TRUE(answer("/zpt/buy", okBody(R"("ret":"BUY_OK","usr":{"x":5,"p":300},"get":[{"t":2,"i":60,"c":3}],)"
-                                          R"("lst":[{"p":100,"i":60,"n":"渾身","l":5,"c":2}])")));
+    ASSERT_TRUE(
+        answer("/zpt/buy", okBody(R"("ret":"BUY_OK","usr":{"x":5,"p":300},"get":[{"t":2,"i":60,"c":3}],)"
+                                  R"("lst":[{"p":100,"i":60,"n":"渾身","l":5,"c":2}])")));
     EXPECT_FALSE(pending("/zpt/buy"));
     EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 60), 3);
     EXPECT_TRUE(h.hasText("300Zpt")); // the balance bar, through the listener
@@ -119,7 +123,8 @@ TEST_F(ZptBuyTest, RefusedPurchasesShowTheirMessageAndClose) {
     const struct {
         const char* ret;
         const char* message;
-    } cases[] = {{"BUY_NG", ZptBuy::kMsgClosed}, {"BUY_NG2", ZptBuy::kMsgOverLimit}, {"HMM", QVHttp::kMsgMismatch}};
+    } cases[] = {
+        {"BUY_NG", ZptBuy::kMsgClosed}, {"BUY_NG2", ZptBuy::kMsgOverLimit}, {"HMM", QVHttp::kMsgMismatch}};
     for (const auto& c : cases) {
         eng::Ptr<ZptLayer> shop = ZptLayer::create();
         start(shop.get());
@@ -172,7 +177,8 @@ TEST_F(ZptBuyTest, ThePurchaseWaitsForABusyHub) {
                                         [&, this] {
                                             eng::Ptr<ZptLayer> shop = ZptLayer::create();
                                             start(shop.get());
-                                            answer("/zpt/get", okBody(R"("ret":"OK","lst":[{"p":100,"i":60}])"));
+                                            answer("/zpt/get",
+                                                   okBody(R"("ret":"OK","lst":[{"p":100,"i":60}])"));
                                             detail = ZptBuy::open(hub, shop.get(), shop->list[0].get());
                                             h.stepFrames(1);
                                         },
@@ -201,8 +207,10 @@ TEST_F(ZptBuyTest, APurchaseFailingAfterTheDetailClosedSaysNothing) {
         ASSERT_NE(id, 0u);
         detail->removeFromParent();
         h.stepFrames(1);
-        if (noBody) h.http().answerNoBody(id);
-        else h.http().answer(id, "<html>");
+        if (noBody)
+            h.http().answerNoBody(id);
+        else
+            h.http().answer(id, "<html>");
         h.stepFrames(2);
         EXPECT_TRUE(dialogs().empty()) << noBody;
         EXPECT_FALSE(hub->isBusy());
@@ -225,15 +233,18 @@ TEST_F(ZptBuyTest, AFailedPurchaseClosesTheDetailAtOnce) {
         send();
         const auto* r = pending("/zpt/buy");
         ASSERT_TRUE(r);
-        if (noBody) h.http().answerNoBody(r->id);
-        else h.http().answerGarbage(r->id);
+        if (noBody)
+            h.http().answerNoBody(r->id);
+        else
+            h.http().answerGarbage(r->id);
         h.stepFrames(2);
         EXPECT_FALSE(detail->isRunning()) << "the detail waits for the message's OK";
         ASSERT_FALSE(dialogs().empty());
         EXPECT_EQ(dialogs().back()->message(), noBody ? QVHttp::kMsgConnection : QVHttp::kMsgSystem);
         EXPECT_EQ(QVDM::sharedDM()->user->p, 500);
     }
-    momenttest::expectFailureRecovers(h, {"point purchase", "/zpt/buy", send, [&] { EXPECT_FALSE(hub->isBusy()); }});
+    momenttest::expectFailureRecovers(
+        h, {"point purchase", "/zpt/buy", send, [&] { EXPECT_FALSE(hub->isBusy()); }});
 }
 
 // The purchase answered after the detail and its shop have left: no dialog or scene follows and
@@ -245,25 +256,28 @@ TEST_F(ZptBuyTest, AReplyAfterTheScreenHasLeftDrawsNothing) {
         h, {.path = "/zpt/buy",
             .body = okBody(R"("ret":"BUY_OK","usr":{"x":5,"p":300},"get":[{"t":2,"i":60,"c":3}],)"
                            R"("lst":[{"p":100,"i":60,"n":"渾身","l":5,"c":2}])"),
-            .send = [&, this] {
-                shop = ZptLayer::create();
-                start(shop.get());
-                answer("/zpt/get", okBody(R"("ret":"OK","lst":[{"p":100,"i":60,"n":"渾身"}])"));
-                detail = ZptBuy::open(hub, shop.get(), shop->list[0].get());
-                h.stepFrames(1);
-                detail->goBuy(2);
-            },
-            .leave = [&] {
-                detail->removeFromParent();
-                shop->removeFromParent();
-            },
-            .check = [&, this] {
-                h.advance(0.5f);
-                EXPECT_TRUE(dialogs().empty());
-                EXPECT_FALSE(hub->isBusy());
-                EXPECT_FALSE(detail->isRunning());
-                EXPECT_FALSE(h.hasText("渾身"));
-            }});
+            .send =
+                [&, this] {
+                    shop = ZptLayer::create();
+                    start(shop.get());
+                    answer("/zpt/get", okBody(R"("ret":"OK","lst":[{"p":100,"i":60,"n":"渾身"}])"));
+                    detail = ZptBuy::open(hub, shop.get(), shop->list[0].get());
+                    h.stepFrames(1);
+                    detail->goBuy(2);
+                },
+            .leave =
+                [&] {
+                    detail->removeFromParent();
+                    shop->removeFromParent();
+                },
+            .check =
+                [&, this] {
+                    h.advance(0.5f);
+                    EXPECT_TRUE(dialogs().empty());
+                    EXPECT_FALSE(hub->isBusy());
+                    EXPECT_FALSE(detail->isRunning());
+                    EXPECT_FALSE(h.hasText("渾身"));
+                }});
 }
 
 } // namespace

@@ -21,8 +21,9 @@ namespace {
 
 using hubtest::okBody;
 
-constexpr const char* kItems = R"("ret":"OK","lst":[{"p":10,"i":60,"n":"常","ev":0},{"p":20,"i":61,"n":"祭","ev":1},)"
-                               R"({"p":30,"i":62,"n":"完","l":2,"c":2,"so":1},{"p":40,"i":63,"n":"売","so":1}])";
+constexpr const char* kItems =
+    R"("ret":"OK","lst":[{"p":10,"i":60,"n":"常","ev":0},{"p":20,"i":61,"n":"祭","ev":1},)"
+    R"({"p":30,"i":62,"n":"完","l":2,"c":2,"so":1},{"p":40,"i":63,"n":"売","so":1}])";
 
 class ZptLayerTest : public ::testing::Test, protected hubtest::HubFixture {
   protected:
@@ -122,7 +123,8 @@ TEST_F(ZptLayerTest, APackGoesToTheStorePurchase) {
     const auto* r = pending("/zpt/purch");
     ASSERT_TRUE(r);
     EXPECT_NE(r->body.find("&d=and"), std::string::npos);
-    ASSERT_TRUE(answer("/zpt/purch", okBody(R"("ret":"LIST_OK","lst":[{"p":1000,"m":980,"ti":"qv.zpt.1000"}])")));
+    ASSERT_TRUE(
+        answer("/zpt/purch", okBody(R"("ret":"LIST_OK","lst":[{"p":1000,"m":980,"ti":"qv.zpt.1000"}])")));
     h.advance(0.5f);
     EXPECT_TRUE(h.hasText("¥980"));
     ASSERT_TRUE(h.tapText("1,000Zpt"));
@@ -143,7 +145,8 @@ TEST_F(ZptLayerTest, APacksYesWhileTheHubIsBusyKeepsThePacks) {
     openShop(false);
     shop->goPurch();
     h.stepFrames(1);
-    ASSERT_TRUE(answer("/zpt/purch", okBody(R"("ret":"LIST_OK","lst":[{"p":1000,"m":980,"ti":"qv.zpt.1000"}])")));
+    ASSERT_TRUE(
+        answer("/zpt/purch", okBody(R"("ret":"LIST_OK","lst":[{"p":1000,"m":980,"ti":"qv.zpt.1000"}])")));
     h.advance(0.5f);
     auto chooseAndSayYes = [this] {
         ASSERT_TRUE(h.tapText("1,000Zpt"));
@@ -191,7 +194,8 @@ TEST_F(ZptLayerTest, FailedRequestsRecover) {
                                               h.stepFrames(1);
                                           },
                                           [this] { EXPECT_TRUE(shop->isRunning()); }});
-    momenttest::expectFailureRecovers(h, {"the history", "/zpt/p_log",
+    momenttest::expectFailureRecovers(h, {"the history",
+                                          "/zpt/p_log",
                                           [this] {
                                               start();
                                               ZptLog::open(hub);
@@ -220,40 +224,46 @@ TEST_F(ZptLayerTest, TheHistoryShowsTheHelpRowFirst) {
 TEST_F(ZptLayerTest, AReplyAfterTheScreenHasLeftChangesNothing) {
     replytest::expectNothingAfterLeaving(h, {.path = "/zpt/get",
                                              .body = okBody(kItems),
-                                             .send = [&] {
-                                                 shop = ZptLayer::create();
-                                                 start(shop.get());
-                                             },
+                                             .send =
+                                                 [&] {
+                                                     shop = ZptLayer::create();
+                                                     start(shop.get());
+                                                 },
                                              .leave = [&] { shop->removeFromParent(); },
                                              .check = [&] { EXPECT_TRUE(shop->list.empty()); }});
     eng::Ptr<ZptPopup> packs;
-    replytest::expectNothingAfterLeaving(h, {.path = "/zpt/purch",
-                                             .body = okBody(R"("ret":"LIST_OK","lst":[{"p":1,"m":1,"ti":"a"}])"),
-                                             .send = [&] {
-                                                 start();
-                                                 packs = ZptPopup::open(hub);
-                                                 h.stepFrames(1);
-                                             },
-                                             .leave = [&] { packs->removeFromParent(); },
-                                             .check = [&] { EXPECT_TRUE(packs->list.empty()); }});
+    replytest::expectNothingAfterLeaving(h,
+                                         {.path = "/zpt/purch",
+                                          .body = okBody(R"("ret":"LIST_OK","lst":[{"p":1,"m":1,"ti":"a"}])"),
+                                          .send =
+                                              [&] {
+                                                  start();
+                                                  packs = ZptPopup::open(hub);
+                                                  h.stepFrames(1);
+                                              },
+                                          .leave = [&] { packs->removeFromParent(); },
+                                          .check = [&] { EXPECT_TRUE(packs->list.empty()); }});
 }
 
 // The purchase history answered after it has closed: no rows, no dialog, no scene.
 TEST_F(ZptLayerTest, AHistoryAnsweredAfterItClosedDrawsNothing) {
     eng::Ptr<ZptLog> log;
-    replytest::expectNothingAfterLeaving(h, {.path = "/zpt/p_log",
-                                             .body = okBody(R"("ret":"PLOG_OK","lst":[{"t":"2026/12/01","l":"1,000Zpt"}])"),
-                                             .send = [&] {
-                                                 start();
-                                                 log = ZptLog::open(hub);
-                                                 h.stepFrames(1);
-                                             },
-                                             .leave = [&] { log->removeFromParent(); },
-                                             .check = [&] {
-                                                 EXPECT_FALSE(log->getChildByTag(ZptLog::kTableTag));
-                                                 EXPECT_FALSE(h.hasText("2026/12/01"));
-                                                 EXPECT_FALSE(hub->isBusy());
-                                             }});
+    replytest::expectNothingAfterLeaving(
+        h, {.path = "/zpt/p_log",
+            .body = okBody(R"("ret":"PLOG_OK","lst":[{"t":"2026/12/01","l":"1,000Zpt"}])"),
+            .send =
+                [&] {
+                    start();
+                    log = ZptLog::open(hub);
+                    h.stepFrames(1);
+                },
+            .leave = [&] { log->removeFromParent(); },
+            .check =
+                [&] {
+                    EXPECT_FALSE(log->getChildByTag(ZptLog::kTableTag));
+                    EXPECT_FALSE(h.hasText("2026/12/01"));
+                    EXPECT_FALSE(hub->isBusy());
+                }});
 }
 
 } // namespace

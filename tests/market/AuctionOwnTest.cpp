@@ -54,21 +54,63 @@ TEST(AuctionSettlementRules, OwnLot) {
     const std::string unsold = "\n精算してもよろしいですか？\n\n返却されるアイテム\n「変化の石」";
     const std::string sold250 = "\n精算してもよろしいですか？\n\n売上げ\n250,000qv\n(250kqv)";
     const std::vector<LotCase> cases = {
-        {"still running, whatever the bids", 3, 30, 5, 0, 250, 0, {}, Kind::Refuse, AuctionSettlement::kMsgRunning},
+        {"still running, whatever the bids",
+         3,
+         30,
+         5,
+         0,
+         250,
+         0,
+         {},
+         Kind::Refuse,
+         AuctionSettlement::kMsgRunning},
         {"ended, nobody bid: the item comes back", 3, 0, 0, 0, 0, 0, {}, Kind::Ask, unsold},
         {"ended and sold", 3, 0, 5, 0, 250, 0, {}, Kind::Ask, sold250},
-        {"unsold with 10 of a transformation item held", 3, 0, 0, 0, 0, 0, {10, 0}, Kind::Refuse,
+        {"unsold with 10 of a transformation item held",
+         3,
+         0,
+         0,
+         0,
+         0,
+         0,
+         {10, 0},
+         Kind::Refuse,
          AuctionSettlement::kMsgItemFull},
         {"unsold with 9 held", 3, 0, 0, 0, 0, 0, {9, 0}, Kind::Ask, unsold},
-        {"unsold with 99 of a special item held", 2, 0, 0, 0, 0, 0, {99, 0}, Kind::Refuse, AuctionSettlement::kMsgItemFull},
+        {"unsold with 99 of a special item held",
+         2,
+         0,
+         0,
+         0,
+         0,
+         0,
+         {99, 0},
+         Kind::Refuse,
+         AuctionSettlement::kMsgItemFull},
         {"unsold with 98 held", 1, 0, 0, 0, 0, 0, {98, 0}, Kind::Ask, unsold},
         {"unsold equipment, 119 pieces held", 4, 0, 0, 0, 0, 0, {0, 119}, Kind::Ask, unsold},
-        {"unsold equipment, 120 pieces held", 4, 0, 0, 0, 0, 0, {0, 120}, Kind::Refuse,
+        {"unsold equipment, 120 pieces held",
+         4,
+         0,
+         0,
+         0,
+         0,
+         0,
+         {0, 120},
+         Kind::Refuse,
          AuctionSettlement::kMsgEquipmentFull},
         // Only money comes for a sold lot: a full box does not stop it.
         {"sold with 10 of a transformation item held", 3, 0, 5, 0, 250, 0, {10, 0}, Kind::Ask, sold250},
         {"sold equipment with 120 pieces held", 4, 0, 5, 0, 250, 0, {0, 120}, Kind::Ask, sold250},
-        {"64-bit sales", 1, 0, 5, 0, 3000000, 0, {}, Kind::Ask,
+        {"64-bit sales",
+         1,
+         0,
+         5,
+         0,
+         3000000,
+         0,
+         {},
+         Kind::Ask,
          "\n精算してもよろしいですか？\n\n売上げ\n3,000,000,000qv\n(3,000,000kqv)"},
     };
     for (const LotCase& c : cases) expectVerdict(c, AuctionMyResult::verdict(lotOf(c), c.holding));
@@ -76,15 +118,56 @@ TEST(AuctionSettlementRules, OwnLot) {
 
 TEST(AuctionSettlementRules, OwnBid) {
     const std::vector<LotCase> cases = {
-        {"highest with 100 s left: wait", 3, 100, 1, 2, 250, 300, {}, Kind::Refuse, AuctionMyClose::kMsgStillHighest},
-        {"won: the item and the difference", 3, 0, 1, 2, 250, 300, {}, Kind::Ask,
+        {"highest with 100 s left: wait",
+         3,
+         100,
+         1,
+         2,
+         250,
+         300,
+         {},
+         Kind::Refuse,
+         AuctionMyClose::kMsgStillHighest},
+        {"won: the item and the difference",
+         3,
+         0,
+         1,
+         2,
+         250,
+         300,
+         {},
+         Kind::Ask,
          "落札おめでとうございます！\n精算しますか？\n\n落札アイテム\n「変化の石」\n入札差額返金\n50,000qv"},
         {"won with a full box", 3, 0, 1, 2, 250, 300, {10, 0}, Kind::Refuse, AuctionSettlement::kMsgItemFull},
-        {"won equipment with 120 pieces", 4, 0, 1, 2, 250, 250, {0, 120}, Kind::Refuse,
+        {"won equipment with 120 pieces",
+         4,
+         0,
+         1,
+         2,
+         250,
+         250,
+         {0, 120},
+         Kind::Refuse,
          AuctionSettlement::kMsgEquipmentFull},
-        {"outbid before the end: the bid back", 3, 100, 9, 0, 350, 300, {10, 120}, Kind::Ask,
+        {"outbid before the end: the bid back",
+         3,
+         100,
+         9,
+         0,
+         350,
+         300,
+         {10, 120},
+         Kind::Ask,
          "\n落札できませんでした...\n精算しますか？\n\n入札額返金\n300,000qv"},
-        {"outbid after the end", 3, 0, 9, 0, 350, 300, {}, Kind::Ask,
+        {"outbid after the end",
+         3,
+         0,
+         9,
+         0,
+         350,
+         300,
+         {},
+         Kind::Ask,
          "\n落札できませんでした...\n精算しますか？\n\n入札額返金\n300,000qv"},
         {"a state of 1", 3, 0, 1, 1, 250, 300, {}, Kind::Mismatch, ""},
         {"highest with time below 0", 3, -5, 1, 2, 250, 300, {}, Kind::Mismatch, ""},
@@ -94,15 +177,17 @@ TEST(AuctionSettlementRules, OwnBid) {
 
 std::string lot(int id, int kind, int left, int st = 0, const char* name = "宝箱") {
     return "{\"i\":" + std::to_string(id) + ",\"it\":" + std::to_string(kind) + ",\"ii\":1,\"in\":\"" + name +
-           "\",\"bm\":\"250\",\"bbm\":300,\"bi\":5,\"st\":" + std::to_string(st) + ",\"t\":" + std::to_string(left) + "}";
+           "\",\"bm\":\"250\",\"bbm\":300,\"bi\":5,\"st\":" + std::to_string(st) +
+           ",\"t\":" + std::to_string(left) + "}";
 }
 
 class AuctionOwnTest : public ::testing::Test, protected ItemFixture {
   protected:
     AuctionOwnTest() {
         for (const char* f : {"shp.040.png", "shp.040_o.png", "shp.091.png"}) addFrame(f, 100, 80);
-        for (const char* p : {"auc/020.png", "auc/020_o.png", "auc/021.png", "auc/021_o.png", "auc/030.png",
-                              "auc/030_o.png", "auc/031.png", "auc/031_o.png", "res/010.2.png", "res/010.3.png"})
+        for (const char* p :
+             {"auc/020.png", "auc/020_o.png", "auc/021.png", "auc/021_o.png", "auc/030.png", "auc/030_o.png",
+              "auc/031.png", "auc/031_o.png", "res/010.2.png", "res/010.3.png"})
             addPicture(p, 100, 80);
     }
     AuctionMyList* openList(int tab, const std::string& members, const char* ret = "MY_OK") {
@@ -127,7 +212,8 @@ class AuctionOwnTest : public ::testing::Test, protected ItemFixture {
         if (r) {
             EXPECT_EQ(fieldValue(formFields(r->body), "i"), std::to_string(lotId));
         }
-        EXPECT_TRUE(answer("/auct/disp", okBody(R"("ret":"DISP_OK","usr":{"m":1000},"log":[],"auct":)" + lotObject)));
+        EXPECT_TRUE(
+            answer("/auct/disp", okBody(R"("ret":"DISP_OK","usr":{"m":1000},"log":[],"auct":)" + lotObject)));
         h.advance(0.5f);
         return s;
     }
@@ -137,7 +223,8 @@ class AuctionOwnTest : public ::testing::Test, protected ItemFixture {
 TEST_F(AuctionOwnTest, TheFirstReplyOpensOwnLotsAndResOkReadsLikeMyOk) {
     for (const char* ret : {"MY_OK", "RES_OK"}) {
         SCOPED_TRACE(ret);
-        openList(0, R"(,"ae":[)" + lot(7, 2, 300) + "," + lot(8, 3, 0, 0, "変化の石") + R"(,null],"ab":[])", ret);
+        openList(0, R"(,"ae":[)" + lot(7, 2, 300) + "," + lot(8, 3, 0, 0, "変化の石") + R"(,null],"ab":[])",
+                 ret);
         EXPECT_EQ(list->currentTab(), AuctionItemList::kOwnLots);
         ASSERT_TRUE(list->ownLots());
         EXPECT_EQ(list->ownLots()->size(), 2u);
@@ -183,16 +270,19 @@ TEST_F(AuctionOwnTest, AnEndedRowOpensItsSettlementByTab) {
 }
 
 TEST_F(AuctionOwnTest, ASettledLotComesBackAndTheListReopensOnItsTab) {
-    auto* s = openSettlement<AuctionMyClose>(ScreenId::AuctionMyClose, 9, lot(9, 2, 0, AuctionMyClose::kHighest));
+    auto* s =
+        openSettlement<AuctionMyClose>(ScreenId::AuctionMyClose, 9, lot(9, 2, 0, AuctionMyClose::kHighest));
     ASSERT_TRUE(s && s->lot());
     EXPECT_TRUE(h.hasText("落札しています！"));
     ASSERT_TRUE(h.tapPicture("shp.040.png"));
-    EXPECT_EQ(lastMessage(hub), "落札おめでとうございます！\n精算しますか？\n\n落札アイテム\n「宝箱」\n入札差額返金\n50,000qv");
+    EXPECT_EQ(lastMessage(hub),
+              "落札おめでとうございます！\n精算しますか？\n\n落札アイテム\n「宝箱」\n入札差額返金\n50,000qv");
     ASSERT_TRUE(confirm(h));
     const auto* r = pending("/auct/close");
     ASSERT_TRUE(r);
     EXPECT_EQ(fieldValue(formFields(r->body), "i"), "9");
-    ASSERT_TRUE(answer("/auct/close", okBody(R"("ret":"CLOSE_OK","usr":{"m":51000},"get":[{"t":2,"i":21,"c":6}])")));
+    ASSERT_TRUE(
+        answer("/auct/close", okBody(R"("ret":"CLOSE_OK","usr":{"m":51000},"get":[{"t":2,"i":21,"c":6}])")));
     EXPECT_EQ(lastMessage(hub), "\n\nオークションの精算が\n正常に終了しました！");
     EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 21), 6);
     EXPECT_EQ(QVDM::sharedDM()->user->m, 51000);

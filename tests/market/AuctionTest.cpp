@@ -22,13 +22,14 @@ TEST(AuctionLot, PriceFieldsReadNumbersAndLeadingDigits) {
         R"("j":30000000000,"k":"99999999999999999999"})");
     // Money is 64-bit: beyond 32 bits it is kept, beyond 64 bits it reads 0.
     const std::pair<const char*, int64_t> cases[] = {
-        {"a", 150}, {"b", 150}, {"c", 150},          {"d", 0},           {"e", 0}, {"f", 0},
+        {"a", 150}, {"b", 150}, {"c", 150},         {"d", 0},           {"e", 0}, {"f", 0},
         {"g", 0},   {"h", -20}, {"i", 99999999999}, {"j", 30000000000}, {"k", 0}, {"missing", 0}};
     for (const auto& [key, expected] : cases) {
         SCOPED_TRACE(key);
         EXPECT_EQ(QVAuctItem::readThousands(d.root()[key]), expected);
     }
-    const eng::JsonDocument lot = parsed(R"({"i":7,"it":4,"ii":5,"in":"鉄の剣","ir":3,"bm":"250","lm":100,"t":30})");
+    const eng::JsonDocument lot =
+        parsed(R"({"i":7,"it":4,"ii":5,"in":"鉄の剣","ir":3,"bm":"250","lm":100,"t":30})");
     eng::Ptr<QVAuctItem> a = QVAuctItem::create(lot.root());
     EXPECT_EQ(a->lotId, 7);
     EXPECT_EQ(a->t, 4);
@@ -42,7 +43,8 @@ TEST(AuctionLot, EquipmentValue) {
     struct Case {
         int ev, el, eg, expected;
     };
-    for (const Case& c : std::vector<Case>{{100, 0, 0, 100}, {100, 5, 10, 250}, {100, 11, 0, 430}, {50, 3, 25, 118}}) {
+    for (const Case& c :
+         std::vector<Case>{{100, 0, 0, 100}, {100, 5, 10, 250}, {100, 11, 0, 430}, {50, 3, 25, 118}}) {
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(AuctionPanel::equipValue(c.ev, c.eg, c.el), c.expected);
     }
@@ -73,19 +75,21 @@ TEST(AuctionBidRules, ChecksMoneyAndTheHigherOfCurrentAndMinimum) {
         lot.lm = c.lm;
         EXPECT_EQ(AuctionBid::refusal(lot, c.bid, c.money), c.expected);
     }
-    EXPECT_EQ(AuctionBid::question(600000, 600),
-              "このアイテムを入札して\nよろしいですか？\n\n所持金 600,000qv\n\n入札価格 600,000qv\n(入札価格 600kqv)");
+    EXPECT_EQ(AuctionBid::question(600000, 600), "このアイテムを入札して\nよろしいですか？\n\n所持金 "
+                                                 "600,000qv\n\n入札価格 600,000qv\n(入札価格 600kqv)");
 }
 
 std::string lotObject(const std::string& bm = "\"600\"", int left = 300) {
-    return R"({"i":7,"it":2,"ii":1,"in":"宝箱","ir":3,"lm":100,"bm":)" + bm + R"(,"t":)" + std::to_string(left) + "}";
+    return R"({"i":7,"it":2,"ii":1,"in":"宝箱","ir":3,"lm":100,"bm":)" + bm + R"(,"t":)" +
+           std::to_string(left) + "}";
 }
 
 class AuctionScreenTest : public ::testing::Test, protected ItemFixture {
   protected:
     AuctionScreenTest() {
-        for (const char* f : {"shp.030.png", "shp.031.png", "shp.032.png", "shp.033.png", "sys.026.png", "sys.026_o.png",
-                              "ite.005.png", "ite.006.png", "ite.007.png", "ite.008.png", "ite.009.png", "shp.091.png"})
+        for (const char* f :
+             {"shp.030.png", "shp.031.png", "shp.032.png", "shp.033.png", "sys.026.png", "sys.026_o.png",
+              "ite.005.png", "ite.006.png", "ite.007.png", "ite.008.png", "ite.009.png", "shp.091.png"})
             addFrame(f, 100, 80);
         for (const char* p : {"shp/m.png", "auc/020.png", "auc/020_o.png", "auc/021.png", "auc/021_o.png"})
             addPicture(p, 100, 80);
@@ -112,15 +116,13 @@ class AuctionScreenTest : public ::testing::Test, protected ItemFixture {
 // kind with no tab of its own opens the special one. The tab shown is the one drawn pressed.
 TEST_F(AuctionScreenTest, TopOpensSpecialFirstAndRemembersTheKind) {
     auto lot = [](int kind, const char* name) {
-        return R"({"i":)" + std::to_string(10 + kind) + R"(,"it":)" + std::to_string(kind) + R"(,"ii":1,"in":")" + name +
-               R"(","ir":3,"lm":100,"bm":"600","t":300})";
+        return R"({"i":)" + std::to_string(10 + kind) + R"(,"it":)" + std::to_string(kind) +
+               R"(,"ii":1,"in":")" + name + R"(","ir":3,"lm":100,"bm":"600","t":300})";
     };
-    const std::string lists = R"("ac":[)" + lot(1, "草") + R"(],"as":[)" + lot(2, "宝箱") + R"(],"at":[)" + lot(3, "石") +
-                              R"(],"ae":[)" + lot(4, "剣") + R"(,null])";
+    const std::string lists = R"("ac":[)" + lot(1, "草") + R"(],"as":[)" + lot(2, "宝箱") + R"(],"at":[)" +
+                              lot(3, "石") + R"(],"ae":[)" + lot(4, "剣") + R"(,null])";
     const char* names[] = {"", "草", "宝箱", "石", "剣"};
-    const struct {
-        int kind, shown;
-    } cases[] = {{0, 2}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {7, 2}};
+    const struct { int kind, shown; } cases[] = {{0, 2}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {7, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind);
         start();
@@ -131,7 +133,8 @@ TEST_F(AuctionScreenTest, TopOpensSpecialFirstAndRemembersTheKind) {
         h.advance(0.3f);
         for (int k = 1; k <= 4; ++k) {
             EXPECT_EQ(h.hasText(names[k]), k == c.shown) << names[k];
-            EXPECT_EQ(h.findPicture(QV::formatCd("itm.00%d_o.png", k)) != nullptr, k == c.shown) << "tab " << k;
+            EXPECT_EQ(h.findPicture(QV::formatCd("itm.00%d_o.png", k)) != nullptr, k == c.shown)
+                << "tab " << k;
         }
         EXPECT_TRUE(h.hasText("入札価格 600kqv"));
         ASSERT_TRUE(l->lots(4));
@@ -169,9 +172,10 @@ TEST_F(AuctionScreenTest, RepliesRefreshAndSay) {
         const auto* r = pending("/auct/bid");
         ASSERT_TRUE(r);
         EXPECT_EQ(fieldValue(formFields(r->body), "m"), "650");
-        ASSERT_TRUE(answer("/auct/bid", okBody(std::string(R"("ret":")") + c.ret + R"(","usr":{"m":250000},)" +
-                                               R"("log":[{"bi":1001,"un":"たろう","bm":650,"t":5}],"auct":)" +
-                                               lotObject("\"650\""))));
+        ASSERT_TRUE(
+            answer("/auct/bid", okBody(std::string(R"("ret":")") + c.ret + R"(","usr":{"m":250000},)" +
+                                       R"("log":[{"bi":1001,"un":"たろう","bm":650,"t":5}],"auct":)" +
+                                       lotObject("\"650\""))));
         EXPECT_EQ(lastMessage(hub), c.message);
         EXPECT_EQ(disp->lot()->bm, c.refresh ? 650 : 600);
         EXPECT_EQ(disp->bids() ? disp->bids()->size() : 0u, c.refresh ? 1u : 0u);
@@ -191,7 +195,8 @@ TEST_F(AuctionScreenTest, LowBidsAreNotSentAndEndedLotsSaySo) {
 
 TEST_F(AuctionScreenTest, BidLogRowsShowTheBidInPlainDigits) {
     openLot(okBody(R"("ret":"DISP_OK","log":[{"bi":1001,"un":"たろう","bm":1500,"t":5},)"
-                   R"({"bi":1002,"un":"はなこ","bm":"30000000000","t":9}],"auct":)" + lotObject()));
+                   R"({"bi":1002,"un":"はなこ","bm":"30000000000","t":9}],"auct":)" +
+                   lotObject()));
     disp->goLog();
     h.advance(0.5f);
     EXPECT_TRUE(h.hasText("たろうさんが 1500kqv で入札しました。"));
@@ -199,7 +204,8 @@ TEST_F(AuctionScreenTest, BidLogRowsShowTheBidInPlainDigits) {
 }
 
 TEST_F(AuctionScreenTest, ABiddersProfileOpensAboveTheBidderList) {
-    openLot(okBody(R"("ret":"DISP_OK","log":[{"bi":1001,"un":"たろう","bm":700,"t":5}],"auct":)" + lotObject()));
+    openLot(
+        okBody(R"("ret":"DISP_OK","log":[{"bi":1001,"un":"たろう","bm":700,"t":5}],"auct":)" + lotObject()));
     disp->goLog();
     h.advance(0.5f);
     AuctionLog* log = childOf<AuctionLog>(hub);
@@ -216,19 +222,18 @@ TEST_F(AuctionScreenTest, ABiddersProfileOpensAboveTheBidderList) {
 }
 
 TEST_F(AuctionScreenTest, RepliesAfterLeavingChangeNothing) {
-    replytest::expectNothingAfterLeaving(
-        h, {.path = "/auct/disp",
-            .body = okBody(R"("ret":"DISP_OK","auct":)" + lotObject()),
-            .send =
-                [&] {
-                    start();
-                    eng::Ptr<AuctionDisp> d = AuctionDisp::create(7);
-                    disp = d.get();
-                    hub->changeLayerL(d.get());
-                    h.stepFrames(1);
-                },
-            .leave = [&] { disp->removeFromParent(); },
-            .check = [&] { EXPECT_FALSE(h.hasText("宝箱")); }});
+    replytest::expectNothingAfterLeaving(h, {.path = "/auct/disp",
+                                             .body = okBody(R"("ret":"DISP_OK","auct":)" + lotObject()),
+                                             .send =
+                                                 [&] {
+                                                     start();
+                                                     eng::Ptr<AuctionDisp> d = AuctionDisp::create(7);
+                                                     disp = d.get();
+                                                     hub->changeLayerL(d.get());
+                                                     h.stepFrames(1);
+                                                 },
+                                             .leave = [&] { disp->removeFromParent(); },
+                                             .check = [&] { EXPECT_FALSE(h.hasText("宝箱")); }});
 }
 
 } // namespace

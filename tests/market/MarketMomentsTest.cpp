@@ -25,35 +25,37 @@ namespace {
 
 using namespace itemtest;
 
-const std::string kMarket = okBody(R"("ret":"OK","mc":{"i":[11]},"ms":{"i":[21],"fs":[1]},"mt":{"i":[]},"me":{"i":[]})");
+const std::string kMarket =
+    okBody(R"("ret":"OK","mc":{"i":[11]},"ms":{"i":[21],"fs":[1]},"mt":{"i":[]},"me":{"i":[]})");
 const std::string kOffers =
     okBody(R"("ret":"DISP_OK","usr":{"g":5,"m":1000},"item":{"t":2,"i":21,"n":"宝箱","r":3},)"
            R"("mkt":[{"x":"7","m":"100","c":3,"un":"じろう"}])");
-const std::string kListing = okBody(R"("ret":"MYITEM_OK","mkt":{"x":"9","i":21,"m":500,"c":1,"mc":3},)"
-                                    R"("item":{"t":2,"i":21,"n":"宝箱","r":2},"log":[{"x":2001,"n":"はなこ","c":2,"t":120}])");
+const std::string kListing =
+    okBody(R"("ret":"MYITEM_OK","mkt":{"x":"9","i":21,"m":500,"c":1,"mc":3},)"
+           R"("item":{"t":2,"i":21,"n":"宝箱","r":2},"log":[{"x":2001,"n":"はなこ","c":2,"t":120}])");
 
 std::string lotObject(int left = 300, const std::string& bm = "\"600\"", int st = 0) {
-    return R"({"i":7,"it":2,"ii":21,"in":"宝箱","ir":3,"lm":100,"bi":5,"bbm":300,"st":)" + std::to_string(st) +
-           R"(,"bm":)" + bm + R"(,"t":)" + std::to_string(left) + "}";
+    return R"({"i":7,"it":2,"ii":21,"in":"宝箱","ir":3,"lm":100,"bi":5,"bbm":300,"st":)" +
+           std::to_string(st) + R"(,"bm":)" + bm + R"(,"t":)" + std::to_string(left) + "}";
 }
 
 class MarketMomentsTest : public ::testing::Test, protected ItemFixture {
   protected:
     MarketMomentsTest() {
         for (const char* f :
-             {"shp.030.png", "shp.031.png", "shp.032.png", "shp.033.png", "shp.035.png", "shp.035_o.png", "shp.036.png",
-              "shp.036_o.png", "shp.037.png", "shp.037_o.png", "shp.040.png", "shp.040_o.png", "shp.041.png",
-              "shp.041_o.png", "shp.043.png", "shp.043_o.png", "shp.091.png", "shp.091_o.png", "sys.030.png",
-              "sys.031.png", "sys.031_o.png", "sys.032.png", "sys.032_o.png", "sys.043.png", "sys.043_o.png"})
+             {"shp.030.png",   "shp.031.png",   "shp.032.png",   "shp.033.png",   "shp.035.png",
+              "shp.035_o.png", "shp.036.png",   "shp.036_o.png", "shp.037.png",   "shp.037_o.png",
+              "shp.040.png",   "shp.040_o.png", "shp.041.png",   "shp.041_o.png", "shp.043.png",
+              "shp.043_o.png", "shp.091.png",   "shp.091_o.png", "sys.030.png",   "sys.031.png",
+              "sys.031_o.png", "sys.032.png",   "sys.032_o.png", "sys.043.png",   "sys.043_o.png"})
             addFrame(f, 100, 80);
-        for (const char* p : {"shp/m", "shp/m.png", "shp/030.png", "shp/030_o.png", "shp/031.png", "shp/031_o.png",
-                              "gld/002.png", "it2/21.png", "auc/020.png", "auc/020_o.png", "auc/021.png",
-                              "auc/021_o.png", "auc/030.png", "auc/030_o.png", "auc/031.png", "auc/031_o.png",
-                              "res/010.2.png", "shp/070.png", "shp/070_o.png"})
+        for (const char* p : {"shp/m", "shp/m.png", "shp/030.png", "shp/030_o.png", "shp/031.png",
+                              "shp/031_o.png", "gld/002.png", "it2/21.png", "auc/020.png", "auc/020_o.png",
+                              "auc/021.png", "auc/021_o.png", "auc/030.png", "auc/030_o.png", "auc/031.png",
+                              "auc/031_o.png", "res/010.2.png", "shp/070.png", "shp/070_o.png"})
             addPicture(p, 100, 80);
         // The filter's reset button is a sheet-frame button with a file's name.
-        for (const char* f : {"shp/070.png", "shp/070_o.png"})
-            addLooseFrame(f, 100, 80);
+        for (const char* f : {"shp/070.png", "shp/070_o.png"}) addLooseFrame(f, 100, 80);
     }
 
     // A fresh hub, nothing left out from the rows before.
@@ -113,8 +115,11 @@ class MarketMomentsTest : public ::testing::Test, protected ItemFixture {
     AuctionDisp* openLot() {
         AuctionDisp* d = show(AuctionDisp::create(7));
         // No bid yet: the counter's first 100 is a bid the lot takes.
-        EXPECT_TRUE(answer("/auct/disp", okBody(R"("ret":"DISP_OK","usr":{"m":900000},"log":[{"bi":1001,"un":"たろう","bm":100,"t":5}],"auct":)" +
-                                                lotObject(300, "0"))));
+        EXPECT_TRUE(answer(
+            "/auct/disp",
+            okBody(
+                R"("ret":"DISP_OK","usr":{"m":900000},"log":[{"bi":1001,"un":"たろう","bm":100,"t":5}],"auct":)" +
+                lotObject(300, "0"))));
         h.advance(0.5f);
         return d;
     }
@@ -135,7 +140,8 @@ class MarketMomentsTest : public ::testing::Test, protected ItemFixture {
         restart();
         Navigator::open(id, 7);
         h.advance(0.5f);
-        EXPECT_TRUE(answer("/auct/disp", okBody(R"("ret":"DISP_OK","usr":{"m":1000},"log":[],"auct":)" + lotObject(0))));
+        EXPECT_TRUE(answer("/auct/disp",
+                           okBody(R"("ret":"DISP_OK","usr":{"m":1000},"log":[],"auct":)" + lotObject(0))));
         h.advance(0.5f);
     }
     void filterSearch(const std::string& text) {
@@ -149,7 +155,9 @@ class MarketMomentsTest : public ::testing::Test, protected ItemFixture {
         h.tapPicture("sys.043.png");
         h.advance(0.5f);
     }
-    int64_t money() const { return QVDM::sharedDM()->user ? static_cast<int64_t>(QVDM::sharedDM()->user->m) : -1; }
+    int64_t money() const {
+        return QVDM::sharedDM()->user ? static_cast<int64_t>(QVDM::sharedDM()->user->m) : -1;
+    }
 };
 
 TEST_F(MarketMomentsTest, EveryActionRefusedWhileTheHubIsBusyWorksOnceItIsFree) {
@@ -157,7 +165,8 @@ TEST_F(MarketMomentsTest, EveryActionRefusedWhileTheHubIsBusyWorksOnceItIsFree) 
         return [&, frame] { EXPECT_TRUE(h.findPicture(frame)) << "no way out"; };
     };
     const std::vector<momenttest::BusyAction> rows = {
-        {"market: the filter button", [&] { openMarket(); }, [&] { filterSearch("剣"); }, "/market/search_items",
+        {"market: the filter button", [&] { openMarket(); }, [&] { filterSearch("剣"); },
+         "/market/search_items",
          [&] {
              EXPECT_EQ(childOf<filterPopUp>(hub), nullptr);
              EXPECT_TRUE(h.findPicture("shp/030.png"));
@@ -177,7 +186,8 @@ TEST_F(MarketMomentsTest, EveryActionRefusedWhileTheHubIsBusyWorksOnceItIsFree) 
          "/market/buy", backShown("sys.008.png")},
         {"offers: back", [&] { openOffers(); }, [&] { h.tapPicture("sys.008.png"); }, "/market/get_v2",
          backShown("sys.008.png")},
-        {"buy pop-up: the buy button", [&] { openBuy(); }, [&] { buy(); }, "/market/buy", backShown("sys.007.png")},
+        {"buy pop-up: the buy button", [&] { openBuy(); }, [&] { buy(); }, "/market/buy",
+         backShown("sys.007.png")},
         {"buy pop-up: the Yes",
          [&] {
              openBuy();
@@ -192,7 +202,8 @@ TEST_F(MarketMomentsTest, EveryActionRefusedWhileTheHubIsBusyWorksOnceItIsFree) 
         {"own listings: a row",
          [&] {
              show(MarketMylist::create());
-             answer("/market/my", okBody(R"("ret":"MY_OK","ms":[{"x":"9","i":21,"n":"宝箱","m":500,"c":1,"mc":3}])"));
+             answer("/market/my",
+                    okBody(R"("ret":"MY_OK","ms":[{"x":"9","i":21,"n":"宝箱","m":500,"c":1,"mc":3}])"));
              h.advance(0.5f);
          },
          [&] {
@@ -251,7 +262,8 @@ TEST_F(MarketMomentsTest, EveryActionRefusedWhileTheHubIsBusyWorksOnceItIsFree) 
              EXPECT_EQ(childOf<AuctionBid>(hub), nullptr) << "the bid pop-up stays open without a word";
              EXPECT_TRUE(h.findPicture("auc/020.png"));
          }},
-        {"lot: back", [&] { openLot(); }, [&] { h.tapPicture("sys.008.png"); }, "/auct/get", backShown("sys.008.png")},
+        {"lot: back", [&] { openLot(); }, [&] { h.tapPicture("sys.008.png"); }, "/auct/get",
+         backShown("sys.008.png")},
         {"lot: the bid log button", [&] { openLot(); },
          [&] {
              h.tapPicture("auc/021.png");
@@ -278,8 +290,8 @@ TEST_F(MarketMomentsTest, EveryActionRefusedWhileTheHubIsBusyWorksOnceItIsFree) 
              h.advance(0.1f);
          },
          [&] { settle(); }, "/auct/result", backShown("shp.040.png")},
-        {"own bid: back", [&] { openSettlement(ScreenId::AuctionMyClose); }, [&] { h.tapPicture("sys.008.png"); },
-         "/auct/my", backShown("sys.008.png")},
+        {"own bid: back", [&] { openSettlement(ScreenId::AuctionMyClose); },
+         [&] { h.tapPicture("sys.008.png"); }, "/auct/my", backShown("sys.008.png")},
     };
     for (const momenttest::BusyAction& row : rows) momenttest::expectBusyThenWorks(h, row);
 }
@@ -304,7 +316,11 @@ TEST_F(MarketMomentsTest, EveryRequestThatFailsLeavesItsScreenLive) {
              EXPECT_TRUE(h.tapPicture("itm.002.png"));
              h.advance(0.5f);
          }},
-        {"offers", "/market/disp", [&] { show(MarketDisp::create({2, 21})); }, drawn("sys.008.png")},
+        {"offers", "/market/disp",
+         [&] {
+             show(MarketDisp::create({2, 21}));
+         },
+         drawn("sys.008.png")},
         {"purchase", "/market/buy",
          [&] {
              if (!childOf<MarketBuy>(hub)) openBuy();
@@ -315,7 +331,11 @@ TEST_F(MarketMomentsTest, EveryRequestThatFailsLeavesItsScreenLive) {
              EXPECT_TRUE(h.findPicture("shp.037.png"));
          }},
         {"own listings", "/market/my", [&] { show(MarketMylist::create()); }, nullptr},
-        {"own listing", "/market/myitem", [&] { show(MarketMyitem::create({2, 9})); }, drawn("sys.008.png")},
+        {"own listing", "/market/myitem",
+         [&] {
+             show(MarketMyitem::create({2, 9}));
+         },
+         drawn("sys.008.png")},
         {"listing settlement", "/market/close",
          [&] {
              if (!dynamic_cast<MarketMyitem*>(hub->getLayer())) openListing();
@@ -333,7 +353,8 @@ TEST_F(MarketMomentsTest, EveryRequestThatFailsLeavesItsScreenLive) {
         {"own lots and bids", "/auct/my", [&] { show(AuctionMyList::create(0)); }, nullptr},
         {"own lot settlement", "/auct/result",
          [&] {
-             if (!dynamic_cast<AuctionSettlement*>(hub->getLayer())) openSettlement(ScreenId::AuctionMyResult);
+             if (!dynamic_cast<AuctionSettlement*>(hub->getLayer()))
+                 openSettlement(ScreenId::AuctionMyResult);
              settle();
          },
          drawn("shp.040.png")},
@@ -387,8 +408,9 @@ TEST_F(MarketMomentsTest, WhatTheServerDidReachesThePlayerAfterThePopupHasClosed
          }},
         // The bid pop-up closes at its Yes; the lot screen takes the reply.
         {"bid", "/auct/bid",
-         okBody(R"("ret":"BID_OK","usr":{"m":250000},"log":[{"bi":1001,"un":"たろう","bm":650,"t":5}],"auct":)" +
-                lotObject(300, "\"650\"")),
+         okBody(
+             R"("ret":"BID_OK","usr":{"m":250000},"log":[{"bi":1001,"un":"たろう","bm":650,"t":5}],"auct":)" +
+             lotObject(300, "\"650\"")),
          [&] {
              openLot();
              bid();

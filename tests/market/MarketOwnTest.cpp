@@ -21,8 +21,8 @@ TEST(MarketSettlement, RefusesOnlyUnsoldEquipmentWithAFullList) {
         size_t held;
         bool refused;
     };
-    for (const Case& c : std::vector<Case>{{4, 1, 119, false}, {4, 1, 120, true}, {4, 0, 120, false},
-                                           {2, 3, 500, false}}) {
+    for (const Case& c :
+         std::vector<Case>{{4, 1, 119, false}, {4, 1, 120, true}, {4, 0, 120, false}, {2, 3, 500, false}}) {
         SCOPED_TRACE(c.held);
         EXPECT_EQ(MarketMyitem::refusesClose(c.kind, c.left, c.held), c.refused);
     }
@@ -39,7 +39,8 @@ TEST(MarketSettlement, SalesTextAndMessage) {
 }
 
 TEST(MarketSettlement, ListingRecords) {
-    const eng::JsonDocument d = parsed(R"([{"x":"9","i":5,"m":"1200","c":0,"mc":3,"d":0},{"x":9,"c":7,"mc":4,"d":1}])");
+    const eng::JsonDocument d =
+        parsed(R"([{"x":"9","i":5,"m":"1200","c":0,"mc":3,"d":0},{"x":9,"c":7,"mc":4,"d":1}])");
     eng::Ptr<QVMylist> a = QVMylist::create(d.root()[0], 4);
     ASSERT_TRUE(a);
     EXPECT_EQ(a->x, 9);
@@ -90,8 +91,9 @@ class MarketOwnTest : public ::testing::Test, protected ItemFixture {
 };
 
 TEST_F(MarketOwnTest, TableListsKindsInOrderAndSoldOutInCrimson) {
-    openList(R"(,"me":[{"x":"4","i":41,"n":"剣","m":10,"c":0,"d":1}],"mc":[{"x":"1","i":11,"n":"草","m":1000,"c":2,"mc":3}],)"
-             R"("ms":[{"x":"2","i":21,"n":"箱","m":20,"c":0,"mc":1}])");
+    openList(
+        R"(,"me":[{"x":"4","i":41,"n":"剣","m":10,"c":0,"d":1}],"mc":[{"x":"1","i":11,"n":"草","m":1000,"c":2,"mc":3}],)"
+        R"("ms":[{"x":"2","i":21,"n":"箱","m":20,"c":0,"mc":1}])");
     ASSERT_EQ(list->listings().size(), 3u);
     EXPECT_EQ(list->listings()[0]->t, 1);
     EXPECT_EQ(list->listings()[1]->t, 2);
@@ -106,7 +108,9 @@ TEST_F(MarketOwnTest, TableListsKindsInOrderAndSoldOutInCrimson) {
         const char* badge;
         const char* left;
         eng::Color3B colour;
-    } rows[] = {{"草", "res/010.1.png", "2", grey}, {"箱", "res/010.2.png", "0", crimson}, {"剣", "res/010.4.png", "0", crimson}};
+    } rows[] = {{"草", "res/010.1.png", "2", grey},
+                {"箱", "res/010.2.png", "0", crimson},
+                {"剣", "res/010.4.png", "0", crimson}};
     float above = 1e9f;
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(rows[k].name);
@@ -141,8 +145,9 @@ TEST_F(MarketOwnTest, EmptyListSaysSo) {
 }
 
 TEST_F(MarketOwnTest, SettlingSendsTheListingAndReportsTheSales) {
-    openItem(2, 9, R"(,"mkt":{"x":"9","i":21,"m":500,"c":1,"mc":3},"item":{"t":2,"i":21,"n":"宝箱","r":2},)"
-                   R"("log":[{"x":2001,"n":"はなこ","c":2,"t":120}])");
+    openItem(2, 9,
+             R"(,"mkt":{"x":"9","i":21,"m":500,"c":1,"mc":3},"item":{"t":2,"i":21,"n":"宝箱","r":2},)"
+             R"("log":[{"x":2001,"n":"はなこ","c":2,"t":120}])");
     ASSERT_TRUE(item->listing());
     EXPECT_TRUE(h.hasText("3個"));
     EXPECT_TRUE(h.hasText("1個"));
@@ -154,14 +159,16 @@ TEST_F(MarketOwnTest, SettlingSendsTheListingAndReportsTheSales) {
     const testsupport::Form f = formFields(r->body);
     EXPECT_EQ(fieldValue(f, "t"), "2");
     EXPECT_EQ(fieldValue(f, "i"), "9");
-    ASSERT_TRUE(answer("/market/close", okBody(R"("ret":"CLOSE_OK","usr":{"m":1450},"get":[{"t":2,"i":21,"c":6}],)"
-                                               R"("cls":{"c":2,"m":950})")));
+    ASSERT_TRUE(
+        answer("/market/close", okBody(R"("ret":"CLOSE_OK","usr":{"m":1450},"get":[{"t":2,"i":21,"c":6}],)"
+                                       R"("cls":{"c":2,"m":950})")));
     EXPECT_EQ(lastMessage(hub), "\n清算が完了しました！\n\n販売数　2個\n売上げ　950qv");
     EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 21), 6);
 }
 
 TEST_F(MarketOwnTest, AnItemWithoutItsKindTakesTheScreensKind) {
-    openItem(2, 9, R"(,"mkt":{"x":"9","i":21,"m":500,"c":1,"mc":3},"item":{"i":21,"n":"宝箱","r":2},"log":[])");
+    openItem(2, 9,
+             R"(,"mkt":{"x":"9","i":21,"m":500,"c":1,"mc":3},"item":{"i":21,"n":"宝箱","r":2},"log":[])");
     EXPECT_TRUE(h.findPicture("itm.007.2.png"));
     EXPECT_FALSE(h.findPicture("itm.007.0.png"));
 }

@@ -15,8 +15,10 @@ using namespace itemtest;
 class MarketPanelsTest : public ::testing::Test, protected ItemFixture {
   protected:
     MarketPanelsTest() {
-        for (const char* f : {"shp.040.png", "shp.040_o.png", "shp.041.png", "shp.041_o.png"}) addFrame(f, 100, 80);
-        for (const char* p : {"auc/020.png", "auc/020_o.png", "auc/021.png", "auc/021_o.png"}) addPicture(p, 100, 80);
+        for (const char* f : {"shp.040.png", "shp.040_o.png", "shp.041.png", "shp.041_o.png"})
+            addFrame(f, 100, 80);
+        for (const char* p : {"auc/020.png", "auc/020_o.png", "auc/021.png", "auc/021_o.png"})
+            addPicture(p, 100, 80);
     }
 };
 
@@ -29,13 +31,22 @@ TEST_F(MarketPanelsTest, TheNameSlidesEasedOnlyOnTheOffersScreen) {
         bool eased;
     };
     const std::vector<Case> cases = {
-        {"offers", [] { return MarketDisp::create({2, 21}); }, "/market/disp",
-         okBody(R"("ret":"DISP_OK","item":{"t":2,"i":21,"n":"宝箱","r":3},"mkt":[])"), true},
-        {"own listing", [] { return MarketMyitem::create({2, 9}); }, "/market/myitem",
-         okBody(R"("ret":"MYITEM_OK","mkt":{"x":"9","i":21,"m":500,"c":1,"mc":3},"item":{"t":2,"i":21,"n":"宝箱"})"),
+        {"offers",
+         [] {
+             return MarketDisp::create({2, 21});
+         },
+         "/market/disp", okBody(R"("ret":"DISP_OK","item":{"t":2,"i":21,"n":"宝箱","r":3},"mkt":[])"), true},
+        {"own listing",
+         [] {
+             return MarketMyitem::create({2, 9});
+         },
+         "/market/myitem",
+         okBody(
+             R"("ret":"MYITEM_OK","mkt":{"x":"9","i":21,"m":500,"c":1,"mc":3},"item":{"t":2,"i":21,"n":"宝箱"})"),
          false},
         {"auction lot", [] { return AuctionDisp::create(7); }, "/auct/disp",
-         okBody(R"("ret":"DISP_OK","auct":{"i":7,"it":2,"ii":21,"in":"宝箱","ir":3,"bm":"600","t":300})"), false},
+         okBody(R"("ret":"DISP_OK","auct":{"i":7,"it":2,"ii":21,"in":"宝箱","ir":3,"bm":"600","t":300})"),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);

@@ -24,7 +24,9 @@ using namespace itemtest;
 using testsupport::fieldValue;
 using testsupport::formFields;
 
-eng::JsonDocument doc(const std::string& text) { return parsed(text); }
+eng::JsonDocument doc(const std::string& text) {
+    return parsed(text);
+}
 
 TEST(MarketNarrowing, FilterClassesSelectIdsInOrder) {
     struct Case {
@@ -40,7 +42,9 @@ TEST(MarketNarrowing, FilterClassesSelectIdsInOrder) {
         {"fs shorter than i shows all", R"({"i":[5,6,7],"fs":[1]})", {false, false, false}, {5, 6, 7}},
         {"fs missing shows all", R"({"i":[5,6]})", {false, false, false}, {5, 6}},
         {"i missing shows none", R"({"fs":[1]})", {true, true, true}, {}},
-        {"class out of range is shown, not read past the flags", R"({"i":[5,6,7],"fs":[0,4,99]})", {false, false, false},
+        {"class out of range is shown, not read past the flags",
+         R"({"i":[5,6,7],"fs":[0,4,99]})",
+         {false, false, false},
          {5, 6, 7}},
         {"not an object", R"(3)", {true}, {}},
     };
@@ -139,30 +143,34 @@ TEST(MarketBuyRules, EnhancedValue) {
         int v, g, l, expected;
     };
     // l 10 uses g/100 + 0.2, l 11 adds 0.1 more; l 0 gives v.
-    for (const Case& c : std::vector<Case>{{100, 0, 0, 100}, {100, 10, 5, 250}, {100, 0, 11, 430}, {50, 25, 3, 118},
-                                           {100, 10, 10, 400}, {100, 10, 11, 540}}) {
+    for (const Case& c : std::vector<Case>{{100, 0, 0, 100},
+                                           {100, 10, 5, 250},
+                                           {100, 0, 11, 430},
+                                           {50, 25, 3, 118},
+                                           {100, 10, 10, 400},
+                                           {100, 10, 11, 540}}) {
         SCOPED_TRACE(c.l);
         EXPECT_EQ(MarketBuy::enhancedValue(c.v, c.g, c.l), c.expected);
     }
 }
 
 std::string marketReply(const std::string& ms = R"({"i":[21,22,23],"fs":[1,2,2]})") {
-    return okBody(R"("ret":"OK","mc":{"i":[11]},"ms":)" + ms + R"(,"mt":{"i":[],"fs":[]},"me":{"i":[41],"fs":[1]})");
+    return okBody(R"("ret":"OK","mc":{"i":[11]},"ms":)" + ms +
+                  R"(,"mt":{"i":[],"fs":[]},"me":{"i":[41],"fs":[1]})");
 }
 
 class MarketScreenTest : public ::testing::Test, protected ItemFixture {
   protected:
     MarketScreenTest() {
         for (const char* f : {"shp.030.png", "shp.031.png", "shp.032.png", "shp.033.png", "shp.035.png",
-                              "shp.035_o.png", "shp.036.png", "shp.036_o.png", "shp.037.png", "shp.037_o.png", "sys.030.png",
-                              "sys.031.png", "sys.031_o.png", "sys.032.png", "sys.032_o.png"})
+                              "shp.035_o.png", "shp.036.png", "shp.036_o.png", "shp.037.png", "shp.037_o.png",
+                              "sys.030.png", "sys.031.png", "sys.031_o.png", "sys.032.png", "sys.032_o.png"})
             addFrame(f, 100, 80);
-        for (const char* p : {"shp/m", "shp/030.png", "shp/030_o.png", "shp/031.png", "shp/031_o.png", "shp/070.png",
-                              "shp/070_o.png", "gld/002.png", "itm/21.png", "it2/21.png"})
+        for (const char* p : {"shp/m", "shp/030.png", "shp/030_o.png", "shp/031.png", "shp/031_o.png",
+                              "shp/070.png", "shp/070_o.png", "gld/002.png", "itm/21.png", "it2/21.png"})
             addPicture(p, 100, 80);
         // The filter's reset button is a sheet-frame button with a file's name.
-        for (const char* f : {"shp/070.png", "shp/070_o.png"})
-            addLooseFrame(f, 100, 80);
+        for (const char* f : {"shp/070.png", "shp/070_o.png"}) addLooseFrame(f, 100, 80);
         for (int i = 0; i < 9; ++i) {
             addPicture(QV::formatCd("shp/04%d.png", i), 100, 80);
             addPicture(QV::formatCd("shp/04%d_o.png", i), 100, 80);
@@ -352,7 +360,8 @@ TEST_F(MarketScreenTest, TogglesAndTheFilterButtonShowTheirStateAtOnce) {
 
 class MarketDispTest : public MarketScreenTest {
   protected:
-    MarketDisp* openDisp(int kind, const std::string& offers, const std::string& item = R"({"t":2,"i":21,"n":"宝箱","r":3})") {
+    MarketDisp* openDisp(int kind, const std::string& offers,
+                         const std::string& item = R"({"t":2,"i":21,"n":"宝箱","r":3})") {
         start();
         eng::Ptr<MarketDisp> d = MarketDisp::create({kind, 21});
         disp = d.get();
@@ -427,7 +436,8 @@ TEST_F(MarketDispTest, SoldOutRefreshesAndSays) {
     MarketBuy* buy = openBuy(0);
     ASSERT_TRUE(buy);
     buy->goBuy();
-    ASSERT_TRUE(answer("/market/buy", okBody(R"("ret":"BUY_NG","usr":{"m":1000},"mkt":[{"x":"7","m":"100","c":0}])")));
+    ASSERT_TRUE(answer("/market/buy",
+                       okBody(R"("ret":"BUY_NG","usr":{"m":1000},"mkt":[{"x":"7","m":"100","c":0}])")));
     EXPECT_EQ(lastMessage(hub), MarketBuy::kMsgSoldOut);
     ASSERT_EQ(disp->offers().size(), 1u);
     EXPECT_EQ(disp->offers()[0]->c, 0);
@@ -444,18 +454,19 @@ TEST_F(MarketDispTest, AnOfferWithoutItsIdCannotBeBought) {
 
 TEST_F(MarketDispTest, RepliesAfterLeavingChangeNothing) {
     replytest::expectNothingAfterLeaving(
-        h, {.path = "/market/disp",
-            .body = okBody(R"("ret":"DISP_OK","item":{"t":2,"i":21,"n":"宝箱"},"mkt":[{"x":"1","m":1,"c":1}])"),
-            .send =
-                [&] {
-                    start();
-                    eng::Ptr<MarketDisp> d = MarketDisp::create({2, 21});
-                    disp = d.get();
-                    hub->changeLayerL(d.get());
-                    h.stepFrames(1);
-                },
-            .leave = [&] { disp->removeFromParent(); },
-            .check = [&] { EXPECT_FALSE(h.hasText("宝箱")); }});
+        h,
+        {.path = "/market/disp",
+         .body = okBody(R"("ret":"DISP_OK","item":{"t":2,"i":21,"n":"宝箱"},"mkt":[{"x":"1","m":1,"c":1}])"),
+         .send =
+             [&] {
+                 start();
+                 eng::Ptr<MarketDisp> d = MarketDisp::create({2, 21});
+                 disp = d.get();
+                 hub->changeLayerL(d.get());
+                 h.stepFrames(1);
+             },
+         .leave = [&] { disp->removeFromParent(); },
+         .check = [&] { EXPECT_FALSE(h.hasText("宝箱")); }});
 }
 
 } // namespace

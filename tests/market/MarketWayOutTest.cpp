@@ -16,17 +16,19 @@ using namespace itemtest;
 const std::string kOffers =
     okBody(R"("ret":"DISP_OK","usr":{"g":5,"m":1000},"item":{"t":2,"i":21,"n":"宝箱","r":3},)"
            R"("mkt":[{"x":"7","m":"100","c":3,"un":"じろう"}])");
-const std::string kLot =
-    okBody(R"("ret":"DISP_OK","usr":{"m":900000},"log":[],"auct":)"
-           R"({"i":7,"it":2,"ii":21,"in":"宝箱","ir":3,"lm":100,"bi":5,"bbm":300,"st":0,"bm":"600","t":300})");
+const std::string kLot = okBody(
+    R"("ret":"DISP_OK","usr":{"m":900000},"log":[],"auct":)"
+    R"({"i":7,"it":2,"ii":21,"in":"宝箱","ir":3,"lm":100,"bi":5,"bbm":300,"st":0,"bm":"600","t":300})");
 
 class MarketWayOutTest : public ::testing::TestWithParam<const char*>, public ItemFixture {
   public:
     MarketWayOutTest() {
-        for (const char* f : {"shp.030.png", "shp.031.png", "shp.032.png", "shp.033.png", "shp.035.png", "shp.035_o.png",
-                              "shp.036.png", "shp.036_o.png", "shp.037.png", "shp.037_o.png", "sys.030.png"})
+        for (const char* f :
+             {"shp.030.png", "shp.031.png", "shp.032.png", "shp.033.png", "shp.035.png", "shp.035_o.png",
+              "shp.036.png", "shp.036_o.png", "shp.037.png", "shp.037_o.png", "sys.030.png"})
             addFrame(f, 100, 80);
-        for (const char* p : {"shp/m.png", "it2/21.png", "auc/020.png", "auc/020_o.png", "auc/021.png", "auc/021_o.png"})
+        for (const char* p :
+             {"shp/m.png", "it2/21.png", "auc/020.png", "auc/020_o.png", "auc/021.png", "auc/021_o.png"})
             addPicture(p, 100, 80);
     }
 
@@ -59,7 +61,8 @@ class MarketWayOutTest : public ::testing::TestWithParam<const char*>, public It
                     .live =
                         [this] {
                             tapOffer();
-                            EXPECT_TRUE(h.findPicture("shp.037.png")) << "the offers do not open the pop-up again";
+                            EXPECT_TRUE(h.findPicture("shp.037.png"))
+                                << "the offers do not open the pop-up again";
                         }};
         return {.screen = "the auction's bid pop-up",
                 .open =

@@ -27,17 +27,14 @@ constexpr eng::Vec2 kStrip{600, 60};
 // A floor of 20 solid tiles on row 0 (its top at y 152) and the hero on tile (1, 1), standing.
 std::string stage(const std::string& more = "", const char* start = "{\"x\": 1, \"y\": 1}") {
     std::string s = std::string("{\"p\": ") + start + ", \"m\": [";
-    for (int x = 0; x < 20; ++x)
-        s += "{\"t\": 2, \"x\": " + std::to_string(x) + "}, ";
+    for (int x = 0; x < 20; ++x) s += "{\"t\": 2, \"x\": " + std::to_string(x) + "}, ";
     s += more.empty() ? "{\"t\": 7}" : more;
     return s + "]}";
 }
 
 class AdventureGameTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        minitest::usePlaceholderArt();
-    }
+    void SetUp() override { minitest::usePlaceholderArt(); }
 
     // Runs the game on `stages` and plays through the intro.
     AdventureGame* start(std::initializer_list<const char*> stages) {
@@ -45,7 +42,8 @@ class AdventureGameTest : public ::testing::Test {
         h.run(AdventureGame::scene());
         game = minitest::runningLayer<AdventureGame>();
         if (game) {
-            EXPECT_TRUE(h.runUntil([this] { return game->state() == AdventureGame::kPlaying && !game->frozen(); }));
+            EXPECT_TRUE(
+                h.runUntil([this] { return game->state() == AdventureGame::kPlaying && !game->frozen(); }));
         }
         return game;
     }
@@ -62,14 +60,12 @@ class AdventureGameTest : public ::testing::Test {
                 xs.push_back(c->getPositionX());
         std::sort(xs.begin(), xs.end());
         for (size_t k = 0; k < xs.size(); ++k)
-            if (xs[k] != QV::cpT(static_cast<float>(k + 1) * 32 - 310, 448).x)
-                return -1;
+            if (xs[k] != QV::cpT(static_cast<float>(k + 1) * 32 - 310, 448).x) return -1;
         return static_cast<int>(xs.size());
     }
     int menuLayers() const {
         int n = 0;
-        for (eng::Node* c : game->getChildren())
-            n += c->getTag() == AdventureGame::kMenuTag;
+        for (eng::Node* c : game->getChildren()) n += c->getTag() == AdventureGame::kMenuTag;
         return n;
     }
     // Highest centre reached by one jump from standing; the button released after `held` frames.
@@ -78,12 +74,10 @@ class AdventureGameTest : public ::testing::Test {
         float peak = ground;
         h.touchDown(kJump);
         for (int f = 0; f < 200; ++f) {
-            if (f == held)
-                h.touchUp(kJump);
+            if (f == held) h.touchUp(kJump);
             h.stepFrames(1);
             peak = std::max(peak, heroAt().y);
-            if (f > held && game->hero().jump == CharMe::kStanding)
-                break;
+            if (f > held && game->hero().jump == CharMe::kStanding) break;
         }
         return peak - ground;
     }
@@ -149,7 +143,8 @@ TEST_F(AdventureGameTest, AJumpRisesAsFarAsTheButtonIsHeld) {
 
 TEST_F(AdventureGameTest, AFallThatHasJustBegunCanStillTurnIntoAJump) {
     // Only one floor tile: walking right leaves it.
-    ASSERT_TRUE(start({"{\"p\": {\"x\": 1, \"y\": 1}, \"m\": [{\"t\": 2, \"x\": 1}, {\"t\": 2, \"x\": 5, \"sw\": 320}]}"}));
+    ASSERT_TRUE(start(
+        {"{\"p\": {\"x\": 1, \"y\": 1}, \"m\": [{\"t\": 2, \"x\": 1}, {\"t\": 2, \"x\": 5, \"sw\": 320}]}"}));
     h.touchDown(kRight);
     ASSERT_TRUE(h.runUntil([this] { return game->hero().jump == CharMe::kFalling; }, 60));
     h.touchUp(kRight);
@@ -215,7 +210,8 @@ TEST_F(AdventureGameTest, ContinueRebuildsTheStageUntilTheLivesRunOut) {
         EXPECT_EQ(game->manager()->getObject(9), nullptr) << "the switch removed the block";
         h.advance(1);
         ASSERT_TRUE(h.tapText("CONTINUE"));
-        ASSERT_TRUE(h.runUntil([this] { return game->state() == AdventureGame::kPlaying && !game->frozen(); }, 300));
+        ASSERT_TRUE(
+            h.runUntil([this] { return game->state() == AdventureGame::kPlaying && !game->frozen(); }, 300));
         h.advance(0.7f); // the used life's icon has faded away
         EXPECT_EQ(game->lives(), life - 1);
         EXPECT_EQ(lifeIconsDrawn(), life - 1) << "the icons left are the lives left, from the left";
@@ -265,7 +261,8 @@ TEST_F(AdventureGameTest, TheGoalSlidesTheNextStageInAndTheLastOneClears) {
     EXPECT_EQ(menuLayers(), 0);
     h.advance(1.0f);
     EXPECT_FLOAT_EQ(heroAt().x, 32) << "the new stage's start tile is not used";
-    ASSERT_TRUE(h.runUntil([this] { return game->state() == AdventureGame::kPlaying && !game->frozen(); }, 60));
+    ASSERT_TRUE(
+        h.runUntil([this] { return game->state() == AdventureGame::kPlaying && !game->frozen(); }, 60));
     EXPECT_FLOAT_EQ(game->manager()->container()->getPositionX(), 0);
     h.touchDown(kRight);
     ASSERT_TRUE(h.runUntil([this] { return game->state() == AdventureGame::kCleared; }, 300));
@@ -397,7 +394,7 @@ TEST(AdventureGameControls, ButtonSquaresIncludeTheirEdges) {
         int move;
         bool jump;
     } cases[] = {
-        {{100, 230}, 1, false}, {{15, 145}, 1, false}, {{185, 315}, 1, false}, {{175, 230}, 1, false},
+        {{100, 230}, 1, false}, {{15, 145}, 1, false},  {{185, 315}, 1, false}, {{175, 230}, 1, false},
         {{186, 230}, 2, false}, {{335, 230}, 2, false}, {{336, 230}, 0, false}, {{500, 230}, 0, true},
         {{585, 315}, 0, true},  {{586, 230}, 0, false}, {{100, 316}, 0, false},
     };

@@ -28,8 +28,7 @@ P::Hero hero(float x, float y, float speed = 0, int jump = P::kStanding, bool le
 // The floor of row 0 under columns 0 to 5 (its top at y 152), then `more`.
 std::vector<P::Body> floorAnd(std::vector<P::Body> more = {}) {
     std::vector<P::Body> bodies;
-    for (int x = 0; x < 6; ++x)
-        bodies.push_back(tile(P::kSolidKind, x, 0));
+    for (int x = 0; x < 6; ++x) bodies.push_back(tile(P::kSolidKind, x, 0));
     bodies.insert(bodies.end(), more.begin(), more.end());
     return bodies;
 }
@@ -50,9 +49,15 @@ Out out(float x, float y, float speed, int jump, int jumpInput = 0, bool facesLe
         std::vector<P::Note> notes = {}) {
     return {{x, y}, speed, jump, jumpInput, facesLeft, std::move(notes)};
 }
-std::vector<P::Note> said(std::vector<P::Note> notes) { return notes; }
-std::vector<P::Body> nothing() { return {}; }
-std::vector<P::Body> only(std::vector<P::Body> bodies) { return bodies; }
+std::vector<P::Note> said(std::vector<P::Note> notes) {
+    return notes;
+}
+std::vector<P::Body> nothing() {
+    return {};
+}
+std::vector<P::Body> only(std::vector<P::Body> bodies) {
+    return bodies;
+}
 P::Body falling(P::Body b) {
     b.falling = true;
     return b;
@@ -84,8 +89,10 @@ const std::vector<Case>& cases() {
          out(48, 299.9f, decayed(-0.1f), P::kFalling)},
         {"falls no faster than the cap", hero(48, 300, -14, P::kFalling), kNone, 0, nothing(),
          out(48, 286, -14, P::kFalling)},
-        {"lands on a block", hero(48, 172, -8, P::kFalling), kNone, 0, floorAnd(), out(48, 168, 0, P::kFalling)},
-        {"a jump lands as standing", hero(48, 172, -8, P::kRising), kNone, 0, floorAnd(), out(48, 168, 0, kStand)},
+        {"lands on a block", hero(48, 172, -8, P::kFalling), kNone, 0, floorAnd(),
+         out(48, 168, 0, P::kFalling)},
+        {"a jump lands as standing", hero(48, 172, -8, P::kRising), kNone, 0, floorAnd(),
+         out(48, 168, 0, kStand)},
         {"jumps from standing", hero(48, 168), kNone, kHeld, floorAnd(),
          out(48, 178, decayed(10), P::kBoosting, kHeld, false, said({{E::Jumped}}))},
         {"the held button boosts", hero(48, 200, 8, P::kBoosting), kNone, kHeld, nothing(),
@@ -96,7 +103,8 @@ const std::vector<Case>& cases() {
          out(48, 310, decayed(10), P::kBoosting, kHeld, false, said({{E::Jumped}}))},
         {"a fast fall cannot", hero(48, 300, -5, P::kFalling), kNone, kHeld, nothing(),
          out(48, 295, decayed(-5), P::kFalling, kHeld)},
-        {"the head hits a block", hero(48, 190, 10, P::kBoosting), kNone, kHeld, only({tile(P::kSolidKind, 1, 3)}),
+        {"the head hits a block", hero(48, 190, 10, P::kBoosting), kNone, kHeld,
+         only({tile(P::kSolidKind, 1, 3)}),
          out(48, 200, -0.1f, P::kRising, 0, false, said({{E::HeadBumped}}))},
         {"a wall on the right", hero(100, 168), P::kRight, 0, floorAnd({tile(P::kSolidKind, 3, 1)}),
          out(88, 168, 0, kStand)},
@@ -112,13 +120,15 @@ const std::vector<Case>& cases() {
         {"an inert body is none", hero(48, 168), kNone, 0, floorAnd({tile(P::kInertKind, 1, 1)}),
          out(48, 168, 0, kStand)},
         {"a body that has left the list is none", hero(48, 168), kNone, 0,
-         only({unlisted(tile(P::kSolidKind, 1, 0)), unlisted(tile(kDeadly, 1, 1))}), out(48, 168, -0.1f, kStand)},
+         only({unlisted(tile(P::kSolidKind, 1, 0)), unlisted(tile(kDeadly, 1, 1))}),
+         out(48, 168, -0.1f, kStand)},
         {"the dying hero drifts past everything", hero(48, 168, 10, P::kDying, true), kNone, 0,
          floorAnd({tile(kDeadly, 1, 1)}), out(45.75f, 178, decayed(10), P::kDying, 0, true)},
         {"a falling block falls, and kills below", hero(48, 168), kNone, 0,
          floorAnd({falling(tile(P::kFallingKind, 1, 2))}),
          out(48, 168, 0, kStand, 0, false, said({{E::BlockFell, 6}, {E::Touched, 6}}))},
-        {"a falling block lands on a solid", hero(300, 168), kNone, 0, floorAnd({falling(tile(P::kFallingKind, 2, 1))}),
+        {"a falling block lands on a solid", hero(300, 168), kNone, 0,
+         floorAnd({falling(tile(P::kFallingKind, 2, 1))}),
          out(300, 168, -0.1f, kStand, 0, false, said({{E::BlockLanded, 6}}))},
         {"a block that joined in this frame: a floor for blocks, not for the hero", hero(48, 168), kNone, 0,
          only({falling(tile(P::kFallingKind, 5, 2)), unscanned(tile(P::kSolidKind, 5, 1)),
@@ -176,8 +186,7 @@ TEST(AdventurePhysicsTest, TheWalkCounterChangesThePictureEverySixFrames) {
     for (int frame = 1; frame <= 24; ++frame) {
         f.hero.at = {48, 168};
         P::step(f);
-        if (f.walkPictureChanged)
-            changedAt.push_back(frame);
+        if (f.walkPictureChanged) changedAt.push_back(frame);
     }
     EXPECT_EQ(changedAt, (std::vector<int>{6, 12, 18, 24}));
 }
@@ -187,8 +196,7 @@ struct Reactions : P::Reactor {
     size_t on = 0;
     std::function<bool(P::Frame&)> react;
     bool onNote(P::Frame& f, const P::Note& n) override {
-        if (n.event != E::Touched || n.body != on || !react)
-            return true;
+        if (n.event != E::Touched || n.body != on || !react) return true;
         auto once = std::move(react);
         react = nullptr;
         return once(f);

@@ -21,8 +21,7 @@ using Manager = AdventureGame::ObjectManager;
 template <class C> std::string caseName(const ::testing::TestParamInfo<C>& info) {
     std::string n = info.param.name;
     for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return n;
 }
 
@@ -45,8 +44,8 @@ const StageCase kStages[] = {
     {"wrong types everywhere", "{\"p\": \"x\", \"m\": {\"t\": 2}}", true, 0, 16, 136},
     {"start as text numbers", "{\"p\": {\"x\": \"3\", \"y\": true}}", true, 0, 16, 136},
     {"entries of every kind",
-     "{\"m\": [{\"t\": 0, \"x\": 1}, {\"x\": 2}, {\"t\": \"2\"}, 5, null, [2], {\"t\": 2}, {\"t\": 9}]}", true, 2, 16,
-     136},
+     "{\"m\": [{\"t\": 0, \"x\": 1}, {\"x\": 2}, {\"t\": \"2\"}, 5, null, [2], {\"t\": 2}, {\"t\": 9}]}",
+     true, 2, 16, 136},
     {"numbers beyond an int",
      "{\"p\": {\"x\": 2147483647, \"y\": -2147483648}, \"m\": [{\"t\": 2, \"x\": 2147483647, \"y\": 1e300, "
      "\"sw\": -5, \"g\": 2147483647, \"f\": -3, \"a\": [1, 1e20, \"a\", {}]}]}",
@@ -61,8 +60,7 @@ TEST_P(StageFileTest, BuildsWhatCanBeRead) {
     const StageCase& c = GetParam();
     eng::Ptr<Manager> m = Manager::createFromText(c.text);
     ASSERT_EQ(m != nullptr, c.builds);
-    if (!m)
-        return;
+    if (!m) return;
     EXPECT_EQ(m->objects().size(), c.objects);
     EXPECT_FLOAT_EQ(m->getStartPosition().x, c.startX);
     EXPECT_FLOAT_EQ(m->getStartPosition().y, c.startY);
@@ -73,18 +71,17 @@ TEST_P(StageFileTest, BuildsWhatCanBeRead) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, StageFileTest, ::testing::ValuesIn(kStages),
-                         caseName<StageCase>);
+INSTANTIATE_TEST_SUITE_P(Stages, StageFileTest, ::testing::ValuesIn(kStages), caseName<StageCase>);
 
 TEST(AdventureStageTest, PlacesObjectsOnTheGridAndPicksTheirPictures) {
     eng::test::Harness h;
     minitest::usePlaceholderArt();
-    eng::Ptr<Manager> m = Manager::createFromText(
-        "{\"m\": [{\"t\": 3, \"sw\": 64, \"sh\": 64, \"x\": 2, \"y\": 0},"
-        " {\"t\": 2, \"x\": 1, \"y\": 3, \"sw\": 64, \"i\": 7, \"g\": 4},"
-        " {\"t\": 9, \"x\": 5, \"i\": 0},"
-        " {\"t\": 6, \"x\": 4, \"i\": 12, \"a\": [13]},"
-        " {\"t\": 7, \"x\": 6, \"i\": 40, \"f\": 1, \"extra\": \"ignored\"}]}");
+    eng::Ptr<Manager> m =
+        Manager::createFromText("{\"m\": [{\"t\": 3, \"sw\": 64, \"sh\": 64, \"x\": 2, \"y\": 0},"
+                                " {\"t\": 2, \"x\": 1, \"y\": 3, \"sw\": 64, \"i\": 7, \"g\": 4},"
+                                " {\"t\": 9, \"x\": 5, \"i\": 0},"
+                                " {\"t\": 6, \"x\": 4, \"i\": 12, \"a\": [13]},"
+                                " {\"t\": 7, \"x\": 6, \"i\": 40, \"f\": 1, \"extra\": \"ignored\"}]}");
     ASSERT_TRUE(m);
     ASSERT_EQ(m->objects().size(), 5u);
     const Object& spike = *m->objects()[0];
@@ -155,7 +152,8 @@ TEST(AdventureStageTest, ActionsRunInTurnAndAnUnknownCodeHaltsTheList) {
 TEST(AdventureStageTest, ActionsPlaceSpikesAndBlocksAndRemoveTheirObject) {
     eng::test::Harness h;
     minitest::usePlaceholderArt();
-    eng::Ptr<Manager> m = oneObject("{\"t\": 4, \"x\": 3, \"y\": 1, \"i\": 5, \"n\": 1, \"sw\": 64, \"a\": [10, 11, 12]}");
+    eng::Ptr<Manager> m =
+        oneObject("{\"t\": 4, \"x\": 3, \"y\": 1, \"i\": 5, \"n\": 1, \"sw\": 64, \"a\": [10, 11, 12]}");
     eng::Ptr<eng::Scene> stage = eng::Scene::create();
     h.run(stage.get());
     stage->addChild(m->container()); // on stage, so that the pictures' actions run
@@ -182,7 +180,8 @@ TEST(AdventureStageTest, ActionsPlaceSpikesAndBlocksAndRemoveTheirObject) {
     h.advance(0.2f);
     EXPECT_EQ(o->picture.get(), nullptr) << "the vanished object's picture is removed after blinking";
     h.advance(0.2f);
-    EXPECT_NEAR(spike.rect().midY(), o->position.y - 32, 0.01f) << "the spike's rectangle follows its picture";
+    EXPECT_NEAR(spike.rect().midY(), o->position.y - 32, 0.01f)
+        << "the spike's rectangle follows its picture";
 }
 
 struct SwitchCase {
@@ -194,10 +193,10 @@ struct SwitchCase {
 };
 const SwitchCase kSwitches[] = {
     {"one target", "{\"t\": 4, \"g\": 7, \"a\": [13]}, {\"t\": 4, \"g\": 8, \"a\": [13]}", "[7]", 0, 1, 0},
-    {"a target listed twice runs two actions", "{\"t\": 4, \"g\": 7, \"a\": [13, 13]}, {\"t\": 4, \"g\": 7, \"a\": [13]}",
-     "[7, 7]", 0, 2, 0},
-    {"the id step sends the second call on", "{\"t\": 4, \"g\": 7, \"a\": [1]}, {\"t\": 4, \"g\": 7, \"a\": [13]}",
-     "[7, 7]", 0, 1, 1},
+    {"a target listed twice runs two actions",
+     "{\"t\": 4, \"g\": 7, \"a\": [13, 13]}, {\"t\": 4, \"g\": 7, \"a\": [13]}", "[7, 7]", 0, 2, 0},
+    {"the id step sends the second call on",
+     "{\"t\": 4, \"g\": 7, \"a\": [1]}, {\"t\": 4, \"g\": 7, \"a\": [13]}", "[7, 7]", 0, 1, 1},
     {"a halted target still spends the switch", "{\"t\": 4, \"g\": 7, \"a\": [5, 1]}", "[7]", 0, 0, 0},
     {"every target missing", "{\"t\": 4, \"g\": 7, \"a\": [13]}", "[3, 0, -1]", 5, 0, 0},
 };
@@ -208,8 +207,8 @@ TEST_P(SwitchTest, ReachesTheFirstObjectOfEachId) {
     eng::test::Harness h;
     minitest::usePlaceholderArt();
     const SwitchCase& c = GetParam();
-    eng::Ptr<Manager> m = Manager::createFromText(std::string("{\"m\": [{\"t\": 5, \"s\": ") + c.targets + "}, " +
-                                                  c.objects + "]}");
+    eng::Ptr<Manager> m = Manager::createFromText(std::string("{\"m\": [{\"t\": 5, \"s\": ") + c.targets +
+                                                  "}, " + c.objects + "]}");
     ASSERT_TRUE(m);
     Object& sw = *m->objects()[0];
     sw.swithOn();
@@ -227,8 +226,7 @@ TEST(AdventureStageTest, ASwitchThatMissesLogsItsTargetsAtEveryContact) {
     eng::Ptr<Manager> m = oneObject("{\"t\": 5, \"s\": [41, 42]}");
     Object& sw = *m->objects()[0];
     ::testing::internal::CaptureStderr();
-    for (int frame = 0; frame < 3; ++frame)
-        sw.swithOn();
+    for (int frame = 0; frame < 3; ++frame) sw.swithOn();
     const std::string log = ::testing::internal::GetCapturedStderr();
     const std::string once = "[AdventureGame] OBJ_TYPE_SWITCH: 41\n[AdventureGame] OBJ_TYPE_SWITCH: 42\n";
     EXPECT_EQ(log, once + once + once);

@@ -37,7 +37,9 @@ class EscapeGameTest : public ::testing::Test {
         testsupport::addPicture("hom/903.png", 80, 80);
     }
 
-    int setting() const { return eng::UserDefault::getInstance().getIntegerForKey(EscapeGame::kSettingKey, 0); }
+    int setting() const {
+        return eng::UserDefault::getInstance().getIntegerForKey(EscapeGame::kSettingKey, 0);
+    }
     void setSetting(int v) {
         eng::UserDefault::getInstance().setIntegerForKey(EscapeGame::kSettingKey, v);
         eng::UserDefault::getInstance().flush();
@@ -47,8 +49,7 @@ class EscapeGameTest : public ::testing::Test {
     EscapeGame* start() {
         h.run(EscapeGame::scene());
         game = minitest::runningLayer<EscapeGame>();
-        if (!game)
-            return nullptr;
+        if (!game) return nullptr;
         h.advance(2.7f);
         for (int step = 1; step <= 5; ++step) {
             h.tap(kAnywhere);
@@ -92,14 +93,14 @@ class EscapeGameTest : public ::testing::Test {
         tapRoom(61, 269);        // close-up 41
         tapRoom(321, 283);       // the sealed box
         h.advance(2.5f);
-        tapRoom(322, 246);       // false bottom
-        tapRoom(390, 217);       // the key
+        tapRoom(322, 246); // false bottom
+        tapRoom(390, 217); // the key
         tapButton(kBackButton);
-        tapButton(kLeftButton);  // room 3
-        tapRoom(399, 240);       // close-up 32
-        tapSlot(2);              // the key
-        tapRoom(443, 348);       // opens the box
-        tapRoom(345, 365);       // the axe
+        tapButton(kLeftButton); // room 3
+        tapRoom(399, 240);      // close-up 32
+        tapSlot(2);             // the key
+        tapRoom(443, 348);      // opens the box
+        tapRoom(345, 365);      // the axe
         tapButton(kBackButton);
         if (scratch) {
             tapSlot(2);
@@ -108,7 +109,7 @@ class EscapeGameTest : public ::testing::Test {
             tapRoom(321, 392);      // scratched
             EXPECT_EQ(game->progress(1), 1);
             EXPECT_EQ(game->selectedItem(), (Item{4, 45})) << "the axe stays selected";
-            tapRoom(321, 392);      // the whisper, only after an earlier escape
+            tapRoom(321, 392); // the whisper, only after an earlier escape
             tapSlot(2);
             tapButton(kLeftButton);
             tapButton(kLeftButton); // room 3
@@ -133,8 +134,7 @@ class EscapeGameTest : public ::testing::Test {
             h.stepFrames(1);
             if (f % 10 == 0)
                 for (const std::string& t : h.visibleTexts())
-                    if (std::find(seen.begin(), seen.end(), t) == seen.end())
-                        seen.push_back(t);
+                    if (std::find(seen.begin(), seen.end(), t) == seen.end()) seen.push_back(t);
         }
         return seen;
     }
@@ -203,8 +203,7 @@ TEST_F(EscapeGameTest, TheWholeRoadOutAndTheSettingItLeaves) {
     EXPECT_EQ(game->progress(3), 212);
     EXPECT_EQ(game->progress(4), 333);
     EXPECT_EQ(game->slot(4), (Item{4, 78}));
-    for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(game->slot(k), (Item{-1, -1})) << k;
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(game->slot(k), (Item{-1, -1})) << k;
     EXPECT_TRUE(played("SE021.ogg"));
     tapRoom(321, 392); // the corundum makes the hole at once
     EXPECT_EQ(game->progress(1) % 10, 2);
@@ -246,10 +245,8 @@ TEST_F(EscapeGameTest, AViewLaysThePicturesOfItsDigit) {
         SCOPED_TRACE(std::to_string(c.view) + " showing " + std::to_string(c.digit));
         game->roomView(c.view, c.digit);
         h.stepFrames(1);
-        for (const char* picture : c.shown)
-            EXPECT_NE(h.findPicture(picture), nullptr) << picture;
-        for (const char* picture : c.hidden)
-            EXPECT_EQ(h.findPicture(picture), nullptr) << picture;
+        for (const char* picture : c.shown) EXPECT_NE(h.findPicture(picture), nullptr) << picture;
+        for (const char* picture : c.hidden) EXPECT_EQ(h.findPicture(picture), nullptr) << picture;
     }
 }
 
@@ -469,7 +466,8 @@ namespace {
 
 // The display shows the time before the tick lowers it: leaving while it shows 00:01 is already
 // too late, while it shows 00:02 it is an escape.
-class EscapeDoorTimingTest : public EscapeGameTest, public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+class EscapeDoorTimingTest : public EscapeGameTest,
+                             public ::testing::WithParamInterface<std::pair<const char*, int>> {};
 
 TEST_P(EscapeDoorTimingTest, LeavingAtTheLastSecondsOfTheClock) {
     ASSERT_TRUE(start());

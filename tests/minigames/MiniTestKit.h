@@ -31,8 +31,7 @@ inline void writeStages(eng::test::Harness& h, std::initializer_list<const char*
     for (const char* text : texts) {
         const std::string path = root + "png/adv/stage" + std::to_string(n++);
         files.removeFile(path);
-        if (text)
-            files.writeFile(path, text);
+        if (text) files.writeFile(path, text);
     }
     files.setSearchPaths({root});
 }
@@ -40,10 +39,8 @@ inline void writeStages(eng::test::Harness& h, std::initializer_list<const char*
 // The first child of the running scene (or of the one arriving) as T.
 template <class T> T* runningLayer() {
     eng::Scene* s = eng::director().getRunningScene();
-    if (auto* t = dynamic_cast<eng::TransitionScene*>(s))
-        s = t->inScene();
-    if (!s || s->getChildren().empty())
-        return nullptr;
+    if (auto* t = dynamic_cast<eng::TransitionScene*>(s)) s = t->inScene();
+    if (!s || s->getChildren().empty()) return nullptr;
     return dynamic_cast<T*>(s->getChildren()[0]);
 }
 

@@ -23,8 +23,7 @@ constexpr eng::Vec2 kEscapeRightButton{590, 518};
 // A floor of 20 tiles and the hero on tile (1, 1); `more` adds objects.
 std::string floorStage(const std::string& more) {
     std::string s = "{\"p\": {\"x\": 1, \"y\": 1}, \"m\": [";
-    for (int x = 0; x < 20; ++x)
-        s += "{\"t\": 2, \"x\": " + std::to_string(x) + "}, ";
+    for (int x = 0; x < 20; ++x) s += "{\"t\": 2, \"x\": " + std::to_string(x) + "}, ";
     return s + more + "]}";
 }
 
@@ -37,7 +36,9 @@ struct MissingCase {
     bool (*play)(MinigamesMissingPictureTest&);
 };
 
-void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.presentation << " without " << c.missing; }
+void PrintTo(const MissingCase& c, std::ostream* os) {
+    *os << c.presentation << " without " << c.missing;
+}
 
 class MinigamesMissingPictureTest : public ::testing::TestWithParam<MissingCase> {
   public:
@@ -50,16 +51,14 @@ class MinigamesMissingPictureTest : public ::testing::TestWithParam<MissingCase>
     // The dialog on the running layer, if any.
     AlertView* dialogOn(eng::Node* layer) const {
         for (eng::Node* c : layer->getChildren())
-            if (auto* d = dynamic_cast<AlertView*>(c))
-                return d;
+            if (auto* d = dynamic_cast<AlertView*>(c)) return d;
         return nullptr;
     }
     // Taps through the escape room's opening; true once play has begun.
     bool escapeOpening() {
         h.run(EscapeGame::scene());
         escape = minitest::runningLayer<EscapeGame>();
-        if (!escape)
-            return false;
+        if (!escape) return false;
         h.advance(2.7f);
         for (int step = 1; step <= 5; ++step) {
             h.tap(kAnywhere);
@@ -69,8 +68,7 @@ class MinigamesMissingPictureTest : public ::testing::TestWithParam<MissingCase>
     }
     // Lets the escape room's clock run out and answers the result where its OK stands.
     bool escapeEndingToHub() {
-        if (!escape)
-            return false;
+        if (!escape) return false;
         h.advance(EscapeGame::kTimeLimit + 2.0f);
         if (!h.runUntil([this] { return dialogOn(escape) && h.hasText("残念ながら"); }, 60 * 90))
             return false;
@@ -86,8 +84,8 @@ class MinigamesMissingPictureTest : public ::testing::TestWithParam<MissingCase>
         h.run(AdventureGame::scene());
         adventure = minitest::runningLayer<AdventureGame>();
         return adventure && h.runUntil([this] {
-                   return adventure->state() == AdventureGame::kPlaying && !adventure->frozen();
-               });
+            return adventure->state() == AdventureGame::kPlaying && !adventure->frozen();
+        });
     }
     // Walks into the ending trigger, lets the script run to the clear screen and taps EXIT.
     bool adventureEndingToHub() {
@@ -97,8 +95,7 @@ class MinigamesMissingPictureTest : public ::testing::TestWithParam<MissingCase>
         if (!ending || !h.runUntil([this] { return adventure->state() == AdventureGame::kCleared; }, 900))
             return false;
         h.advance(1);
-        if (!h.tapText("EXIT"))
-            return false;
+        if (!h.tapText("EXIT")) return false;
         h.stepFrames(2);
         return minitest::crossFading(AdventureGame::kExitFade);
     }
@@ -109,17 +106,21 @@ class MinigamesMissingPictureTest : public ::testing::TestWithParam<MissingCase>
 };
 
 // The ending trigger, and a trap that the scripted walk ends in (the clear screen follows).
-const std::string kEndingStage = floorStage("{\"t\": 10, \"x\": 2, \"y\": 1}, {\"t\": 3, \"x\": 5, \"y\": 1}");
+const std::string kEndingStage =
+    floorStage("{\"t\": 10, \"x\": 2, \"y\": 1}, {\"t\": 3, \"x\": 5, \"y\": 1}");
 
 bool escapeOpeningThenPlay(MinigamesMissingPictureTest& t) {
-    if (!t.escapeOpening())
-        return false;
+    if (!t.escapeOpening()) return false;
     t.h.tap(kEscapeRightButton); // play has the room's touches
     t.h.stepFrames(2);
     return t.escape->view() == 20;
 }
-bool escapeToHub(MinigamesMissingPictureTest& t) { return t.escapeOpening() && t.escapeEndingToHub(); }
-bool adventureIntro(MinigamesMissingPictureTest& t) { return t.adventureIntro(kEndingStage); }
+bool escapeToHub(MinigamesMissingPictureTest& t) {
+    return t.escapeOpening() && t.escapeEndingToHub();
+}
+bool adventureIntro(MinigamesMissingPictureTest& t) {
+    return t.adventureIntro(kEndingStage);
+}
 bool adventureToHub(MinigamesMissingPictureTest& t) {
     return t.adventureIntro(kEndingStage) && t.adventureEndingToHub();
 }

@@ -73,12 +73,17 @@ TEST_F(BossAttackTest, EachStyleMarksTheHitWithItsOwnPictures) {
         {19, {"bat/m19/200.png"}},
         {9, {"bat/m09/200.png", "bat/m09/201.png"}},
         {13, {"bat/m09/200.png", "bat/m09/205.png"}},
-        {0, {}}, {2, {}}, {7, {}}, {14, {}}, {21, {}}, {-1, {}},
+        {0, {}},
+        {2, {}},
+        {7, {}},
+        {14, {}},
+        {21, {}},
+        {-1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
         for (const char* p : {"bat/m01/200.png", "bat/m06/200.png", "bat/m19/200.png", "bat/m09/200.png",
-                                     "bat/m09/201.png", "bat/m09/205.png"})
+                              "bat/m09/201.png", "bat/m09/205.png"})
             addPicture(p, 50, 50);
         BossAttack* a = play(R"({"d":1,"s":)" + std::to_string(c.style) + "}");
         h.stepFrames(1);

@@ -13,8 +13,8 @@
 #include "raid/BossPopup.h"
 #include "raid/BossResult.h"
 #include "shared/EcoinView.h"
-#include "support/PostedForm.h"
 #include "support/MomentTestKit.h"
+#include "support/PostedForm.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
@@ -259,15 +259,19 @@ TEST_F(BossLayerTest, RumbleMarksComeEvery22SecondsAndGo) {
 }
 
 TEST_F(BossLayerTest, AnAnswerAfterTheScreenHasLeftChangesNothing) {
-    replytest::expectNothingAfterLeaving(
-        h, {.path = "/boss/atk",
-            .body = attacked(0),
-            .send = [&] { openBoss(500)->goAttack(); },
-            .leave = [&] { hub->changeLayerL(BossList::create()); h.advance(0.5f); },
-            .check = [&] {
-                EXPECT_FALSE(childOf<BossAttack>(hub));
-                EXPECT_FALSE(hub->isBusy());
-            }});
+    replytest::expectNothingAfterLeaving(h, {.path = "/boss/atk",
+                                             .body = attacked(0),
+                                             .send = [&] { openBoss(500)->goAttack(); },
+                                             .leave =
+                                                 [&] {
+                                                     hub->changeLayerL(BossList::create());
+                                                     h.advance(0.5f);
+                                                 },
+                                             .check =
+                                                 [&] {
+                                                     EXPECT_FALSE(childOf<BossAttack>(hub));
+                                                     EXPECT_FALSE(hub->isBusy());
+                                                 }});
 }
 
 // An attack that fails gives the hub back with the standard dialog and the attack button live;
@@ -282,22 +286,25 @@ TEST_F(BossLayerTest, TheMomentsOfAnAttack) {
     };
     momenttest::expectFailureRecovers(h, {.name = "attack",
                                           .path = "/boss/atk",
-                                          .send = [&] {
-                                              if (!screen) screen = openBoss(1000);
-                                              tapAttack();
-                                          },
-                                          .live = [&] {
-                                              EXPECT_TRUE(h.findPicture("bos.017.png"));
-                                              EXPECT_EQ(staminaText(screen), "1000 / 1000");
-                                          }});
+                                          .send =
+                                              [&] {
+                                                  if (!screen) screen = openBoss(1000);
+                                                  tapAttack();
+                                              },
+                                          .live =
+                                              [&] {
+                                                  EXPECT_TRUE(h.findPicture("bos.017.png"));
+                                                  EXPECT_EQ(staminaText(screen), "1000 / 1000");
+                                              }});
     momenttest::expectBusyThenWorks(h, {.name = "attack",
                                         .ready = [&] { screen = openBoss(1000); },
                                         .act = tapAttack,
                                         .path = "/boss/atk",
-                                        .wayOut = [&] {
-                                            EXPECT_TRUE(h.findPicture("bos.017.png"));
-                                            EXPECT_FALSE(childOf<EcoinView>(hub));
-                                        }});
+                                        .wayOut =
+                                            [&] {
+                                                EXPECT_TRUE(h.findPicture("bos.017.png"));
+                                                EXPECT_FALSE(childOf<EcoinView>(hub));
+                                            }});
 }
 
 } // namespace

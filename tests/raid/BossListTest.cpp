@@ -22,13 +22,16 @@ using namespace bosstest;
 
 class BossListTest : public ::testing::Test, protected BossFixture {
   protected:
-    eng::TableView* table() const { return dynamic_cast<eng::TableView*>(list->getChildByTag(BossList::kTableTag)); }
+    eng::TableView* table() const {
+        return dynamic_cast<eng::TableView*>(list->getChildByTag(BossList::kTableTag));
+    }
     eng::TableViewCell* row(int idx) const { return table() ? table()->cellAtIndex(idx) : nullptr; }
     // The gauge's bar of a row.
     eng::Sprite* gauge(int idx) const {
         for (eng::Node* c : row(idx)->getChildren())
             if (auto* clip = dynamic_cast<eng::ClippingNode*>(c))
-                return clip->getChildren().empty() ? nullptr : dynamic_cast<eng::Sprite*>(clip->getChildren()[0]);
+                return clip->getChildren().empty() ? nullptr
+                                                   : dynamic_cast<eng::Sprite*>(clip->getChildren()[0]);
         return nullptr;
     }
 };
@@ -93,7 +96,7 @@ TEST_F(BossListTest, TheGaugeShowsThePointsGathered) {
 // What the mask lets through of the bar lies inside the row and grows with the points: a gauge
 // pushed out of its mask would show nothing at all.
 TEST_F(BossListTest, TheGaugeShowsInsideItsRow) {
-    addPicture("bos/003.png", 1, 20);  // a bar one point wide, stretched by its scale
+    addPicture("bos/003.png", 1, 20);   // a bar one point wide, stretched by its scale
     addPicture("bos/004.png", 400, 30); // the mask
     openList(R"("ret":"OK","lst":[{"i":1,"p":50,"mp":100},{"i":1,"p":100,"mp":100}])");
     float widths[2] = {};
@@ -149,12 +152,17 @@ TEST_F(BossListTest, AnAnswerAfterTheListHasLeftChangesNothing) {
     replytest::expectNothingAfterLeaving(
         h, {.path = "/boss/get",
             .body = okBody(R"("ret":"BOSS_OK","bos":{"i":1,"st":5,"mst":9})"),
-            .send = [&] {
-                eng::Ptr<BossList> l = BossList::create();
-                list = l.get();
-                start(l.get());
-            },
-            .leave = [&] { hub->changeLayerL(BossList::create()); h.advance(0.5f); },
+            .send =
+                [&] {
+                    eng::Ptr<BossList> l = BossList::create();
+                    list = l.get();
+                    start(l.get());
+                },
+            .leave =
+                [&] {
+                    hub->changeLayerL(BossList::create());
+                    h.advance(0.5f);
+                },
             .check = [&] { EXPECT_FALSE(childOf<BossLayer>(hub->getLayer())); }});
 }
 

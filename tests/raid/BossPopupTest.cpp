@@ -6,8 +6,8 @@
 
 #include "BossTestKit.h"
 #include "community/OtherLayer.h"
-#include "support/PostedForm.h"
 #include "support/MomentTestKit.h"
+#include "support/PostedForm.h"
 #include "support/ReplyTestKit.h"
 #include "support/RowTestKit.h"
 
@@ -15,8 +15,9 @@ namespace {
 
 using namespace bosstest;
 
-const std::string kRanks = R"([{"x":7,"n":"たろう","ml":30,"d":900,"c":12},{"x":8,"n":"はなこ","d":400,"c":30},)"
-                           R"({"x":9,"n":"じろう","d":10,"c":1}])";
+const std::string kRanks =
+    R"([{"x":7,"n":"たろう","ml":30,"d":900,"c":12},{"x":8,"n":"はなこ","d":400,"c":30},)"
+    R"({"x":9,"n":"じろう","d":10,"c":1}])";
 
 class BossPopupTest : public ::testing::Test, protected BossFixture {
   protected:
@@ -26,7 +27,9 @@ class BossPopupTest : public ::testing::Test, protected BossFixture {
         h.stepFrames(1);
         return popup;
     }
-    eng::TableView* table() const { return dynamic_cast<eng::TableView*>(popup->getChildByTag(PopupView::kContentTag)); }
+    eng::TableView* table() const {
+        return dynamic_cast<eng::TableView*>(popup->getChildByTag(PopupView::kContentTag));
+    }
     eng::TableViewCell* row(int idx) const { return table() ? table()->cellAtIndex(idx) : nullptr; }
     static std::string pictureOf(const eng::Node* cell, int tag) {
         const eng::Node* n = cell ? cell->getChildByTag(tag) : nullptr;
@@ -77,7 +80,8 @@ TEST_F(BossPopupTest, TheAnswersAreAcceptedInEveryUseAndAnEmptyListShowsItsText)
         bool emptyText, mismatch;
     };
     const Case cases[] = {
-        {BossPopup::kPrizes, "/boss/item", "RANK_OK2", R"([{"t":2,"i":802,"n":"討伐コイン"},null,{"t":1,"i":3}])", 2, false, false},
+        {BossPopup::kPrizes, "/boss/item", "RANK_OK2",
+         R"([{"t":2,"i":802,"n":"討伐コイン"},null,{"t":1,"i":3}])", 2, false, false},
         {BossPopup::kPrizes, "/boss/item", "ITEM_OK", "[]", 0, false, false},
         {BossPopup::kDamageRanking, "/boss/rank", "ITEM_OK", "[{\"x\":1}]", 1, false, false},
         {BossPopup::kCountRanking, "/boss/rank", "RANK_OK2", "[]", 0, true, false},
@@ -99,7 +103,8 @@ TEST_F(BossPopupTest, TheAnswersAreAcceptedInEveryUseAndAnEmptyListShowsItsText)
 TEST_F(BossPopupTest, PrizeRowsCarryTheirPlaceBadgeByIndex) {
     open(BossPopup::kPrizes);
     std::string lst = "[";
-    for (int k = 0; k < 5; ++k) lst += std::string(k ? "," : "") + R"({"t":2,"i":802,"n":"賞品)" + std::to_string(k) + "\"}";
+    for (int k = 0; k < 5; ++k)
+        lst += std::string(k ? "," : "") + R"({"t":2,"i":802,"n":"賞品)" + std::to_string(k) + "\"}";
     ASSERT_TRUE(answer("/boss/item", okBody(R"("ret":"ITEM_OK","lst":)" + lst + "]")));
     const char* badges[] = {"bos.008.png", "bos.005.png", "bos.006.png", "bos.007.png", "bos.008.png"};
     for (int k = 0; k < 4; ++k) { // the fifth row is below the table's view
@@ -161,10 +166,11 @@ TEST_F(BossPopupTest, ClosingWithTheRequestOutFreesTheHubAndTheLateAnswerTouches
 // A failed ranking request shows the standard dialog, frees the hub and leaves the popup's
 // button drawn; the popup opened again asks again.
 TEST_F(BossPopupTest, AFailedRequestFreesTheHub) {
-    momenttest::expectFailureRecovers(h, {.name = "ranking",
-                                          .path = "/boss/rank",
-                                          .send = [&] { open(BossPopup::kDamageRanking); },
-                                          .live = [&] { EXPECT_TRUE(h.findPicture("sys.043.png") || h.findPicture("sys.044.png")); }});
+    momenttest::expectFailureRecovers(
+        h, {.name = "ranking",
+            .path = "/boss/rank",
+            .send = [&] { open(BossPopup::kDamageRanking); },
+            .live = [&] { EXPECT_TRUE(h.findPicture("sys.043.png") || h.findPicture("sys.044.png")); }});
 }
 
 } // namespace

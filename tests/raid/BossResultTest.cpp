@@ -89,14 +89,15 @@ TEST_F(BossResultTest, TheThirdEntryOpensNothing) {
 // Elements that are not items (null, an empty object) take no place.
 TEST_F(BossResultTest, ItemsFillARowOfThreeThenGoOnInTheSecond) {
     std::string get = "[";
-    for (int k = 0; k < 7; ++k) get += std::string(k ? "," : "") + (k == 1 ? "null,{}," : "") + R"({"t":1,"i":5,"c":1})";
+    for (int k = 0; k < 7; ++k)
+        get += std::string(k ? "," : "") + (k == 1 ? "null,{}," : "") + R"({"t":1,"i":5,"c":1})";
     show("{}", get + "]");
     ASSERT_EQ(result->items().size(), 7u);
     std::vector<eng::Vec2> frames;
     for (eng::Node* c : result->getChildren())
         if (c->shownPicture() == "itm/002.png") frames.push_back(c->getPosition());
-    const std::vector<eng::Vec2> expected = {QV::cp(-130, -350), QV::cp(0, -350),   QV::cp(130, -350),
-                                             QV::cp(-130, -230), QV::cp(0, -230),   QV::cp(130, -230),
+    const std::vector<eng::Vec2> expected = {QV::cp(-130, -350), QV::cp(0, -350), QV::cp(130, -350),
+                                             QV::cp(-130, -230), QV::cp(0, -230), QV::cp(130, -230),
                                              QV::cp(260, -230)};
     ASSERT_EQ(frames.size(), expected.size());
     for (size_t k = 0; k < frames.size(); ++k) {

@@ -15,10 +15,10 @@ namespace bosstest {
 using namespace raidtest;
 
 inline void addBrawlArt() {
-    for (const char* f : {"bos.001.png", "bos.001_o.png", "bos.003.png", "bos.003_o.png", "bos.005.png", "bos.006.png",
-                          "bos.007.png", "bos.008.png", "bos.010.png", "bos.011.png", "bos.015.png", "bos.016.png",
-                          "bos.016_o.png", "bos.017.png", "bos.017_o.png", "bos.020.png", "bos.021.png",
-                          "bos.022.png", "sys.040.png"})
+    for (const char* f : {"bos.001.png", "bos.001_o.png", "bos.003.png", "bos.003_o.png", "bos.005.png",
+                          "bos.006.png", "bos.007.png", "bos.008.png", "bos.010.png", "bos.011.png",
+                          "bos.015.png", "bos.016.png", "bos.016_o.png", "bos.017.png", "bos.017_o.png",
+                          "bos.020.png", "bos.021.png", "bos.022.png", "sys.040.png"})
         addFrame(f, 200, 100);
     for (const char* p : {"bos/0.png", "bos/1.png", "bos/1i.png", "bos/002.png", "bos/003.png", "bos/004.png",
                           "mbi/0.png", "res/001.png", "itm/002.png", "bat/015.png"})
@@ -27,7 +27,8 @@ inline void addBrawlArt() {
 
 // A boss object with this stamina out of 1000.
 inline std::string boss(int stamina, int full = 1000) {
-    return R"({"i":1,"n":"暴れ大蛇","l":80,"st":)" + std::to_string(stamina) + R"(,"mst":)" + std::to_string(full) + "}";
+    return R"({"i":1,"n":"暴れ大蛇","l":80,"st":)" + std::to_string(stamina) + R"(,"mst":)" +
+           std::to_string(full) + "}";
 }
 
 // A field of a posted body; "" when it has none.

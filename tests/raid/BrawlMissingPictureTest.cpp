@@ -55,8 +55,9 @@ TEST_P(BrawlResultMissingPictureTest, TheResultLeadsBackToTheBrawl) {
     ASSERT_FALSE(eng::AssetCatalog::getInstance().hasPicture(GetParam().missing));
     openBoss(0);
     h.advance(0.4f);
-    ASSERT_TRUE(answer("/boss/result", okBody(R"("ret":"RES_OK","res":{"1":{"x":7,"n":"たろう","ml":30,"v":9000}},)"
-                                              R"("get":[{"t":2,"i":802,"c":1}])")));
+    ASSERT_TRUE(
+        answer("/boss/result", okBody(R"("ret":"RES_OK","res":{"1":{"x":7,"n":"たろう","ml":30,"v":9000}},)"
+                                      R"("get":[{"t":2,"i":802,"c":1}])")));
     ASSERT_TRUE(childOf<BossResult>(hub));
     h.advance(3);
     h.tap(320, 500);

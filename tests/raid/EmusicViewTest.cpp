@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "RaidTestKit.h"
-#include "support/MomentTestKit.h"
-#include "support/ReplyTestKit.h"
 #include "raid/EnemyEntry.h"
+#include "support/MomentTestKit.h"
 #include "support/PostedForm.h"
+#include "support/ReplyTestKit.h"
 #include "support/RowTestKit.h"
 
 namespace {
@@ -120,11 +120,12 @@ TEST_F(EmusicViewTest, AReplyAfterThePopupHasLeftChangesNothing) {
     replytest::expectNothingAfterLeaving(
         h, {.path = "/item/used",
             .body = okBody(R"("ret":"USE_OK","info":"後")"),
-            .send = [&] {
-                open(kItems);
-                tapRow(0);
-                ASSERT_TRUE(confirm(h));
-            },
+            .send =
+                [&] {
+                    open(kItems);
+                    tapRow(0);
+                    ASSERT_TRUE(confirm(h));
+                },
             .leave = [&] { view->removeFromParent(); },
             .check = [&] { EXPECT_FALSE(dynamic_cast<EnemyEntry*>(hub->getLayer())); }});
 }
@@ -137,58 +138,65 @@ TEST_F(EmusicViewTest, AUseAnsweredAfterTheCloseCountsAndFreesNoOtherFlag) {
         h, {.name = "raid items, refused",
             .path = "/item/used",
             .body = okBody(R"("ret":"USE_NG","usr":{"n":"me","g":3,"m":66,"p":50})"),
-            .send = [&] {
-                start();
-                open(kItems);
-                tapRow(0);
-                ASSERT_TRUE(confirm(h));
-            },
+            .send =
+                [&] {
+                    start();
+                    open(kItems);
+                    tapRow(0);
+                    ASSERT_TRUE(confirm(h));
+                },
             .close = [&] { view->goClose(); },
-            .applied = [&] {
-                EXPECT_EQ(QVDM::sharedDM()->user->m, 66);
-                EXPECT_FALSE(h.hasText(EmusicView::kMsgFailed));
-            }});
+            .applied =
+                [&] {
+                    EXPECT_EQ(QVDM::sharedDM()->user->m, 66);
+                    EXPECT_FALSE(h.hasText(EmusicView::kMsgFailed));
+                }});
     momenttest::expectAppliedAfterClose(
         h, {.name = "raid items",
             .path = "/item/used",
             .body = okBody(R"("ret":"USE_OK","info":"入った","usr":{"n":"me","g":3,"m":77,"p":50},)"
                            R"("get":{"t":2,"i":701,"c":1})"),
-            .send = [&] {
-                start();
-                raidtest::holdCoinItems(-1, -1);
-                open(kItems);
-                tapRow(0);
-                ASSERT_TRUE(confirm(h));
-            },
+            .send =
+                [&] {
+                    start();
+                    raidtest::holdCoinItems(-1, -1);
+                    open(kItems);
+                    tapRow(0);
+                    ASSERT_TRUE(confirm(h));
+                },
             .close = [&] { view->goClose(); },
-            .applied = [&] {
-                h.advance(0.5f);
-                EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 701), 1);
-                EXPECT_EQ(QVDM::sharedDM()->user->m, 77);
-                EXPECT_FALSE(h.hasText("入った"));
-                EXPECT_TRUE(dialogs(hub).empty());
-                EXPECT_FALSE(childOf<EmusicView>(hub));
-            }});
+            .applied =
+                [&] {
+                    h.advance(0.5f);
+                    EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 701), 1);
+                    EXPECT_EQ(QVDM::sharedDM()->user->m, 77);
+                    EXPECT_FALSE(h.hasText("入った"));
+                    EXPECT_TRUE(dialogs(hub).empty());
+                    EXPECT_FALSE(childOf<EmusicView>(hub));
+                }});
 }
 
 TEST_F(EmusicViewTest, TheMomentsOfAUse) {
     momenttest::expectFailureRecovers(h, {.name = "use",
                                           .path = "/item/used",
-                                          .send = [&] {
-                                              if (!childOf<EmusicView>(hub)) open(kItems);
-                                              tapRow(0);
-                                              ASSERT_TRUE(confirm(h));
-                                          },
+                                          .send =
+                                              [&] {
+                                                  if (!childOf<EmusicView>(hub)) open(kItems);
+                                                  tapRow(0);
+                                                  ASSERT_TRUE(confirm(h));
+                                              },
                                           .live = [&] { EXPECT_TRUE(h.hasText("笛")); }});
     momenttest::expectBusyThenWorks(h, {.name = "use",
-                                        .ready = [&] {
-                                            start();
-                                            open(kItems);
-                                        },
-                                        .act = [&] {
-                                            tapRow(0);
-                                            confirm(h);
-                                        },
+                                        .ready =
+                                            [&] {
+                                                start();
+                                                open(kItems);
+                                            },
+                                        .act =
+                                            [&] {
+                                                tapRow(0);
+                                                confirm(h);
+                                            },
                                         .path = "/item/used",
                                         .wayOut = [&] { EXPECT_TRUE(h.hasText("太鼓")); }});
     // A reply that sends the player to the title gives the popup's flag back before it goes.

@@ -1,28 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
 #include "core/AlertView.h"
 #include "core/QVDM.h"
+#include "eng/AssetCatalog.h"
 #include "eng/FileUtils.h"
 #include "eng/LabelTTF.h"
-#include "eng/ProgressTimer.h"
 #include "eng/LayerColor.h"
+#include "eng/ProgressTimer.h"
+#include "eng/Texture.h"
 #include "raid/EnemyBCutin.h"
 #include "raid/EnemyBattle.h"
-#include "shared/ComicManager.h"
-#include "raid/QVBact.h"
-#include "raid/QVSkill.h"
-#include "eng/AssetCatalog.h"
-#include "eng/Texture.h"
 #include "raid/EnemyResult.h"
-#include "shared/QVEBH.h"
+#include "raid/QVBact.h"
 #include "raid/QVEnemyComa.h"
+#include "raid/QVSkill.h"
 #include "raid/RaidTestKit.h"
+#include "shared/ComicManager.h"
+#include "shared/QVEBH.h"
 
 namespace {
 
@@ -34,10 +34,12 @@ std::string fixture(const char* name) {
 }
 
 void addBattleArt() {
-    for (const char* p : {"bat/001.png", "bat/014.png", "bat/030.png", "bat/015.png", "bat/020.png", "bat/021.png",
-                          "bat/022.png", "bat/022m.png", "sys/300.png", "bat/m00/100.png", "bat/m00/100m.png",
-                          "bat/m00/101.png", "bat/m00/101m.png", "bat/m18/100.png", "bat/m03/101.png",
-                          "emy/3.png", "mob/1.png", "mob/2.png", "mob/0.png", "mbi/1.png", "mbi/2.png"})
+    for (const char* p :
+         {"bat/001.png",      "bat/014.png",     "bat/030.png",      "bat/015.png",     "bat/020.png",
+          "bat/021.png",      "bat/022.png",     "bat/022m.png",     "sys/300.png",     "bat/m00/100.png",
+          "bat/m00/100m.png", "bat/m00/101.png", "bat/m00/101m.png", "bat/m18/100.png", "bat/m03/101.png",
+          "emy/3.png",        "mob/1.png",       "mob/2.png",        "mob/0.png",       "mbi/1.png",
+          "mbi/2.png"})
         testsupport::addPicture(p, 200, 200);
     testsupport::addFrame("hom.002.png", 100, 100);
 }
@@ -71,7 +73,9 @@ class EnemyBattleTest : public ::testing::Test {
             if (std::string t = captionText(p.get()); !t.empty()) out.push_back(t);
         return out;
     }
-    static eng::ProgressTimer* ring(const QVAct& a) { return dynamic_cast<eng::ProgressTimer*>(a.gauge.get()); }
+    static eng::ProgressTimer* ring(const QVAct& a) {
+        return dynamic_cast<eng::ProgressTimer*>(a.gauge.get());
+    }
     // Steps until the opening caption shows the start; seconds since the scene ran.
     float untilStarted(EnemyBattle* b) {
         float t = 0;
@@ -124,18 +128,28 @@ TEST_F(EnemyBattleTest, EachSkillKindBuildsItsOwnPanels) {
         std::vector<const char*> pictures;
     };
     const Row rows[] = {
-        {1, {"bat/m01/200.png", "bat/m01/002.png"}},  {2, {"bat/m02/100.png", "bat/m02/101.png"}},
-        {3, {"bat/m03/100.png", "bat/m03/101.png"}},  {4, {"bat/m04/100.png", "bat/m04/101.png"}},
-        {5, {"bat/m05/100.png", "bat/m05/101.png"}},  {6, {"bat/m06/100.png", "bat/m06/101.png"}},
-        {7, {"bat/m07/100.png"}},                     {8, {"bat/m08/100.png"}},
+        {1, {"bat/m01/200.png", "bat/m01/002.png"}},
+        {2, {"bat/m02/100.png", "bat/m02/101.png"}},
+        {3, {"bat/m03/100.png", "bat/m03/101.png"}},
+        {4, {"bat/m04/100.png", "bat/m04/101.png"}},
+        {5, {"bat/m05/100.png", "bat/m05/101.png"}},
+        {6, {"bat/m06/100.png", "bat/m06/101.png"}},
+        {7, {"bat/m07/100.png"}},
+        {8, {"bat/m08/100.png"}},
         {9, {"bat/m09/200.png", "bat/m09/201.png", "bat/m01/002.png"}},
-        {14, {"bat/m14/100.png"}},                    {15, {"bat/m15/100.png", "bat/m15/200.png"}},
-        {16, {"bat/m16/100.png"}},                    {17, {"bat/m17/100.png", "bat/m17/101.png"}},
-        {18, {"bat/m18/100.png", "bat/m01/002.png"}}, {19, {"bat/m19/100.png"}},
-        {20, {"bat/m20/100.png"}},                    {21, {"bat/m21/100.png"}},
-        {22, {"bat/m22/100.png"}},                    {23, {"bat/m00/003.png"}},
+        {14, {"bat/m14/100.png"}},
+        {15, {"bat/m15/100.png", "bat/m15/200.png"}},
+        {16, {"bat/m16/100.png"}},
+        {17, {"bat/m17/100.png", "bat/m17/101.png"}},
+        {18, {"bat/m18/100.png", "bat/m01/002.png"}},
+        {19, {"bat/m19/100.png"}},
+        {20, {"bat/m20/100.png"}},
+        {21, {"bat/m21/100.png"}},
+        {22, {"bat/m22/100.png"}},
+        {23, {"bat/m00/003.png"}},
     };
-    std::function<void(const eng::Node*, std::set<std::string>&)> names = [&](const eng::Node* n, std::set<std::string>& out) {
+    std::function<void(const eng::Node*, std::set<std::string>&)> names = [&](const eng::Node* n,
+                                                                              std::set<std::string>& out) {
         if (auto* sprite = dynamic_cast<const eng::Sprite*>(n); sprite && sprite->getTexture())
             out.insert(sprite->getTexture()->getName());
         for (const eng::Node* child : n->getChildren()) names(child, out);
@@ -178,18 +192,16 @@ TEST_F(EnemyBattleTest, TheShortBattlePlaysItsStepsOnTime) {
         size_t index;
     };
     const Check checks[] = {
-        {2.15f, 1000, 100, 50, 0},  // setAction of the first action at 2.2
-        {4.25f, 490, 100, 50, 0},   // its return: the caption "75" keeps the enemy waiting 1.2
-        {7.35f, 490, 100, 50, 0},   // setNext at 7.4
-        {7.45f, 490, 70, 50, 1},
-        {9.75f, 480, 70, 50, 1},    // the second return at 9.7 (no caption at 48 %)
-        {11.85f, 480, 70, 5, 2},    // setNext at 11.8: 10 %
-        {14.15f, 480, 100, 30, 2},  // the heal at 14.1
-        {20.45f, 480, 100, -10, 4}, // the buff's setNext at 20.4: a knock-out
-        {23.55f, 480, 100, 1, 4},   // the revive at 23.5
-        {26.25f, 480, 100, 1, 6},   // an action of nobody goes straight on
-        {28.45f, 470, 100, 1, 6},
-        {30.55f, 470, -100, 1, 7},
+        {2.15f, 1000, 100, 50, 0}, // setAction of the first action at 2.2
+        {4.25f, 490, 100, 50, 0},  // its return: the caption "75" keeps the enemy waiting 1.2
+        {7.35f, 490, 100, 50, 0},  // setNext at 7.4
+        {7.45f, 490, 70, 50, 1},    {9.75f, 480, 70, 50, 1}, // the second return at 9.7 (no caption at 48 %)
+        {11.85f, 480, 70, 5, 2},                             // setNext at 11.8: 10 %
+        {14.15f, 480, 100, 30, 2},                           // the heal at 14.1
+        {20.45f, 480, 100, -10, 4},                          // the buff's setNext at 20.4: a knock-out
+        {23.55f, 480, 100, 1, 4},                            // the revive at 23.5
+        {26.25f, 480, 100, 1, 6},                            // an action of nobody goes straight on
+        {28.45f, 470, 100, 1, 6},   {30.55f, 470, -100, 1, 7},
     };
     float now = 0;
     for (const Check& k : checks) {
@@ -231,8 +243,9 @@ TEST_F(EnemyBattleTest, TheShortBattlePlaysItsStepsOnTime) {
     f.h.advance(0.1f);
     EXPECT_TRUE(b->isResultShown());
     EXPECT_EQ(raidtest::childOf<EnemyResult>(b)->getZOrder(), EnemyBattle::kResultDepth);
-    EXPECT_EQ(captions(b), (std::vector<std::string>{"$mたちの討伐開始", "ゴブリンが弱ってきた", "タマが倒れた",
-                                                     "ポチが倒れた", "ゴブリンは去っていった"}));
+    EXPECT_EQ(captions(b),
+              (std::vector<std::string>{"$mたちの討伐開始", "ゴブリンが弱ってきた", "タマが倒れた",
+                                        "ポチが倒れた", "ゴブリンは去っていった"}));
 }
 
 TEST_F(EnemyBattleTest, DefeatOpensTheResultAfterItsCaption) {
@@ -254,8 +267,9 @@ TEST_F(EnemyBattleTest, DefeatOpensTheResultAfterItsCaption) {
 }
 
 TEST_F(EnemyBattleTest, EveryoneKnockedOutEndsWithoutTheDepartureCaption) {
-    EnemyBattle* b = start(R"({"rom":{"x":1,"ex":3,"es":100},"act":[{"x":1,"mi":1,"ms":10},{"x":2,"mi":2,"ms":0}],)"
-                           R"("bact":[{"p":2,"s":1,"v":1,"d":5},{"p":2,"s":1,"v":1,"d":5},{"p":1,"s":1,"v":1,"d":50}]})");
+    EnemyBattle* b =
+        start(R"({"rom":{"x":1,"ex":3,"es":100},"act":[{"x":1,"mi":1,"ms":10},{"x":2,"mi":2,"ms":0}],)"
+              R"("bact":[{"p":2,"s":1,"v":1,"d":5},{"p":2,"s":1,"v":1,"d":5},{"p":1,"s":1,"v":1,"d":50}]})");
     ASSERT_TRUE(b);
     f.h.advance(12);
     ASSERT_TRUE(ring(*b->acts()[1]));
@@ -268,10 +282,14 @@ TEST_F(EnemyBattleTest, EveryoneKnockedOutEndsWithoutTheDepartureCaption) {
 }
 
 TEST_F(EnemyBattleTest, RingColourThresholds) {
-    const std::pair<int, std::optional<eng::Color3B>> rows[] = {
-        {0, eng::Color3B(214, 60, 46)},    {10, eng::Color3B(214, 60, 46)},  {11, eng::Color3B(233, 123, 42)},
-        {25, eng::Color3B(233, 123, 42)},  {26, eng::Color3B(115, 202, 58)}, {50, eng::Color3B(115, 202, 58)},
-        {51, std::nullopt},                {100, std::nullopt}};
+    const std::pair<int, std::optional<eng::Color3B>> rows[] = {{0, eng::Color3B(214, 60, 46)},
+                                                                {10, eng::Color3B(214, 60, 46)},
+                                                                {11, eng::Color3B(233, 123, 42)},
+                                                                {25, eng::Color3B(233, 123, 42)},
+                                                                {26, eng::Color3B(115, 202, 58)},
+                                                                {50, eng::Color3B(115, 202, 58)},
+                                                                {51, std::nullopt},
+                                                                {100, std::nullopt}};
     for (const auto& [p, colour] : rows) EXPECT_EQ(EnemyBattle::ringColour(p), colour) << p;
 }
 
@@ -289,8 +307,9 @@ TEST_F(EnemyBattleTest, CaptionStepWalk) {
         {4, {{100, std::nullopt}}, 100},
     };
     for (const Case& k : cases) {
-        EnemyBattle* b = start(R"({"rom":{"x":1,"ex":)" + std::to_string(k.enemy) +
-                               R"(,"en":"ゴブリン","es":100},"act":[{"x":1,"mi":1,"ms":10}],"bact":[{"p":1}]})");
+        EnemyBattle* b =
+            start(R"({"rom":{"x":1,"ex":)" + std::to_string(k.enemy) +
+                  R"(,"en":"ゴブリン","es":100},"act":[{"x":1,"mi":1,"ms":10}],"bact":[{"p":1}]})");
         ASSERT_TRUE(b);
         for (const auto& [percent, text] : k.drops) {
             std::optional<std::string> shown = b->captionStep(percent);
@@ -310,12 +329,9 @@ TEST_F(EnemyBattleTest, ParseCustomText) {
         const char* out;
     };
     const Case cases[] = {
-        {"$mの攻撃", nullptr, &goblin, "$mの攻撃"},
-        {"$mが$eに", &pochi, &goblin, "ポチがゴブリンに"},
-        {"$m と $m", &pochi, nullptr, "ポチ と ポチ"},
-        {"$m!", &trick, &goblin, "$m$e!"},
-        {"$e$m", &pochi, &trick, "$m$eポチ"},
-        {"", &pochi, &goblin, ""},
+        {"$mの攻撃", nullptr, &goblin, "$mの攻撃"},    {"$mが$eに", &pochi, &goblin, "ポチがゴブリンに"},
+        {"$m と $m", &pochi, nullptr, "ポチ と ポチ"}, {"$m!", &trick, &goblin, "$m$e!"},
+        {"$e$m", &pochi, &trick, "$m$eポチ"},          {"", &pochi, &goblin, ""},
     };
     for (const Case& k : cases) EXPECT_EQ(QVEBH::parseCustomText(k.text, k.member, k.enemy), k.out) << k.text;
     EXPECT_EQ(EnemyBattle::parseCustomText(nullptr, "$m"), "$m");
@@ -330,8 +346,10 @@ TEST_F(EnemyBattleTest, SetAdjDownloadedFileFirst) {
     const std::string dir = f.h.writablePath() + "mbp/";
     eng::FileUtils::getInstance().createDirectory(dir);
     eng::FileUtils::getInstance().writeFile(
-        dir + "2.plist", "<plist version=\"1.0\"><dict><key>x</key><real>-7</real><key>y</key><real>8</real></dict></plist>");
-    const Case cases[] = {{1, false, 12.5f, 0}, {2, false, -7, 8}, {3, true, 3, -4}, {3, false, 0, 0}, {9, true, 0, 0}};
+        dir + "2.plist",
+        "<plist version=\"1.0\"><dict><key>x</key><real>-7</real><key>y</key><real>8</real></dict></plist>");
+    const Case cases[] = {
+        {1, false, 12.5f, 0}, {2, false, -7, 8}, {3, true, 3, -4}, {3, false, 0, 0}, {9, true, 0, 0}};
     for (const Case& k : cases) {
         float x = 0, y = 0;
         QVEnemyComa::setAdj(k.id, k.isEnemy, x, y);
@@ -339,8 +357,8 @@ TEST_F(EnemyBattleTest, SetAdjDownloadedFileFirst) {
         EXPECT_FLOAT_EQ(y, k.y) << k.id;
     }
     // a downloaded file replaces a built-in one of the same id
-    eng::FileUtils::getInstance().writeFile(dir + "1.plist",
-                                            "<plist version=\"1.0\"><dict><key>y</key><real>2</real></dict></plist>");
+    eng::FileUtils::getInstance().writeFile(
+        dir + "1.plist", "<plist version=\"1.0\"><dict><key>y</key><real>2</real></dict></plist>");
     float x = 0, y = 0;
     QVEnemyComa::setAdj(1, false, x, y);
     EXPECT_FLOAT_EQ(x, 0);
@@ -410,9 +428,10 @@ TEST_F(EnemyBattleTest, AFifthParticipantHasNoSlot) {
         eng::Ptr<eng::LayerColor> cutin = make({1, 2, 1, 2, 1});
         EXPECT_EQ(cutin->getChildrenCount(), 2 * EnemyBCutin::kSlots) << "a frame and a window per slot";
     }
-    EnemyBattle* b = start(R"({"rom":{"x":1,"ex":3,"es":100},"act":[{"x":1,"mi":1,"ms":9},{"x":2,"mi":2,"ms":9},)"
-                           R"({"x":3,"mi":1,"ms":9},{"x":4,"mi":2,"ms":9},{"x":5,"mi":1,"ms":9}],)"
-                           R"("bact":[{"p":5,"s":7,"v":1,"d":1},{"p":5,"s":22,"v":1,"d":1}]})");
+    EnemyBattle* b =
+        start(R"({"rom":{"x":1,"ex":3,"es":100},"act":[{"x":1,"mi":1,"ms":9},{"x":2,"mi":2,"ms":9},)"
+              R"({"x":3,"mi":1,"ms":9},{"x":4,"mi":2,"ms":9},{"x":5,"mi":1,"ms":9}],)"
+              R"("bact":[{"p":5,"s":7,"v":1,"d":1},{"p":5,"s":22,"v":1,"d":1}]})");
     ASSERT_TRUE(b);
     size_t shown = 0;
     for (eng::Node* child : b->getChildren()) shown += child->getTag() == EnemyBattle::kIconTag;

@@ -7,22 +7,22 @@
 #include <algorithm>
 
 #include "RaidTestKit.h"
-#include "raid/EnemyBIntro.h"
-#include "raid/EnemyBattle.h"
-#include "raid/EnemyResult.h"
-#include "raid/EnemyLayer.h"
-#include "core/QVSM.h"
-#include "eng/UserDefault.h"
-#include "hub/Navigator.h"
-#include "support/MomentTestKit.h"
-#include "support/ReplyTestKit.h"
-#include "raid/MobBoard.h"
+#include "core/QVHttp.h"
 #include "core/QVHub.h"
+#include "core/QVSM.h"
 #include "eng/Director.h"
 #include "eng/LabelTTF.h"
-#include "core/QVHttp.h"
-#include "support/PostedForm.h"
+#include "eng/UserDefault.h"
+#include "hub/Navigator.h"
 #include "raid/ElockView.h"
+#include "raid/EnemyBIntro.h"
+#include "raid/EnemyBattle.h"
+#include "raid/EnemyLayer.h"
+#include "raid/EnemyResult.h"
+#include "raid/MobBoard.h"
+#include "support/MomentTestKit.h"
+#include "support/PostedForm.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
@@ -97,7 +97,8 @@ TEST_F(EnemyEntryTest, PlacesBeyondTheBoardsAreNeverReached) {
     EXPECT_EQ(room->actAt(4), nullptr);
     EXPECT_EQ(room->actAt(-1), nullptr);
     int boards = 0;
-    for (eng::Node* child : room->content()->getChildren()) boards += dynamic_cast<MobBoard*>(child) != nullptr;
+    for (eng::Node* child : room->content()->getChildren())
+        boards += dynamic_cast<MobBoard*>(child) != nullptr;
     EXPECT_EQ(boards, 4);
 }
 
@@ -106,7 +107,8 @@ TEST_F(EnemyEntryTest, PlacesBeyondTheBoardsAreNeverReached) {
 TEST_F(EnemyEntryTest, TicksAfterThePollWentOutSendNothing) {
     EnemyEntry* room = openRoom();
     auto shownCount = [&] {
-        auto* label = dynamic_cast<eng::LabelTTF*>(room->content()->getChildByTag(EnemyEntry::kCountLabelTag));
+        auto* label =
+            dynamic_cast<eng::LabelTTF*>(room->content()->getChildByTag(EnemyEntry::kCountLabelTag));
         return label && eng::test::Harness::isShown(label) ? label->getString() : std::string("(none)");
     };
     h.advance(10.2f);
@@ -149,7 +151,8 @@ TEST_F(EnemyEntryTest, TheBattleTakesTheMusicOver) {
     ASSERT_TRUE(answer("/enemy/go", "{\"sys\":{\"m\":0,\"va\":1},\"ret\":\"GO_OK\",\"rom\":{\"x\":77,\"s\":3,"
                                     "\"en\":\"E\"},\"act\":[{\"x\":1,\"mi\":0}],\"bact\":[{\"p\":1}]}"));
     h.advance(1.0f);
-    ASSERT_EQ(dynamic_cast<MainScene*>(eng::director().getRunningScene()->getChildByTag(QVHub::kHubTag)), nullptr)
+    ASSERT_EQ(dynamic_cast<MainScene*>(eng::director().getRunningScene()->getChildByTag(QVHub::kHubTag)),
+              nullptr)
         << "the battle runs";
     for (const std::string& music : h.audio().files("playBackgroundMusic")) {
         EXPECT_NE(music, QVSM::getPath("BG01.m4a"));
@@ -179,9 +182,9 @@ TEST(EnemyBIntroTest, FinishDelaysAndTitleSets) {
         int first, second;
     };
     const Case cases[] = {
-        {0, false, 111, 112},          {21474835, false, 111, 112}, // below one in a hundred
-        {21474837, false, 101, 102},   {2147483647, false, 101, 102},
-        {1000000000, true, 105, 106},  {0, true, 111, 112},
+        {0, false, 111, 112},         {21474835, false, 111, 112}, // below one in a hundred
+        {21474837, false, 101, 102},  {2147483647, false, 101, 102},
+        {1000000000, true, 105, 106}, {0, true, 111, 112},
     };
     for (const Case& c : cases) {
         const EnemyBIntro::Titles t = EnemyBIntro::titlesFor(c.random, c.war);
@@ -221,7 +224,8 @@ TEST_F(EnemyEntryTest, TheAnswersToAVisitorsRequests) {
             for (eng::Node* child : std::vector<eng::Node*>(hub->getChildren()))
                 if (child->kindName() == std::string("EcoinView")) child->removeFromParent();
             room->goJoin();
-            const std::string body = ret == "JOIN_OK" ? roomBody("JOIN_OK") + "" : okBody("\"ret\":\"" + ret + "\"");
+            const std::string body =
+                ret == "JOIN_OK" ? roomBody("JOIN_OK") + "" : okBody("\"ret\":\"" + ret + "\"");
             ASSERT_TRUE(answer("/enemy/join", body));
         }
         h.advance(0.5f);
@@ -239,7 +243,8 @@ TEST_F(EnemyEntryTest, AStartFromWhichNoBattleCanBeBuiltLeavesTheHubUsable) {
     EXPECT_TRUE(hub->isBusy());
     h.advance(1.5f);
     ASSERT_NE(pending("/enemy/go"), nullptr);
-    ASSERT_TRUE(answer("/enemy/go", okBody("\"ret\":\"GO_OK\",\"rom\":{\"x\":77},\"act\":[{\"x\":1}],\"bact\":[]")));
+    ASSERT_TRUE(
+        answer("/enemy/go", okBody("\"ret\":\"GO_OK\",\"rom\":{\"x\":77},\"act\":[{\"x\":1}],\"bact\":[]")));
     EXPECT_FALSE(hub->isBusy());
     EXPECT_FALSE(dialogs(hub).empty());
     for (eng::Node* child : hub->getChildren()) EXPECT_STRNE(child->kindName(), "ClippingNode");
@@ -261,18 +266,21 @@ TEST_F(EnemyEntryTest, ALateReplyTouchesNothing) {
     eng::Ptr<EnemyEntry> room;
     replytest::expectNothingAfterLeaving(h, {.path = "/enemy/entry",
                                              .body = roomBody("ENTRY_OK"),
-                                             .send = [&] {
-                                                 start();
-                                                 QVDM::sharedDM()->mob->s = 2;
-                                                 room = EnemyEntry::create();
-                                                 hub->changeLayerL(room.get());
-                                                 h.advance(0.5f);
-                                             },
-                                             .leave = [&] {
-                                                 Navigator::open(ScreenId::EnemyMain, {}, {.whileBusy = true});
-                                                 h.advance(0.5f);
-                                                 room = nullptr;
-                                             },
+                                             .send =
+                                                 [&] {
+                                                     start();
+                                                     QVDM::sharedDM()->mob->s = 2;
+                                                     room = EnemyEntry::create();
+                                                     hub->changeLayerL(room.get());
+                                                     h.advance(0.5f);
+                                                 },
+                                             .leave =
+                                                 [&] {
+                                                     Navigator::open(ScreenId::EnemyMain, {},
+                                                                     {.whileBusy = true});
+                                                     h.advance(0.5f);
+                                                     room = nullptr;
+                                                 },
                                              .check = [&] { EXPECT_TRUE(dialogs(hub).empty()); }});
 }
 
@@ -407,9 +415,9 @@ using namespace raidtest;
 std::string visitorRoom(const std::string& ret, bool locked, int places = 4) {
     std::string acts = "[{\"x\":9,\"mi\":0,\"ml\":5}";
     for (int k = 1; k < places; ++k) acts += ",{\"x\":0}";
-    return okBody("\"ret\":\"" + ret + "\"," + coinFields(5) +
-                  ",\"rom\":{\"x\":77,\"s\":1,\"pm\":" + std::to_string(places) + ",\"ow\":0,\"p\":" +
-                  (locked ? "1" : "0") + ",\"en\":\"ゴブリン\",\"ex\":0},\"act\":" + acts + "]");
+    return okBody("\"ret\":\"" + ret + "\"," + coinFields(5) + ",\"rom\":{\"x\":77,\"s\":1,\"pm\":" +
+                  std::to_string(places) + ",\"ow\":0,\"p\":" + (locked ? "1" : "0") +
+                  ",\"en\":\"ゴブリン\",\"ex\":0},\"act\":" + acts + "]");
 }
 
 class RaidRoomJoinTest : public ::testing::Test, protected RaidFixture {
@@ -431,7 +439,8 @@ class RaidRoomJoinTest : public ::testing::Test, protected RaidFixture {
         return room.get();
     }
     static MobBoard* board(EnemyEntry* room, int place) {
-        return dynamic_cast<MobBoard*>(room->content()->getChildByTag(EnemyEntry::kFirstBoardTag + place - 1));
+        return dynamic_cast<MobBoard*>(
+            room->content()->getChildByTag(EnemyEntry::kFirstBoardTag + place - 1));
     }
     size_t effects(const char* name) {
         const std::vector<std::string> played = h.audio().files("playEffect");
@@ -527,11 +536,15 @@ TEST_F(RaidRoomJoinTest, TheOfferWithoutACoin) {
         EnemyEntry* room = visit(false);
         QVDM::sharedDM()->coin = 0;
         holdCoinItems(-1, c.c808);
-        if (c.fromBoard) h.tap(h.worldCenter(board(room, 2)));
-        else ASSERT_TRUE(h.tapPicture("emy.032.png"));
+        if (c.fromBoard)
+            h.tap(h.worldCenter(board(room, 2)));
+        else
+            ASSERT_TRUE(h.tapPicture("emy.032.png"));
         h.stepFrames(2);
-        if (!c.fromBoard) ASSERT_TRUE(answer("/enemy/coin", okBody("\"ret\":\"COIN_OK\"," + coinFields(0))));
-        else EXPECT_FALSE(pending("/enemy/coin"));
+        if (!c.fromBoard)
+            ASSERT_TRUE(answer("/enemy/coin", okBody("\"ret\":\"COIN_OK\"," + coinFields(0))));
+        else
+            EXPECT_FALSE(pending("/enemy/coin"));
         h.advance(0.4f);
         EXPECT_TRUE(h.hasText(c.message));
         eng::Node* on = c.fromBoard ? static_cast<eng::Node*>(room) : hub;
@@ -544,7 +557,9 @@ TEST_F(RaidRoomJoinTest, TheOfferWithoutACoin) {
             const auto* used = pending("/item/used");
             ASSERT_TRUE(used);
             EXPECT_EQ(testsupport::fieldValue(testsupport::formFields(used->body), "i"), "808");
-            ASSERT_TRUE(answer("/item/used", okBody("\"ret\":\"USE_OK\",\"item\":{\"t\":2,\"i\":808,\"c\":0}," + coinFields(1))));
+            ASSERT_TRUE(
+                answer("/item/used",
+                       okBody("\"ret\":\"USE_OK\",\"item\":{\"t\":2,\"i\":808,\"c\":0}," + coinFields(1))));
             EXPECT_TRUE(h.hasText(RaidCoinCheck::kMsgUsed));
         }
     }
@@ -554,10 +569,11 @@ TEST_F(RaidRoomJoinTest, TheOfferWithoutACoin) {
 // back button stays, and the next tap asks for the coins.
 TEST_F(RaidRoomJoinTest, AJoinTappedWhileTheHubIsBusy) {
     momenttest::expectBusyThenWorks(h, {.name = "join without a coin",
-                                        .ready = [&] {
-                                            visit(false);
-                                            QVDM::sharedDM()->coin = 0;
-                                        },
+                                        .ready =
+                                            [&] {
+                                                visit(false);
+                                                QVDM::sharedDM()->coin = 0;
+                                            },
                                         .act = [&] { h.tapPicture("emy.032.png"); },
                                         .path = "/enemy/coin",
                                         .wayOut = [&] { EXPECT_TRUE(h.findPicture("sys.008.png")); }});
@@ -616,9 +632,9 @@ TEST_F(RaidRoomJoinTest, TheActionButtonsAndTheCountdown) {
         SCOPED_TRACE(c.name);
         start();
         QVDM::sharedDM()->mob->s = c.state;
-        const std::string rom = "{\"x\":77,\"s\":" + std::to_string(c.status) + ",\"pm\":" + std::to_string(c.places) +
-                                ",\"ow\":" + (c.owner ? "1" : "0") + (c.war ? ",\"bx\":\"5\",\"gn\":\"G\"" : "") +
-                                ",\"en\":\"ゴブリン\"}";
+        const std::string rom = "{\"x\":77,\"s\":" + std::to_string(c.status) +
+                                ",\"pm\":" + std::to_string(c.places) + ",\"ow\":" + (c.owner ? "1" : "0") +
+                                (c.war ? ",\"bx\":\"5\",\"gn\":\"G\"" : "") + ",\"en\":\"ゴブリン\"}";
         const std::string act = "[{\"x\":1,\"ow\":1},{\"x\":0},{\"x\":0}]";
         eng::JsonDocument doc;
         ASSERT_TRUE(doc.parse("{\"rom\":" + rom + ",\"act\":" + act + "}"));
@@ -628,8 +644,8 @@ TEST_F(RaidRoomJoinTest, TheActionButtonsAndTheCountdown) {
         hub->changeLayerL(room.get());
         h.advance(0.5f);
         if (c.state == 0) {
-            ASSERT_TRUE(answer("/enemy/check", okBody("\"ret\":\"CHECK_OK\"," + coinFields(5) + ",\"rom\":" + rom +
-                                                      ",\"act\":" + act)));
+            ASSERT_TRUE(answer("/enemy/check", okBody("\"ret\":\"CHECK_OK\"," + coinFields(5) +
+                                                      ",\"rom\":" + rom + ",\"act\":" + act)));
         } else if (c.state == 1) {
             // Shown while exploring the room draws nothing by itself; its button rule still holds.
             room->setRoom();

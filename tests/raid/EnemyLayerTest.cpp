@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "RaidTestKit.h"
-#include "raid/BossList.h"
-#include "support/ReplyTestKit.h"
 #include "core/SpriteMenu.h"
+#include "raid/BossList.h"
 #include "raid/ElistView.h"
 #include "raid/EnemyEntry.h"
 #include "raid/EnemyRoom.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ const std::string kRooms =
 
 class EnemyLayerTest : public ::testing::Test, protected RaidFixture {
   protected:
-    EnemyLayer* openLobby(const std::string& rom, const std::string& act = "[]", const std::string& emy = "[]") {
+    EnemyLayer* openLobby(const std::string& rom, const std::string& act = "[]",
+                          const std::string& emy = "[]") {
         eng::Ptr<EnemyLayer> l = EnemyLayer::create();
         lobby = l.get();
         start(l.get());
@@ -119,8 +120,9 @@ TEST_F(EnemyLayerTest, TabRules) {
     lobby->goFriend();
     EXPECT_NE(table(), second);
     EXPECT_EQ(lobby->getChildByTag(EnemyLayer::kLeavingTableTag), second);
-    EXPECT_EQ(h.audio().files("playEffect"),
-              (std::vector<std::string>{"se/SE009.ogg", "se/SE009.ogg", "se/window_open.ogg", "se/SE009.ogg"}));
+    EXPECT_EQ(
+        h.audio().files("playEffect"),
+        (std::vector<std::string>{"se/SE009.ogg", "se/SE009.ogg", "se/window_open.ogg", "se/SE009.ogg"}));
 
     // A busy hub refuses every tab, silently.
     h.advance(0.3f);
@@ -168,13 +170,18 @@ TEST_F(EnemyLayerTest, AReplyAfterTheScreenHasLeftChangesNothing) {
     replytest::expectNothingAfterLeaving(
         h, {.path = "/enemy/get_v3",
             .body = okBody("\"ret\":\"OK\"," + coinFields(1) + ",\"rom\":" + kRooms),
-            .send = [&] {
-                QVDM::sharedDM()->coin = 5;
-                eng::Ptr<EnemyLayer> l = EnemyLayer::create();
-                lobby = l.get();
-                start(l.get());
-            },
-            .leave = [&] { hub->changeLayerL(BossList::create()); h.advance(0.5f); },
+            .send =
+                [&] {
+                    QVDM::sharedDM()->coin = 5;
+                    eng::Ptr<EnemyLayer> l = EnemyLayer::create();
+                    lobby = l.get();
+                    start(l.get());
+                },
+            .leave =
+                [&] {
+                    hub->changeLayerL(BossList::create());
+                    h.advance(0.5f);
+                },
             .check = [&] { EXPECT_EQ(QVDM::sharedDM()->coin, 5); }});
 }
 

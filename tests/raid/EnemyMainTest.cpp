@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "RaidTestKit.h"
-#include "raid/BossList.h"
-#include "support/ReplyTestKit.h"
 #include "eng/AssetCatalog.h"
 #include "hub/QVMainLayers.h"
+#include "raid/BossList.h"
 #include "raid/ElistView.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
@@ -143,7 +143,8 @@ TEST_F(EnemyMainTest, EveryButtonWaitsWhileTheHubIsBusy) {
         int tag;
         int layerId;
     };
-    for (const Case c : {Case{12, QVMainLayers::kBossId}, Case{13, QVMainLayers::kPvpId}, Case{11, QVMainLayers::kEnemyListId}}) {
+    for (const Case c : {Case{12, QVMainLayers::kBossId}, Case{13, QVMainLayers::kPvpId},
+                         Case{11, QVMainLayers::kEnemyListId}}) {
         eng::Ptr<EnemyMain> again = EnemyMain::create();
         screen = again.get();
         hub->changeLayerL(again.get());
@@ -173,12 +174,17 @@ TEST_F(EnemyMainTest, AReplyAfterTheScreenHasLeftChangesNothing) {
     replytest::expectNothingAfterLeaving(
         h, {.path = "/pvp/get",
             .body = okBody("\"ret\":\"OK\",\"usr\":{\"n\":\"後\"},\"lst\":" + kTemplates),
-            .send = [&] {
-                eng::Ptr<EnemyMain> l = EnemyMain::create();
-                screen = l.get();
-                start(l.get());
-            },
-            .leave = [&] { hub->changeLayerL(BossList::create()); h.advance(0.5f); },
+            .send =
+                [&] {
+                    eng::Ptr<EnemyMain> l = EnemyMain::create();
+                    screen = l.get();
+                    start(l.get());
+                },
+            .leave =
+                [&] {
+                    hub->changeLayerL(BossList::create());
+                    h.advance(0.5f);
+                },
             .check = [&] { EXPECT_FALSE(QVDM::sharedDM()->user && QVDM::sharedDM()->user->n == "後"); }});
 }
 

@@ -8,10 +8,10 @@
 #include "core/QVHttp.h"
 #include "core/SpriteMenuD.h"
 #include "eng/Random.h"
-#include "shared/EcoinView.h"
 #include "raid/ElistView.h"
 #include "raid/ElockView.h"
 #include "raid/EnemyEntry.h"
+#include "shared/EcoinView.h"
 #include "support/MomentTestKit.h"
 #include "support/PostedForm.h"
 
@@ -24,7 +24,8 @@ class EnemyMakeTest : public ::testing::Test, protected RaidFixture {
     void SetUp() override { start(); }
     EnemyMake* open(int enemyId = 11) {
         eng::JsonDocument doc;
-        doc.parse("{\"x\":" + std::to_string(enemyId) + ",\"n\":\"ゴブリン\",\"t\":1,\"l\":10,\"r\":1200,\"ep\":3000}");
+        doc.parse("{\"x\":" + std::to_string(enemyId) +
+                  ",\"n\":\"ゴブリン\",\"t\":1,\"l\":10,\"r\":1200,\"ep\":3000}");
         eng::Ptr<EnemyMake> make = EnemyMake::create(hub, QVEMake::create(doc.root()));
         hub->addChild(make.get(), MainScene::kDetailDepth);
         h.advance(0.4f);
@@ -50,13 +51,10 @@ TEST_F(EnemyMakeTest, TheFormByTabAndPin) {
         std::vector<std::string> tail; // the fields after token and i
     };
     const Case cases[] = {
-        {30, "", 3, {"c=3"}},
-        {30, "1234", 3, {"c=3"}}, // alone: a PIN is not sent
-        {99, "", 2, {"c=2"}},     // an unknown tab acts like the first
-        {31, "", 3, {"c=4", "l=0"}},
-        {31, "8811", 3, {"c=4", "l=0", "p=8811"}},
-        {32, "", 3, {"c=4", "l=2"}},
-        {33, "2468", 1, {"c=4", "l=1", "p=2468"}},
+        {30, "", 3, {"c=3"}},        {30, "1234", 3, {"c=3"}}, // alone: a PIN is not sent
+        {99, "", 2, {"c=2"}},                                  // an unknown tab acts like the first
+        {31, "", 3, {"c=4", "l=0"}}, {31, "8811", 3, {"c=4", "l=0", "p=8811"}},
+        {32, "", 3, {"c=4", "l=2"}}, {33, "2468", 1, {"c=4", "l=1", "p=2468"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.tag) + " " + c.pin);
@@ -149,9 +147,11 @@ TEST_F(EnemyMakeTest, ACreationThroughTheConfirmationOpensTheRoomAndClosesTheLis
     ASSERT_TRUE(h.tapPicture("sys.011.png"));
     h.stepFrames(2);
     EXPECT_EQ(testsupport::fieldValue(sentForm(), "p"), "5566");
-    ASSERT_TRUE(answer("/enemy/make",
-                       okBody(R"("ret":"MAKE_OK",)" + coinFields(4) + R"(,"mob":{"x":1,"s":2},)"
-                              R"("rom":{"x":"5001","en":"ゴブリン","pm":4,"p":1,"bx":"g"},"act":[{"x":1},{"x":0}])")));
+    ASSERT_TRUE(answer(
+        "/enemy/make",
+        okBody(R"("ret":"MAKE_OK",)" + coinFields(4) +
+               R"(,"mob":{"x":1,"s":2},)"
+               R"("rom":{"x":"5001","en":"ゴブリン","pm":4,"p":1,"bx":"g"},"act":[{"x":1},{"x":0}])")));
     h.advance(0.5f);
     EXPECT_EQ(QVDM::sharedDM()->coin, 4);
     EXPECT_EQ(QVDM::sharedDM()->mob->s, 2);
@@ -205,16 +205,18 @@ TEST_F(EnemyMakeTest, TheMomentsOfACreation) {
     auto button = [&] { EXPECT_TRUE(h.findPicture("emy.030.png")); };
     momenttest::expectFailureRecovers(h, {.name = "creation",
                                           .path = "/enemy/make",
-                                          .send = [&] {
-                                              if (!childOf<EnemyMake>(hub)) open();
-                                              tapMake();
-                                          },
+                                          .send =
+                                              [&] {
+                                                  if (!childOf<EnemyMake>(hub)) open();
+                                                  tapMake();
+                                              },
                                           .live = button});
     momenttest::expectBusyThenWorks(h, {.name = "creation",
-                                        .ready = [&] {
-                                            start();
-                                            open();
-                                        },
+                                        .ready =
+                                            [&] {
+                                                start();
+                                                open();
+                                            },
                                         .act = tapMake,
                                         .path = "/enemy/make",
                                         .wayOut = button});

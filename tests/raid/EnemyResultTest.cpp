@@ -11,21 +11,21 @@
 #include "core/BeastExpPanel.h"
 #include "core/CountUpLabelBMF.h"
 #include "core/ExpBar.h"
+#include "core/OtherLayerArgs.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
 #include "core/SpriteMenuD.h"
-#include "core/OtherLayerArgs.h"
 #include "eng/ClippingNode.h"
 #include "eng/Director.h"
 #include "eng/LabelBMFont.h"
 #include "hub/MainScene.h"
 #include "hub/Navigator.h"
-#include "shared/EcoinView.h"
 #include "raid/EnemyBattle.h"
 #include "raid/EnemyEntry.h"
 #include "raid/EnemyLayer.h"
-#include "support/PostedForm.h"
+#include "shared/EcoinView.h"
 #include "support/MomentTestKit.h"
+#include "support/PostedForm.h"
 #include "support/ReplyTestKit.h"
 
 namespace {
@@ -48,27 +48,32 @@ struct RoomShape {
 std::string goBody(const RoomShape& room, const std::vector<Act>& acts) {
     std::string act;
     for (const Act& a : acts)
-        act += std::string(act.empty() ? "" : ",") + "{\"x\":" + std::to_string(a.x) + ",\"mi\":1,\"mp\":" +
-               std::to_string(a.mp) + ",\"ml\":5,\"ms\":100}";
+        act += std::string(act.empty() ? "" : ",") + "{\"x\":" + std::to_string(a.x) +
+               ",\"mi\":1,\"mp\":" + std::to_string(a.mp) + ",\"ml\":5,\"ms\":100}";
     return "{\"rom\":{\"x\":" + std::to_string(kRoom) + ",\"s\":3,\"pm\":" + std::to_string(room.pm) +
-           ",\"pc\":" + std::to_string(room.pc) + ",\"ex\":3,\"en\":\"E\",\"el\":1,\"es\":100,\"ow\":" +
-           (room.owner ? "1" : "0") + "},\"act\":[" + act + "],\"bact\":[{\"p\":1,\"s\":1,\"es\":1,\"v\":1,\"d\":0}]}";
+           ",\"pc\":" + std::to_string(room.pc) +
+           ",\"ex\":3,\"en\":\"E\",\"el\":1,\"es\":100,\"ow\":" + (room.owner ? "1" : "0") + "},\"act\":[" +
+           act + "],\"bact\":[{\"p\":1,\"s\":1,\"es\":1,\"v\":1,\"d\":0}]}";
 }
 
 // A "res" whose own beast of slot 1 gained `exp` and reached level 7.
 std::string res(int reward, const std::string& drops, const std::string& mobs = "") {
-    return "{\"user_id\":" + std::to_string(kPlayer) + ",\"reward\":" + std::to_string(reward) + ",\"drop\":[" + drops +
-           "],\"mobs\":[" +
-           (mobs.empty() ? "{\"mob\":{\"x\":1,\"tx\":1,\"i\":1,\"l\":7,\"xp\":3,\"pr\":{\"t\":0}},\"exp\":40,\"exp_up\":1}"
+    return "{\"user_id\":" + std::to_string(kPlayer) + ",\"reward\":" + std::to_string(reward) +
+           ",\"drop\":[" + drops + "],\"mobs\":[" +
+           (mobs.empty() ? "{\"mob\":{\"x\":1,\"tx\":1,\"i\":1,\"l\":7,\"xp\":3,\"pr\":{\"t\":0}},\"exp\":40,"
+                           "\"exp_up\":1}"
                          : mobs) +
            "]}";
 }
 
-std::string resBody(const std::string& result) { return okBody("\"ret\":\"RES_OK\",\"res\":" + result); }
+std::string resBody(const std::string& result) {
+    return okBody("\"ret\":\"RES_OK\",\"res\":" + result);
+}
 
 std::string drops(int n) {
     std::string out;
-    for (int k = 0; k < n; ++k) out += std::string(k ? "," : "") + "{\"t\":2,\"i\":" + std::to_string(900 + k) + ",\"c\":1}";
+    for (int k = 0; k < n; ++k)
+        out += std::string(k ? "," : "") + "{\"t\":2,\"i\":" + std::to_string(900 + k) + ",\"c\":1}";
     return out;
 }
 
@@ -82,7 +87,8 @@ class EnemyResultTest : public ::testing::Test, protected RaidFixture {
         addFrame("emy.026.png", 140, 160);
         // The party's first beast: level 2, rebirth 1, 12 of 21 points.
         eng::JsonDocument party;
-        party.parse(R"([{"x":1,"tx":1,"i":1,"l":2,"r":1,"xp":12,"pr":{"t":0}},{"x":2,"tx":2,"i":1,"l":3,"pr":{"t":0}}])");
+        party.parse(
+            R"([{"x":1,"tx":1,"i":1,"l":2,"r":1,"xp":12,"pr":{"t":0}},{"x":2,"tx":2,"i":1,"l":3,"pr":{"t":0}}])");
         QVDM::sharedDM()->setMobAll(party.root(), 1);
     }
     // The result over a battle of `acts` (not played), on a scene of its own as after a battle.
@@ -199,7 +205,8 @@ TEST_F(EnemyResultTest, TotalOverTheMoneyOnlyForSeveralOwnBeastsInASharedRaid) {
         EnemyResult* r = present({true, 4, 4}, acts, res(1200, ""));
         ASSERT_TRUE(r);
         bool total = false;
-        for (eng::LabelBMFont* label : all<eng::LabelBMFont>(r)) total = total || label->getString() == "TOTAL";
+        for (eng::LabelBMFont* label : all<eng::LabelBMFont>(r))
+            total = total || label->getString() == "TOTAL";
         EXPECT_EQ(total, c.total);
         auto money = all<CountUpLabelBMF>(r);
         ASSERT_EQ(money.size(), 1u);
@@ -227,7 +234,8 @@ TEST_F(EnemyResultTest, OwnBeastsShowTheirGainAndOthersTheirLevel) {
     for (size_t j = 1; j < 4; ++j) {
         bool level = false, anyBar = false;
         for (eng::Node* child : buttons[j]->getChildren()) {
-            if (auto* label = dynamic_cast<eng::LabelTTF*>(child)) level = level || label->getString() == "Lv5";
+            if (auto* label = dynamic_cast<eng::LabelTTF*>(child))
+                level = level || label->getString() == "Lv5";
             anyBar = anyBar || dynamic_cast<ExpBar*>(child);
         }
         EXPECT_TRUE(level) << j;
@@ -320,9 +328,10 @@ TEST_F(EnemyResultTest, ReorderWithACoin) {
     const auto* sent = pending("/enemy/reorder");
     ASSERT_TRUE(sent);
     EXPECT_EQ(testsupport::fieldValue(testsupport::formFields(sent->body), "i"), std::to_string(kRoom));
-    ASSERT_TRUE(answer("/enemy/reorder",
-                       okBody("\"ret\":\"REORDER_OK\"," + coinFields(0) +
-                              ",\"rom\":{\"x\":78,\"s\":0,\"pm\":4,\"ow\":1},\"act\":[{\"x\":1,\"mp\":2,\"ms\":100}]")));
+    ASSERT_TRUE(answer(
+        "/enemy/reorder",
+        okBody("\"ret\":\"REORDER_OK\"," + coinFields(0) +
+               ",\"rom\":{\"x\":78,\"s\":0,\"pm\":4,\"ow\":1},\"act\":[{\"x\":1,\"mp\":2,\"ms\":100}]")));
     h.advance(0.5f);
     MainScene* main = runningHub();
     ASSERT_TRUE(main) << "one scene change: the back button did not race it";
@@ -344,7 +353,8 @@ TEST_F(EnemyResultTest, ReorderFailures) {
         {"REORDER_NG", [&] { return answer("/enemy/reorder", okBody("\"ret\":\"REORDER_NG\"")); }, true,
          EnemyResult::kMsgReorderNg},
         {"no body", [&] { return answerNoBody("/enemy/reorder"); }, false, QVHttp::kMsgConnection},
-        {"another code", [&] { return answer("/enemy/reorder", okBody("\"ret\":\"X\"")); }, false, QVHttp::kMsgMismatch},
+        {"another code", [&] { return answer("/enemy/reorder", okBody("\"ret\":\"X\"")); }, false,
+         QVHttp::kMsgMismatch},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,7 +372,8 @@ TEST_F(EnemyResultTest, ReorderFailures) {
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->message(), c.message);
         int irises = 0;
-        for (eng::Node* child : r->getChildren()) irises += dynamic_cast<eng::ClippingNode*>(child) != nullptr;
+        for (eng::Node* child : r->getChildren())
+            irises += dynamic_cast<eng::ClippingNode*>(child) != nullptr;
         EXPECT_EQ(irises, c.irisStays ? 1 : 0) << "a failure's dialog must not sit under the black iris";
         if (c.irisStays) {
             EXPECT_GT(shown->getZOrder(), EnemyResult::kIrisDepth - 1);
@@ -462,26 +473,28 @@ TEST_F(EnemyResultTest, TheWinBurstsAreSparkles) {
 // A failed coin refresh of the re-order leaves the result usable: the next tap asks again.
 TEST_F(EnemyResultTest, AFailedCoinRefreshLeavesTheReorderWorking) {
     EnemyResult* r = nullptr;
-    momenttest::expectFailureRecovers(h, {.name = "the re-order's coin refresh",
-                                          .path = "/enemy/coin",
-                                          .send = [&] {
-                                              if (!r) {
-                                                  QVDM::sharedDM()->coin = 0;
-                                                  r = present({true, 4, 1}, {{kPlayer, 1}}, res(0, ""));
-                                                  ASSERT_TRUE(r);
-                                                  h.advance(5.6f);
-                                                  // A coin item used here: the next tap asks the server.
-                                                  holdCoinItems(1, 0);
-                                                  r->reorderC();
-                                                  ASSERT_TRUE(confirm(h));
-                                                  ASSERT_TRUE(answer("/item/used", okBody("\"ret\":\"USE_OK\"," + coinFields(0))));
-                                                  ASSERT_TRUE(confirm(h, "sys.010.png"));
-                                                  h.advance(0.3f);
-                                                  ASSERT_TRUE(r->hasRefreshMark());
-                                              }
-                                              r->reorderC();
-                                          },
-                                          .live = [&] { EXPECT_FALSE(r->isBusy()); }});
+    momenttest::expectFailureRecovers(
+        h, {.name = "the re-order's coin refresh",
+            .path = "/enemy/coin",
+            .send =
+                [&] {
+                    if (!r) {
+                        QVDM::sharedDM()->coin = 0;
+                        r = present({true, 4, 1}, {{kPlayer, 1}}, res(0, ""));
+                        ASSERT_TRUE(r);
+                        h.advance(5.6f);
+                        // A coin item used here: the next tap asks the server.
+                        holdCoinItems(1, 0);
+                        r->reorderC();
+                        ASSERT_TRUE(confirm(h));
+                        ASSERT_TRUE(answer("/item/used", okBody("\"ret\":\"USE_OK\"," + coinFields(0))));
+                        ASSERT_TRUE(confirm(h, "sys.010.png"));
+                        h.advance(0.3f);
+                        ASSERT_TRUE(r->hasRefreshMark());
+                    }
+                    r->reorderC();
+                },
+            .live = [&] { EXPECT_FALSE(r->isBusy()); }});
 }
 
 TEST_F(EnemyResultTest, WithNoCoinAndNoItemTheNoticeShows) {
@@ -519,7 +532,10 @@ TEST_F(EnemyResultTest, RepliesAfterTheResultLeftChangeNothing) {
     replytest::expectNothingAfterLeaving(
         h, {.path = "/enemy/result_v2",
             .body = resBody(res(500, drops(1))),
-            .send = [&] { open({}, {{kPlayer, 1}}); },
+            .send =
+                [&] {
+                    open({}, {{kPlayer, 1}});
+                },
             .leave = [&] { battle->removeAllChildren(); },
             .check = [&] { EXPECT_EQ(QVDM::sharedDM()->getMobWithPrio(1)->l, 2); }});
 }

@@ -17,14 +17,16 @@ using namespace raidtest;
 std::string actsJson(int filled, int places) {
     std::string acts = "[";
     for (int k = 0; k < places; ++k)
-        acts += std::string(k ? "," : "") + (k < filled ? "{\"x\":1,\"ow\":1,\"mi\":0,\"ml\":5}" : "{\"x\":0}");
+        acts +=
+            std::string(k ? "," : "") + (k < filled ? "{\"x\":1,\"ow\":1,\"mi\":0,\"ml\":5}" : "{\"x\":0}");
     return acts + "]";
 }
 
 class MobBoardTest : public ::testing::Test, protected RaidFixture {
   protected:
     void SetUp() override {
-        for (const char* p : {"emy/100.png", "emy/101.png", "emy/102.png", "emy/103.png"}) addPicture(p, 140, 200);
+        for (const char* p : {"emy/100.png", "emy/101.png", "emy/102.png", "emy/103.png"})
+            addPicture(p, 140, 200);
         start();
         QVDM::sharedDM()->mob->s = 2;
     }
@@ -32,7 +34,8 @@ class MobBoardTest : public ::testing::Test, protected RaidFixture {
     EnemyEntry* openRoom(int status, bool owner = true, int places = 3, int acts = 3) {
         eng::JsonDocument doc;
         doc.parse("{\"rom\":{\"x\":77,\"s\":" + std::to_string(status) + ",\"pm\":" + std::to_string(places) +
-                  ",\"ow\":" + (owner ? "1" : "0") + ",\"en\":\"ゴブリン\"},\"act\":" + actsJson(1, acts) + "}");
+                  ",\"ow\":" + (owner ? "1" : "0") + ",\"en\":\"ゴブリン\"},\"act\":" + actsJson(1, acts) +
+                  "}");
         eng::Ptr<EnemyEntry> room = EnemyEntry::create();
         room->setRoom(doc.root()["rom"]);
         room->setActs(doc.root()["act"]);
@@ -41,7 +44,8 @@ class MobBoardTest : public ::testing::Test, protected RaidFixture {
         return room.get();
     }
     static MobBoard* board(EnemyEntry* room, int place) {
-        return dynamic_cast<MobBoard*>(room->content()->getChildByTag(EnemyEntry::kFirstBoardTag + place - 1));
+        return dynamic_cast<MobBoard*>(
+            room->content()->getChildByTag(EnemyEntry::kFirstBoardTag + place - 1));
     }
     static eng::Vec2 centre(const MobBoard* b) { return eng::test::Harness::worldCenter(b); }
     testsupport::Form swapForm() {
@@ -75,8 +79,8 @@ TEST_F(MobBoardTest, ADropOnAnotherBoardPostsTheSwap) {
 TEST_F(MobBoardTest, ReleasesThatSendNothing) {
     struct Case {
         const char* name;
-        float hold;     // seconds pressed before the finger moves
-        float moveBy;   // points to the right
+        float hold;      // seconds pressed before the finger moves
+        float moveBy;    // points to the right
         bool leaveFirst; // the finger leaves the board before the lift
     };
     const Case cases[] = {
@@ -132,7 +136,8 @@ TEST_F(MobBoardTest, TheSwapsAnswers) {
     h.touchMove(centre(board(room, 2)));
     h.touchUp(centre(board(room, 2)));
     // The answer's list: the filled place is now the second.
-    ASSERT_TRUE(answer("/enemy/swap", okBody("\"ret\":\"SWAP_OK\",\"act\":[{\"x\":0},{\"x\":1,\"ow\":1},{\"x\":0}]")));
+    ASSERT_TRUE(answer("/enemy/swap",
+                       okBody("\"ret\":\"SWAP_OK\",\"act\":[{\"x\":0},{\"x\":1,\"ow\":1},{\"x\":0}]")));
     h.advance(0.2f);
     ASSERT_EQ(room->acts().size(), 3u);
     EXPECT_FALSE(room->acts()[0]->isFilled());

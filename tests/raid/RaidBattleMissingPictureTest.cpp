@@ -19,10 +19,11 @@ class RaidBattleMissingPictureTest : public ::testing::TestWithParam<Row> {
   protected:
     void SetUp() override {
         raidtest::addRaidArt();
-        for (const char* p : {"bat/001.png", "bat/002.png", "bat/003.png", "bat/100.png", "bat/014.png", "bat/030.png",
-                              "bat/015.png", "bat/020.png", "bat/021.png", "bat/022.png", "bat/022m.png", "sys/300.png",
-                              "bat/m00/100.png", "bat/m00/100m.png", "bat/m00/101.png", "bat/m00/101m.png", "emy/3.png",
-                              "mob/1.png", "mob/0.png", "mbi/1.png"})
+        for (const char* p :
+             {"bat/001.png",      "bat/002.png", "bat/003.png",     "bat/100.png",      "bat/014.png",
+              "bat/030.png",      "bat/015.png", "bat/020.png",     "bat/021.png",      "bat/022.png",
+              "bat/022m.png",     "sys/300.png", "bat/m00/100.png", "bat/m00/100m.png", "bat/m00/101.png",
+              "bat/m00/101m.png", "emy/3.png",   "mob/1.png",       "mob/0.png",        "mbi/1.png"})
             testsupport::addPicture(p, 200, 200);
         testsupport::addFrame("hom.002.png", 100, 100);
         eng::FileUtils::getInstance().addSearchPath(std::string(QV_FIXTURES) + "/raid/assets", true);
@@ -42,23 +43,20 @@ TEST_P(RaidBattleMissingPictureTest, TheBattleRunsToItsResult) {
     f.h.run(scene);
     EnemyBattle* battle = nullptr;
     for (eng::Node* child : scene->getChildren())
-        if (auto* b = dynamic_cast<EnemyBattle*>(child))
-            battle = b;
+        if (auto* b = dynamic_cast<EnemyBattle*>(child)) battle = b;
     ASSERT_TRUE(battle);
     f.h.advance(1);
     EXPECT_FALSE(battle->isResultShown()) << "still in the intro";
     EXPECT_TRUE(f.h.runUntil([battle] { return battle->isResultShown(); }, 60 * 30));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, RaidBattleMissingPictureTest,
-                         ::testing::Values(Row{"intro, the bars", "bat/002.png"},
-                                           Row{"intro, the band", "bat/003.png"},
-                                           Row{"intro, a title", "bat/100.png"},
-                                           Row{"playback, the background", "bat/001.png"},
-                                           Row{"playback, the enemy", "emy/3.png"},
-                                           Row{"playback, a panel", "bat/m00/100.png"},
-                                           Row{"playback, a panel's window", "bat/m00/100m.png"},
-                                           Row{"playback, the buttons", "sys/300.png"}),
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, RaidBattleMissingPictureTest,
+    ::testing::Values(Row{"intro, the bars", "bat/002.png"}, Row{"intro, the band", "bat/003.png"},
+                      Row{"intro, a title", "bat/100.png"}, Row{"playback, the background", "bat/001.png"},
+                      Row{"playback, the enemy", "emy/3.png"}, Row{"playback, a panel", "bat/m00/100.png"},
+                      Row{"playback, a panel's window", "bat/m00/100m.png"},
+                      Row{"playback, the buttons", "sys/300.png"}),
     rowName);
 
 } // namespace

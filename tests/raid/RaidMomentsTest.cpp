@@ -7,12 +7,12 @@
 #include "RaidTestKit.h"
 #include "raid/BossList.h"
 #include "raid/BossPopup.h"
-#include "shared/EcoinView.h"
 #include "raid/ElistView.h"
 #include "raid/EnemyEntry.h"
 #include "raid/EnemyLayer.h"
 #include "raid/EnemyMain.h"
 #include "raid/MobBoard.h"
+#include "shared/EcoinView.h"
 #include "shared/RaidCoinCheck.h"
 #include "support/MomentTestKit.h"
 #include "support/RowTestKit.h"
@@ -21,9 +21,10 @@ namespace {
 
 using namespace raidtest;
 
-const std::string kLobby = okBody("\"ret\":\"OK\"," + coinFields(3) +
-                                  R"(,"rom":[{"x":77,"en":"ゴブリン","el":10}],"act":[{"x":9,"en":"友の竜"}],)"
-                                  R"("emy":[{"x":11,"n":"ゴブリン"}])");
+const std::string kLobby =
+    okBody("\"ret\":\"OK\"," + coinFields(3) +
+           R"(,"rom":[{"x":77,"en":"ゴブリン","el":10}],"act":[{"x":9,"en":"友の竜"}],)"
+           R"("emy":[{"x":11,"n":"ゴブリン"}])");
 const std::string kMain = okBody(R"("ret":"OK","lst":[{"x":11,"n":"ゴブリン","l":10}])");
 const std::string kBrawl = okBody(R"("ret":"OK","lst":[{"i":4,"n":"氷竜"}])");
 
@@ -67,7 +68,8 @@ TEST_F(RaidMomentsTest, AFailedReadLeavesTheScreenLive) {
                                           .live =
                                               [this] {
                                                   ASSERT_TRUE(raids());
-                                                  EXPECT_TRUE(raids()->getChildByTag(EnemyMain::kFirstButtonTag));
+                                                  EXPECT_TRUE(
+                                                      raids()->getChildByTag(EnemyMain::kFirstButtonTag));
                                               }});
     momenttest::expectFailureRecovers(h, {.name = "brawl list",
                                           .path = "/boss/get",
@@ -127,7 +129,8 @@ TEST_F(RaidMomentsTest, TheScreensButtonsWaitForAFreeHub) {
 class RaidRoomMomentsTest : public ::testing::Test, protected RaidFixture {
   protected:
     void SetUp() override {
-        for (const char* p : {"emy/100.png", "emy/101.png", "emy/102.png", "emy/103.png"}) addPicture(p, 140, 200);
+        for (const char* p : {"emy/100.png", "emy/101.png", "emy/102.png", "emy/103.png"})
+            addPicture(p, 140, 200);
         start();
         QVDM::sharedDM()->mob->s = 2;
     }
@@ -144,7 +147,8 @@ class RaidRoomMomentsTest : public ::testing::Test, protected RaidFixture {
         return room;
     }
     MobBoard* board(int place) const {
-        return dynamic_cast<MobBoard*>(room->content()->getChildByTag(EnemyEntry::kFirstBoardTag + place - 1));
+        return dynamic_cast<MobBoard*>(
+            room->content()->getChildByTag(EnemyEntry::kFirstBoardTag + place - 1));
     }
     // The first board lifted and dropped on the third.
     void dragFirstToThird() {
@@ -168,10 +172,8 @@ TEST_F(RaidRoomMomentsTest, TheSwapWaitsForAFreeHubAndRecoversFromAFailure) {
     answerNoBody("/enemy/swap");
     h.advance(0.5f);
     momenttest::answerDialog(h);
-    momenttest::expectFailureRecovers(h, {.name = "swap",
-                                          .path = "/enemy/swap",
-                                          .send = [this] { dragFirstToThird(); },
-                                          .live = lifted});
+    momenttest::expectFailureRecovers(
+        h, {.name = "swap", .path = "/enemy/swap", .send = [this] { dragFirstToThird(); }, .live = lifted});
 }
 
 // The raid-coin check's two requests: a failure shows the standard dialog, frees the hub and the
@@ -185,7 +187,8 @@ class RaidCoinMomentsTest : public ::testing::Test, protected RaidFixture {
     }
     void makeCheck(bool refresh) {
         check = std::make_unique<RaidCoinCheck>(
-            owner.get(), RaidCoinCheck::Caller{.text = "参加しますか？", .action = [] {}, .refresh = refresh});
+            owner.get(),
+            RaidCoinCheck::Caller{.text = "参加しますか？", .action = [] {}, .refresh = refresh});
         check->setHost(hub);
     }
     eng::Ptr<eng::Layer> owner;
@@ -196,10 +199,8 @@ TEST_F(RaidCoinMomentsTest, TheRefreshAndTheItemUseRecoverAndWaitForAFreeHub) {
     QVDM::sharedDM()->coin = 0;
     holdCoinItems(0, 2);
     makeCheck(true);
-    momenttest::expectBusyThenWorks(h, {.name = "refresh",
-                                        .ready = [] {},
-                                        .act = [this] { check->start(); },
-                                        .path = "/enemy/coin"});
+    momenttest::expectBusyThenWorks(
+        h, {.name = "refresh", .ready = [] {}, .act = [this] { check->start(); }, .path = "/enemy/coin"});
     answerNoBody("/enemy/coin");
     momenttest::answerDialog(h);
     momenttest::expectFailureRecovers(h, {.name = "refresh",
@@ -219,10 +220,10 @@ TEST_F(RaidCoinMomentsTest, TheRefreshAndTheItemUseRecoverAndWaitForAFreeHub) {
         check->start();
         ASSERT_TRUE(confirm(h));
     };
-    momenttest::expectFailureRecovers(h, {.name = "coin item",
-                                          .path = "/item/used",
-                                          .send = useItem,
-                                          .live = [this] { EXPECT_FALSE(check->isWaiting()); }});
+    momenttest::expectFailureRecovers(
+        h, {.name = "coin item", .path = "/item/used", .send = useItem, .live = [this] {
+                EXPECT_FALSE(check->isWaiting());
+            }});
 }
 
 } // namespace

@@ -77,6 +77,6 @@ INSTANTIATE_TEST_SUITE_P(Pictures, RaidResultMissingPictureTest,
                                            Row{"the money's heading", "res/002.png"},
                                            Row{"a drop's frame", "itm/002.png"},
                                            Row{"the iris", "sys/002.png"}),
-    rowName);
+                         rowName);
 
 } // namespace

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "startup/BeastTestKit.h"
 #include "eng/DrawNode.h"
 #include "eng/TableView.h"
+#include "startup/BeastTestKit.h"
 
 namespace {
 
@@ -39,7 +39,9 @@ class MlistViewTest : public ::testing::Test, protected beasttest::BeastFixture 
         h.advance(0.6f); // the list after 0.3 s, the buttons after the opening
         return picker;
     }
-    eng::TableView* table() const { return dynamic_cast<eng::TableView*>(picker->getChildByTag(MlistView::kTableTag)); }
+    eng::TableView* table() const {
+        return dynamic_cast<eng::TableView*>(picker->getChildByTag(MlistView::kTableTag));
+    }
     void tapRow(int row) {
         eng::TableViewCell* cell = table()->cellAtIndex(row);
         ASSERT_NE(cell, nullptr);
@@ -124,8 +126,7 @@ TEST_F(MlistViewTest, WithoutAReceiverThePopupStaysEmpty) {
 
 TEST_F(MlistViewTest, EveryBeastBusyLeavesNothingToChoose) {
     open({beast(1, ",\"s\":1"), beast(2, ",\"s\":2"), beast(3, ",\"s\":3")});
-    for (int row = 0; row < 3; ++row)
-        tapRow(row);
+    for (int row = 0; row < 3; ++row) tapRow(row);
     EXPECT_EQ(picker->selectedIndex(), -1);
     EXPECT_TRUE(h.hasText("幻獣討伐参加中"));
     EXPECT_TRUE(h.hasText("闘技場参加中"));

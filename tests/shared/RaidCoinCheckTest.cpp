@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "raid/RaidTestKit.h"
 #include "core/AlertView.h"
-#include "support/ReplyTestKit.h"
-#include "eng/RecordingAudio.h"
-#include "shared/EcoinView.h"
 #include "core/QVHttp.h"
 #include "core/QVSM.h"
+#include "eng/RecordingAudio.h"
+#include "raid/RaidTestKit.h"
+#include "shared/EcoinView.h"
 #include "support/AnswerKind.h"
 #include "support/PostedForm.h"
+#include "support/ReplyTestKit.h"
 
 namespace {
 
@@ -28,12 +28,12 @@ class RaidCoinCheckTest : public ::testing::Test, protected RaidFixture {
         makeCheck(true);
     }
     void makeCheck(bool refresh) {
-        check = std::make_unique<RaidCoinCheck>(
-            owner.get(), RaidCoinCheck::Caller{.text = "参加しますか？",
-                                               .guard = [this] { return guardOpen; },
-                                               .action = [this] { ++actions; },
-                                               .refresh = refresh,
-                                               .onFailureOk = failureOk});
+        check = std::make_unique<RaidCoinCheck>(owner.get(),
+                                                RaidCoinCheck::Caller{.text = "参加しますか？",
+                                                                      .guard = [this] { return guardOpen; },
+                                                                      .action = [this] { ++actions; },
+                                                                      .refresh = refresh,
+                                                                      .onFailureOk = failureOk});
         check->setHost(hub);
     }
     size_t requestsTo(std::string_view path) {
@@ -76,8 +76,8 @@ TEST_F(RaidCoinCheckTest, TheDecisionTable) {
         {0, false, -1, -1, false, false, RaidCoinCheck::kMsgNoCoin},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.coins) + (c.refresh ? " refresh " : " ") + std::to_string(c.c802) + "/" +
-                     std::to_string(c.c808));
+        SCOPED_TRACE(std::to_string(c.coins) + (c.refresh ? " refresh " : " ") + std::to_string(c.c802) +
+                     "/" + std::to_string(c.c808));
         for (AlertView* d : dialogs(hub)) d->removeFromParent();
         if (EcoinView* v = childOf<EcoinView>(hub)) v->removeFromParent();
         QVDM::sharedDM()->coin = c.coins;
@@ -151,7 +151,8 @@ TEST_F(RaidCoinCheckTest, ASecondTapWithinTheWaitAndABusyHubOrAClosedGuardDoNoth
 
 TEST_F(RaidCoinCheckTest, ACallerWithoutAHubPutsItsConfirmationOnItselfAtItsOwnDepth) {
     // The raid result: no host, the popup on the screen at 500 with tag 290.
-    RaidCoinCheck onSelf(owner.get(), RaidCoinCheck::Caller{.text = "受注しますか？", .depth = 500, .tag = 290});
+    RaidCoinCheck onSelf(owner.get(),
+                         RaidCoinCheck::Caller{.text = "受注しますか？", .depth = 500, .tag = 290});
     onSelf.start();
     eng::Node* view = owner->getChildByTag(290);
     ASSERT_TRUE(dynamic_cast<EcoinView*>(view));
@@ -189,10 +190,11 @@ TEST_F(RaidCoinCheckTest, ACallersOwnStepAndItsOwnCheckAfterTheRefresh) {
                                                if (!locked) return std::nullopt;
                                                return eng::Ptr<eng::Node>(eng::Layer::create());
                                            },
-                                           .recheck = [&] {
-                                               ++rechecks;
-                                               own->check(false);
-                                           }});
+                                           .recheck =
+                                               [&] {
+                                                   ++rechecks;
+                                                   own->check(false);
+                                               }});
     own->setHost(hub);
     auto se008 = [&] {
         size_t n = 0;
@@ -251,7 +253,8 @@ TEST_F(RaidCoinCheckTest, TheOfferUsesTheItemAndTheActionWaitsForTheNextTap) {
     const testsupport::Form form = testsupport::formFields(used->body);
     EXPECT_EQ(testsupport::fieldValue(form, "i"), "808");
     EXPECT_EQ(testsupport::fieldValue(form, "token"), "tok");
-    ASSERT_TRUE(answer("/item/used", okBody("\"ret\":\"USE_OK\",\"item\":{\"t\":2,\"i\":808,\"c\":1}," + coinFields(5))));
+    ASSERT_TRUE(answer("/item/used",
+                       okBody("\"ret\":\"USE_OK\",\"item\":{\"t\":2,\"i\":808,\"c\":1}," + coinFields(5))));
     EXPECT_EQ(newestMessage(), RaidCoinCheck::kMsgUsed);
     EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 808), 1);
     EXPECT_EQ(QVDM::sharedDM()->coin, 5);
@@ -316,23 +319,24 @@ TEST_F(RaidCoinCheckTest, AnAnswerAfterTheScreenHasGoneChangesNothing) {
 }
 
 TEST_F(RaidCoinCheckTest, AReplyAfterItsScreenHasLeftChangesNothing) {
-    replytest::expectNothingAfterLeaving(
-        h, {.path = "/enemy/coin",
-            .body = okBody("\"ret\":\"COIN_OK\"," + coinFields(3)),
-            .send = [&] {
-                for (AlertView* d : dialogs(hub)) d->removeFromParent();
-                QVDM::sharedDM()->coin = 0;
-                owner = eng::Layer::create();
-                hub->addChild(owner.get(), 1);
-                makeCheck(true);
-                check->start();
-            },
-            .leave = [&] { owner->removeFromParent(); },
-            .check = [&] {
-                EXPECT_FALSE(childOf<EcoinView>(hub));
-                EXPECT_FALSE(hub->isBusy());
-                EXPECT_EQ(QVDM::sharedDM()->coin, 0);
-            }});
+    replytest::expectNothingAfterLeaving(h, {.path = "/enemy/coin",
+                                             .body = okBody("\"ret\":\"COIN_OK\"," + coinFields(3)),
+                                             .send =
+                                                 [&] {
+                                                     for (AlertView* d : dialogs(hub)) d->removeFromParent();
+                                                     QVDM::sharedDM()->coin = 0;
+                                                     owner = eng::Layer::create();
+                                                     hub->addChild(owner.get(), 1);
+                                                     makeCheck(true);
+                                                     check->start();
+                                                 },
+                                             .leave = [&] { owner->removeFromParent(); },
+                                             .check =
+                                                 [&] {
+                                                     EXPECT_FALSE(childOf<EcoinView>(hub));
+                                                     EXPECT_FALSE(hub->isBusy());
+                                                     EXPECT_EQ(QVDM::sharedDM()->coin, 0);
+                                                 }});
 }
 
 } // namespace

@@ -21,8 +21,9 @@ using hubtest::okBody;
 
 eng::Ptr<QVItemD> goods(int kind, int id, int cost, int gives = 0) {
     eng::JsonDocument doc;
-    doc.parse("{\"t\":" + std::to_string(kind) + ",\"i\":" + std::to_string(id) + ",\"m\":" + std::to_string(cost) +
-              ",\"c\":" + std::to_string(gives) + ",\"n\":\"品\",\"x\":70,\"r\":3,\"et\":1,\"v\":9}");
+    doc.parse("{\"t\":" + std::to_string(kind) + ",\"i\":" + std::to_string(id) +
+              ",\"m\":" + std::to_string(cost) + ",\"c\":" + std::to_string(gives) +
+              ",\"n\":\"品\",\"x\":70,\"r\":3,\"et\":1,\"v\":9}");
     return QVItemD::create(doc.root());
 }
 
@@ -36,7 +37,9 @@ void hold(const std::string& kind2, const std::string& equipment) {
 
 std::string pieces(int n, int id) {
     std::string out = "[";
-    for (int k = 1; k <= n; ++k) out += (k > 1 ? "," : "") + std::string("{\"x\":") + std::to_string(k) + ",\"i\":" + std::to_string(id) + "}";
+    for (int k = 1; k <= n; ++k)
+        out += (k > 1 ? "," : "") + std::string("{\"x\":") + std::to_string(k) +
+               ",\"i\":" + std::to_string(id) + "}";
     return out + "]";
 }
 
@@ -61,11 +64,14 @@ TEST(ShopGoodsRefusal, MoneyFirstThenTheHoldingLimitOfTheKind) {
         {2, 50, 100, R"([{"t":2,"i":50,"c":99}])", "[]", 500,
          noRoom + "特殊アイテムの最大所持数は\n99個までです。\nこれ以上取得できません。"},
         {1, 5, 0, "[]", "[]", 0, std::nullopt},
-        {1, 6, 0, "[]", "[]", 0, noRoom + "収集アイテムの最大所持数は\n99個までです。\nこれ以上取得できません。"},
+        {1, 6, 0, "[]", "[]", 0,
+         noRoom + "収集アイテムの最大所持数は\n99個までです。\nこれ以上取得できません。"},
         {3, 5, 0, "[]", "[]", 0, std::nullopt},
-        {3, 6, 0, "[]", "[]", 0, noRoom + "変化アイテムの最大所持数は\n10個までです。\nこれ以上取得できません。"},
+        {3, 6, 0, "[]", "[]", 0,
+         noRoom + "変化アイテムの最大所持数は\n10個までです。\nこれ以上取得できません。"},
         {4, 1, 0, "[]", pieces(119, 1), 0, std::nullopt},
-        {4, 1, 0, "[]", pieces(120, 1), 0, noRoom + "装備アイテムの最大所持数は\n120個までです。\nこれ以上取得できません。"},
+        {4, 1, 0, "[]", pieces(120, 1), 0,
+         noRoom + "装備アイテムの最大所持数は\n120個までです。\nこれ以上取得できません。"},
         {7, 1, 0, "[]", pieces(120, 1), 0, std::nullopt}, // no limit for another kind
         // Only what is held now counts, whatever the trade adds ("c").
         {2, 50, 0, R"([{"t":2,"i":50,"c":98}])", "[]", 0, std::nullopt, 2},
@@ -73,11 +79,13 @@ TEST(ShopGoodsRefusal, MoneyFirstThenTheHoldingLimitOfTheKind) {
          noRoom + "特殊アイテムの最大所持数は\n99個までです。\nこれ以上取得できません。", 2},
         {3, 5, 0, "[]", "[]", 0, std::nullopt, 3},
         {4, 1, 0, "[]", pieces(119, 1), 0, std::nullopt, 2},
-        {4, 1, 0, "[]", pieces(120, 1), 0, noRoom + "装備アイテムの最大所持数は\n120個までです。\nこれ以上取得できません。", 2},
+        {4, 1, 0, "[]", pieces(120, 1), 0,
+         noRoom + "装備アイテムの最大所持数は\n120個までです。\nこれ以上取得できません。", 2},
     };
     for (const auto& c : cases) {
         hold(c.kind2, c.equipment);
-        EXPECT_EQ(ShopGoods::refusal(*goods(c.kind, c.id, c.cost, c.gives), c.money), c.refusal) << c.kind << " " << c.id << " " << c.gives;
+        EXPECT_EQ(ShopGoods::refusal(*goods(c.kind, c.id, c.cost, c.gives), c.money), c.refusal)
+            << c.kind << " " << c.id << " " << c.gives;
     }
 }
 
@@ -85,7 +93,8 @@ class ShopGoodsTest : public ::testing::Test, protected hubtest::HubFixture {
   protected:
     ShopGoodsTest() {
         testsupport::usePlaceholderArt();
-        for (const char* f : {"sys.010.png", "sys.010_o.png", "sys.011.png", "sys.011_o.png", "sys.012.png", "sys.012_o.png"})
+        for (const char* f :
+             {"sys.010.png", "sys.010_o.png", "sys.011.png", "sys.011_o.png", "sys.012.png", "sys.012_o.png"})
             testsupport::addFrame(f, 240, 80);
         QVDM::sharedDM()->token = "tok";
         eng::JsonDocument doc;
@@ -121,7 +130,9 @@ TEST_F(ShopGoodsTest, CostLinesCountWhatIsHeldAndTheTradeFollowsThem) {
     open(goods(2, 50, 300));
     EXPECT_NE(pending("/shop/disp")->body.find("&token=tok&i=70"), std::string::npos);
     EXPECT_TRUE(h.findPicture("sys/000m.png")); // the shops' small overlay
-    ASSERT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK","trd":[{"t":2,"i":7,"n":"石","c":2},{"t":4,"i":3,"n":"剣","c":1}])")));
+    ASSERT_TRUE(answer(
+        "/shop/disp",
+        okBody(R"("ret":"DISP_OK","trd":[{"t":2,"i":7,"n":"石","c":2},{"t":4,"i":3,"n":"剣","c":1}])")));
     EXPECT_TRUE(h.hasText("300qv"));
     EXPECT_TRUE(h.hasText("2個必要（所持 4個）"));
     EXPECT_TRUE(h.hasText("1個必要（所持 1個）")); // neither the worn piece nor the favourite
@@ -131,8 +142,9 @@ TEST_F(ShopGoodsTest, CostLinesCountWhatIsHeldAndTheTradeFollowsThem) {
     h.advance(0.35f);
     ASSERT_TRUE(h.tapPicture("sys.011.png"));
     h.advance(0.4f);
-    ASSERT_TRUE(answer("/shop/trade", okBody(R"("ret":"TRADE_OK","usr":{"x":5,"m":700},"item":[{"t":2,"i":7,"c":2}],)"
-                                             R"("get":{"t":2,"i":50,"n":"時の砂時計","c":1})")));
+    ASSERT_TRUE(
+        answer("/shop/trade", okBody(R"("ret":"TRADE_OK","usr":{"x":5,"m":700},"item":[{"t":2,"i":7,"c":2}],)"
+                                     R"("get":{"t":2,"i":50,"n":"時の砂時計","c":1})")));
     EXPECT_EQ(QVDM::sharedDM()->user->m, 700);
     EXPECT_EQ(QVDM::sharedDM()->getItemCount(2, 50), 1);
     EXPECT_TRUE(h.hasText("2個必要（所持 2個）"));
@@ -187,7 +199,8 @@ TEST_F(ShopGoodsTest, ATradeAnsweredAfterThePopupClosedIsStillApplied) {
                    R"("get":{"t":2,"i":50,"n":"時の砂時計","c":1})"),
             [this] {
                 open(goods(2, 50, 300));
-                ASSERT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK","trd":[{"t":2,"i":7,"n":"石","c":2}])")));
+                ASSERT_TRUE(
+                    answer("/shop/disp", okBody(R"("ret":"DISP_OK","trd":[{"t":2,"i":7,"n":"石","c":2}])")));
                 popup->goTrade();
             },
             [this] { popup->removeFromParent(); },
@@ -233,8 +246,8 @@ TEST_F(ShopGoodsTest, TheTradeWaitsForABusyHubAndRecoversFromAFailure) {
                                               popup->goTrade();
                                           },
                                           [this] { EXPECT_FALSE(onHub()); }});
-    momenttest::expectFailureRecovers(h, {"costs", "/shop/disp", [&] { open(goods(2, 50, 300)); },
-                                          [this] { EXPECT_FALSE(onHub()); }});
+    momenttest::expectFailureRecovers(
+        h, {"costs", "/shop/disp", [&] { open(goods(2, 50, 300)); }, [this] { EXPECT_FALSE(onHub()); }});
 }
 
 // Opened while the hub is busy (a shop's row takes the tap even then): the costs are asked for
@@ -267,8 +280,10 @@ TEST_F(ShopGoodsTest, ATradeFailingAfterThePopupClosedSaysNothing) {
         ASSERT_NE(id, 0u);
         popup->removeFromParent();
         h.stepFrames(1);
-        if (noBody) h.http().answerNoBody(id);
-        else h.http().answer(id, "<html>");
+        if (noBody)
+            h.http().answerNoBody(id);
+        else
+            h.http().answer(id, "<html>");
         h.stepFrames(2);
         EXPECT_TRUE(dialogs().empty()) << noBody;
         EXPECT_FALSE(hub->isBusy());
@@ -281,7 +296,7 @@ TEST_F(ShopGoodsTest, ADispReplyWithoutCostsShowsNoTradeButton) {
     EXPECT_FALSE(popup->getChildByTag(ShopGoods::kTradeButtonTag));
     EXPECT_FALSE(popup->getChildByTag(ShopGoods::kCostPanelTag));
     EXPECT_TRUE(h.findPicture("ite.007.png")); // an attack piece's badge
-    EXPECT_TRUE(h.findPicture("skb/a.0.png"));  // no ability: the empty badge
+    EXPECT_TRUE(h.findPicture("skb/a.0.png")); // no ability: the empty badge
     popup->goBack();
     h.stepFrames(1);
     EXPECT_FALSE(onHub());
@@ -299,26 +314,30 @@ TEST_F(ShopGoodsTest, AReplyAfterThePopupHasLeftDrawsNothing) {
             .body = okBody(R"("ret":"DISP_OK","trd":[{"t":2,"i":7,"n":"石","c":2}])"),
             .send = [this] { open(goods(2, 50, 300)); },
             .leave = [this] { popup->removeFromParent(); },
-            .check = [&] {
-                nothingSaid();
-                EXPECT_FALSE(popup->getChildByTag(ShopGoods::kCostPanelTag));
-                EXPECT_FALSE(popup->getChildByTag(ShopGoods::kTradeButtonTag));
-                EXPECT_FALSE(h.hasText("2個必要"));
-            }});
+            .check =
+                [&] {
+                    nothingSaid();
+                    EXPECT_FALSE(popup->getChildByTag(ShopGoods::kCostPanelTag));
+                    EXPECT_FALSE(popup->getChildByTag(ShopGoods::kTradeButtonTag));
+                    EXPECT_FALSE(h.hasText("2個必要"));
+                }});
     replytest::expectNothingAfterLeaving(
         h, {.path = "/shop/trade",
             .body = okBody(R"("ret":"TRADE_OK","usr":{"x":5,"m":700},"item":[{"t":2,"i":7,"c":2}],)"
                            R"("get":{"t":2,"i":50,"n":"時の砂時計","c":1})"),
-            .send = [this] {
-                open(goods(2, 50, 300));
-                ASSERT_TRUE(answer("/shop/disp", okBody(R"("ret":"DISP_OK","trd":[{"t":2,"i":7,"n":"石","c":2}])")));
-                popup->goTrade();
-            },
+            .send =
+                [this] {
+                    open(goods(2, 50, 300));
+                    ASSERT_TRUE(answer("/shop/disp",
+                                       okBody(R"("ret":"DISP_OK","trd":[{"t":2,"i":7,"n":"石","c":2}])")));
+                    popup->goTrade();
+                },
             .leave = [this] { popup->removeFromParent(); },
-            .check = [&] {
-                nothingSaid();
-                EXPECT_FALSE(h.hasText("2個必要"));
-            }});
+            .check =
+                [&] {
+                    nothingSaid();
+                    EXPECT_FALSE(h.hasText("2個必要"));
+                }});
 }
 
 } // namespace

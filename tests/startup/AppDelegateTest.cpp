@@ -19,7 +19,7 @@
 namespace {
 
 class AppDelegateTest : public ::testing::Test {
-protected:
+  protected:
     ~AppDelegateTest() override {
         screentest::setTitle(nullptr);
         eng::JavaNatives::clear();
@@ -76,11 +76,10 @@ TEST_F(AppDelegateTest, AwayTimeShortensTheExplorationCountdown) {
         double away;
         int after;
     } cases[] = {
-        {200, 300, 1},  // never below 1
-        {200, 50, 150},
-        {200, 0, 200},  // the clock did not move
-        {200, -40, 200}, // the device clock went back
-        {-1, 300, -1},  // no answer from the server yet: the marker stays
+        {200, 300, 1},                  // never below 1
+        {200, 50, 150},  {200, 0, 200}, // the clock did not move
+        {200, -40, 200},                // the device clock went back
+        {-1, 300, -1},                  // no answer from the server yet: the marker stays
     };
     for (auto& c : cases) {
         DungWait* wait = runHubWithWait(c.remaining);
@@ -95,7 +94,7 @@ TEST_F(AppDelegateTest, NewDayLeadsToTheDayOutAndStillRefreshes) {
     DungWait* wait = runHubWithWait(200);
     int entries = 0;
     eng::director().getNotificationCenter().addObserver(this, MainScene::kEventEntry,
-                                                       [&](eng::Ref*) { ++entries; });
+                                                        [&](eng::Ref*) { ++entries; });
     awayFor(24 * 3600);
     EXPECT_EQ(wait->remainingSeconds(), 200); // no adjustment on a new day
     h.stepFrames(3);

@@ -34,8 +34,7 @@ struct Entry {
 std::string makeZip(const std::vector<Entry>& entries) {
     char tmpl[] = "/tmp/qvzip-XXXXXX";
     const int fd = mkstemp(tmpl);
-    if (fd < 0)
-        return {};
+    if (fd < 0) return {};
     ::close(fd);
     zipFile zf = zipOpen(tmpl, APPEND_STATUS_CREATE);
     EXPECT_NE(zf, nullptr);
@@ -44,8 +43,7 @@ std::string makeZip(const std::vector<Entry>& entries) {
         EXPECT_EQ(zipOpenNewFileInZip(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                       Z_DEFAULT_COMPRESSION),
                   ZIP_OK);
-        if (!e.data.empty())
-            zipWriteInFileInZip(zf, e.data.data(), static_cast<unsigned>(e.data.size()));
+        if (!e.data.empty()) zipWriteInFileInZip(zf, e.data.data(), static_cast<unsigned>(e.data.size()));
         zipCloseFileInZip(zf);
     }
     zipClose(zf, nullptr);
@@ -57,8 +55,7 @@ std::string makeZip(const std::vector<Entry>& entries) {
 
 std::optional<std::string> readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
-    if (!in)
-        return std::nullopt;
+    if (!in) return std::nullopt;
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
@@ -72,8 +69,7 @@ class RecordingDelegate : public AssetUpdateDelegate {
             eng::UserDefault::getInstance().setIntegerForKey("current-version-code", version);
             eng::UserDefault::getInstance().flush();
         }
-        if (onFinish)
-            onFinish(ok);
+        if (onFinish) onFinish(ok);
     }
     std::vector<bool> results;
     int version = 0;
@@ -103,8 +99,7 @@ class FailingDownloadClient : public eng::HttpClient {
     void deliver() override {
         auto due = std::move(done_);
         done_.clear();
-        for (auto& f : due)
-            f();
+        for (auto& f : due) f();
     }
     size_t inFlight() const override { return done_.size(); }
     bool waitForIdle(double) override { return true; }
@@ -225,8 +220,7 @@ TEST_F(AssetUpdateTest, ABodyThatIsNotAZipFailsAtOnce) {
 TEST_F(AssetUpdateTest, ADamagedEntryFailsOnItsChecksum) {
     std::string noise(5000, '\0');
     uint32_t seed = 12345;
-    for (char& c : noise)
-        c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    for (char& c : noise) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
     std::string bytes = makeZip({{"data.bin", noise}});
     // Flip a byte inside the compressed data (after the 30-byte local header and the name).
     bytes[30 + 8 + 2000] ^= 0x55;
@@ -277,8 +271,7 @@ TEST_F(AssetUpdateTest, ASecondPackageStartsFromTheDelegateAndOverwrites) {
     auto update = eng::makeRef<AssetUpdate>(&delegate);
     const std::string second = makeZip({{"shared.txt", "second"}, {"two.txt", "2"}});
     delegate.onFinish = [&](bool ok) {
-        if (!ok || delegate.results.size() != 1)
-            return;
+        if (!ok || delegate.results.size() != 1) return;
         EXPECT_TRUE(update->getPackageAddress().empty()); // idle again before being told
         update->start("http://127.0.0.1/second.zip");
     };

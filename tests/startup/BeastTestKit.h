@@ -21,15 +21,12 @@ inline std::vector<std::pair<std::string, std::string>> splitMembers(const std::
     std::string part;
     auto flush = [&] {
         const size_t colon = part.find(':');
-        if (colon != std::string::npos)
-            out.emplace_back(part.substr(0, colon), part.substr(colon + 1));
+        if (colon != std::string::npos) out.emplace_back(part.substr(0, colon), part.substr(colon + 1));
         part.clear();
     };
     for (char c : members) {
-        if (c == '{' || c == '[')
-            ++depth;
-        if (c == '}' || c == ']')
-            --depth;
+        if (c == '{' || c == '[') ++depth;
+        if (c == '}' || c == ']') --depth;
         if (c == ',' && depth == 0) {
             flush();
             continue;
@@ -44,10 +41,10 @@ inline std::vector<std::pair<std::string, std::string>> splitMembers(const std::
 // replaces the whole form block.
 inline std::string beast(int x, const std::string& extra = {}) {
     const std::string id = std::to_string(x);
-    std::vector<std::pair<std::string, std::string>> members = splitMembers(
-        "\"x\":" + id + ",\"tx\":" + id + ",\"i\":" + std::to_string(10 + x) + ",\"n\":\"beast" + id +
-        "\",\"l\":10,\"st\":10,\"a\":10,\"d\":10,\"lk\":10,\"p\":0,\"pr\":{\"n\":\"form" + id +
-        "\",\"c\":3,\"s\":100,\"a\":100,\"d\":100,\"l\":100}");
+    std::vector<std::pair<std::string, std::string>> members =
+        splitMembers("\"x\":" + id + ",\"tx\":" + id + ",\"i\":" + std::to_string(10 + x) + ",\"n\":\"beast" +
+                     id + "\",\"l\":10,\"st\":10,\"a\":10,\"d\":10,\"lk\":10,\"p\":0,\"pr\":{\"n\":\"form" +
+                     id + "\",\"c\":3,\"s\":100,\"a\":100,\"d\":100,\"l\":100}");
     for (auto& [key, value] : splitMembers(extra)) {
         bool replaced = false;
         for (auto& m : members)
@@ -55,8 +52,7 @@ inline std::string beast(int x, const std::string& extra = {}) {
                 m.second = value;
                 replaced = true;
             }
-        if (!replaced)
-            members.emplace_back(key, value);
+        if (!replaced) members.emplace_back(key, value);
     }
     std::string out = "{";
     for (size_t k = 0; k < members.size(); ++k)
@@ -67,8 +63,7 @@ inline std::string beast(int x, const std::string& extra = {}) {
 // Replaces the party and all beasts; the beast of slot `current` becomes the current one.
 inline void setBeasts(const std::vector<std::string>& beasts, int current = 1) {
     std::string array = "[";
-    for (size_t k = 0; k < beasts.size(); ++k)
-        array += (k ? "," : "") + beasts[k];
+    for (size_t k = 0; k < beasts.size(); ++k) array += (k ? "," : "") + beasts[k];
     eng::JsonDocument doc;
     doc.parse(array + "]");
     QVDM::sharedDM()->setMobAll(doc.root(), current);
@@ -76,7 +71,8 @@ inline void setBeasts(const std::vector<std::string>& beasts, int current = 1) {
 
 // A passing reply with a token and a result code.
 inline std::string reply(const std::string& ret, const std::string& members = {}) {
-    return hubtest::okBody("\"token\":\"T2\",\"ret\":\"" + ret + "\"" + (members.empty() ? "" : "," + members));
+    return hubtest::okBody("\"token\":\"T2\",\"ret\":\"" + ret + "\"" +
+                           (members.empty() ? "" : "," + members));
 }
 
 // The dialogs that are direct children of `parent`, oldest first.
@@ -84,8 +80,7 @@ inline std::vector<AlertView*> dialogs(const eng::Node* parent) {
     std::vector<AlertView*> out;
     if (parent)
         for (eng::Node* child : parent->getChildren())
-            if (auto* alert = dynamic_cast<AlertView*>(child))
-                out.push_back(alert);
+            if (auto* alert = dynamic_cast<AlertView*>(child)) out.push_back(alert);
     return out;
 }
 
@@ -97,8 +92,7 @@ inline std::string lastMessage(const eng::Node* parent) {
 inline size_t effects(eng::test::Harness& h, const std::string& name) {
     size_t n = 0;
     for (const std::string& f : h.audio().files("playEffect"))
-        if (f.find(name.substr(0, name.size() - 3)) != std::string::npos)
-            ++n;
+        if (f.find(name.substr(0, name.size() - 3)) != std::string::npos) ++n;
     return n;
 }
 
@@ -106,8 +100,7 @@ inline size_t effects(eng::test::Harness& h, const std::string& name) {
 inline std::vector<eng::Node*> pictures(eng::test::Harness& h, std::string_view name) {
     std::vector<eng::Node*> out;
     for (eng::Node* n : h.visibleNodes())
-        if (n->shownPicture() == name)
-            out.push_back(n);
+        if (n->shownPicture() == name) out.push_back(n);
     return out;
 }
 
@@ -123,8 +116,7 @@ class BeastFixture : public hubtest::HubFixture {
     // Taps the OK (or Yes) of the newest dialog once it has opened.
     bool confirm(bool yes = false) {
         h.advance(0.35f);
-        if (!h.tapPicture(yes ? "sys.011.png" : "sys.010.png"))
-            return false;
+        if (!h.tapPicture(yes ? "sys.011.png" : "sys.010.png")) return false;
         h.advance(0.4f);
         return true;
     }
@@ -133,7 +125,8 @@ class BeastFixture : public hubtest::HubFixture {
     size_t posts(std::string_view suffix) {
         size_t n = 0;
         for (const auto& r : h.http().requests())
-            if (r.url.size() >= suffix.size() && r.url.compare(r.url.size() - suffix.size(), suffix.size(), suffix) == 0)
+            if (r.url.size() >= suffix.size() &&
+                r.url.compare(r.url.size() - suffix.size(), suffix.size(), suffix) == 0)
                 ++n;
         return n;
     }

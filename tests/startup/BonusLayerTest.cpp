@@ -17,7 +17,7 @@
 namespace {
 
 class BonusLayerTest : public ::testing::Test {
-protected:
+  protected:
     BonusLayerTest() {
         load = LoadScene::create(); // it starts from an empty frame cache
         for (const char* f : {"int.200.png", "int.202.png", "int.203.png", "int.210.png", "int.211.png",

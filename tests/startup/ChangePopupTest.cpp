@@ -1,7 +1,7 @@
 // The hand-over: nothing is sent while a box is empty; the ID and password reach the server as
 // typed; each reply ends in its message, and only a hand-over with a code changes the account.
-#include "support/ScreenTestKit.h"
 #include "startup/ChangePopup.h"
+#include "support/ScreenTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +34,7 @@ class ChangePopupTest : public ::testing::Test {
         scene_->addChild(popup_.get(), 120);
         h.advance(0.3f); // open, content built
     }
-    ~ChangePopupTest() override {
-        screentest::setTitle(nullptr);
-    }
+    ~ChangePopupTest() override { screentest::setTitle(nullptr); }
 
     void type(eng::EditBox* box, const std::string& text) {
         ASSERT_NE(box, nullptr);
@@ -182,14 +180,15 @@ TEST_F(ChangePopupTest, AfterAHandOverTheTitleLogsInWithTheNewCode) {
 TEST_F(ChangePopupTest, HandOverAnsweredAfterThePopupHasClosed) {
     replytest::expectNothingAfterLeaving(h, {.path = "/auth/change_v3",
                                              .body = R"({"sys":{"m":0},"ret":"CHANGE_OK","code":"NEW"})",
-                                             .send = [&] {
-                                                 scene_ = eng::Scene::create();
-                                                 h.run(scene_.get());
-                                                 popup_ = ChangePopup::create();
-                                                 scene_->addChild(popup_.get(), 120);
-                                                 h.advance(0.3f);
-                                                 send("123456789", "654321");
-                                             },
+                                             .send =
+                                                 [&] {
+                                                     scene_ = eng::Scene::create();
+                                                     h.run(scene_.get());
+                                                     popup_ = ChangePopup::create();
+                                                     scene_->addChild(popup_.get(), 120);
+                                                     h.advance(0.3f);
+                                                     send("123456789", "654321");
+                                                 },
                                              .leave = [&] { popup_->removeFromParent(); },
                                              .check = [&] { EXPECT_EQ(storedCode(), "OLD"); }});
 }

@@ -10,9 +10,9 @@
 #include "startup/TransScene.h"
 #include "startup/UnlimitScene.h"
 #include "support/AnswerKind.h"
-#include "support/ScreenTestKit.h"
 #include "support/ReplyTestKit.h"
 #include "support/RowTestKit.h"
+#include "support/ScreenTestKit.h"
 
 namespace {
 
@@ -30,8 +30,10 @@ struct TwinCase {
     const char* emptyText;
 };
 const TwinCase kTwins[] = {
-    {Twin::Unlimit, "/mob/ulist", "ULIST_OK", "/mob/unlimit", "UNLIMIT_OK", "Lv上限開放できるアイテムを\n持っていません。"},
-    {Twin::Trans, "/mob/tlist", "TLIST_OK", "/mob/trans", "TRANS_OK", "現在、変化できるアイテムを\n持っていません。"},
+    {Twin::Unlimit, "/mob/ulist", "ULIST_OK", "/mob/unlimit", "UNLIMIT_OK",
+     "Lv上限開放できるアイテムを\n持っていません。"},
+    {Twin::Trans, "/mob/tlist", "TLIST_OK", "/mob/trans", "TRANS_OK",
+     "現在、変化できるアイテムを\n持っていません。"},
 };
 
 class FormChangeLayerTest : public ::testing::Test, protected beasttest::BeastFixture {
@@ -53,7 +55,8 @@ class FormChangeLayerTest : public ::testing::Test, protected beasttest::BeastFi
         return layer;
     }
     // Answers the list request with items 501, 502 (not held) and 900.
-    void list(const TwinCase& c, const char* lst = R"([{"i":501,"n":"A","mi":7},{"i":502,"n":"B"},{"i":900,"n":"C"}])") {
+    void list(const TwinCase& c,
+              const char* lst = R"([{"i":501,"n":"A","mi":7},{"i":502,"n":"B"},{"i":900,"n":"C"}])") {
         ASSERT_TRUE(answer(c.listPath, reply(c.listCode, std::string("\"lst\":") + lst)));
         h.advance(0.3f);
     }
@@ -173,8 +176,11 @@ TEST_F(FormChangeLayerTest, UseRunsThePresentationAndEndsInTheHubWithTheNewForm)
         tapRow(1); // ignored while the request is out
         EXPECT_EQ(posts(c.usePath), 1u);
 
-        ASSERT_TRUE(answer(c.usePath, reply(c.useCode, "\"mob\":" + beast(1, ",\"u\":10,\"i\":42,\"r\":12") +
-                                                           ",\"mpr\":{\"n\":\"newform\",\"c\":5},\"item\":{\"t\":3,\"i\":501,\"c\":0}")));
+        ASSERT_TRUE(
+            answer(c.usePath,
+                   reply(c.useCode,
+                         "\"mob\":" + beast(1, ",\"u\":10,\"i\":42,\"r\":12") +
+                             ",\"mpr\":{\"n\":\"newform\",\"c\":5},\"item\":{\"t\":3,\"i\":501,\"c\":0}")));
         QVMob* mob = QVDM::sharedDM()->mob.get();
         EXPECT_EQ(mob->i, 42);
         EXPECT_EQ(mob->prN, "newform");
@@ -187,7 +193,8 @@ TEST_F(FormChangeLayerTest, UseRunsThePresentationAndEndsInTheHubWithTheNewForm)
         // The glow of rebirth 12 takes the colour of rarity 9.
         bool glow = false;
         for (eng::Node* n : layer->getChildren())
-            glow = glow || (n->getBlendMode() == eng::BlendMode::Additive && n->getColor() == QV::getRareColor(9));
+            glow = glow ||
+                   (n->getBlendMode() == eng::BlendMode::Additive && n->getColor() == QV::getRareColor(9));
         EXPECT_TRUE(glow);
         EXPECT_FALSE(touchAfterEnd({320, 100})); // below the touch area
         ASSERT_TRUE(touchAfterEnd({320, 600}));
@@ -236,8 +243,7 @@ TEST_F(FormChangeLayerTest, ThePresentationKeepsItsTimeline) {
     EXPECT_TRUE(layer->isFinished());
     eng::Node* form = nullptr;
     for (eng::Node* n : layer->getChildren())
-        if (n->getZOrder() == 110)
-            form = n;
+        if (n->getZOrder() == 110) form = n;
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->getOpacity(), 255) << "the new form is shown";
 }
@@ -343,20 +349,18 @@ TEST_F(FormChangeLayerTest, TransformationTutorialMovesItsSteps) {
     h.stepFrames(2);
     EXPECT_EQ(layer->getChildByTag(FormChangeLayer::kCongratulationTag), nullptr);
     size_t talks = 0;
-    for (eng::Node* child : layer->getChildren())
-        talks += dynamic_cast<TutorialLayer*>(child) != nullptr;
+    for (eng::Node* child : layer->getChildren()) talks += dynamic_cast<TutorialLayer*>(child) != nullptr;
     EXPECT_EQ(talks, 1u);
 }
 
 TEST_F(FormChangeLayerTest, ListAnsweredAfterTheSceneHasLeft) {
     for (const TwinCase& c : kTwins) {
         SCOPED_TRACE(c.listPath);
-        replytest::expectNothingAfterLeaving(
-            h, {.path = c.listPath,
-                .body = reply(c.listCode, R"("lst":[{"i":501,"n":"A"}])"),
-                .send = [&] { open(c.twin); },
-                .leave = [&] { h.run(eng::Scene::create()); },
-                .check = {}});
+        replytest::expectNothingAfterLeaving(h, {.path = c.listPath,
+                                                 .body = reply(c.listCode, R"("lst":[{"i":501,"n":"A"}])"),
+                                                 .send = [&] { open(c.twin); },
+                                                 .leave = [&] { h.run(eng::Scene::create()); },
+                                                 .check = {}});
     }
 }
 

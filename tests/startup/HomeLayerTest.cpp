@@ -67,8 +67,7 @@ class HomeLayerTest : public ::testing::Test, protected hubtest::HubFixture {
     }
     size_t sounds(const char* name) {
         size_t n = 0;
-        for (const std::string& f : h.audio().files("playEffect"))
-            n += f.find(name) != std::string::npos;
+        for (const std::string& f : h.audio().files("playEffect")) n += f.find(name) != std::string::npos;
         return n;
     }
     AlertView* lastDialog(const eng::Node* on) const {
@@ -191,8 +190,7 @@ TEST_F(HomeLayerTest, FailedChangeKeepsTheBeastAndPutsThePicturesBack) {
             EXPECT_EQ(alert, nullptr);
         }
         EXPECT_EQ(titles, c.titlesAfter);
-        if (c.titlesAfter)
-            continue; // the hub is on its way out
+        if (c.titlesAfter) continue; // the hub is on its way out
         expectPicturesBack();
         EXPECT_EQ(groupPicture(HomeLayer::kCurrentGroupTag), "mob/1.png");
     }
@@ -330,8 +328,7 @@ TEST_F(HomeLayerTest, TapOpensTheStatusScreenOutsideTheFirstTutorialSteps) {
         openHome();
         // The tutorial's talk would take the tap.
         for (eng::Node* child : std::vector<eng::Node*>(hub->getChildren()))
-            if (dynamic_cast<TutorialLayer*>(child))
-                child->removeFromParent();
+            if (dynamic_cast<TutorialLayer*>(child)) child->removeFromParent();
         h.audio().clear();
         h.tap(QV::cp(0, 0));
         h.stepFrames(1);
@@ -435,8 +432,7 @@ TEST_F(HomeLayerTest, MissionReplyFailuresShowOnTheScreen) {
         EXPECT_EQ(alert ? alert->message() : std::string(), c.message ? c.message : "");
         EXPECT_EQ(titles, c.titlesAfter);
         EXPECT_EQ(home()->missionCount(), 0);
-        if (c.titlesAfter)
-            continue; // the hub is on its way out
+        if (c.titlesAfter) continue; // the hub is on its way out
         h.advance(0.3f);
         EXPECT_EQ(hub->getChildByTag(QV::kLoadingTag), nullptr);
     }
@@ -494,8 +490,7 @@ TEST_F(HomeLayerTest, ShortcutsOpenTheirScreens) {
         if (c.above) {
             eng::Node* foot = nullptr;
             for (eng::Node* child : hub->getChildren())
-                if (std::string_view(child->kindName()) == c.above)
-                    foot = child;
+                if (std::string_view(child->kindName()) == c.above) foot = child;
             ASSERT_NE(foot, nullptr);
             EXPECT_EQ(foot->getZOrder(), MainScene::kDetailDepth);
             EXPECT_EQ(shown->getChildByTag(HomeLayer::kFootBadgeTag)->shownText(), "0");
@@ -530,8 +525,7 @@ TEST_F(HomeLayerTest, NewsPopupShowsOnceWithThePictureFromItsTop) {
     auto popups = [this] {
         std::vector<AdPopup*> out;
         for (eng::Node* child : hub->getChildren())
-            if (auto* p = dynamic_cast<AdPopup*>(child))
-                out.push_back(p);
+            if (auto* p = dynamic_cast<AdPopup*>(child)) out.push_back(p);
         return out;
     };
     ASSERT_EQ(popups().size(), 1u);
@@ -709,28 +703,31 @@ TEST_F(HomeLayerTest, RepliesAfterTheScreenHasLeft) {
     replytest::expectNothingAfterLeaving(
         h, {.path = "/Mission/get",
             .body = okBody("\"ret\":\"OK\",\"mis\":[{\"cp\":0,\"p\":3,\"cc\":3}]"),
-            .send = [&] {
-                hometest::setParty({1}, 1);
-                start(nullptr, false);
-            },
+            .send =
+                [&] {
+                    hometest::setParty({1}, 1);
+                    start(nullptr, false);
+                },
             .leave = leave,
             .check = [&] { EXPECT_FALSE(hub->isBusy()); }});
     eng::Ptr<HomeLayer> shown;
-    replytest::expectNothingAfterLeaving(
-        h, {.path = "/mob/change",
-            .body = okBody("\"ret\":\"CHANGE_OK\",\"mp\":2"),
-            .send = [&] {
-                QVDM::resetInstance();
-                hometest::setParty({1, 2}, 1);
-                shown = openHome();
-                swipe(-320);
-                h.advance(0.25f); // the neighbour slides in before the request
-            },
-            .leave = leave,
-            .check = [&] {
-                EXPECT_EQ(QVDM::sharedDM()->mob->x, 1);
-                EXPECT_FALSE(hub->isBusy());
-            }});
+    replytest::expectNothingAfterLeaving(h, {.path = "/mob/change",
+                                             .body = okBody("\"ret\":\"CHANGE_OK\",\"mp\":2"),
+                                             .send =
+                                                 [&] {
+                                                     QVDM::resetInstance();
+                                                     hometest::setParty({1, 2}, 1);
+                                                     shown = openHome();
+                                                     swipe(-320);
+                                                     h.advance(
+                                                         0.25f); // the neighbour slides in before the request
+                                                 },
+                                             .leave = leave,
+                                             .check =
+                                                 [&] {
+                                                     EXPECT_EQ(QVDM::sharedDM()->mob->x, 1);
+                                                     EXPECT_FALSE(hub->isBusy());
+                                                 }});
 }
 
 } // namespace

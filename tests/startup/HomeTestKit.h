@@ -32,24 +32,19 @@ class StandInScreen : public QVMainLayers {
 inline void addHomeArt() {
     using hubtest::addFrame;
     using hubtest::addPicture;
-    for (const char* f : {"sys.022.png", "hom.001.png", "hom.002.png", "hom.003.png"})
-        addFrame(f, 100, 100);
+    for (const char* f : {"sys.022.png", "hom.001.png", "hom.002.png", "hom.003.png"}) addFrame(f, 100, 100);
     for (const char* f : {"hom.005.png", "hom.005_o.png", "hom.006.png", "hom.006_o.png"})
         addFrame(f, 200, 100);
     for (const char* f : {"hom.007.png", "hom.007_o.png", "hom.008.png", "hom.008_o.png"})
         addFrame(f, 90, 90);
-    for (const char* f : {"sys.010.png", "sys.010_o.png"})
-        addFrame(f, 200, 80);
-    for (const char* p : {"hom/901.png", "hom/901_o.png", "inn/050.png"})
-        addPicture(p, 90, 90);
-    for (const char* p : {"hom/902.png", "hom/903.png"})
-        addPicture(p, 60, 80);
+    for (const char* f : {"sys.010.png", "sys.010_o.png"}) addFrame(f, 200, 80);
+    for (const char* p : {"hom/901.png", "hom/901_o.png", "inn/050.png"}) addPicture(p, 90, 90);
+    for (const char* p : {"hom/902.png", "hom/903.png"}) addPicture(p, 60, 80);
     for (const char* p :
          {"hom/003.png", "hom/003_o.png", "hom/004.png", "hom/004_o.png", "hom/005.png", "hom/005_o.png"})
         addPicture(p, 200, 100);
     addPicture("hom/g01.png", 500, 100);
-    for (int i = 0; i < 4; ++i)
-        addPicture("mob/" + std::to_string(i) + ".png", 300, 300);
+    for (int i = 0; i < 4; ++i) addPicture("mob/" + std::to_string(i) + ".png", 300, 300);
 }
 
 // A beast object of slot `x` named "B<x>" with picture id `x`.
@@ -74,8 +69,7 @@ inline void setParty(const std::vector<int>& slots, int current, int state = 0) 
 inline std::vector<AlertView*> dialogsOn(const eng::Node* node) {
     std::vector<AlertView*> out;
     for (eng::Node* child : node->getChildren())
-        if (auto* alert = dynamic_cast<AlertView*>(child))
-            out.push_back(alert);
+        if (auto* alert = dynamic_cast<AlertView*>(child)) out.push_back(alert);
     return out;
 }
 

@@ -40,8 +40,7 @@ class InnLayerTest : public ::testing::Test, protected beasttest::BeastFixture {
     // The inn on a hub for a player with `held` beasts (at least the party of three) and `zpt`.
     InnLayer* open(int held, int zpt = 0) {
         std::vector<std::string> all;
-        for (int x = 1; x <= held; ++x)
-            all.push_back(beast(x));
+        for (int x = 1; x <= held; ++x) all.push_back(beast(x));
         beasttest::setBeasts(all);
         eng::JsonDocument usr;
         usr.parse("{\"p\":" + std::to_string(zpt) + "}");
@@ -53,7 +52,8 @@ class InnLayerTest : public ::testing::Test, protected beasttest::BeastFixture {
     }
     // Answers the room list: `rows` rows and `guests` guests.
     void rooms(int rows, int guests) {
-        ASSERT_TRUE(answer("/inn/get", reply("INN_OK", "\"ms\":" + std::to_string(rows) + "," + mobs(guests))));
+        ASSERT_TRUE(
+            answer("/inn/get", reply("INN_OK", "\"ms\":" + std::to_string(rows) + "," + mobs(guests))));
         h.advance(0.3f);
     }
     void tapRow(int row) {
@@ -62,8 +62,7 @@ class InnLayerTest : public ::testing::Test, protected beasttest::BeastFixture {
     }
     TutorialLayer* talk() const {
         for (eng::Node* child : hub->getChildren())
-            if (auto* t = dynamic_cast<TutorialLayer*>(child))
-                return t;
+            if (auto* t = dynamic_cast<TutorialLayer*>(child)) return t;
         return nullptr;
     }
     MlistView* picker() const { return dynamic_cast<MlistView*>(hub->getChildByTag(MlistView::kTag)); }
@@ -96,8 +95,7 @@ TEST_F(InnLayerTest, RowsAreGuestsThenTheRoomToRentThenClosedRooms) {
     EXPECT_EQ(inn->guestCount(), 2);
     using R = InnLayer::Row;
     const R expected[] = {R::Guest, R::Guest, R::ToRent, R::Closed, R::Closed};
-    for (int row = 0; row < 5; ++row)
-        EXPECT_EQ(inn->rowKind(row), expected[row]) << row;
+    for (int row = 0; row < 5; ++row) EXPECT_EQ(inn->rowKind(row), expected[row]) << row;
     EXPECT_TRUE(h.hasText("beast4"));
     EXPECT_TRUE(h.hasText("beast5"));
     EXPECT_TRUE(h.hasText("開放する"));
@@ -248,7 +246,12 @@ TEST_F(InnLayerTest, ActionsWaitForABusyHubAndRecoverFromFailures) {
         tapRow(1);
     };
     const momenttest::BusyAction busy[] = {
-        {"rent", [&] { openToRent(); tapRow(0); }, rent, "/inn/buyslot", roomsShown},
+        {"rent",
+         [&] {
+             openToRent();
+             tapRow(0);
+         },
+         rent, "/inn/buyslot", roomsShown},
         {"swap", openToSwap, swap, "/inn/swap", roomsShown},
     };
     for (const momenttest::BusyAction& row : busy) {

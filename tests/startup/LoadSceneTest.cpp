@@ -11,7 +11,6 @@
 #include "core/BuildConfig.h"
 #include "core/QVDM.h"
 #include "core/QVHttp.h"
-#include "support/TestArt.h"
 #include "eng/AssetCatalog.h"
 #include "eng/Director.h"
 #include "eng/FakeHttpClient.h"
@@ -21,11 +20,12 @@
 #include "eng/SpriteFrameCache.h"
 #include "eng/UserDefault.h"
 #include "eng/testing/Harness.h"
+#include "hub/MainScene.h"
 #include "minigames/AdventureGame.h"
 #include "startup/BonusLayer.h"
-#include "hub/MainScene.h"
-#include "support/ScreenTestKit.h"
 #include "support/ReplyTestKit.h"
+#include "support/ScreenTestKit.h"
+#include "support/TestArt.h"
 
 namespace {
 
@@ -44,8 +44,7 @@ const std::string kEmptyZip = std::string("PK\x05\x06", 4) + std::string(18, '\0
 // A reply as the server writes it; `sys` goes inside the system block, `rest` after "ret".
 std::string reply(const std::string& ret, const std::string& rest = "", const std::string& sys = "") {
     std::string out = R"({"sys":{"m":0)" + sys + R"(},"token":"T1","ret":")" + ret + "\"";
-    if (!rest.empty())
-        out += "," + rest;
+    if (!rest.empty()) out += "," + rest;
     return out + "}";
 }
 
@@ -79,8 +78,7 @@ class LoadRun {
         std::optional<Request> found;
         h.runUntil([&] {
             for (const Request& r : h.http().pending())
-                if (r.url.ends_with(suffix) && r.body.find(part) != std::string::npos)
-                    found = r;
+                if (r.url.ends_with(suffix) && r.body.find(part) != std::string::npos) found = r;
             return found.has_value();
         });
         return found;
@@ -88,8 +86,7 @@ class LoadRun {
     // Answers the pending request to `suffix` (the version check, not the warm-up, for "/auth/check").
     bool answer(std::string_view suffix, const std::string& body) {
         std::optional<Request> r = waitFor(suffix, suffix == "/auth/check" ? "device=" : "");
-        if (!r)
-            return false;
+        if (!r) return false;
         h.http().answer(r->id, body);
         h.stepFrames(1);
         return true;
@@ -104,8 +101,7 @@ class LoadRun {
     }
     bool download(std::string_view suffix, const std::string& bytes, bool ok = true) {
         std::optional<Request> r = waitFor(suffix);
-        if (!r || r->kind != eng::FakeHttpClient::Kind::Download)
-            return false;
+        if (!r || r->kind != eng::FakeHttpClient::Kind::Download) return false;
         h.http().answerDownload(r->id, bytes, ok);
         h.stepFrames(1);
         return true;
@@ -130,8 +126,7 @@ class LoadRun {
     }
     AlertView* dialog() const {
         for (eng::Node* child : load->getChildren())
-            if (auto* alert = dynamic_cast<AlertView*>(child))
-                return alert;
+            if (auto* alert = dynamic_cast<AlertView*>(child)) return alert;
         return nullptr;
     }
     std::string message() const { return dialog() ? dialog()->message() : std::string(); }
@@ -152,8 +147,7 @@ class LoadRun {
     }
     size_t requestsTo(std::string_view suffix) {
         size_t n = 0;
-        for (const Request& r : h.http().requests())
-            n += r.url.ends_with(suffix) ? 1 : 0;
+        for (const Request& r : h.http().requests()) n += r.url.ends_with(suffix) ? 1 : 0;
         return n;
     }
     static int storedCode(const char* key) {
@@ -179,10 +173,8 @@ TEST(LoadSceneTest, StepsRunInOrderWithTheirCaptionsBarAndForms) {
             auto ok = [](std::string b) { return eng::HttpResponse{true, 200, std::move(b)}; };
             if (url.ends_with("/auth/check") && body.find("device=") != std::string::npos)
                 return ok(reply("CHECK_OK", R"("url":[],"urlbp":[])"));
-            if (url.ends_with("/auth/start"))
-                return ok(reply("OK", kUser));
-            if (url.ends_with("/item/get"))
-                return ok(reply("GET_OK"));
+            if (url.ends_with("/auth/start")) return ok(reply("OK", kUser));
+            if (url.ends_with("/item/get")) return ok(reply("GET_OK"));
             return std::nullopt; // the warm-up is never answered, and nothing waits for it
         });
     run.start();
@@ -190,8 +182,7 @@ TEST(LoadSceneTest, StepsRunInOrderWithTheirCaptionsBarAndForms) {
     std::vector<std::pair<std::string, float>> seen{{run.caption(), run.percent()}};
     ASSERT_TRUE(run.h.runUntil(
         [&] {
-            if (run.caption() != seen.back().first)
-                seen.emplace_back(run.caption(), run.percent());
+            if (run.caption() != seen.back().first) seen.emplace_back(run.caption(), run.percent());
             return run.load->stepCount() == 14;
         },
         2000));
@@ -433,8 +424,7 @@ TEST(LoadSceneTest, PackageWithoutAddressFailsWithoutADownload) {
     ASSERT_TRUE(run.h.runUntil([&] { return run.dialog() != nullptr; }));
     EXPECT_EQ(run.message(), LoadScene::kMsgUpdateFailed);
     EXPECT_EQ(LoadRun::storedCode(LoadScene::kResourceVersionKey), -1);
-    for (const Request& r : run.h.http().requests())
-        EXPECT_EQ(r.kind, eng::FakeHttpClient::Kind::Post);
+    for (const Request& r : run.h.http().requests()) EXPECT_EQ(r.kind, eng::FakeHttpClient::Kind::Post);
 }
 
 struct LoginCase {
@@ -536,8 +526,7 @@ TEST(LoadSceneTest, LoginBonusShowsBeforeTheHub) {
     BonusLayer* bonus = nullptr;
     ASSERT_TRUE(run.h.runUntil([&] {
         for (eng::Node* child : run.load->getChildren())
-            if (auto* b = dynamic_cast<BonusLayer*>(child))
-                bonus = b;
+            if (auto* b = dynamic_cast<BonusLayer*>(child)) bonus = b;
         return bonus != nullptr;
     }));
     EXPECT_EQ(bonus->getZOrder(), LoadScene::kBonusDepth);
@@ -577,8 +566,7 @@ TEST(LoadSceneTest, AdventureEventOpensTheMiniGame) {
     for (const EndCase& c : cases) {
         SCOPED_TRACE("ve " + std::to_string(c.ve) + " grade " + std::to_string(c.grade));
         LoadRun run;
-        if (!c.factory)
-            screentest::setScene(ScreenId::AdventureGame, nullptr);
+        if (!c.factory) screentest::setScene(ScreenId::AdventureGame, nullptr);
         // The game has a stage to show (without one it goes back to the hub at once).
         auto& files = eng::FileUtils::getInstance();
         files.createDirectory(run.h.writablePath() + "png/adv");
@@ -623,10 +611,8 @@ TEST(LoadSceneTest, BackgroundPrefersTheUnpackedEventPicture) {
         LoadRun run;
         eng::AssetCatalog& catalog = eng::AssetCatalog::getInstance();
         const std::string own = run.h.writablePath() + "evt/w.png";
-        if (c.own)
-            catalog.addPicture(own, 640, 1136);
-        if (c.search)
-            catalog.addPicture("evt/w.png", 640, 960);
+        if (c.own) catalog.addPicture(own, 640, 1136);
+        if (c.search) catalog.addPicture("evt/w.png", 640, 960);
         for (const char* name : {"Default_640x1136.png", "Default_640x960.png"})
             catalog.addPicture(name, 640, 960);
         QVDM::sharedDM()->isTall = c.tall;
@@ -635,10 +621,8 @@ TEST(LoadSceneTest, BackgroundPrefersTheUnpackedEventPicture) {
         std::string shown;
         bool white = false;
         for (eng::Node* child : load->getChildren()) {
-            if (child->getZOrder() == 0)
-                shown = std::string(child->shownPicture());
-            if (child->getZOrder() == -1 && dynamic_cast<eng::LayerColor*>(child))
-                white = true;
+            if (child->getZOrder() == 0) shown = std::string(child->shownPicture());
+            if (child->getZOrder() == -1 && dynamic_cast<eng::LayerColor*>(child)) white = true;
         }
         EXPECT_EQ(shown, c.picture.empty() ? own : c.picture);
         EXPECT_EQ(white, c.white);
@@ -647,14 +631,16 @@ TEST(LoadSceneTest, BackgroundPrefersTheUnpackedEventPicture) {
 
 TEST(LoadSceneTest, VersionCheckAnsweredAfterTheSceneHasLeft) {
     LoadRun run;
-    replytest::expectNothingAfterLeaving(run.h, {.path = "/auth/check",
-                                                 .body = reply("OK"),
-                                                 .send = [&] {
-                                                     run.start();
-                                                     ASSERT_TRUE(run.waitFor("/auth/check", "device="));
-                                                 },
-                                                 .leave = [&] { run.h.run(eng::Scene::create()); },
-                                                 .check = [&] { EXPECT_FALSE(run.h.http().findPending("/auth/login")); }});
+    replytest::expectNothingAfterLeaving(
+        run.h, {.path = "/auth/check",
+                .body = reply("OK"),
+                .send =
+                    [&] {
+                        run.start();
+                        ASSERT_TRUE(run.waitFor("/auth/check", "device="));
+                    },
+                .leave = [&] { run.h.run(eng::Scene::create()); },
+                .check = [&] { EXPECT_FALSE(run.h.http().findPending("/auth/login")); }});
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The sign-up: the guide's talk steps and where each reply sends them, the names typed into the
 // two popups (length check, confirmation, and how they reach the server), and the failures that
 // return to the title.
-#include "support/ScreenTestKit.h"
 #include "startup/RegistScene.h"
+#include "support/ScreenTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +47,7 @@ class RegistSceneTest : public ::testing::Test {
         screentest::setTitle(&startuptest::titleStandIn);
         startuptest::usePlaceholderArt();
     }
-    ~RegistSceneTest() override {
-        screentest::setTitle(nullptr);
-    }
+    ~RegistSceneTest() override { screentest::setTitle(nullptr); }
 
     // Opens the sign-up at `step`, as the title would, with the tutorial step loaded.
     RegistScene* open(int step, int trial = 0, const char* code = "") {
@@ -89,8 +87,7 @@ class RegistSceneTest : public ::testing::Test {
     }
     template <class P> P* popup() const {
         for (eng::Node* n : scene_->getChildren())
-            if (auto* p = dynamic_cast<P*>(n))
-                return p;
+            if (auto* p = dynamic_cast<P*>(n)) return p;
         return nullptr;
     }
     // Types `name` into the open popup's box, taps its button and, unless the name is refused,
@@ -122,8 +119,7 @@ TEST_F(RegistSceneTest, NewPlayerGetsKeyThenOrderAndTheCodeIsKept) {
     open(0);
     // Two key requests: the first only wakes the server and its reply moves nothing.
     ASSERT_EQ(h.http().requests().size(), 2u);
-    for (const auto& r : h.http().requests())
-        EXPECT_EQ(r.url, QV::getBaseURL() + "/auth/getkey");
+    for (const auto& r : h.http().requests()) EXPECT_EQ(r.url, QV::getBaseURL() + "/auth/getkey");
     h.http().answer(h.http().requests()[0].id, reply("OK", R"("mkey":"first")"));
     h.stepFrames(2);
     EXPECT_EQ(h.http().requests().size(), 2u);

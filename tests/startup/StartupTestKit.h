@@ -34,8 +34,7 @@ inline void usePlaceholderArt() {
     for (const char* f : {"sys.010.png", "sys.010_o.png", "sys.011.png", "sys.011_o.png", "sys.012.png",
                           "sys.012_o.png", "sys.043.png", "sys.043_o.png", "sys.044.png", "sys.044_o.png"})
         addFrame(f, 240, 80);
-    for (const char* f : {"sys.040.png", "sys.042.png"})
-        addFrame(f, 560, 90);
+    for (const char* f : {"sys.040.png", "sys.042.png"}) addFrame(f, 560, 90);
     addPicture("sys/041.png", 560, 1);
     addPicture("int/052.png", 500, 650);
     for (const char* f : {"int/050.png", "int/050_o.png", "int/051.png", "int/051_o.png"})
@@ -46,8 +45,7 @@ inline void usePlaceholderArt() {
 // The scene on its way in (during a transition) or running.
 inline eng::Scene* arrivingScene() {
     eng::Scene* running = eng::director().getRunningScene();
-    if (auto* t = dynamic_cast<eng::TransitionScene*>(running))
-        return t->inScene();
+    if (auto* t = dynamic_cast<eng::TransitionScene*>(running)) return t->inScene();
     return running;
 }
 
@@ -59,8 +57,7 @@ inline bool titleStandInArriving() {
 // The first child of the arriving scene as T, or null.
 template <class T> T* arrivingLayer() {
     eng::Scene* s = arrivingScene();
-    if (!s || s->getChildren().empty())
-        return nullptr;
+    if (!s || s->getChildren().empty()) return nullptr;
     return dynamic_cast<T*>(s->getChildren()[0]);
 }
 
@@ -72,8 +69,7 @@ using testsupport::formFields;
 // A "sys" block with which the system check answers 1.
 inline std::string reply(std::string_view ret, std::string_view extra = {}) {
     std::string body = R"({"sys":{"m":0},"token":"T2","ret":")" + std::string(ret) + "\"";
-    if (!extra.empty())
-        body += "," + std::string(extra);
+    if (!extra.empty()) body += "," + std::string(extra);
     return body + "}";
 }
 

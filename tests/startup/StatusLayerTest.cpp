@@ -49,8 +49,7 @@ class StatusLayerTest : public ::testing::Test, protected beasttest::BeastFixtur
     std::vector<std::string> shown() { return h.visibleTexts(); }
     bool shows(const std::string& text) {
         for (const std::string& t : shown())
-            if (t == text)
-                return true;
+            if (t == text) return true;
         return false;
     }
 
@@ -96,7 +95,8 @@ TEST_F(StatusLayerTest, PlusTapsSpendPointsUntilNoneAreLeft) {
 }
 
 TEST_F(StatusLayerTest, EquipmentBonusShowsBesideTheEffectiveValue) {
-    open({beast(1, ",\"p\":2,\"a\":40,\"ea\":7,\"d\":20,\"ed\":0,\"pr\":{\"c\":3,\"a\":125,\"s\":100,\"d\":100,\"l\":100}")});
+    open({beast(1, ",\"p\":2,\"a\":40,\"ea\":7,\"d\":20,\"ed\":0,\"pr\":{\"c\":3,\"a\":125,\"s\":100,\"d\":"
+                   "100,\"l\":100}")});
     plus(1);
     plus(1);
     EXPECT_TRUE(shows("52+7"));
@@ -134,8 +134,7 @@ TEST_F(StatusLayerTest, ConfirmRefusesNothingSpentThenAnAwayBeast) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.beast);
         open({beast(1, c.beast)});
-        for (int k = 0; k < c.taps; ++k)
-            plus(0);
+        for (int k = 0; k < c.taps; ++k) plus(0);
         h.tapPicture("sts.004.png");
         h.stepFrames(2);
         EXPECT_EQ(beasttest::lastMessage(hub), c.message);
@@ -324,16 +323,18 @@ TEST_F(StatusLayerTest, NoCurrentBeastLeavesOnlyTheCloseButton) {
 }
 
 TEST_F(StatusLayerTest, ConfirmAnsweredAfterTheHubHasLeft) {
-    replytest::expectNothingAfterLeaving(h, {.path = "/mob/status",
-                                             .body = reply("STAT_OK", "\"mob\":" + beast(1, ",\"p\":3,\"a\":9")),
-                                             .send = [&] {
-                                                 open({beast(1, ",\"p\":4")});
-                                                 plus(1);
-                                                 h.tapPicture("sts.004.png");
-                                                 ASSERT_TRUE(confirm(true));
-                                             },
-                                             .leave = [&] { h.run(eng::Scene::create()); },
-                                             .check = [] { EXPECT_EQ(QVDM::sharedDM()->mob->p, 4); }});
+    replytest::expectNothingAfterLeaving(h,
+                                         {.path = "/mob/status",
+                                          .body = reply("STAT_OK", "\"mob\":" + beast(1, ",\"p\":3,\"a\":9")),
+                                          .send =
+                                              [&] {
+                                                  open({beast(1, ",\"p\":4")});
+                                                  plus(1);
+                                                  h.tapPicture("sts.004.png");
+                                                  ASSERT_TRUE(confirm(true));
+                                              },
+                                          .leave = [&] { h.run(eng::Scene::create()); },
+                                          .check = [] { EXPECT_EQ(QVDM::sharedDM()->mob->p, 4); }});
 }
 
 } // namespace

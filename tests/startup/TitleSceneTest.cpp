@@ -24,9 +24,7 @@ using startuptest::arrivingLayer;
 
 class TitleSceneTest : public ::testing::Test {
   protected:
-    TitleSceneTest() {
-        startuptest::usePlaceholderArt();
-    }
+    TitleSceneTest() { startuptest::usePlaceholderArt(); }
 
     void store(const char* code, int trial) {
         eng::UserDefault& settings = eng::UserDefault::getInstance();
@@ -156,8 +154,7 @@ TEST_F(WelcomeMenuTest, TermsOpenTheWebPageAndLeaveTheMenuUsable) {
     ASSERT_TRUE(h.tapPicture("int/051.png"));
     h.stepFrames(2);
     bool popup = false;
-    for (eng::Node* n : title_->getChildren())
-        popup = popup || dynamic_cast<ChangePopup*>(n);
+    for (eng::Node* n : title_->getChildren()) popup = popup || dynamic_cast<ChangePopup*>(n);
     EXPECT_TRUE(popup);
 }
 

@@ -30,8 +30,7 @@ TEST_F(VisitedLayerTest, IdFollowsTheBeastStateWhenCreated) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         QVDM::resetInstance();
-        if (c.state >= 0)
-            hubtest::setBeastState(c.state);
+        if (c.state >= 0) hubtest::setBeastState(c.state);
         eng::Ptr<VisitedLayer> away = VisitedLayer::create();
         EXPECT_EQ(away->getLayerID(), c.id);
         EXPECT_EQ(away->getTitle(), "");
@@ -65,8 +64,7 @@ TEST_F(VisitedLayerTest, ShowsOneOfThreeScenesByTheDraw) {
         h.advance(3); // a round of the loops
         EXPECT_EQ(away->sceneShown(), c.scene);
         std::vector<std::string> shown;
-        for (eng::Node* child : away->getChildren())
-            shown.emplace_back(child->shownPicture());
+        for (eng::Node* child : away->getChildren()) shown.emplace_back(child->shownPicture());
         EXPECT_EQ(shown.size(), c.pictures.size());
         for (const char* p : c.pictures)
             EXPECT_NE(std::find(shown.begin(), shown.end(), p), shown.end()) << p;

@@ -27,10 +27,8 @@ inline bool answerAs(eng::FakeHttpClient& http, uint64_t id, AnswerKind kind, co
 // The short form of the tables: nullptr is no body, "garbage" unreadable bytes, anything else
 // the body itself.
 inline bool answerAs(eng::FakeHttpClient& http, uint64_t id, const char* body) {
-    if (!body)
-        return answerAs(http, id, AnswerKind::NoBody);
-    if (std::string(body) == "garbage")
-        return answerAs(http, id, AnswerKind::Garbage);
+    if (!body) return answerAs(http, id, AnswerKind::NoBody);
+    if (std::string(body) == "garbage") return answerAs(http, id, AnswerKind::Garbage);
     return answerAs(http, id, AnswerKind::Body, body);
 }
 

@@ -7,7 +7,7 @@
 #include "eng/Scene.h"
 
 class FakeHub : public eng::Layer, public QVHub {
-public:
+  public:
     // A scene holding a new hub at kHubTag; sets the scene kind of QVDM to the hub's.
     static eng::Ptr<eng::Scene> scene(FakeHub** hub);
 
@@ -20,7 +20,9 @@ public:
         calls.push_back("finishPurchaseSuccess " + receipt + " " + signature);
     }
     void finishPurchaseFailed() override { calls.push_back("finishPurchaseFailed"); }
-    void finishPurchaseFailedWithMessage() override { calls.push_back("finishPurchaseFailedWithMessage " + failure); }
+    void finishPurchaseFailedWithMessage() override {
+        calls.push_back("finishPurchaseFailedWithMessage " + failure);
+    }
     void setPurchaseFailureMessage(std::string message) override { failure = std::move(message); }
     void setPushInfo(std::string_view text) override { calls.push_back("setPushInfo " + std::string(text)); }
     void setPendingRoomId(int roomId) override { pendingRoomId = roomId; }

@@ -4,13 +4,13 @@
 #pragma once
 #include <string>
 
+#include "app/QVApp.h"
 #include "core/QV.h"
 #include "core/QVDM.h"
+#include "core/ScreenRegistry.h"
 #include "eng/Director.h"
 #include "eng/FakeHttpClient.h"
 #include "eng/testing/Harness.h"
-#include "app/QVApp.h"
-#include "core/ScreenRegistry.h"
 #include "hub/MainScene.h"
 #include "support/TestArt.h"
 
@@ -37,7 +37,9 @@ inline void addHubArt() {
     addPicture("sys/000m.png", 230, 230);
 }
 
-inline void registerLaterScreens() { QVApp::registerScreens(); }
+inline void registerLaterScreens() {
+    QVApp::registerScreens();
+}
 
 // A current beast in `state`, alone in no party list.
 inline void setBeastState(int state) {
@@ -76,8 +78,7 @@ class HubFixture {
     // Answers the oldest pending request to `pathSuffix` and steps a frame to deliver it.
     bool answer(std::string_view pathSuffix, const std::string& body) {
         const eng::FakeHttpClient::Request* r = pending(pathSuffix);
-        if (!r)
-            return false;
+        if (!r) return false;
         h.http().answer(r->id, body);
         h.stepFrames(1);
         return true;
@@ -86,14 +87,14 @@ class HubFixture {
     size_t posts(std::string_view suffix) {
         size_t n = 0;
         for (const auto& r : h.http().requests())
-            if (r.url.size() >= suffix.size() && r.url.compare(r.url.size() - suffix.size(), suffix.size(), suffix) == 0)
+            if (r.url.size() >= suffix.size() &&
+                r.url.compare(r.url.size() - suffix.size(), suffix.size(), suffix) == 0)
                 ++n;
         return n;
     }
     bool answerNoBody(std::string_view pathSuffix) {
         const eng::FakeHttpClient::Request* r = pending(pathSuffix);
-        if (!r)
-            return false;
+        if (!r) return false;
         h.http().answerNoBody(r->id);
         h.stepFrames(1);
         return true;

@@ -14,7 +14,9 @@ struct Row {
     const char* missing; // a loose picture, or a sheet frame answered by placeholder art
 };
 
-inline void PrintTo(const Row& r, std::ostream* os) { *os << r.presentation << " without " << r.missing; }
+inline void PrintTo(const Row& r, std::ostream* os) {
+    *os << r.presentation << " without " << r.missing;
+}
 
 // "bat/m08/002.png" -> "bat_m08_002_png".
 inline std::string rowName(const ::testing::TestParamInfo<Row>& row) {

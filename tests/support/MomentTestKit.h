@@ -30,8 +30,7 @@ inline bool answerDialog(eng::test::Harness& h, const char* button = "sys.010.pn
 inline size_t posts(eng::test::Harness& h, std::string_view path) {
     size_t n = 0;
     for (const eng::FakeHttpClient::Request& r : h.http().requests())
-        if (r.url.ends_with(path))
-            ++n;
+        if (r.url.ends_with(path)) ++n;
     return n;
 }
 
@@ -39,14 +38,12 @@ inline size_t posts(eng::test::Harness& h, std::string_view path) {
 inline uint64_t pendingId(eng::test::Harness& h, std::string_view path) {
     uint64_t id = 0;
     for (const eng::FakeHttpClient::Request& r : h.http().pending())
-        if (r.url.ends_with(path))
-            id = r.id;
+        if (r.url.ends_with(path)) id = r.id;
     return id;
 }
 
 inline void setHubBusy(bool busy) {
-    if (QVHub* hub = QVHub::current())
-        hub->setBusy(busy);
+    if (QVHub* hub = QVHub::current()) hub->setBusy(busy);
 }
 inline bool hubBusy() {
     QVHub* hub = QVHub::current();
@@ -57,9 +54,9 @@ inline bool hubBusy() {
 // live way out, and the same action sends its request once the flag is free.
 struct BusyAction {
     std::string name;
-    std::function<void()> ready;  // the screen on stage, ready for the action (a fresh start)
-    std::function<void()> act;    // the player's tap, or what ends the presentation
-    std::string path;             // the request the action sends once the flag is free
+    std::function<void()> ready;            // the screen on stage, ready for the action (a fresh start)
+    std::function<void()> act;              // the player's tap, or what ends the presentation
+    std::string path;                       // the request the action sends once the flag is free
     std::function<void()> wayOut = nullptr; // while refused: expectations on the drawn way out
     // For an action that sends nothing (a mode switch): what shows once it has worked; `path`
     // is then not read.
@@ -78,8 +75,7 @@ inline void expectBusyThenWorks(eng::test::Harness& h, const BusyAction& row) {
     EXPECT_FALSE(worked()) << "done while the hub was busy";
     for (const char* message : {QVHttp::kMsgConnection, QVHttp::kMsgSystem, QVHttp::kMsgMismatch})
         EXPECT_FALSE(h.hasText(message));
-    if (row.wayOut)
-        row.wayOut();
+    if (row.wayOut) row.wayOut();
     setHubBusy(false);
     // An action that waits goes on by itself; one that was refused is tapped again.
     h.advance(1.0f);
@@ -114,8 +110,7 @@ inline void expectFailureRecovers(eng::test::Harness& h, const FailedRequest& ro
         EXPECT_TRUE(h.hasText(noBody ? QVHttp::kMsgConnection : QVHttp::kMsgSystem));
         EXPECT_FALSE(hubBusy()) << "the busy flag stays set after a failed request";
         EXPECT_TRUE(answerDialog(h, row.okButton));
-        if (row.live)
-            row.live();
+        if (row.live) row.live();
         const size_t before = posts(h, row.path);
         row.send();
         EXPECT_GT(posts(h, row.path), before) << "the same action does not send again";
@@ -147,8 +142,7 @@ inline void expectAppliedAfterClose(eng::test::Harness& h, const ClosedPopup& ro
     h.stepFrames(2);
     // A claim given back at the close lets another request take the flag meanwhile.
     const bool otherHolds = QVHub::current() && !hubBusy();
-    if (otherHolds)
-        setHubBusy(true);
+    if (otherHolds) setHubBusy(true);
     eng::Scene* before = eng::director().getRunningScene();
     h.http().answer(id, row.body);
     h.stepFrames(2);
@@ -161,8 +155,7 @@ inline void expectAppliedAfterClose(eng::test::Harness& h, const ClosedPopup& ro
     } else {
         EXPECT_FALSE(hubBusy()) << "the reply did not give the busy flag back";
     }
-    if (row.applied)
-        row.applied();
+    if (row.applied) row.applied();
 }
 
 } // namespace momenttest

@@ -9,12 +9,9 @@
 namespace testsupport {
 
 inline int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -45,8 +42,7 @@ inline Form formFields(std::string_view body) {
         size_t eq = field.find('=');
         fields.emplace_back(formDecode(field.substr(0, eq)),
                             eq == std::string_view::npos ? std::string() : formDecode(field.substr(eq + 1)));
-        if (amp == std::string_view::npos)
-            break;
+        if (amp == std::string_view::npos) break;
         body.remove_prefix(amp + 1);
     }
     return fields;
@@ -54,16 +50,14 @@ inline Form formFields(std::string_view body) {
 
 inline std::vector<std::string> fieldNames(const Form& form) {
     std::vector<std::string> names;
-    for (const auto& f : form)
-        names.push_back(f.first);
+    for (const auto& f : form) names.push_back(f.first);
     return names;
 }
 
 // The value of the first field `name`; "<missing>" when there is none.
 inline std::string fieldValue(const Form& form, std::string_view name) {
     for (const auto& f : form)
-        if (f.first == name)
-            return f.second;
+        if (f.first == name) return f.second;
     return "<missing>";
 }
 

@@ -15,23 +15,24 @@
 namespace replytest {
 
 struct AfterLeaving {
-    std::string path;             // the request's URL ends so ("/dung/go")
-    std::string body;             // the answer that would succeed while the screen shows
-    std::function<void()> send;   // from a fresh start: the screen on stage sends the request
-    std::function<void()> leave;  // the screen leaves the stage (and may be freed)
-    std::function<void()> check;  // expectations once the answer has arrived; may be empty
+    std::string path;            // the request's URL ends so ("/dung/go")
+    std::string body;            // the answer that would succeed while the screen shows
+    std::function<void()> send;  // from a fresh start: the screen on stage sends the request
+    std::function<void()> leave; // the screen leaves the stage (and may be freed)
+    std::function<void()> check; // expectations once the answer has arrived; may be empty
 };
 
 inline void expectNothingAfterLeaving(eng::test::Harness& h, const AfterLeaving& row) {
     enum class Answer { Body, NoBody, Garbage };
     for (Answer answer : {Answer::Body, Answer::NoBody, Answer::Garbage}) {
-        SCOPED_TRACE(row.path + (answer == Answer::Body ? " answered" : answer == Answer::NoBody ? " no body" : " not JSON"));
+        SCOPED_TRACE(row.path + (answer == Answer::Body     ? " answered"
+                                 : answer == Answer::NoBody ? " no body"
+                                                            : " not JSON"));
         row.send();
         // The newest such request: a screen may wake the server up first with an empty post.
         uint64_t id = 0;
         for (const eng::FakeHttpClient::Request& r : h.http().pending())
-            if (r.url.ends_with(row.path))
-                id = r.id;
+            if (r.url.ends_with(row.path)) id = r.id;
         ASSERT_NE(id, 0u) << "no request to " << row.path;
         row.leave();
         h.stepFrames(1);
@@ -47,8 +48,7 @@ inline void expectNothingAfterLeaving(eng::test::Harness& h, const AfterLeaving&
             EXPECT_FALSE(h.hasText(message));
         EXPECT_EQ(eng::director().getRunningScene(), before);
         EXPECT_FALSE(eng::director().isInTransition());
-        if (row.check)
-            row.check();
+        if (row.check) row.check();
     }
 }
 

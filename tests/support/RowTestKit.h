@@ -8,8 +8,7 @@ namespace rowtest {
 // Taps row `idx` of `table`; false when the table does not show that row.
 inline bool tapRow(eng::test::Harness& h, eng::TableView* table, int idx) {
     eng::TableViewCell* cell = table ? table->cellAtIndex(idx) : nullptr;
-    if (!cell || !table->getDataSource())
-        return false;
+    if (!cell || !table->getDataSource()) return false;
     const eng::Size size = table->getDataSource()->tableCellSizeForIndex(table, idx);
     h.tap(cell->convertToWorldSpace({size.width / 2, size.height / 2}));
     return true;

@@ -15,6 +15,8 @@ inline void setScene(ScreenId id, SceneMaker make) {
     else
         ScreenRegistry::set(id, {});
 }
-inline void setTitle(SceneMaker make) { setScene(ScreenId::Title, make); }
+inline void setTitle(SceneMaker make) {
+    setScene(ScreenId::Title, make);
+}
 
 } // namespace screentest

@@ -27,7 +27,9 @@ template <class Table> const Table& readTable(const char* path) {
     return table;
 }
 
-const SheetTable& sheetTable() { return readTable<SheetTable>(QV_SHEET_TABLE); }
+const SheetTable& sheetTable() {
+    return readTable<SheetTable>(QV_SHEET_TABLE);
+}
 
 // The title keeps "sys/001.plist"; the loading sequence loads the common sheets and never gives
 // them back; the brawl list loads "bos/001.plist" for every brawl screen after it.

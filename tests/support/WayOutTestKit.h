@@ -46,16 +46,14 @@ inline void expectWayOutWithoutPicture(eng::test::Harness& h, const Row& row) {
     h.advance(1.0f);
     ASSERT_FALSE(row.shown()) << "the way out does not lead out even with its picture";
 
-    for (const std::string& picture : row.pictures)
-        eng::AssetCatalog::getInstance().withholdPicture(picture);
+    for (const std::string& picture : row.pictures) eng::AssetCatalog::getInstance().withholdPicture(picture);
     row.open();
     ASSERT_TRUE(row.shown()) << "the screen does not open without the picture";
     EXPECT_EQ(h.findPicture(row.pictures.front()), nullptr) << "the picture is still drawn";
     h.tap(at);
     h.advance(1.0f);
     EXPECT_FALSE(row.shown()) << "a touch where the way out stands does not lead out";
-    if (row.live)
-        row.live();
+    if (row.live) row.live();
 }
 
 } // namespace wayouttest

@@ -23,8 +23,7 @@ class BeastPedestalTest : public widgetstest::StageTest {
     }
     static eng::Node* ring(eng::Node* pedestal, std::string_view picture) {
         for (eng::Node* child : pedestal->getChildren())
-            if (child->shownPicture() == picture)
-                return child;
+            if (child->shownPicture() == picture) return child;
         return nullptr;
     }
 };

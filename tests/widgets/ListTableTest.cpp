@@ -97,8 +97,7 @@ TEST_F(ListTableTest, RowsOfTheScreensOwnCellKind) {
     std::vector<std::string> names = {"own", "built"};
     ListTable::Rows rows = rowsOf(&names);
     rows.make = [](int idx) -> eng::Ptr<eng::TableViewCell> {
-        if (idx != 0)
-            return nullptr;
+        if (idx != 0) return nullptr;
         eng::Ptr<eng::TableViewCell> cell = eng::initialized(new OwnCell());
         eng::Ptr<eng::LabelTTF> name = eng::LabelTTF::create("made", "", 20);
         name->setPosition({320, 50});
@@ -107,8 +106,7 @@ TEST_F(ListTableTest, RowsOfTheScreensOwnCellKind) {
     };
     std::vector<std::string> pressedKinds;
     rows.press = [&pressedKinds](eng::TableViewCell* cell, bool pressed) {
-        if (pressed)
-            pressedKinds.push_back(cell->kindName());
+        if (pressed) pressedKinds.push_back(cell->kindName());
     };
     eng::Ptr<ListTable> table = show(std::move(rows));
     EXPECT_TRUE(h.hasText("made"));

@@ -20,8 +20,7 @@ class HistoryPopup : public SendOncePopup {
   public:
     static eng::Ptr<HistoryPopup> create(eng::Node* hub) {
         eng::Ptr<HistoryPopup> popup(new HistoryPopup());
-        if (!popup->init())
-            return nullptr;
+        if (!popup->init()) return nullptr;
         popup->hub_ = hub;
         return popup;
     }
@@ -29,13 +28,11 @@ class HistoryPopup : public SendOncePopup {
 
   private:
     std::optional<QVRequest> firstRequest() override {
-        if (withoutHub)
-            return std::nullopt;
+        if (withoutHub) return std::nullopt;
         return QVRequest("%s/test/log", "d=ios").overlayOn(hub_);
     }
     bool compFirst(QVReply& reply) override {
-        if (!reply.is("LOG_OK"))
-            return false;
+        if (!reply.is("LOG_OK")) return false;
         if (auto line = QV::MakeLabel(reply["lst"].getString("n", "none"), 30, {0, 0}, {80, 80, 80}))
             addChild(line, kContentDepth, kContentTag);
         return true;
@@ -55,8 +52,7 @@ class SendOncePopupTest : public ::testing::Test {
     size_t asked() {
         size_t n = 0;
         for (const auto& r : h.http().requests())
-            if (r.url.ends_with("/test/log"))
-                ++n;
+            if (r.url.ends_with("/test/log")) ++n;
         return n;
     }
 

@@ -24,8 +24,7 @@ constexpr const char* kUsage =
 bool parseInt(const char* text, int& out) {
     char* end = nullptr;
     const long v = std::strtol(text, &end, 10);
-    if (!end || *end != '\0' || end == text || v < 0 || v > 65535)
-        return false;
+    if (!end || *end != '\0' || end == text || v < 0 || v > 65535) return false;
     out = static_cast<int>(v);
     return true;
 }
@@ -69,10 +68,8 @@ int main(int argc, char** argv) {
     qvdev::DevServer server(options);
     std::string notice;
     const bool restored = server.state().restore(notice);
-    if (!notice.empty())
-        std::fprintf(stderr, "qvdevserver: %s\n", notice.c_str());
-    if (!restored)
-        return 1;
+    if (!notice.empty()) std::fprintf(stderr, "qvdevserver: %s\n", notice.c_str());
+    if (!restored) return 1;
     const int port = server.start();
     if (port < 0) {
         std::fprintf(stderr, "qvdevserver: can not listen on 127.0.0.1:%d\n", options.port);

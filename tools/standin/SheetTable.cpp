@@ -16,7 +16,8 @@ std::string SheetTable::parse(std::string_view text) {
     return tabletext::eachLine(text, [this](std::string_view line) -> std::string {
         std::vector<std::string_view> f = tabletext::fields(line);
         std::string_view plist = f[0];
-        if (!tabletext::safeName(plist, ".plist")) return "\"" + std::string(plist) + "\" is not a relative .plist name";
+        if (!tabletext::safeName(plist, ".plist"))
+            return "\"" + std::string(plist) + "\" is not a relative .plist name";
         if (std::find(sheets_.begin(), sheets_.end(), plist) != sheets_.end())
             return "\"" + std::string(plist) + "\" is named twice";
         if (f.size() < 2) return "wants plist,pattern,...";

@@ -7,7 +7,7 @@
 #include <vector>
 
 class SheetTable {
-public:
+  public:
     // "" when every line is sound, else "line N: why" for the first that is not. A plist must be
     // a safe relative ".plist" name named once; a pattern must be a frame name without '/' and
     // be given once in the whole table.
@@ -20,7 +20,7 @@ public:
     // The sheet's picture: the plist's name with ".png" ("sys/001.plist" -> "sys/001.png").
     static std::string pictureOf(std::string_view plist);
 
-private:
+  private:
     struct Pattern {
         std::string text; // without the '*'
         bool start = false;

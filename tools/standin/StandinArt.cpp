@@ -46,7 +46,7 @@ Rgb mix(Rgb a, Rgb b, float t) {
 }
 
 class Canvas {
-public:
+  public:
     Canvas(int w, int h) : s_(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
         if (s_) SDL_FillRect(s_, nullptr, 0);
     }
@@ -80,7 +80,7 @@ public:
             fill(x0, y, x1, y + 1, mix(top, bottom, float(y - y0) / float(std::max(1, y1 - y0 - 1))));
     }
 
-private:
+  private:
     SDL_Surface* s_;
 };
 
@@ -110,7 +110,8 @@ void drawPanel(Canvas& c) {
         return;
     }
     c.border(0, 0, c.w(), c.h(), t, {112, 86, 58});
-    if (c.w() > 4 * t && c.h() > 4 * t) c.border(2 * t, 2 * t, c.w() - 2 * t, c.h() - 2 * t, 1, {176, 150, 112});
+    if (c.w() > 4 * t && c.h() > 4 * t)
+        c.border(2 * t, 2 * t, c.w() - 2 * t, c.h() - 2 * t, 1, {176, 150, 112});
 }
 
 void drawFrame(Canvas& c) {
@@ -183,7 +184,9 @@ void drawBar(Canvas& c) {
 
 TTF_Font* openFont(const std::string& path) {
     TTF_Font* f = TTF_OpenFont(path.c_str(), 11);
-    if (!f) std::fprintf(stderr, "qvstandin: no font %s (names are left out): %s\n", path.c_str(), TTF_GetError());
+    if (!f)
+        std::fprintf(stderr, "qvstandin: no font %s (names are left out): %s\n", path.c_str(),
+                     TTF_GetError());
     return f;
 }
 
@@ -239,13 +242,27 @@ std::string gCaptionFont;
 
 void paint(Canvas& c, const StandinEntry& e, const std::string& name, bool pressed, TTF_Font* font) {
     switch (e.kind) {
-    case StandinKind::Background: drawBackground(c); break;
-    case StandinKind::Panel: drawPanel(c); break;
-    case StandinKind::Frame: drawFrame(c); break;
-    case StandinKind::Button: drawButton(c, pressed); break;
-    case StandinKind::Icon: drawIcon(c); break;
-    case StandinKind::Mark: drawMark(c); break;
-    case StandinKind::Bar: drawBar(c); break;
+    case StandinKind::Background:
+        drawBackground(c);
+        break;
+    case StandinKind::Panel:
+        drawPanel(c);
+        break;
+    case StandinKind::Frame:
+        drawFrame(c);
+        break;
+    case StandinKind::Button:
+        drawButton(c, pressed);
+        break;
+    case StandinKind::Icon:
+        drawIcon(c);
+        break;
+    case StandinKind::Mark:
+        drawMark(c);
+        break;
+    case StandinKind::Bar:
+        drawBar(c);
+        break;
     }
     drawCaption(c, gCaptionFont, e.caption, e.kind);
     drawName(c, font, name, e.kind);
@@ -281,8 +298,9 @@ struct SheetFrame {
 constexpr int kSheetWidth = 2048;
 constexpr int kGap = 2;
 std::pair<int, int> pack(std::vector<SheetFrame>& frames) {
-    std::stable_sort(frames.begin(), frames.end(),
-                     [](const SheetFrame& a, const SheetFrame& b) { return a.entry->height > b.entry->height; });
+    std::stable_sort(frames.begin(), frames.end(), [](const SheetFrame& a, const SheetFrame& b) {
+        return a.entry->height > b.entry->height;
+    });
     int x = 0, y = 0, row = 0, width = 1;
     for (SheetFrame& f : frames) {
         if (x > 0 && x + f.entry->width > kSheetWidth) {
@@ -308,7 +326,8 @@ std::string baseName(const std::string& path) {
 std::string sheetPlist(const std::vector<SheetFrame>& frames, const std::string& picture, int w, int h) {
     std::ostringstream p;
     p << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
          "<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
     for (const SheetFrame& f : frames) {
         const int fw = f.entry->width, fh = f.entry->height;
@@ -320,11 +339,13 @@ std::string sheetPlist(const std::vector<SheetFrame>& frames, const std::string&
     }
     p << "</dict>\n<key>metadata</key>\n<dict>\n<key>format</key><integer>2</integer>\n"
       << "<key>size</key><string>{" << w << "," << h << "}</string>\n"
-      << "<key>textureFileName</key><string>" << baseName(picture) << "</string>\n</dict>\n</dict>\n</plist>\n";
+      << "<key>textureFileName</key><string>" << baseName(picture)
+      << "</string>\n</dict>\n</dict>\n</plist>\n";
     return p.str();
 }
 
-bool drawSheet(const std::string& plist, std::vector<SheetFrame> frames, const fs::path& out, TTF_Font* font) {
+bool drawSheet(const std::string& plist, std::vector<SheetFrame> frames, const fs::path& out,
+               TTF_Font* font) {
     const auto [w, h] = pack(frames);
     Canvas sheet(w, h);
     if (!sheet.surface()) return false;
@@ -401,14 +422,17 @@ int main(int argc, char** argv) {
     for (const std::string& plist : sheets.sheets()) held[plist];
     auto place = [&](const StandinEntry& e, const std::string& name, bool pressed) {
         std::string_view sheet = sheets.sheetOf(name);
-        if (sheet.empty() || !e.where.empty()) failed += !draw(e, name, pressed, out, font);
-        else held.find(sheet)->second.push_back({&e, name, pressed});
+        if (sheet.empty() || !e.where.empty())
+            failed += !draw(e, name, pressed, out, font);
+        else
+            held.find(sheet)->second.push_back({&e, name, pressed});
     };
     for (const StandinEntry& e : table.entries()) {
         place(e, e.name, false);
         const std::string pressed = StandinTable::pressedName(e.name);
         bool isPressedForm = e.name.size() > 6 && e.name.compare(e.name.size() - 6, 6, "_o.png") == 0;
-        if (e.kind == StandinKind::Button && !isPressedForm && !table.find(pressed, e.where)) place(e, pressed, true);
+        if (e.kind == StandinKind::Button && !isPressedForm && !table.find(pressed, e.where))
+            place(e, pressed, true);
     }
     for (auto& [plist, frames] : held) failed += !drawSheet(plist, std::move(frames), out, font);
     if (sheetText) {

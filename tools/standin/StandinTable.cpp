@@ -16,7 +16,8 @@ std::optional<int> size(std::string_view s) {
 bool className(std::string_view s) {
     if (s.empty() || (s.front() >= '0' && s.front() <= '9')) return false;
     for (char c : s)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
     return true;
 }
 
@@ -57,11 +58,14 @@ std::string StandinTable::parse(std::string_view text) {
             name = name.substr(0, at);
             if (!className(where)) return "\"" + std::string(where) + "\" is not a screen class name";
         }
-        if (!tabletext::safeName(name, ".png")) return "\"" + std::string(name) + "\" is not a relative .png name";
+        if (!tabletext::safeName(name, ".png"))
+            return "\"" + std::string(name) + "\" is not a relative .png name";
         std::optional<int> w = size(f[1]), h = size(f[2]);
         if (!w || !h) return "sizes are whole numbers from 1 to 4096";
         std::optional<StandinKind> kind = kindNamed(f[3]);
-        if (!kind) return "kind \"" + std::string(f[3]) + "\" is not background, panel, frame, button, icon, mark or bar";
+        if (!kind)
+            return "kind \"" + std::string(f[3]) +
+                   "\" is not background, panel, frame, button, icon, mark or bar";
         if (find(name, where)) return "\"" + std::string(f[0]) + "\" is named twice";
         std::string caption = f.size() == 5 ? std::string(f[4]) : std::string();
         entries_.push_back({std::string(name), *w, *h, *kind, std::move(caption), std::string(where)});

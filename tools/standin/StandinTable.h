@@ -31,7 +31,7 @@ struct StandinColour {
 inline constexpr StandinColour kPanelFill{160, 148, 124};
 
 class StandinTable {
-public:
+  public:
     // "" when every line is sound, else "line N: why" for the first that is not. Names must be
     // safe relative paths ending in ".png", sizes 1 to 4096, kinds one of the kinds above, and
     // no name twice for the same screen key; a key is a class name (letters, digits, '_').
@@ -43,6 +43,6 @@ public:
     static std::string pressedName(std::string_view name);
     static std::optional<StandinKind> kindNamed(std::string_view word);
 
-private:
+  private:
     std::vector<StandinEntry> entries_;
 };

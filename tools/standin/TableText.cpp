@@ -24,7 +24,8 @@ bool safeName(std::string_view name, std::string_view suffix) {
     size_t start = 0;
     while (start <= name.size()) {
         size_t slash = name.find('/', start);
-        std::string_view part = name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
+        std::string_view part =
+            name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -37,7 +38,8 @@ std::string eachLine(std::string_view text, const std::function<std::string(std:
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        std::string_view l = trim(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
+        std::string_view l =
+            trim(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
         start = end == std::string_view::npos ? text.size() : end + 1;
         ++number;
         if (l.empty() || l.front() == '#') continue;

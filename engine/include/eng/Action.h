@@ -8,7 +8,7 @@ namespace eng {
 class Node;
 
 class Action : public Ref {
-public:
+  public:
     // Called when the action starts on `target` (also when a composite restarts it).
     virtual void startWithTarget(Node* target) { target_ = target; }
     // Called once when the action ends or is stopped.
@@ -23,23 +23,23 @@ public:
     int getTag() const { return tag_; }
     void setTag(int t) { tag_ = t; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     int tag_ = -1;
 };
 
 // An action with a duration. update(t) sets the state at normalised time t in [0, 1].
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return duration_; }
     virtual void update(float t) = 0;
 
-protected:
+  protected:
     float duration_ = 0;
 };
 
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override {
         FiniteTimeAction::startWithTarget(target);
         elapsed_ = 0;
@@ -61,13 +61,13 @@ public:
     float getElapsed() const { return elapsed_; }
     static constexpr float kTimeEpsilon = 1e-5f;
 
-protected:
+  protected:
     float elapsed_ = 0;
     bool started_ = false;
 };
 
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override {
         FiniteTimeAction::startWithTarget(target);
         done_ = false;
@@ -78,7 +78,7 @@ public:
     }
     bool isDone() const override { return done_; }
 
-protected:
+  protected:
     bool done_ = false;
 };
 

@@ -9,7 +9,7 @@ namespace eng {
 class Node;
 
 class ActionManager {
-public:
+  public:
     void add(Action* action, Node* target, bool paused);
     // Removed actions are told stop() (after the current step when one runs), except when the
     // target is being destroyed: `targetAlive` false.
@@ -27,7 +27,7 @@ public:
     // zero once every opening, slide and fade on stage is done.
     size_t countEnding() const;
 
-private:
+  private:
     struct Entry {
         Node* target;
         Ptr<Action> action;

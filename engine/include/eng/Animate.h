@@ -1,8 +1,8 @@
 // Plays an Animation on a sprite: over its duration the sprite shows each frame in turn.
 // On a node that is not a sprite it only takes time.
 #pragma once
-#include "eng/Animation.h"
 #include "eng/Action.h"
+#include "eng/Animation.h"
 
 namespace eng {
 

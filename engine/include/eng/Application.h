@@ -4,7 +4,7 @@
 namespace eng {
 
 class Application {
-public:
+  public:
     virtual ~Application() = default;
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;

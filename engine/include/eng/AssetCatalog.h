@@ -29,7 +29,9 @@ class AssetCatalog {
     // screen without one of its pictures); until resetInstance.
     void withholdPicture(std::string name);
     // Whether `name` is withheld; a withheld name is also no sheet frame (SpriteFrameCache).
-    bool isWithheld(std::string_view name) const { return !withheld_.empty() && withheld_.find(name) != withheld_.end(); }
+    bool isWithheld(std::string_view name) const {
+        return !withheld_.empty() && withheld_.find(name) != withheld_.end();
+    }
     // The picture, or null when neither the table nor the search paths hold it (a placeholder
     // then, when setPlaceholderSize is on). Names that are neither absolute nor safe relative
     // paths (see FileUtils::isSafeRelativePath) never exist.

@@ -6,7 +6,7 @@
 namespace eng {
 
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
     static Audio& get();
     static void set(std::shared_ptr<Audio> audio);

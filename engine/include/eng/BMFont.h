@@ -14,10 +14,10 @@
 namespace eng {
 
 class BMFont final : public TextMetrics {
-public:
+  public:
     struct Glyph {
-        Rect source;      // in the page picture's pixels, origin top left
-        Vec2 offset;      // from the pen position to the glyph's top left, y down
+        Rect source; // in the page picture's pixels, origin top left
+        Vec2 offset; // from the pen position to the glyph's top left, y down
         float advance = 0;
         int page = 0;
     };
@@ -40,7 +40,7 @@ public:
     const std::vector<std::string>& pages() const { return pages_; }
     size_t glyphCount() const { return glyphs_.size(); }
 
-private:
+  private:
     static uint64_t pairKey(char32_t a, char32_t b) { return (uint64_t(a) << 32) | b; }
 
     std::string face_;

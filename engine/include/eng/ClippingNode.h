@@ -7,7 +7,7 @@
 namespace eng {
 
 class ClippingNode : public Node {
-public:
+  public:
     static Ptr<ClippingNode> create(const Ptr<Node>& stencil = nullptr);
 
     // Replacing the stencil of a running node ends the old one (exit and cleanup) and enters the
@@ -30,7 +30,7 @@ public:
     void visit(Renderer& r) override;
     const char* kindName() const override { return "ClippingNode"; }
 
-private:
+  private:
     Ptr<Node> stencil_;
     float alphaThreshold_ = 1;
     bool inverted_ = false;

@@ -6,7 +6,7 @@
 namespace eng {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     static Clock& get();
     static void set(std::shared_ptr<Clock> clock);
@@ -18,15 +18,16 @@ public:
 
 // A clock that moves only when told; local time is taken as UTC plus a fixed offset.
 class ManualClock : public Clock {
-public:
-    explicit ManualClock(double epochSeconds = 1767225600.0 /* 2026-01-01 UTC */, int utcOffsetSeconds = 9 * 3600)
+  public:
+    explicit ManualClock(double epochSeconds = 1767225600.0 /* 2026-01-01 UTC */,
+                         int utcOffsetSeconds = 9 * 3600)
         : now_(epochSeconds), offset_(utcOffsetSeconds) {}
     double now() const override { return now_; }
     int localDayOfMonth() const override;
     void set(double epochSeconds) { now_ = epochSeconds; }
     void advance(double seconds) { now_ += seconds; }
 
-private:
+  private:
     double now_;
     int offset_;
 };

@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
-#include "eng/Ease.h"
 #include "eng/Action.h"
+#include "eng/Ease.h"
 
 namespace eng {
 
@@ -12,14 +12,14 @@ namespace eng {
 // zero-length children (instants) fire at their moment, several in a row all fire, and a step that passes
 // several children runs each of them in order. Null entries are skipped.
 class Sequence : public ActionInterval {
-public:
+  public:
     static Ptr<Sequence> create(std::vector<Ptr<FiniteTimeAction>> actions);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
 
-private:
+  private:
     struct Step {
         Ptr<FiniteTimeAction> action;
         float start, end; // seconds from the start of the sequence
@@ -32,14 +32,14 @@ private:
 
 // Runs its children together; lasts as long as the longest. Null entries are skipped.
 class Spawn : public ActionInterval {
-public:
+  public:
     static Ptr<Spawn> create(std::vector<Ptr<FiniteTimeAction>> actions);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
 
-private:
+  private:
     struct Part {
         Ptr<FiniteTimeAction> action;
         bool ended = false;
@@ -51,14 +51,14 @@ private:
 // Runs `inner` `times` times in a row, restarting it from the node's state each time.
 // Returns null for a null inner action.
 class Repeat : public ActionInterval {
-public:
+  public:
     static Ptr<Repeat> create(Ptr<FiniteTimeAction> inner, unsigned times);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
 
-private:
+  private:
     Repeat(Ptr<FiniteTimeAction> inner, unsigned times);
     Ptr<FiniteTimeAction> inner_;
     unsigned times_;
@@ -68,7 +68,7 @@ private:
 // Restarts `inner` whenever it ends, carrying the time left over into the next round; never done.
 // An inner action of no duration runs once per step. Returns null for a null inner action.
 class RepeatForever : public Action {
-public:
+  public:
     static Ptr<RepeatForever> create(Ptr<ActionInterval> inner);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
@@ -76,7 +76,7 @@ public:
     bool isDone() const override { return false; }
     void stop() override;
 
-private:
+  private:
     explicit RepeatForever(Ptr<ActionInterval> inner) : inner_(std::move(inner)) {}
     Ptr<ActionInterval> inner_;
 };
@@ -84,7 +84,7 @@ private:
 // Runs `inner` with its time scaled by `speed` (2: twice as fast; negative counts as 0).
 // Returns null for a null inner action.
 class Speed : public Action {
-public:
+  public:
     static Ptr<Speed> create(Ptr<ActionInterval> inner, float speed);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
@@ -94,7 +94,7 @@ public:
     float getSpeed() const { return speed_; }
     void setSpeed(float speed) { speed_ = speed > 0 ? speed : 0; }
 
-private:
+  private:
     Speed(Ptr<ActionInterval> inner, float speed) : inner_(std::move(inner)) { setSpeed(speed); }
     Ptr<ActionInterval> inner_;
     float speed_ = 1;
@@ -103,14 +103,14 @@ private:
 // Runs `inner` along an easing curve: inner->update(ease(kind, t, param)). `param` as for ease().
 // Returns null for a null inner action.
 class EaseAction : public ActionInterval {
-public:
+  public:
     static Ptr<EaseAction> create(EaseKind kind, Ptr<ActionInterval> inner, float param = 0);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
 
-private:
+  private:
     EaseAction(EaseKind kind, Ptr<ActionInterval> inner, float param);
     EaseKind kind_;
     Ptr<ActionInterval> inner_;

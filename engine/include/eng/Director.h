@@ -16,7 +16,7 @@
 namespace eng {
 
 class Director {
-public:
+  public:
     static Director& getInstance();
     // Destroys the current director (its scenes and queues) and makes a new one.
     static void resetInstance();
@@ -83,7 +83,7 @@ public:
     // Called by a transition when its time is up: its new scene becomes the running one now.
     void finishTransition(Scene* transition);
 
-private:
+  private:
     void setNextScene();
     Size design_{640, 1136}, frame_{640, 1136};
     float contentScale_ = 1;
@@ -107,6 +107,8 @@ private:
     std::shared_ptr<Renderer> renderer_;
 };
 
-inline Director& director() { return Director::getInstance(); }
+inline Director& director() {
+    return Director::getInstance();
+}
 
 } // namespace eng

@@ -10,15 +10,15 @@
 namespace eng {
 
 class DrawNode : public Node {
-public:
+  public:
     enum class Kind : uint8_t { Rect, Polygon, Dot, Segment };
     struct Shape {
         Kind kind;
         Color4B fill;
-        Color4B border;     // polygons only
-        float size = 0;     // dot radius, segment width, polygon border width; points
-        size_t first = 0;   // index of the first point in points()
-        size_t count = 0;   // rect 2 (corners), polygon n, dot 1 (centre), segment 2
+        Color4B border;   // polygons only
+        float size = 0;   // dot radius, segment width, polygon border width; points
+        size_t first = 0; // index of the first point in points()
+        size_t count = 0; // rect 2 (corners), polygon n, dot 1 (centre), segment 2
     };
 
     static Ptr<DrawNode> create();
@@ -26,7 +26,8 @@ public:
     // Any two opposite corners.
     void drawSolidRect(Vec2 corner, Vec2 opposite, Color4B color);
     // A filled polygon with an optional border (`borderWidth` 0: none). Fewer than 3 points: ignored.
-    void drawPolygon(std::span<const Vec2> vertices, Color4B fill, float borderWidth = 0, Color4B border = {});
+    void drawPolygon(std::span<const Vec2> vertices, Color4B fill, float borderWidth = 0,
+                     Color4B border = {});
     void drawDot(Vec2 center, float radius, Color4B color);
     void drawSegment(Vec2 from, Vec2 to, float width, Color4B color);
     void clear();
@@ -41,7 +42,7 @@ public:
     void draw(Renderer& r) override;
     const char* kindName() const override { return "DrawNode"; }
 
-private:
+  private:
     void add(Kind kind, Color4B fill, Color4B border, float size, std::initializer_list<Vec2> pts);
 
     std::vector<Shape> shapes_;

@@ -6,7 +6,7 @@ namespace eng {
 
 enum class EaseKind : uint8_t {
     Linear,
-    In, // t^rate
+    In,  // t^rate
     Out, // t^(1/rate)
     InOut,
     SineIn,

@@ -16,7 +16,7 @@ class Scale9Sprite;
 
 // Not owned by the box. Programmatic setText tells nothing.
 class EditBoxDelegate {
-public:
+  public:
     virtual ~EditBoxDelegate() = default;
     virtual void editBoxEditingDidBegin(EditBox*) {}
     virtual void editBoxEditingDidEnd(EditBox*) {}
@@ -27,7 +27,7 @@ public:
 };
 
 class EditBox : public Node {
-public:
+  public:
     // What the keyboard may type. Any allows line breaks; SingleLine none; Numeric the digits
     // 0-9; PhoneNumber the keys of a phone pad (0-9, *, #, +). Control characters never enter.
     enum class InputMode { Any, SingleLine, Numeric, PhoneNumber };
@@ -88,7 +88,7 @@ public:
     // Characters (code points) in a UTF-8 text; each malformed byte counts as one.
     static size_t characterCount(std::string_view utf8);
 
-private:
+  private:
     bool initWithSize(Size size, Node* background);
     bool allows(char32_t c) const;
     bool isInside(const Touch& touch) const;

@@ -16,7 +16,7 @@
 namespace eng {
 
 class FakeHttpClient : public HttpClient, public std::enable_shared_from_this<FakeHttpClient> {
-public:
+  public:
     enum class Kind { Post, Download };
     struct Request {
         uint64_t id = 0;
@@ -62,7 +62,7 @@ public:
 
     void setAutoResponder(AutoResponder responder) { responder_ = std::move(responder); }
 
-private:
+  private:
     struct Open {
         Kind kind;
         std::string path;

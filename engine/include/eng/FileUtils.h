@@ -9,7 +9,7 @@
 namespace eng {
 
 class FileUtils {
-public:
+  public:
     static FileUtils& getInstance();
     // Drops every setting (tests make a fresh one).
     static void resetInstance();
@@ -46,7 +46,7 @@ public:
     // Counts lookups so tests and benchmarks can see that a frame does no file work.
     size_t lookupCount() const { return lookups_; }
 
-private:
+  private:
     std::string resolve(std::string path) const;
     std::vector<std::string> searchPaths_;
     std::string root_;

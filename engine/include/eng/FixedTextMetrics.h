@@ -6,7 +6,7 @@
 namespace eng {
 
 class FixedTextMetrics final : public TextMetrics {
-public:
+  public:
     // Fractions of the font size.
     static constexpr float kNarrowAdvance = 0.5f; // ASCII
     static constexpr float kWideAdvance = 1.0f;   // every other code point (kana, kanji, ...)
@@ -20,7 +20,7 @@ public:
     }
     float lineHeight() const override { return kLineHeight * size_; }
 
-private:
+  private:
     float size_;
 };
 

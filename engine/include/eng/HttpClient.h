@@ -17,7 +17,7 @@ struct HttpResponse {
 };
 
 class HttpClient {
-public:
+  public:
     using ResponseFn = std::function<void(const HttpResponse&)>;
     using DownloadFn = std::function<void(bool ok)>;
     virtual ~HttpClient() = default;

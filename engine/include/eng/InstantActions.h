@@ -10,36 +10,36 @@
 namespace eng {
 
 class CallFunc : public ActionInstant {
-public:
+  public:
     static Ptr<CallFunc> create(std::function<void()> fn);
     Ptr<Action> clone() const override;
     void update(float) override;
 
-private:
+  private:
     explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
     std::function<void()> fn_;
 };
 
 // Calls fn with the node that runs the action.
 class CallFuncN : public ActionInstant {
-public:
+  public:
     static Ptr<CallFuncN> create(std::function<void(Node*)> fn);
     Ptr<Action> clone() const override;
     void update(float) override;
 
-private:
+  private:
     explicit CallFuncN(std::function<void(Node*)> fn) : fn_(std::move(fn)) {}
     std::function<void(Node*)> fn_;
 };
 
 // Calls fn with the node and a data pointer that the action passes along untouched.
 class CallFuncND : public ActionInstant {
-public:
+  public:
     static Ptr<CallFuncND> create(std::function<void(Node*, void*)> fn, void* data);
     Ptr<Action> clone() const override;
     void update(float) override;
 
-private:
+  private:
     CallFuncND(std::function<void(Node*, void*)> fn, void* data) : fn_(std::move(fn)), data_(data) {}
     std::function<void(Node*, void*)> fn_;
     void* data_;
@@ -47,55 +47,55 @@ private:
 
 // Sets the position (design points, parent space).
 class Place : public ActionInstant {
-public:
+  public:
     static Ptr<Place> create(Vec2 position);
     Ptr<Action> clone() const override;
     void update(float) override;
 
-private:
+  private:
     explicit Place(Vec2 position) : position_(position) {}
     Vec2 position_;
 };
 
 class Show : public ActionInstant {
-public:
+  public:
     static Ptr<Show> create();
     Ptr<Action> clone() const override;
     void update(float) override;
 };
 
 class Hide : public ActionInstant {
-public:
+  public:
     static Ptr<Hide> create();
     Ptr<Action> clone() const override;
     void update(float) override;
 };
 
 class ToggleVisibility : public ActionInstant {
-public:
+  public:
     static Ptr<ToggleVisibility> create();
     Ptr<Action> clone() const override;
     void update(float) override;
 };
 
 class FlipX : public ActionInstant {
-public:
+  public:
     static Ptr<FlipX> create(bool flip);
     Ptr<Action> clone() const override;
     void update(float) override;
 
-private:
+  private:
     explicit FlipX(bool flip) : flip_(flip) {}
     bool flip_;
 };
 
 class FlipY : public ActionInstant {
-public:
+  public:
     static Ptr<FlipY> create(bool flip);
     Ptr<Action> clone() const override;
     void update(float) override;
 
-private:
+  private:
     explicit FlipY(bool flip) : flip_(flip) {}
     bool flip_;
 };
@@ -103,7 +103,7 @@ private:
 // Removes the node from its parent with cleanup, which stops its actions. Safe as the last step of a
 // sequence: the action manager keeps the node and the action alive through the step.
 class RemoveSelf : public ActionInstant {
-public:
+  public:
     static Ptr<RemoveSelf> create();
     Ptr<Action> clone() const override;
     void update(float) override;

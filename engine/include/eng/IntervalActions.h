@@ -11,39 +11,39 @@
 namespace eng {
 
 class MoveBy : public ActionInterval {
-public:
+  public:
     static Ptr<MoveBy> create(float duration, Vec2 delta);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     MoveBy(float duration, Vec2 delta);
     Vec2 delta_;
     Vec2 start_, end_, last_;
 };
 
 class MoveTo : public MoveBy {
-public:
+  public:
     static Ptr<MoveTo> create(float duration, Vec2 position);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     MoveTo(float duration, Vec2 position);
     Vec2 position_;
 };
 
 // Scales to the given factors; the uniform form drives setScale so that widgets reinterpreting it see it.
 class ScaleTo : public ActionInterval {
-public:
+  public:
     static Ptr<ScaleTo> create(float duration, float scale);
     static Ptr<ScaleTo> create(float duration, float scaleX, float scaleY);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     ScaleTo(float duration, float sx, float sy, bool uniform);
     float toX_, toY_;
     bool uniform_;
@@ -52,94 +52,94 @@ protected:
 
 // Multiplies the scale at start by the given factors.
 class ScaleBy : public ScaleTo {
-public:
+  public:
     static Ptr<ScaleBy> create(float duration, float factor);
     static Ptr<ScaleBy> create(float duration, float factorX, float factorY);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     ScaleBy(float duration, float fx, float fy, bool uniform) : ScaleTo(duration, fx, fy, uniform) {}
 };
 
 // Turns from the rotation at start straight to `degrees` (no wrapping to the shorter way).
 class RotateTo : public ActionInterval {
-public:
+  public:
     static Ptr<RotateTo> create(float duration, float degrees);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     RotateTo(float duration, float degrees);
     float to_, start_ = 0;
 };
 
 class RotateBy : public ActionInterval {
-public:
+  public:
     static Ptr<RotateBy> create(float duration, float degrees);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     RotateBy(float duration, float degrees);
     float delta_, start_ = 0, last_ = 0;
 };
 
 // Opacity 0-255, rounded to the nearest step.
 class FadeTo : public ActionInterval {
-public:
+  public:
     static Ptr<FadeTo> create(float duration, uint8_t opacity);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     FadeTo(float duration, uint8_t opacity);
     uint8_t to_;
     float start_ = 255;
 };
 
 class FadeIn : public FadeTo {
-public:
+  public:
     static Ptr<FadeIn> create(float duration);
     Ptr<Action> clone() const override;
 
-private:
+  private:
     explicit FadeIn(float duration) : FadeTo(duration, 255) {}
 };
 
 class FadeOut : public FadeTo {
-public:
+  public:
     static Ptr<FadeOut> create(float duration);
     Ptr<Action> clone() const override;
 
-private:
+  private:
     explicit FadeOut(float duration) : FadeTo(duration, 0) {}
 };
 
 class TintTo : public ActionInterval {
-public:
+  public:
     static Ptr<TintTo> create(float duration, Color3B color);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     TintTo(float duration, Color3B color);
     Color3B to_, start_;
 };
 
 // Adds signed amounts to each channel of the colour at start; results are clamped to 0-255.
 class TintBy : public ActionInterval {
-public:
+  public:
     static Ptr<TintBy> create(float duration, int dr, int dg, int db);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     TintBy(float duration, int dr, int dg, int db);
     int dr_, dg_, db_;
     Color3B start_;
@@ -147,13 +147,13 @@ private:
 
 // Moves by `delta` while hopping `jumps` times with parabolic arcs of `height` points (negative: downwards).
 class JumpBy : public ActionInterval {
-public:
+  public:
     static Ptr<JumpBy> create(float duration, Vec2 delta, float height, int jumps);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     JumpBy(float duration, Vec2 delta, float height, int jumps);
     Vec2 delta_;
     float height_;
@@ -162,12 +162,12 @@ protected:
 };
 
 class JumpTo : public JumpBy {
-public:
+  public:
     static Ptr<JumpTo> create(float duration, Vec2 position, float height, int jumps);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     JumpTo(float duration, Vec2 position, float height, int jumps);
     Vec2 position_;
 };
@@ -175,14 +175,14 @@ private:
 // Shows and hides the node `times` times (each blink hidden for its first half); ends, or when stopped
 // early, with the visibility it had at start.
 class Blink : public ActionInterval {
-public:
+  public:
     static Ptr<Blink> create(float duration, int times);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
 
-private:
+  private:
     Blink(float duration, int times);
     int times_;
     bool original_ = true;
@@ -195,51 +195,51 @@ struct BezierConfig {
 
 // The points are relative to the position at start.
 class BezierBy : public ActionInterval {
-public:
+  public:
     static Ptr<BezierBy> create(float duration, const BezierConfig& config);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     BezierBy(float duration, const BezierConfig& config);
     BezierConfig config_; // as given
-    BezierConfig path_; // relative to start_
+    BezierConfig path_;   // relative to start_
     Vec2 start_, last_;
 };
 
 // The points are positions in the parent's space.
 class BezierTo : public BezierBy {
-public:
+  public:
     static Ptr<BezierTo> create(float duration, const BezierConfig& config);
     Ptr<Action> clone() const override;
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     BezierTo(float duration, const BezierConfig& config) : BezierBy(duration, config) {}
 };
 
 // Turns the node around the vertical axis from `startAngle` by `deltaAngle` degrees (the orbit angle;
 // drawn as a squash in x by its cosine), as in a card flip.
 class OrbitTurn : public ActionInterval {
-public:
+  public:
     static Ptr<OrbitTurn> create(float duration, float startAngle, float deltaAngle);
     Ptr<Action> clone() const override;
     void update(float t) override;
 
-private:
+  private:
     OrbitTurn(float duration, float startAngle, float deltaAngle);
     float startAngle_, deltaAngle_;
 };
 
 // Waits; changes nothing.
 class DelayTime : public ActionInterval {
-public:
+  public:
     static Ptr<DelayTime> create(float duration);
     Ptr<Action> clone() const override;
     void update(float) override {}
 
-private:
+  private:
     explicit DelayTime(float duration);
 };
 

@@ -9,7 +9,7 @@
 namespace eng {
 
 class JavaBridge {
-public:
+  public:
     virtual ~JavaBridge() = default;
     static JavaBridge& get();
     static void set(std::shared_ptr<JavaBridge> bridge);

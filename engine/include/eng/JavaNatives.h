@@ -9,7 +9,7 @@
 namespace eng {
 
 class JavaNatives {
-public:
+  public:
     using Native = std::function<void(const std::vector<std::string>& args)>;
     static void registerNative(std::string name, Native fn);
     // False when no native of that name is registered.

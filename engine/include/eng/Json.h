@@ -14,7 +14,7 @@ class JsonDocumentImpl;
 // A light handle to a value inside a document; valid while the document lives.
 // A default-constructed (or missing) value answers every read with the default.
 class JsonValue {
-public:
+  public:
     JsonValue() = default;
 
     bool isNull() const;    // missing, or JSON null
@@ -55,20 +55,22 @@ public:
         return (*this)[key].asString(def);
     }
     int getIntText(std::string_view key, int def = 0) const { return (*this)[key].asIntText(def); }
-    int64_t getInt64Text(std::string_view key, int64_t def = 0) const { return (*this)[key].asInt64Text(def); }
+    int64_t getInt64Text(std::string_view key, int64_t def = 0) const {
+        return (*this)[key].asInt64Text(def);
+    }
     JsonValue getObject(std::string_view key) const; // missing unless an object
     JsonValue getArray(std::string_view key) const;  // missing unless an array
 
     // Opaque position inside the document (implementation detail).
     JsonValue(const JsonDocumentImpl* doc, uint32_t index) : doc_(doc), index_(index) {}
 
-private:
+  private:
     const JsonDocumentImpl* doc_ = nullptr;
     uint32_t index_ = 0;
 };
 
 class JsonDocument {
-public:
+  public:
     JsonDocument();
     ~JsonDocument();
     JsonDocument(JsonDocument&&) noexcept;
@@ -79,7 +81,7 @@ public:
     bool ok() const { return ok_; }
     JsonValue root() const;
 
-private:
+  private:
     std::unique_ptr<JsonDocumentImpl> impl_;
     bool ok_ = false;
 };

@@ -13,7 +13,7 @@
 namespace eng {
 
 class LabelBMFont : public Node {
-public:
+  public:
     static constexpr float kFallbackSize = 32; // points
 
     // `fntFile` is looked up along the search paths. `width` > 0 wraps the text at that many
@@ -38,7 +38,7 @@ public:
     const char* kindName() const override { return "LabelBMFont"; }
     std::string_view shownText() const override { return text_; }
 
-private:
+  private:
     void relayout();
 
     std::string text_, fntFile_;

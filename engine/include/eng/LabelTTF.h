@@ -11,7 +11,7 @@
 namespace eng {
 
 class LabelTTF : public Node {
-public:
+  public:
     struct Shadow {
         bool enabled = false;
         Vec2 offset;         // points
@@ -64,7 +64,7 @@ public:
     const char* kindName() const override { return "LabelTTF"; }
     std::string_view shownText() const override { return text_; }
 
-private:
+  private:
     void relayout();
 
     std::string text_, fontName_;

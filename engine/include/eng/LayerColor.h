@@ -5,7 +5,7 @@
 namespace eng {
 
 class LayerColor : public Layer {
-public:
+  public:
     // Covers the director's design size.
     static Ptr<LayerColor> create(Color4B color);
     // `width` and `height` in points.

@@ -23,7 +23,7 @@ struct Camera {
 };
 
 class Node : public Ref {
-public:
+  public:
     static Ptr<Node> create();
     Node();
     ~Node() override;
@@ -49,7 +49,10 @@ public:
     virtual void setScale(float s);
     virtual void setScaleX(float s) { scaleX_ = s; }
     virtual void setScaleY(float s) { scaleY_ = s; }
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScale(float sx, float sy) {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
@@ -191,7 +194,7 @@ public:
     virtual std::string_view shownText() const { return {}; }
     virtual std::string_view shownPicture() const { return {}; }
 
-protected:
+  protected:
     void setRunningFlag(bool r) { running_ = r; }
     // A quad in this node's look (world transform, displayed colour and opacity, flips, blend);
     // the caller fills in what it draws: texture, source, size and offset.
@@ -199,7 +202,7 @@ protected:
     // Node kinds that need to react after the tree changes below them.
     virtual void childrenChanged() {}
 
-private:
+  private:
     void insertChild(Node* child);
     void detachChild(size_t index, bool cleanup);
 

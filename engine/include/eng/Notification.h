@@ -10,7 +10,7 @@ namespace eng {
 class Ref;
 
 class NotificationCenter {
-public:
+  public:
     using Callback = std::function<void(Ref* object)>;
     void addObserver(const void* observer, std::string_view name, Callback fn);
     void removeObserver(const void* observer, std::string_view name);
@@ -18,7 +18,7 @@ public:
     void post(std::string_view name, Ref* object = nullptr);
     size_t observerCount() const;
 
-private:
+  private:
     struct Entry {
         const void* observer;
         std::string name;

@@ -7,7 +7,7 @@
 namespace eng {
 
 class ProgressFromTo : public ActionInterval {
-public:
+  public:
     // Percentages 0-100.
     static Ptr<ProgressFromTo> create(float duration, float fromPercent, float toPercent);
 
@@ -16,7 +16,7 @@ public:
     void update(float t) override;
     Ptr<Action> clone() const override;
 
-protected:
+  protected:
     ProgressFromTo(float duration, float from, float to);
     float from_, to_;
     ProgressTimer* timer_ = nullptr;

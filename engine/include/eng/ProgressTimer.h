@@ -9,7 +9,7 @@
 namespace eng {
 
 class ProgressTimer : public Node {
-public:
+  public:
     enum class Type : uint8_t { Radial, Bar };
 
     // A null sprite gives a timer that draws nothing. Anchored at its centre; radial; 0 percent.
@@ -41,9 +41,11 @@ public:
     void setOpacity(uint8_t o) override;
     void draw(Renderer& r) override;
     const char* kindName() const override { return "ProgressTimer"; }
-    std::string_view shownPicture() const override { return sprite_ ? sprite_->shownPicture() : std::string_view(); }
+    std::string_view shownPicture() const override {
+        return sprite_ ? sprite_->shownPicture() : std::string_view();
+    }
 
-private:
+  private:
     void drawRadialStencil(Renderer& r, const Affine& world) const;
 
     Ptr<Sprite> sprite_;

@@ -6,14 +6,14 @@
 namespace eng {
 
 class ProgressTo : public ProgressFromTo {
-public:
+  public:
     // Percentage 0-100.
     static Ptr<ProgressTo> create(float duration, float toPercent);
 
     void startWithTarget(Node* target) override;
     Ptr<Action> clone() const override;
 
-private:
+  private:
     ProgressTo(float duration, float to) : ProgressFromTo(duration, 0, to) {}
 };
 

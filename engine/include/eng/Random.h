@@ -6,7 +6,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     static Random& get();
     static void set(std::shared_ptr<Random> random);
@@ -20,11 +20,11 @@ public:
 
 // A small deterministic generator (xorshift).
 class SeededRandom : public Random {
-public:
+  public:
     explicit SeededRandom(uint64_t seed = 0x9e3779b97f4a7c15ull) : state_(seed ? seed : 1) {}
     double next01() override;
 
-private:
+  private:
     uint64_t state_;
 };
 

@@ -9,7 +9,7 @@
 namespace eng {
 
 class RecordingAudio : public Audio {
-public:
+  public:
     // One call: the method's name as declared in Audio ("playEffect"), its file ("" when it
     // takes none) and both volumes (0..1) as they stand after the call.
     struct Call {
@@ -45,7 +45,7 @@ public:
     const std::string& currentMusic() const { return music_; }
     void clear() { calls_.clear(); }
 
-private:
+  private:
     void record(const char* method, const std::string& file = {}, bool loop = false);
 
     std::vector<Call> calls_;

@@ -10,7 +10,7 @@
 namespace eng {
 
 class RecordingJavaBridge : public JavaBridge {
-public:
+  public:
     struct Call {
         std::string className;
         std::string method;
@@ -25,7 +25,8 @@ public:
     // The table's answer for `method`; a method not in it answers 0, or "not found" (nullopt)
     // after setUnknownIntIsNotFound(true).
     std::optional<int> callStaticInt(const std::string& className, const std::string& method,
-                                     const std::string& signature, const std::vector<std::string>& args) override;
+                                     const std::string& signature,
+                                     const std::vector<std::string>& args) override;
 
     void setIntAnswer(const std::string& method, int value) { intAnswers_[method] = value; }
     void setUnknownIntIsNotFound(bool notFound) { unknownIntNotFound_ = notFound; }
@@ -37,7 +38,7 @@ public:
     const Call* last(std::string_view method) const;
     void clear() { calls_.clear(); }
 
-private:
+  private:
     void record(const std::string& className, const std::string& method, const std::string& signature,
                 const std::vector<std::string>& args);
 

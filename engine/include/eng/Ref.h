@@ -8,7 +8,7 @@
 namespace eng {
 
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(const Ref&) : Ref() {}
     Ref& operator=(const Ref&) { return *this; }
@@ -30,21 +30,28 @@ public:
     // count test hides from the compiler's use-after-free analysis and it warns falsely.
     static void dropLife(Life* life);
 
-private:
+  private:
     int32_t refs_ = 0;
     Life* life_ = nullptr;
 };
 
 template <class T> class Ptr {
-public:
+  public:
     Ptr() = default;
     Ptr(std::nullptr_t) {}
-    Ptr(T* p) : p_(p) { if (p_) p_->retain(); }
+    Ptr(T* p) : p_(p) {
+        if (p_) p_->retain();
+    }
     Ptr(const Ptr& o) : Ptr(o.p_) {}
     Ptr(Ptr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     template <class U> Ptr(const Ptr<U>& o) : Ptr(o.get()) {}
-    ~Ptr() { if (p_) p_->release(); }
-    Ptr& operator=(Ptr o) noexcept { std::swap(p_, o.p_); return *this; }
+    ~Ptr() {
+        if (p_) p_->release();
+    }
+    Ptr& operator=(Ptr o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
 
     T* get() const { return p_; }
     T* operator->() const { return p_; }
@@ -58,24 +65,37 @@ public:
     void reset() { Ptr().swap(*this); }
     void swap(Ptr& o) noexcept { std::swap(p_, o.p_); }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 
 // Creates a T and hands back the owning pointer; two-phase factories call init() on it.
-template <class T, class... A> Ptr<T> makeRef(A&&... a) { return Ptr<T>(new T(std::forward<A>(a)...)); }
+template <class T, class... A> Ptr<T> makeRef(A&&... a) {
+    return Ptr<T>(new T(std::forward<A>(a)...));
+}
 
 template <class T> class WeakPtr {
-public:
+  public:
     WeakPtr() = default;
     WeakPtr(T* p) { assign(p); }
     WeakPtr(const Ptr<T>& p) { assign(p.get()); }
-    WeakPtr(const WeakPtr& o) : p_(o.p_), life_(o.life_) { if (life_) ++life_->weakRefs; }
+    WeakPtr(const WeakPtr& o) : p_(o.p_), life_(o.life_) {
+        if (life_) ++life_->weakRefs;
+    }
     WeakPtr& operator=(const WeakPtr& o) {
-        if (this != &o) { drop(); p_ = o.p_; life_ = o.life_; if (life_) ++life_->weakRefs; }
+        if (this != &o) {
+            drop();
+            p_ = o.p_;
+            life_ = o.life_;
+            if (life_) ++life_->weakRefs;
+        }
         return *this;
     }
-    WeakPtr& operator=(T* p) { drop(); assign(p); return *this; }
+    WeakPtr& operator=(T* p) {
+        drop();
+        assign(p);
+        return *this;
+    }
     WeakPtr& operator=(const Ptr<T>& p) { return *this = p.get(); }
     ~WeakPtr() { drop(); }
 
@@ -85,7 +105,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return get(); }
 
-private:
+  private:
     void assign(T* p) {
         p_ = p;
         life_ = p ? static_cast<Ref*>(p)->life() : nullptr;

@@ -24,7 +24,7 @@ struct QuadDraw {
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     // False when visiting the tree is pointless (headless): the director then skips the draw pass.
     virtual bool wantsDraw() const { return true; }
@@ -49,7 +49,7 @@ public:
 };
 
 class HeadlessRenderer : public Renderer {
-public:
+  public:
     bool wantsDraw() const override { return false; }
 };
 

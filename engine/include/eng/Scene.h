@@ -5,14 +5,14 @@
 namespace eng {
 
 class Scene : public Node {
-public:
+  public:
     static Ptr<Scene> create();
     bool init() override;
     const char* kindName() const override { return "Scene"; }
 };
 
 class Layer : public Node {
-public:
+  public:
     static Ptr<Layer> create();
     bool init() override;
     const char* kindName() const override { return "Layer"; }

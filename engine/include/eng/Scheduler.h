@@ -11,12 +11,13 @@ namespace eng {
 class Node;
 
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void(float)>;
 
     void scheduleUpdate(Node* target);
     void unscheduleUpdate(Node* target);
-    void schedule(Node* target, std::string_view key, Callback fn, float interval, unsigned repeat, float delay);
+    void schedule(Node* target, std::string_view key, Callback fn, float interval, unsigned repeat,
+                  float delay);
     void unschedule(Node* target, std::string_view key);
     bool isScheduled(const Node* target, std::string_view key) const;
     void unscheduleAll(Node* target);
@@ -29,7 +30,7 @@ public:
     // Unpaused timers that will end by themselves (a call once, or a given number of calls).
     size_t countEnding() const;
 
-private:
+  private:
     struct Timer {
         Node* target;
         std::string key;

@@ -12,7 +12,7 @@ class ScrollView;
 // Told of every change of the content offset. Not owned by the view. Both hooks do nothing by
 // default, so a delegate that only lists rows overrides neither.
 class ScrollViewDelegate {
-public:
+  public:
     virtual ~ScrollViewDelegate() = default;
     virtual void scrollViewDidScroll(ScrollView*) {}
     // Zooming is not supported: never called; kept so that delegates written for it compile.
@@ -20,7 +20,7 @@ public:
 };
 
 class ScrollView : public Node {
-public:
+  public:
     enum class Direction { Horizontal, Vertical, Both };
 
     // Finger travel (points) after which a touch counts as a drag rather than a tap.
@@ -87,12 +87,12 @@ public:
     void visit(Renderer& r) override;
     const char* kindName() const override { return "ScrollView"; }
 
-protected:
+  protected:
     bool initWithViewSize(Size viewSize, Node* container);
     // Called after every change of the offset, before the delegate.
     virtual void onScrolled() {}
 
-private:
+  private:
     enum class Motion { None, Decelerating, Animating };
     // Moves the container; `clampToLimits` keeps it inside them.
     void moveTo(Vec2 offset, bool clampToLimits);
@@ -112,7 +112,7 @@ private:
     bool bounceable_ = true, clipping_ = true, swallow_ = true, touchMoved_ = false;
     int priority_ = 0;
     int touchId_ = -1;
-    Vec2 velocity_;          // points per second, for the deceleration after a fling
+    Vec2 velocity_;           // points per second, for the deceleration after a fling
     double lastMoveTime_ = 0; // director time of the last finger move (seconds)
     Motion motion_ = Motion::None;
     Vec2 animFrom_, animTo_;

@@ -54,7 +54,9 @@ class SpriteFrameCache {
 
     // Names that the app's sheets hold: they exist only through a loaded sheet and never get a
     // placeholder. Unset, every name may get one.
-    void setSheetNames(std::function<bool(std::string_view)> heldBySheet) { heldBySheet_ = std::move(heldBySheet); }
+    void setSheetNames(std::function<bool(std::string_view)> heldBySheet) {
+        heldBySheet_ = std::move(heldBySheet);
+    }
     bool heldBySheet(std::string_view name) const { return heldBySheet_ && heldBySheet_(name); }
     // Called with each name that getSpriteFrame answers with null (the host's art check).
     void setMissWatcher(std::function<void(std::string_view)> watcher) { missWatcher_ = std::move(watcher); }

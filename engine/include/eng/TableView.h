@@ -14,7 +14,7 @@ class TableView;
 
 // Not owned by the table. Indexes run from 0 to the count - 1.
 class TableViewDataSource {
-public:
+  public:
     virtual ~TableViewDataSource() = default;
     virtual int numberOfCellsInTableView(TableView* table) = 0;
     // Design points; read at reloadData only.
@@ -26,7 +26,7 @@ public:
 
 // Not owned by the table. Also told of scrolls (ScrollViewDelegate).
 class TableViewDelegate : public ScrollViewDelegate {
-public:
+  public:
     // A touch began and ended on this cell without scrolling the table; after the unhighlight.
     virtual void tableCellTouched(TableView* table, TableViewCell* cell) = 0;
     // A touch began on the cell.
@@ -36,7 +36,7 @@ public:
 };
 
 class TableView : public ScrollView {
-public:
+  public:
     enum class VerticalFillOrder { TopDown, BottomUp };
 
     static Ptr<TableView> create(TableViewDataSource* source, Size viewSize, Node* container = nullptr);
@@ -69,10 +69,10 @@ public:
     void onTouchCancelled(Touch& touch) override;
     const char* kindName() const override { return "TableView"; }
 
-protected:
+  protected:
     void onScrolled() override;
 
-private:
+  private:
     bool isVerticalLayout() const { return getDirection() != Direction::Horizontal; }
     // Distance (points) of a container point from row 0's edge along the rows.
     float distanceFromStart(Vec2 inContainer) const;
@@ -88,13 +88,13 @@ private:
     TableViewDelegate* tableDelegate_ = nullptr;
     VerticalFillOrder fillOrder_ = VerticalFillOrder::BottomUp;
     int count_ = 0;
-    std::vector<Size> sizes_;                  // per row, from the data source
-    std::vector<float> starts_;                // count + 1 edges along the rows, from row 0
-    std::vector<Ptr<TableViewCell>> used_;     // in view, sorted by index
-    std::vector<Ptr<TableViewCell>> parked_;   // the free list
-    TableViewCell* touchedCell_ = nullptr;     // highlighted by the current touch
-    bool reloading_ = false; // content size being set: no layout yet
-    bool asking_ = false;    // inside the data source's tableCellAtIndex
+    std::vector<Size> sizes_;                // per row, from the data source
+    std::vector<float> starts_;              // count + 1 edges along the rows, from row 0
+    std::vector<Ptr<TableViewCell>> used_;   // in view, sorted by index
+    std::vector<Ptr<TableViewCell>> parked_; // the free list
+    TableViewCell* touchedCell_ = nullptr;   // highlighted by the current touch
+    bool reloading_ = false;                 // content size being set: no layout yet
+    bool asking_ = false;                    // inside the data source's tableCellAtIndex
     bool reloadPending_ = false;
 };
 

@@ -9,7 +9,7 @@
 namespace eng {
 
 class TableViewCell : public Node {
-public:
+  public:
     static Ptr<TableViewCell> create();
 
     // The row this cell shows; -1 while it is parked on the free list.
@@ -22,7 +22,7 @@ public:
 
     const char* kindName() const override { return "TableViewCell"; }
 
-private:
+  private:
     int idx_ = -1;
     std::string identifier_;
 };

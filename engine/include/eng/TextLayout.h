@@ -14,7 +14,7 @@ enum class TextHAlign : uint8_t { Left, Center, Right };
 enum class TextVAlign : uint8_t { Top, Center, Bottom };
 
 class TextLayout {
-public:
+  public:
     struct Line {
         size_t begin = 0, end = 0; // byte range in the text; trailing spaces are left out
         float width = 0;           // points
@@ -36,7 +36,7 @@ public:
     // True for the scripts that may break between any two characters.
     static bool breaksAnywhere(char32_t cp);
 
-private:
+  private:
     void wrapParagraph(std::string_view text, size_t begin, size_t end, const TextMetrics& m, float boxWidth);
     void addLine(std::string_view text, size_t begin, size_t end, const TextMetrics& m);
 

@@ -4,7 +4,7 @@
 namespace eng {
 
 class TextMetrics {
-public:
+  public:
     virtual ~TextMetrics() = default;
     // Horizontal advance of one code point.
     virtual float advance(char32_t cp) const = 0;

@@ -12,7 +12,7 @@ namespace eng {
 class Node;
 
 class TouchDispatcher {
-public:
+  public:
     static constexpr int kMaxTouches = 10;
 
     void add(Node* handler, int priority, bool swallow);
@@ -34,7 +34,7 @@ public:
     bool isEnabled() const { return enabled_; }
     size_t handlerCount() const { return handlers_.size(); }
 
-private:
+  private:
     enum class Phase { Began, Moved, Ended, Cancelled };
     struct Handler {
         Node* node;

@@ -7,7 +7,7 @@
 namespace eng {
 
 class TransitionScene : public Scene {
-public:
+  public:
     Scene* inScene() const { return in_.get(); }
     Scene* outScene() const { return out_.get(); }
     float getDuration() const { return duration_; }
@@ -25,7 +25,7 @@ public:
     // Called by the director when the transition replaces `out`.
     void setOutScene(Scene* out) { out_ = out; }
 
-protected:
+  protected:
     bool initWith(float duration, Scene* in);
     void tick(float dt);
     void finish();
@@ -36,21 +36,21 @@ protected:
 
 // The new scene fades in over the old one.
 class TransitionCrossFade : public TransitionScene {
-public:
+  public:
     static Ptr<TransitionCrossFade> create(float duration, const Ptr<Scene>& in);
     void visit(Renderer& r) override;
 };
 
 // The old scene fades out to a colour, then the new one fades in from it.
 class TransitionFade : public TransitionScene {
-public:
+  public:
     static Ptr<TransitionFade> create(float duration, const Ptr<Scene>& in, Color3B color = colors::kBlack);
     void visit(Renderer& r) override;
     Color3B fadeColor() const { return color_; }
     // Opacity of the colour over the scenes at this moment.
     uint8_t coverOpacity() const;
 
-private:
+  private:
     Color3B color_;
 };
 

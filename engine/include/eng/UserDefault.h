@@ -9,7 +9,7 @@
 namespace eng {
 
 class UserDefault {
-public:
+  public:
     // The store of the current writable folder ("UserDefault.xml" in it).
     static UserDefault& getInstance();
     // Forgets the loaded store; the next getInstance() reads the file again.
@@ -37,7 +37,7 @@ public:
     using BeforeRename = std::function<bool(const std::string& tempPath)>;
     static void setBeforeRenameForTesting(BeforeRename hook);
 
-private:
+  private:
     std::string path_;
     std::map<std::string, std::string, std::less<>> values_;
 };

@@ -12,7 +12,7 @@
 namespace eng {
 
 template <class I> class Weak {
-public:
+  public:
     Weak() = default;
     Weak(I* p) { *this = p; }
     Weak& operator=(I* p) {
@@ -28,7 +28,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const I* p) const { return get() == p; }
 
-private:
+  private:
     I* p_ = nullptr;
     WeakPtr<Ref> life_;
     bool counted_ = false;
@@ -36,8 +36,8 @@ private:
 
 // A callback that runs `(object->*method)(args...)` while `object` lives, and nothing after.
 template <class T, class C, class... P, class... A>
-    requires std::derived_from<T, C>
-std::function<void()> weakCall(T* object, void (C::*method)(P...), A&&... args) {
+requires std::derived_from<T, C> std::function<void()> weakCall(T* object, void (C::*method)(P...),
+                                                                A&&... args) {
     return [weak = WeakPtr<T>(object), method, ... bound = std::forward<A>(args)] {
         if (T* alive = weak.get()) (alive->*method)(bound...);
     };

@@ -8,7 +8,9 @@ namespace {
 
 constexpr float kEpsilon = ActionInterval::kTimeEpsilon;
 
-template <class T> Ptr<T> cloneOf(const Ptr<T>& a) { return Ptr<T>(static_cast<T*>(a->clone().get())); }
+template <class T> Ptr<T> cloneOf(const Ptr<T>& a) {
+    return Ptr<T>(static_cast<T*>(a->clone().get()));
+}
 
 // Normalised time of a child spanning [start, start + d] (d > 0) at `time` seconds. Only the first child
 // sees time before its start and only the last time past its end, so that an ease that undershoots or
@@ -150,7 +152,9 @@ Ptr<Repeat> Repeat::create(Ptr<FiniteTimeAction> inner, unsigned times) {
     return inner ? Ptr<Repeat>(new Repeat(std::move(inner), times)) : nullptr;
 }
 
-Ptr<Action> Repeat::clone() const { return create(cloneOf(inner_), times_); }
+Ptr<Action> Repeat::clone() const {
+    return create(cloneOf(inner_), times_);
+}
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -188,7 +192,9 @@ Ptr<RepeatForever> RepeatForever::create(Ptr<ActionInterval> inner) {
     return inner ? Ptr<RepeatForever>(new RepeatForever(std::move(inner))) : nullptr;
 }
 
-Ptr<Action> RepeatForever::clone() const { return create(cloneOf(inner_)); }
+Ptr<Action> RepeatForever::clone() const {
+    return create(cloneOf(inner_));
+}
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -218,14 +224,18 @@ Ptr<Speed> Speed::create(Ptr<ActionInterval> inner, float speed) {
     return inner ? Ptr<Speed>(new Speed(std::move(inner), speed)) : nullptr;
 }
 
-Ptr<Action> Speed::clone() const { return create(cloneOf(inner_), speed_); }
+Ptr<Action> Speed::clone() const {
+    return create(cloneOf(inner_), speed_);
+}
 
 void Speed::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     inner_->startWithTarget(target);
 }
 
-void Speed::step(float dt) { inner_->step(dt * speed_); }
+void Speed::step(float dt) {
+    inner_->step(dt * speed_);
+}
 
 void Speed::stop() {
     if (target_) inner_->stop();
@@ -243,14 +253,18 @@ Ptr<EaseAction> EaseAction::create(EaseKind kind, Ptr<ActionInterval> inner, flo
     return inner ? Ptr<EaseAction>(new EaseAction(kind, std::move(inner), param)) : nullptr;
 }
 
-Ptr<Action> EaseAction::clone() const { return create(kind_, cloneOf(inner_), param_); }
+Ptr<Action> EaseAction::clone() const {
+    return create(kind_, cloneOf(inner_), param_);
+}
 
 void EaseAction::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     inner_->startWithTarget(target);
 }
 
-void EaseAction::update(float t) { inner_->update(ease(kind_, t, param_)); }
+void EaseAction::update(float t) {
+    inner_->update(ease(kind_, t, param_));
+}
 
 void EaseAction::stop() {
     if (target_) inner_->stop();

@@ -16,14 +16,18 @@ Director& Director::getInstance() {
     return *gInstance;
 }
 
-Director* Director::current() { return gCurrent; }
+Director* Director::current() {
+    return gCurrent;
+}
 
 void Director::resetInstance() {
     gInstance.reset();
     gInstance = std::make_unique<Director>();
 }
 
-Director::Director() : renderer_(std::make_shared<HeadlessRenderer>()) { gCurrent = this; }
+Director::Director() : renderer_(std::make_shared<HeadlessRenderer>()) {
+    gCurrent = this;
+}
 
 Director::~Director() {
     end();
@@ -39,8 +43,12 @@ Director::~Director() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-void Director::setDesignResolution(Size design) { design_ = design; }
-void Director::setFrameSize(Size frame) { frame_ = frame; }
+void Director::setDesignResolution(Size design) {
+    design_ = design;
+}
+void Director::setFrameSize(Size frame) {
+    frame_ = frame;
+}
 
 float Director::getViewScale() const {
     if (design_.width <= 0 || design_.height <= 0) return 1;
@@ -59,13 +67,17 @@ Vec2 Director::convertViewToDesign(Vec2 px) const {
     return {(px.x - off.x) / s, design_.height - (px.y - off.y) / s};
 }
 
-void Director::runWithScene(const Ptr<Scene>& scene) { replaceScene(scene); }
+void Director::runWithScene(const Ptr<Scene>& scene) {
+    replaceScene(scene);
+}
 
 void Director::replaceScene(const Ptr<Scene>& scene) {
     if (scene) next_ = scene;
 }
 
-bool Director::isInTransition() const { return dynamic_cast<TransitionScene*>(running_.get()) != nullptr; }
+bool Director::isInTransition() const {
+    return dynamic_cast<TransitionScene*>(running_.get()) != nullptr;
+}
 
 void Director::setNextScene() {
     Ptr<Scene> next = std::move(next_);

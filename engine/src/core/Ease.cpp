@@ -44,7 +44,9 @@ float elasticOut(float t, float period) {
     return std::pow(2.0f, -10 * t) * std::sin((t - period / 4) * 2 * kPi / period) + 1;
 }
 
-float backIn(float t, float s) { return t * t * ((s + 1) * t - s); }
+float backIn(float t, float s) {
+    return t * t * ((s + 1) * t - s);
+}
 
 } // namespace
 

@@ -9,23 +9,37 @@ namespace eng {
 
 namespace {
 
-float validDuration(float d) { return d > 0 ? d : 0; }
+float validDuration(float d) {
+    return d > 0 ? d : 0;
+}
 
 // Exact at both ends: lerp(a, b, 1) == b.
-Vec2 lerp(Vec2 a, Vec2 b, float t) { return {std::lerp(a.x, b.x, t), std::lerp(a.y, b.y, t)}; }
+Vec2 lerp(Vec2 a, Vec2 b, float t) {
+    return {std::lerp(a.x, b.x, t), std::lerp(a.y, b.y, t)};
+}
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
 
 // What other actions moved the node since this action last placed it.
-Vec2 drift(const Node* n, Vec2 last) { return n->getPosition() - last; }
+Vec2 drift(const Node* n, Vec2 last) {
+    return n->getPosition() - last;
+}
 
 } // namespace
 
 // --- MoveBy / MoveTo ---
 
-MoveBy::MoveBy(float duration, Vec2 delta) : delta_(delta) { duration_ = validDuration(duration); }
-Ptr<MoveBy> MoveBy::create(float duration, Vec2 delta) { return Ptr<MoveBy>(new MoveBy(duration, delta)); }
-Ptr<Action> MoveBy::clone() const { return create(duration_, delta_); }
+MoveBy::MoveBy(float duration, Vec2 delta) : delta_(delta) {
+    duration_ = validDuration(duration);
+}
+Ptr<MoveBy> MoveBy::create(float duration, Vec2 delta) {
+    return Ptr<MoveBy>(new MoveBy(duration, delta));
+}
+Ptr<Action> MoveBy::clone() const {
+    return create(duration_, delta_);
+}
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -45,7 +59,9 @@ MoveTo::MoveTo(float duration, Vec2 position) : MoveBy(duration, {}), position_(
 Ptr<MoveTo> MoveTo::create(float duration, Vec2 position) {
     return Ptr<MoveTo>(new MoveTo(duration, position));
 }
-Ptr<Action> MoveTo::clone() const { return create(duration_, position_); }
+Ptr<Action> MoveTo::clone() const {
+    return create(duration_, position_);
+}
 
 void MoveTo::startWithTarget(Node* target) {
     MoveBy::startWithTarget(target);
@@ -63,7 +79,9 @@ Ptr<ScaleTo> ScaleTo::create(float duration, float scale) {
 Ptr<ScaleTo> ScaleTo::create(float duration, float scaleX, float scaleY) {
     return Ptr<ScaleTo>(new ScaleTo(duration, scaleX, scaleY, false));
 }
-Ptr<Action> ScaleTo::clone() const { return Ptr<ScaleTo>(new ScaleTo(duration_, toX_, toY_, uniform_)); }
+Ptr<Action> ScaleTo::clone() const {
+    return Ptr<ScaleTo>(new ScaleTo(duration_, toX_, toY_, uniform_));
+}
 
 void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -89,7 +107,9 @@ Ptr<ScaleBy> ScaleBy::create(float duration, float factor) {
 Ptr<ScaleBy> ScaleBy::create(float duration, float factorX, float factorY) {
     return Ptr<ScaleBy>(new ScaleBy(duration, factorX, factorY, false));
 }
-Ptr<Action> ScaleBy::clone() const { return Ptr<ScaleBy>(new ScaleBy(duration_, toX_, toY_, uniform_)); }
+Ptr<Action> ScaleBy::clone() const {
+    return Ptr<ScaleBy>(new ScaleBy(duration_, toX_, toY_, uniform_));
+}
 
 void ScaleBy::startWithTarget(Node* target) {
     ScaleTo::startWithTarget(target);
@@ -99,24 +119,34 @@ void ScaleBy::startWithTarget(Node* target) {
 
 // --- RotateTo / RotateBy ---
 
-RotateTo::RotateTo(float duration, float degrees) : to_(degrees) { duration_ = validDuration(duration); }
+RotateTo::RotateTo(float duration, float degrees) : to_(degrees) {
+    duration_ = validDuration(duration);
+}
 Ptr<RotateTo> RotateTo::create(float duration, float degrees) {
     return Ptr<RotateTo>(new RotateTo(duration, degrees));
 }
-Ptr<Action> RotateTo::clone() const { return create(duration_, to_); }
+Ptr<Action> RotateTo::clone() const {
+    return create(duration_, to_);
+}
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getRotation();
 }
 
-void RotateTo::update(float t) { target_->setRotation(std::lerp(start_, to_, t)); }
+void RotateTo::update(float t) {
+    target_->setRotation(std::lerp(start_, to_, t));
+}
 
-RotateBy::RotateBy(float duration, float degrees) : delta_(degrees) { duration_ = validDuration(duration); }
+RotateBy::RotateBy(float duration, float degrees) : delta_(degrees) {
+    duration_ = validDuration(duration);
+}
 Ptr<RotateBy> RotateBy::create(float duration, float degrees) {
     return Ptr<RotateBy>(new RotateBy(duration, degrees));
 }
-Ptr<Action> RotateBy::clone() const { return create(duration_, delta_); }
+Ptr<Action> RotateBy::clone() const {
+    return create(duration_, delta_);
+}
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -131,29 +161,49 @@ void RotateBy::update(float t) {
 
 // --- fades ---
 
-FadeTo::FadeTo(float duration, uint8_t opacity) : to_(opacity) { duration_ = validDuration(duration); }
+FadeTo::FadeTo(float duration, uint8_t opacity) : to_(opacity) {
+    duration_ = validDuration(duration);
+}
 Ptr<FadeTo> FadeTo::create(float duration, uint8_t opacity) {
     return Ptr<FadeTo>(new FadeTo(duration, opacity));
 }
-Ptr<Action> FadeTo::clone() const { return create(duration_, to_); }
+Ptr<Action> FadeTo::clone() const {
+    return create(duration_, to_);
+}
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getOpacity();
 }
 
-void FadeTo::update(float t) { target_->setOpacity(toByte(std::lerp(start_, float(to_), t))); }
+void FadeTo::update(float t) {
+    target_->setOpacity(toByte(std::lerp(start_, float(to_), t)));
+}
 
-Ptr<FadeIn> FadeIn::create(float duration) { return Ptr<FadeIn>(new FadeIn(duration)); }
-Ptr<Action> FadeIn::clone() const { return create(duration_); }
-Ptr<FadeOut> FadeOut::create(float duration) { return Ptr<FadeOut>(new FadeOut(duration)); }
-Ptr<Action> FadeOut::clone() const { return create(duration_); }
+Ptr<FadeIn> FadeIn::create(float duration) {
+    return Ptr<FadeIn>(new FadeIn(duration));
+}
+Ptr<Action> FadeIn::clone() const {
+    return create(duration_);
+}
+Ptr<FadeOut> FadeOut::create(float duration) {
+    return Ptr<FadeOut>(new FadeOut(duration));
+}
+Ptr<Action> FadeOut::clone() const {
+    return create(duration_);
+}
 
 // --- tints ---
 
-TintTo::TintTo(float duration, Color3B color) : to_(color) { duration_ = validDuration(duration); }
-Ptr<TintTo> TintTo::create(float duration, Color3B color) { return Ptr<TintTo>(new TintTo(duration, color)); }
-Ptr<Action> TintTo::clone() const { return create(duration_, to_); }
+TintTo::TintTo(float duration, Color3B color) : to_(color) {
+    duration_ = validDuration(duration);
+}
+Ptr<TintTo> TintTo::create(float duration, Color3B color) {
+    return Ptr<TintTo>(new TintTo(duration, color));
+}
+Ptr<Action> TintTo::clone() const {
+    return create(duration_, to_);
+}
 
 void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -172,7 +222,9 @@ TintBy::TintBy(float duration, int dr, int dg, int db) : dr_(dr), dg_(dg), db_(d
 Ptr<TintBy> TintBy::create(float duration, int dr, int dg, int db) {
     return Ptr<TintBy>(new TintBy(duration, dr, dg, db));
 }
-Ptr<Action> TintBy::clone() const { return create(duration_, dr_, dg_, db_); }
+Ptr<Action> TintBy::clone() const {
+    return create(duration_, dr_, dg_, db_);
+}
 
 void TintBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -192,7 +244,9 @@ JumpBy::JumpBy(float duration, Vec2 delta, float height, int jumps)
 Ptr<JumpBy> JumpBy::create(float duration, Vec2 delta, float height, int jumps) {
     return Ptr<JumpBy>(new JumpBy(duration, delta, height, jumps));
 }
-Ptr<Action> JumpBy::clone() const { return create(duration_, delta_, height_, jumps_); }
+Ptr<Action> JumpBy::clone() const {
+    return create(duration_, delta_, height_, jumps_);
+}
 
 void JumpBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -216,7 +270,9 @@ JumpTo::JumpTo(float duration, Vec2 position, float height, int jumps)
 Ptr<JumpTo> JumpTo::create(float duration, Vec2 position, float height, int jumps) {
     return Ptr<JumpTo>(new JumpTo(duration, position, height, jumps));
 }
-Ptr<Action> JumpTo::clone() const { return create(duration_, position_, height_, jumps_); }
+Ptr<Action> JumpTo::clone() const {
+    return create(duration_, position_, height_, jumps_);
+}
 
 void JumpTo::startWithTarget(Node* target) {
     JumpBy::startWithTarget(target);
@@ -225,9 +281,15 @@ void JumpTo::startWithTarget(Node* target) {
 
 // --- blink ---
 
-Blink::Blink(float duration, int times) : times_(std::max(times, 0)) { duration_ = validDuration(duration); }
-Ptr<Blink> Blink::create(float duration, int times) { return Ptr<Blink>(new Blink(duration, times)); }
-Ptr<Action> Blink::clone() const { return create(duration_, times_); }
+Blink::Blink(float duration, int times) : times_(std::max(times, 0)) {
+    duration_ = validDuration(duration);
+}
+Ptr<Blink> Blink::create(float duration, int times) {
+    return Ptr<Blink>(new Blink(duration, times));
+}
+Ptr<Action> Blink::clone() const {
+    return create(duration_, times_);
+}
 
 void Blink::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -256,7 +318,9 @@ BezierBy::BezierBy(float duration, const BezierConfig& config) : config_(config)
 Ptr<BezierBy> BezierBy::create(float duration, const BezierConfig& config) {
     return Ptr<BezierBy>(new BezierBy(duration, config));
 }
-Ptr<Action> BezierBy::clone() const { return create(duration_, config_); }
+Ptr<Action> BezierBy::clone() const {
+    return create(duration_, config_);
+}
 
 void BezierBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -277,7 +341,9 @@ void BezierBy::update(float t) {
 Ptr<BezierTo> BezierTo::create(float duration, const BezierConfig& config) {
     return Ptr<BezierTo>(new BezierTo(duration, config));
 }
-Ptr<Action> BezierTo::clone() const { return create(duration_, config_); }
+Ptr<Action> BezierTo::clone() const {
+    return create(duration_, config_);
+}
 
 void BezierTo::startWithTarget(Node* target) {
     BezierBy::startWithTarget(target);
@@ -293,14 +359,24 @@ OrbitTurn::OrbitTurn(float duration, float startAngle, float deltaAngle)
 Ptr<OrbitTurn> OrbitTurn::create(float duration, float startAngle, float deltaAngle) {
     return Ptr<OrbitTurn>(new OrbitTurn(duration, startAngle, deltaAngle));
 }
-Ptr<Action> OrbitTurn::clone() const { return create(duration_, startAngle_, deltaAngle_); }
+Ptr<Action> OrbitTurn::clone() const {
+    return create(duration_, startAngle_, deltaAngle_);
+}
 
-void OrbitTurn::update(float t) { target_->setOrbitAngle(startAngle_ + deltaAngle_ * t); }
+void OrbitTurn::update(float t) {
+    target_->setOrbitAngle(startAngle_ + deltaAngle_ * t);
+}
 
 // --- delay ---
 
-DelayTime::DelayTime(float duration) { duration_ = validDuration(duration); }
-Ptr<DelayTime> DelayTime::create(float duration) { return Ptr<DelayTime>(new DelayTime(duration)); }
-Ptr<Action> DelayTime::clone() const { return create(duration_); }
+DelayTime::DelayTime(float duration) {
+    duration_ = validDuration(duration);
+}
+Ptr<DelayTime> DelayTime::create(float duration) {
+    return Ptr<DelayTime>(new DelayTime(duration));
+}
+Ptr<Action> DelayTime::clone() const {
+    return create(duration_);
+}
 
 } // namespace eng

@@ -13,7 +13,9 @@ namespace eng {
 
 namespace {
 // The director whose queues a node lives in; null while none exists (program exit).
-Director* liveDirector() { return Director::current(); }
+Director* liveDirector() {
+    return Director::current();
+}
 } // namespace
 
 Ptr<Node> Node::create() {
@@ -37,7 +39,9 @@ Node::~Node() {
     }
 }
 
-void Node::setPosition(Vec2 p) { position_ = p; }
+void Node::setPosition(Vec2 p) {
+    position_ = p;
+}
 
 void Node::setScale(float s) {
     setScaleX(s);
@@ -45,7 +49,8 @@ void Node::setScale(float s) {
 }
 
 uint8_t Node::getDisplayedOpacity() const {
-    if (parent_ && parent_->cascadeOpacity_) return static_cast<uint8_t>(opacity_ * parent_->getDisplayedOpacity() / 255);
+    if (parent_ && parent_->cascadeOpacity_)
+        return static_cast<uint8_t>(opacity_ * parent_->getDisplayedOpacity() / 255);
     return opacity_;
 }
 
@@ -63,7 +68,9 @@ Color3B Node::getDisplayedColor() const {
 void Node::addChild(const Ptr<Node>& child) {
     addChild(child, child ? child->z_ : 0, child ? child->tag_ : kInvalidTag);
 }
-void Node::addChild(const Ptr<Node>& child, int z) { addChild(child, z, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(const Ptr<Node>& child, int z) {
+    addChild(child, z, child ? child->tag_ : kInvalidTag);
+}
 
 void Node::addChild(const Ptr<Node>& held, int z, int tag) {
     Node* child = held.get();
@@ -112,7 +119,9 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (it != children_.end()) detachChild(static_cast<size_t>(it - children_.begin()), cleanup);
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
 
 void Node::removeAllChildren(bool cleanup) {
     while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
@@ -186,11 +195,21 @@ Action* Node::runAction(const Ptr<Action>& action) {
     return action.get();
 }
 
-void Node::stopAllActions() { director().getActionManager().removeAllFor(this); }
-void Node::stopAction(Action* action) { director().getActionManager().remove(action); }
-void Node::stopActionByTag(int tag) { director().getActionManager().removeByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return director().getActionManager().getByTag(tag, this); }
-size_t Node::getNumberOfRunningActions() const { return director().getActionManager().countFor(this); }
+void Node::stopAllActions() {
+    director().getActionManager().removeAllFor(this);
+}
+void Node::stopAction(Action* action) {
+    director().getActionManager().remove(action);
+}
+void Node::stopActionByTag(int tag) {
+    director().getActionManager().removeByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return director().getActionManager().getByTag(tag, this);
+}
+size_t Node::getNumberOfRunningActions() const {
+    return director().getActionManager().countFor(this);
+}
 
 // --- scheduler ---
 
@@ -198,7 +217,9 @@ void Node::scheduleUpdate() {
     director().getScheduler().scheduleUpdate(this);
     if (!running_) director().getScheduler().pauseTarget(this);
 }
-void Node::unscheduleUpdate() { director().getScheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    director().getScheduler().unscheduleUpdate(this);
+}
 
 void Node::schedule(std::string_view key, Callback fn, float interval, unsigned repeat, float delay) {
     Scheduler& s = director().getScheduler();
@@ -206,10 +227,18 @@ void Node::schedule(std::string_view key, Callback fn, float interval, unsigned 
     if (!running_) s.pauseTarget(this);
 }
 
-void Node::scheduleOnce(std::string_view key, Callback fn, float delay) { schedule(key, std::move(fn), 0, 0, delay); }
-void Node::unschedule(std::string_view key) { director().getScheduler().unschedule(this, key); }
-bool Node::isScheduled(std::string_view key) const { return director().getScheduler().isScheduled(this, key); }
-void Node::unscheduleAllCallbacks() { director().getScheduler().unscheduleAll(this); }
+void Node::scheduleOnce(std::string_view key, Callback fn, float delay) {
+    schedule(key, std::move(fn), 0, 0, delay);
+}
+void Node::unschedule(std::string_view key) {
+    director().getScheduler().unschedule(this, key);
+}
+bool Node::isScheduled(std::string_view key) const {
+    return director().getScheduler().isScheduled(this, key);
+}
+void Node::unscheduleAllCallbacks() {
+    director().getScheduler().unscheduleAll(this);
+}
 
 void Node::pause() {
     director().getScheduler().pauseTarget(this);
@@ -274,11 +303,21 @@ Affine Node::nodeToWorldTransform() const {
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
-Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
-Vec2 Node::convertToNodeSpaceAR(Vec2 world) const { return convertToNodeSpace(world) - getAnchorPointInPoints(); }
-Vec2 Node::convertToWorldSpaceAR(Vec2 local) const { return convertToWorldSpace(local + getAnchorPointInPoints()); }
-Vec2 Node::convertTouchToNodeSpace(const Touch& t) const { return convertToNodeSpace(t.location); }
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+    return worldToNodeTransform().apply(world);
+}
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+    return nodeToWorldTransform().apply(local);
+}
+Vec2 Node::convertToNodeSpaceAR(Vec2 world) const {
+    return convertToNodeSpace(world) - getAnchorPointInPoints();
+}
+Vec2 Node::convertToWorldSpaceAR(Vec2 local) const {
+    return convertToWorldSpace(local + getAnchorPointInPoints());
+}
+Vec2 Node::convertTouchToNodeSpace(const Touch& t) const {
+    return convertToNodeSpace(t.location);
+}
 
 Rect Node::boundingBox() const {
     return nodeToParentTransform().applyRect(Rect(0, 0, size_.width, size_.height));

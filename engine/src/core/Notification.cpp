@@ -39,7 +39,8 @@ void NotificationCenter::post(std::string_view name, Ref* object) {
 }
 
 size_t NotificationCenter::observerCount() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
 }
 
 } // namespace eng

@@ -18,8 +18,7 @@ template <class F> void Scheduler::forEachTimer(F&& f) {
 size_t Scheduler::countEnding() const {
     size_t n = 0;
     for (const std::vector<Timer>* list : {&timers_, &pendingTimers_})
-        for (const Timer& t : *list)
-            n += !t.dead && !t.paused && t.repeat != Node::kRepeatForever;
+        for (const Timer& t : *list) n += !t.dead && !t.paused && t.repeat != Node::kRepeatForever;
     return n;
 }
 

@@ -86,9 +86,15 @@ void TouchDispatcher::applyPending() {
     ops.swap(pending_);
     for (const Pending& p : ops) {
         switch (p.op) {
-        case Pending::Add: doAdd(p.node, p.priority, p.swallow); break;
-        case Pending::Remove: doRemove(p.node); break;
-        case Pending::Priority: setPriority(p.node, p.priority); break;
+        case Pending::Add:
+            doAdd(p.node, p.priority, p.swallow);
+            break;
+        case Pending::Remove:
+            doRemove(p.node);
+            break;
+        case Pending::Priority:
+            setPriority(p.node, p.priority);
+            break;
         }
     }
 }
@@ -121,9 +127,15 @@ void TouchDispatcher::follow(intptr_t platformId, Vec2 p, Phase phase) {
     if (phase == Phase::Ended || phase == Phase::Cancelled) slots_[i].used = false;
 }
 
-void TouchDispatcher::touchMoved(intptr_t platformId, Vec2 p) { follow(platformId, p, Phase::Moved); }
-void TouchDispatcher::touchEnded(intptr_t platformId, Vec2 p) { follow(platformId, p, Phase::Ended); }
-void TouchDispatcher::touchCancelled(intptr_t platformId, Vec2 p) { follow(platformId, p, Phase::Cancelled); }
+void TouchDispatcher::touchMoved(intptr_t platformId, Vec2 p) {
+    follow(platformId, p, Phase::Moved);
+}
+void TouchDispatcher::touchEnded(intptr_t platformId, Vec2 p) {
+    follow(platformId, p, Phase::Ended);
+}
+void TouchDispatcher::touchCancelled(intptr_t platformId, Vec2 p) {
+    follow(platformId, p, Phase::Cancelled);
+}
 
 void TouchDispatcher::cancelAll() {
     for (int i = 0; i < kMaxTouches; ++i)
@@ -151,10 +163,17 @@ void TouchDispatcher::dispatch(Phase phase, int index) {
         bool swallow = h.swallow;
         if (phase != Phase::Moved) h.claimed &= ~bit;
         switch (phase) {
-        case Phase::Moved: h.node->onTouchMoved(touch); break;
-        case Phase::Ended: h.node->onTouchEnded(touch); break;
-        case Phase::Cancelled: h.node->onTouchCancelled(touch); break;
-        case Phase::Began: break;
+        case Phase::Moved:
+            h.node->onTouchMoved(touch);
+            break;
+        case Phase::Ended:
+            h.node->onTouchEnded(touch);
+            break;
+        case Phase::Cancelled:
+            h.node->onTouchCancelled(touch);
+            break;
+        case Phase::Began:
+            break;
         }
         if (swallow) break;
     }

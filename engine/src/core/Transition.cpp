@@ -81,7 +81,8 @@ void TransitionFade::visit(Renderer& r) {
         in_->visit(r);
     }
     Size s = director().getWinSize();
-    r.drawRect(Affine::identity(), Rect(0, 0, s.width, s.height), Color4B(color_.r, color_.g, color_.b, coverOpacity()));
+    r.drawRect(Affine::identity(), Rect(0, 0, s.width, s.height),
+               Color4B(color_.r, color_.g, color_.b, coverOpacity()));
 }
 
 } // namespace eng

@@ -7,8 +7,7 @@
 namespace eng {
 
 Ptr<Animate> Animate::create(const Ptr<Animation>& animation) {
-    if (!animation || animation->getFrames().empty())
-        return nullptr;
+    if (!animation || animation->getFrames().empty()) return nullptr;
     return Ptr<Animate>(new Animate(animation.get()));
 }
 
@@ -32,22 +31,19 @@ void Animate::startWithTarget(Node* target) {
 }
 
 void Animate::update(float t) {
-    if (!sprite_)
-        return;
+    if (!sprite_) return;
     const auto& frames = animation_->getFrames();
     long count = static_cast<long>(frames.size());
     long total = count * static_cast<long>(animation_->getLoops());
     long step = std::clamp(static_cast<long>(t * static_cast<float>(total)), 0L, total - 1);
     long index = step % count;
-    if (index == shown_)
-        return;
+    if (index == shown_) return;
     shown_ = index;
     sprite_->setSpriteFrame(frames[static_cast<size_t>(index)].get());
 }
 
 void Animate::stop() {
-    if (sprite_ && original_)
-        sprite_->setSpriteFrame(original_.get());
+    if (sprite_ && original_) sprite_->setSpriteFrame(original_.get());
     sprite_ = nullptr;
     original_.reset();
     ActionInterval::stop();

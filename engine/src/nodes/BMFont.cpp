@@ -13,7 +13,7 @@ constexpr int kMaxPages = 64;
 
 // One "tag key=value key="quoted value" ..." line.
 class FntLine {
-public:
+  public:
     explicit FntLine(std::string_view line) : rest_(line) { tag_ = word(); }
     std::string_view tag() const { return tag_; }
 
@@ -41,7 +41,7 @@ public:
         }
     }
 
-private:
+  private:
     void skipBlanks() {
         while (!rest_.empty() && (rest_.front() == ' ' || rest_.front() == '\t')) rest_.remove_prefix(1);
     }
@@ -68,7 +68,9 @@ float toFloat(std::string_view s) {
     return v ? static_cast<float>(*v) : 0.0f;
 }
 
-bool isCodePoint(long v) { return v >= 0 && v <= 0x10FFFF; }
+bool isCodePoint(long v) {
+    return v >= 0 && v <= 0x10FFFF;
+}
 } // namespace
 
 std::optional<BMFont> BMFont::parse(std::string_view text, std::string_view folder) {
@@ -84,7 +86,8 @@ std::optional<BMFont> BMFont::parse(std::string_view text, std::string_view fold
         if (line.tag() == "info") {
             while (line.next(key, value)) {
                 if (key == "face") font.face_ = value;
-                if (key == "size") font.size_ = std::fabs(toFloat(value)); // negative means "match cell height"
+                if (key == "size")
+                    font.size_ = std::fabs(toFloat(value)); // negative means "match cell height"
             }
         } else if (line.tag() == "common") {
             while (line.next(key, value)) {
@@ -102,20 +105,30 @@ std::optional<BMFont> BMFont::parse(std::string_view text, std::string_view fold
             auto index = static_cast<size_t>(*id);
             if (font.pages_.size() <= index) font.pages_.resize(index + 1);
             if (FileUtils::isSafeRelativePath(file))
-                font.pages_[index] = folder.empty() ? std::string(file) : std::string(folder) + "/" + std::string(file);
+                font.pages_[index] =
+                    folder.empty() ? std::string(file) : std::string(folder) + "/" + std::string(file);
         } else if (line.tag() == "char") {
             std::optional<long> id;
             Glyph g;
             while (line.next(key, value)) {
-                if (key == "id") id = toInt(value);
-                else if (key == "x") g.source.origin.x = toFloat(value);
-                else if (key == "y") g.source.origin.y = toFloat(value);
-                else if (key == "width") g.source.size.width = toFloat(value);
-                else if (key == "height") g.source.size.height = toFloat(value);
-                else if (key == "xoffset") g.offset.x = toFloat(value);
-                else if (key == "yoffset") g.offset.y = toFloat(value);
-                else if (key == "xadvance") g.advance = toFloat(value);
-                else if (key == "page") g.page = static_cast<int>(toInt(value).value_or(0));
+                if (key == "id")
+                    id = toInt(value);
+                else if (key == "x")
+                    g.source.origin.x = toFloat(value);
+                else if (key == "y")
+                    g.source.origin.y = toFloat(value);
+                else if (key == "width")
+                    g.source.size.width = toFloat(value);
+                else if (key == "height")
+                    g.source.size.height = toFloat(value);
+                else if (key == "xoffset")
+                    g.offset.x = toFloat(value);
+                else if (key == "yoffset")
+                    g.offset.y = toFloat(value);
+                else if (key == "xadvance")
+                    g.advance = toFloat(value);
+                else if (key == "page")
+                    g.page = static_cast<int>(toInt(value).value_or(0));
             }
             if (id && isCodePoint(*id)) font.glyphs_[static_cast<char32_t>(*id)] = g;
         } else if (line.tag() == "kerning") {
@@ -127,7 +140,8 @@ std::optional<BMFont> BMFont::parse(std::string_view text, std::string_view fold
                 if (key == "amount") amount = toFloat(value);
             }
             if (first && second && isCodePoint(*first) && isCodePoint(*second) && amount != 0)
-                font.kernings_[pairKey(static_cast<char32_t>(*first), static_cast<char32_t>(*second))] = amount;
+                font.kernings_[pairKey(static_cast<char32_t>(*first), static_cast<char32_t>(*second))] =
+                    amount;
         }
     }
     if (font.lineHeight_ <= 0) return std::nullopt;

@@ -50,11 +50,14 @@ void DrawNode::drawPolygon(std::span<const Vec2> vertices, Color4B fill, float b
         copy.assign(vertices.begin(), vertices.end());
         vertices = copy;
     }
-    shapes_.push_back({Kind::Polygon, fill, border, std::max(borderWidth, 0.0f), points_.size(), vertices.size()});
+    shapes_.push_back(
+        {Kind::Polygon, fill, border, std::max(borderWidth, 0.0f), points_.size(), vertices.size()});
     points_.insert(points_.end(), vertices.begin(), vertices.end());
 }
 
-void DrawNode::drawDot(Vec2 center, float radius, Color4B color) { add(Kind::Dot, color, {}, radius, {center}); }
+void DrawNode::drawDot(Vec2 center, float radius, Color4B color) {
+    add(Kind::Dot, color, {}, radius, {center});
+}
 
 void DrawNode::drawSegment(Vec2 from, Vec2 to, float width, Color4B color) {
     add(Kind::Segment, color, {}, width, {from, to});

@@ -19,7 +19,8 @@ Ptr<LabelBMFont> LabelBMFont::create(std::string_view text, std::string_view fnt
     l->align_ = alignment;
     if (auto source = FileUtils::getInstance().readText(fntFile)) {
         size_t slash = fntFile.rfind('/');
-        std::string_view folder = slash == std::string_view::npos ? std::string_view() : fntFile.substr(0, slash);
+        std::string_view folder =
+            slash == std::string_view::npos ? std::string_view() : fntFile.substr(0, slash);
         l->font_ = BMFont::parse(*source, folder);
     }
     l->relayout();
@@ -52,6 +53,8 @@ void LabelBMFont::relayout() {
     ++revision_;
 }
 
-void LabelBMFont::draw(Renderer& r) { r.drawText(*this, nodeToWorldTransform()); }
+void LabelBMFont::draw(Renderer& r) {
+    r.drawText(*this, nodeToWorldTransform());
+}
 
 } // namespace eng

@@ -8,11 +8,13 @@
 namespace eng {
 
 namespace {
-float validSize(float v) { return std::isfinite(v) && v > 0 ? v : 0; }
+float validSize(float v) {
+    return std::isfinite(v) && v > 0 ? v : 0;
+}
 } // namespace
 
-Ptr<LabelTTF> LabelTTF::create(std::string_view text, std::string_view fontFile, float fontSize, Size dimensions,
-                               TextHAlign hAlign, TextVAlign vAlign) {
+Ptr<LabelTTF> LabelTTF::create(std::string_view text, std::string_view fontFile, float fontSize,
+                               Size dimensions, TextHAlign hAlign, TextVAlign vAlign) {
     Ptr<LabelTTF> l = makeRef<LabelTTF>();
     if (!l->init()) return nullptr;
     l->setAnchorPoint({0.5f, 0.5f});
@@ -64,7 +66,9 @@ std::string_view LabelTTF::lineText(size_t i) const {
     return std::string_view(text_).substr(ls[i].begin, ls[i].end - ls[i].begin);
 }
 
-float LabelTTF::lineHeight() const { return FixedTextMetrics(fontSize_).lineHeight(); }
+float LabelTTF::lineHeight() const {
+    return FixedTextMetrics(fontSize_).lineHeight();
+}
 
 void LabelTTF::relayout() {
     layout_.layout(text_, FixedTextMetrics(fontSize_), box_, hAlign_, vAlign_);
@@ -72,6 +76,8 @@ void LabelTTF::relayout() {
     ++revision_;
 }
 
-void LabelTTF::draw(Renderer& r) { r.drawText(*this, nodeToWorldTransform()); }
+void LabelTTF::draw(Renderer& r) {
+    r.drawText(*this, nodeToWorldTransform());
+}
 
 } // namespace eng

@@ -22,7 +22,8 @@ Ptr<LayerColor> LayerColor::create(Color4B color, float width, float height) {
 void LayerColor::draw(Renderer& r) {
     Color3B c = getDisplayedColor();
     Size s = getContentSize();
-    r.drawRect(nodeToWorldTransform(), Rect(0, 0, s.width, s.height), Color4B(c.r, c.g, c.b, getDisplayedOpacity()));
+    r.drawRect(nodeToWorldTransform(), Rect(0, 0, s.width, s.height),
+               Color4B(c.r, c.g, c.b, getDisplayedOpacity()));
 }
 
 } // namespace eng

@@ -35,10 +35,8 @@ ParticleSystem::Color4F readColor(const PlistValue& d, std::string_view prefix) 
 
 // 0-1 to 0-255; anything not above 0 (NaN included) is 0.
 uint8_t toByte(float v) {
-    if (!(v > 0))
-        return 0;
-    if (v >= 1)
-        return 255;
+    if (!(v > 0)) return 0;
+    if (v >= 1) return 255;
     return static_cast<uint8_t>(v * 255 + 0.5f);
 }
 
@@ -50,27 +48,22 @@ float spread() {
 
 Ptr<ParticleSystem> ParticleSystem::create(std::string_view plist) {
     std::optional<PlistValue> dict = PlistValue::parseFile(plist);
-    if (!dict)
-        return nullptr;
+    if (!dict) return nullptr;
     return createWithDictionary(*dict, plist);
 }
 
 Ptr<ParticleSystem> ParticleSystem::createWithDictionary(const PlistValue& dict, std::string_view plist) {
-    if (!dict.isDict())
-        return nullptr;
+    if (!dict.isDict()) return nullptr;
     Ptr<ParticleSystem> p = makeRef<ParticleSystem>();
-    if (!p->init() || !p->load(dict, plist))
-        return nullptr;
+    if (!p->init() || !p->load(dict, plist)) return nullptr;
     return p;
 }
 
 bool ParticleSystem::load(const PlistValue& d, std::string_view plist) {
     maxParticles_ = std::clamp(d.getInt("maxParticles", 0), 0, kMaxParticles);
-    if (maxParticles_ == 0)
-        return false;
+    if (maxParticles_ == 0) return false;
     textureName_ = AssetCatalog::getInstance().pictureBeside(plist, d.getString("textureFileName"));
-    if (!textureName_.empty())
-        texture_ = AssetCatalog::getInstance().getTexture(textureName_);
+    if (!textureName_.empty()) texture_ = AssetCatalog::getInstance().getTexture(textureName_);
     duration_ = bounded(d, "duration", -1);
     life_ = bounded(d, "particleLifespan", 1, 0, kMaxLife);
     lifeVar_ = bounded(d, "particleLifespanVariance", 0, 0, kMaxLife);
@@ -88,8 +81,7 @@ bool ParticleSystem::load(const PlistValue& d, std::string_view plist) {
     gravity_ = Vec2(bounded(d, "gravityx", 0), bounded(d, "gravityy", 0));
     positionVar_ = Vec2(bounded(d, "sourcePositionVariancex", 0), bounded(d, "sourcePositionVariancey", 0));
     // GL_ONE as the destination factor is additive blending.
-    if (d.getInt("blendFuncDestination", 771) == 1)
-        setBlendMode(BlendMode::Additive);
+    if (d.getInt("blendFuncDestination", 771) == 1) setBlendMode(BlendMode::Additive);
     emissionRate_ = life_ > 0 ? static_cast<float>(maxParticles_) / life_ : static_cast<float>(maxParticles_);
     particles_.reserve(static_cast<size_t>(maxParticles_));
     return true;
@@ -124,8 +116,7 @@ void ParticleSystem::emit() {
 }
 
 void ParticleSystem::update(float dt) {
-    if (!(dt > 0))
-        return;
+    if (!(dt > 0)) return;
     if (active_) {
         emitCounter_ += emissionRate_ * dt;
         while (emitCounter_ >= 1 && particles_.size() < static_cast<size_t>(maxParticles_)) {
@@ -136,8 +127,7 @@ void ParticleSystem::update(float dt) {
         emitCounter_ = std::min(emitCounter_, 1.0f);
         elapsed_ += dt;
         // Frame times summed in float fall a little short of the duration; allow for it.
-        if (duration_ >= 0 && elapsed_ >= duration_ - 1e-5f)
-            active_ = false;
+        if (duration_ >= 0 && elapsed_ >= duration_ - 1e-5f) active_ = false;
     }
     for (size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
@@ -159,8 +149,7 @@ void ParticleSystem::update(float dt) {
 }
 
 void ParticleSystem::draw(Renderer& r) {
-    if (!texture_ || particles_.empty())
-        return;
+    if (!texture_ || particles_.empty()) return;
     Size px = texture_->getPixelSize();
     QuadDraw q;
     q.texture = textureName_;

@@ -30,6 +30,8 @@ void ProgressFromTo::update(float t) {
     if (timer_) timer_->setPercentage(from_ + (to_ - from_) * t);
 }
 
-Ptr<Action> ProgressFromTo::clone() const { return create(duration_, from_, to_); }
+Ptr<Action> ProgressFromTo::clone() const {
+    return create(duration_, from_, to_);
+}
 
 } // namespace eng

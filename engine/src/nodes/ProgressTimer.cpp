@@ -8,7 +8,9 @@
 namespace eng {
 
 namespace {
-float unit(float v) { return std::isnan(v) ? 0.0f : std::fmin(std::fmax(v, 0.0f), 1.0f); }
+float unit(float v) {
+    return std::isnan(v) ? 0.0f : std::fmin(std::fmax(v, 0.0f), 1.0f);
+}
 constexpr Color4B kMask{255, 255, 255, 255};
 
 // The half-plane on the side of the direction `degrees` (clockwise from up) of the line through
@@ -41,8 +43,12 @@ void ProgressTimer::setPercentage(float percent) {
     percentage_ = std::isnan(percent) ? 0.0f : std::fmin(std::fmax(percent, 0.0f), 100.0f);
 }
 
-void ProgressTimer::setMidpoint(Vec2 m) { midpoint_ = {unit(m.x), unit(m.y)}; }
-void ProgressTimer::setBarChangeRate(Vec2 rate) { barChangeRate_ = {unit(rate.x), unit(rate.y)}; }
+void ProgressTimer::setMidpoint(Vec2 m) {
+    midpoint_ = {unit(m.x), unit(m.y)};
+}
+void ProgressTimer::setBarChangeRate(Vec2 rate) {
+    barChangeRate_ = {unit(rate.x), unit(rate.y)};
+}
 
 void ProgressTimer::setColor(Color3B c) {
     Node::setColor(c);

@@ -11,6 +11,8 @@ void ProgressTo::startWithTarget(Node* target) {
     if (timer_) from_ = timer_->getPercentage();
 }
 
-Ptr<Action> ProgressTo::clone() const { return create(duration_, to_); }
+Ptr<Action> ProgressTo::clone() const {
+    return create(duration_, to_);
+}
 
 } // namespace eng

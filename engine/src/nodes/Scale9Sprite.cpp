@@ -15,11 +15,9 @@ bool Scale9Sprite::init() {
 
 Ptr<Scale9Sprite> Scale9Sprite::create(std::string_view file, Rect capInsets) {
     Ptr<Texture> tex = AssetCatalog::getInstance().getTexture(file);
-    if (!tex)
-        return nullptr;
+    if (!tex) return nullptr;
     Size px = tex->getPixelSize();
-    return createWithSpriteFrame(SpriteFrame::create(tex.get(), Rect(0, 0, px.width, px.height)),
-                                 capInsets);
+    return createWithSpriteFrame(SpriteFrame::create(tex.get(), Rect(0, 0, px.width, px.height)), capInsets);
 }
 
 Ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrameName(std::string_view name, Rect capInsets) {
@@ -27,11 +25,9 @@ Ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrameName(std::string_view name,
 }
 
 Ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrame(const Ptr<SpriteFrame>& frame, Rect capInsets) {
-    if (!frame)
-        return nullptr;
+    if (!frame) return nullptr;
     Ptr<Scale9Sprite> s = makeRef<Scale9Sprite>();
-    if (!s->init())
-        return nullptr;
+    if (!s->init()) return nullptr;
     s->frame_ = frame;
     s->insets_ = capInsets;
     s->setContentSize(frame->getRect().size);
@@ -41,11 +37,9 @@ Ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrame(const Ptr<SpriteFrame>& fr
 void Scale9Sprite::draw(Renderer& r) {
     const Rect pic = frame_->getRect();
     const float w = pic.size.width, h = pic.size.height;
-    if (w <= 0 || h <= 0)
-        return;
+    if (w <= 0 || h <= 0) return;
     Rect in = insets_;
-    if (in.size.width <= 0 || in.size.height <= 0)
-        in = Rect(w / 3, h / 3, w / 3, h / 3);
+    if (in.size.width <= 0 || in.size.height <= 0) in = Rect(w / 3, h / 3, w / 3, h / 3);
     // Keep the centre slice inside the picture.
     float l = std::clamp(in.origin.x, 0.0f, w), t = std::clamp(in.origin.y, 0.0f, h);
     float cw = std::clamp(in.size.width, 0.0f, w - l), ch = std::clamp(in.size.height, 0.0f, h - t);
@@ -68,8 +62,7 @@ void Scale9Sprite::draw(Renderer& r) {
     q.rotated = frame_->isRotated();
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            if (srcW[col] <= 0 || srcH[row] <= 0 || dstW[col] <= 0 || dstH[row] <= 0)
-                continue;
+            if (srcW[col] <= 0 || srcH[row] <= 0 || dstW[col] <= 0 || dstH[row] <= 0) continue;
             // A rotated frame holds the picture turned a quarter clockwise: picture x runs down
             // the sheet and picture y runs right to left.
             if (q.rotated)
@@ -80,10 +73,8 @@ void Scale9Sprite::draw(Renderer& r) {
             q.size = Size(dstW[col], dstH[row]);
             // Mirroring the whole is mirroring each slice in place and the slices' places.
             Vec2 at(dstX[col], dstY[row]);
-            if (q.flipX)
-                at.x = target.width - at.x - dstW[col];
-            if (q.flipY)
-                at.y = target.height - at.y - dstH[row];
+            if (q.flipX) at.x = target.width - at.x - dstW[col];
+            if (q.flipY) at.y = target.height - at.y - dstH[row];
             q.offset = at;
             r.drawQuad(q);
         }

@@ -16,8 +16,7 @@ Ptr<SpriteFrame> SpriteFrame::create(std::string name, std::string textureName, 
 }
 
 Ptr<SpriteFrame> SpriteFrame::create(Texture* texture, Rect rect) {
-    if (!texture)
-        return nullptr;
+    if (!texture) return nullptr;
     return create(texture->getName(), texture->getName(), texture, rect, false, Vec2(), rect.size);
 }
 

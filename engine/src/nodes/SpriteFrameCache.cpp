@@ -23,14 +23,11 @@ bool readNumbers(std::string_view text, float* out, int count) {
             ++p;
             continue;
         }
-        if (n == count)
-            return false;
-        if (c == '+')
-            ++p; // from_chars takes no plus sign
+        if (n == count) return false;
+        if (c == '+') ++p; // from_chars takes no plus sign
         float v = 0;
         auto [next, ec] = std::from_chars(p, end, v);
-        if (ec != std::errc() || next == p)
-            return false;
+        if (ec != std::errc() || next == p) return false;
         out[n++] = v;
         p = next;
     }
@@ -41,12 +38,10 @@ bool readNumbers(std::string_view text, float* out, int count) {
 // ".png" when the metadata names none or names an unsafe path.
 std::string sheetPicture(const PlistValue& meta, std::string_view plist) {
     std::string named = AssetCatalog::getInstance().pictureBeside(plist, meta.getString("textureFileName"));
-    if (!named.empty())
-        return named;
+    if (!named.empty()) return named;
     std::string own(plist);
     size_t dot = own.rfind('.');
-    if (dot != std::string::npos && own.find('/', dot) == std::string::npos)
-        own.erase(dot);
+    if (dot != std::string::npos && own.find('/', dot) == std::string::npos) own.erase(dot);
     return own + ".png";
 }
 
@@ -57,8 +52,7 @@ bool validRect(const Rect& r) {
 } // namespace
 
 SpriteFrameCache& SpriteFrameCache::getInstance() {
-    if (!gFrames)
-        gFrames = std::make_unique<SpriteFrameCache>();
+    if (!gFrames) gFrames = std::make_unique<SpriteFrameCache>();
     return *gFrames;
 }
 
@@ -68,15 +62,13 @@ void SpriteFrameCache::resetInstance() {
 
 std::optional<Vec2> SpriteFrameCache::parsePoint(std::string_view text) {
     float v[2];
-    if (!readNumbers(text, v, 2))
-        return std::nullopt;
+    if (!readNumbers(text, v, 2)) return std::nullopt;
     return Vec2(v[0], v[1]);
 }
 
 std::optional<Rect> SpriteFrameCache::parseRect(std::string_view text) {
     float v[4];
-    if (!readNumbers(text, v, 4))
-        return std::nullopt;
+    if (!readNumbers(text, v, 4)) return std::nullopt;
     return Rect(v[0], v[1], v[2], v[3]);
 }
 
@@ -88,8 +80,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist) {
     if (auto declared = declared_.find(plist); declared != declared_.end()) {
         Sheet& sheet = sheets_[std::string(plist)];
         sheet.loads = 1;
-        for (const Declared& d : declared->second)
-            addToSheet(sheet, declaredFrame(plist, d));
+        for (const Declared& d : declared->second) addToSheet(sheet, declaredFrame(plist, d));
         return true;
     }
     std::optional<PlistValue> sheet = PlistValue::parseFile(plist);
@@ -100,8 +91,7 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& sheet, st
     const PlistValue& frames = sheet["frames"];
     const PlistValue& meta = sheet["metadata"];
     int format = meta.getInt("format", 2);
-    if (!frames.isDict() || format < 1 || format > 3)
-        return false;
+    if (!frames.isDict() || format < 1 || format > 3) return false;
     bool v3 = format == 3;
     std::string picture = sheetPicture(meta, plist);
     Ptr<Texture> texture = AssetCatalog::getInstance().getTexture(picture);
@@ -113,28 +103,25 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& sheet, st
         const PlistValue& f = frames.items()[i];
         std::optional<Rect> rect = parseRect(f.getString(v3 ? "textureRect" : "frame"));
         std::optional<Vec2> offset = parsePoint(f.getString(v3 ? "spriteOffset" : "offset", "{0,0}"));
-        if (!rect || !offset || !validRect(*rect) || name.empty())
-            continue;
+        if (!rect || !offset || !validRect(*rect) || name.empty()) continue;
         std::optional<Vec2> source = parsePoint(f.getString(v3 ? "spriteSourceSize" : "sourceSize"));
         Size original = source ? Size(source->x, source->y) : rect->size;
-        if (original.width < 0 || original.height < 0)
-            continue;
+        if (original.width < 0 || original.height < 0) continue;
         bool rotated = f.getBool(v3 ? "textureRotated" : "rotated");
 
         auto add = [&](const std::string& frameName) {
-            addToSheet(added, SpriteFrame::create(frameName, picture, texture, *rect, rotated, *offset, original));
+            addToSheet(added,
+                       SpriteFrame::create(frameName, picture, texture, *rect, rotated, *offset, original));
         };
         add(name);
         const PlistValue& aliases = f["aliases"];
         for (size_t a = 0; v3 && a < aliases.size(); ++a) {
             std::string_view alias = aliases[a].asString();
-            if (!alias.empty())
-                add(std::string(alias));
+            if (!alias.empty()) add(std::string(alias));
         }
     }
     // A parsed sheet given again counts one more load; its frames are taken afresh.
-    if (auto loaded = sheets_.find(plist); loaded != sheets_.end())
-        added.loads += loaded->second.loads;
+    if (auto loaded = sheets_.find(plist); loaded != sheets_.end()) added.loads += loaded->second.loads;
     sheets_.insert_or_assign(std::string(plist), std::move(added));
     return true;
 }
@@ -146,17 +133,17 @@ void SpriteFrameCache::addToSheet(Sheet& sheet, Ptr<SpriteFrame> frame) {
 
 Ptr<SpriteFrame> SpriteFrameCache::declaredFrame(std::string_view plist, const Declared& d) {
     std::string picture(plist);
-    if (size_t dot = picture.rfind('.'); dot != std::string::npos && picture.find('/', dot) == std::string::npos)
+    if (size_t dot = picture.rfind('.');
+        dot != std::string::npos && picture.find('/', dot) == std::string::npos)
         picture.erase(dot);
     picture += ".png";
     Ptr<Texture> texture = Texture::create(picture, d.size);
-    return SpriteFrame::create(d.name, std::move(picture), std::move(texture), Rect(0, 0, d.size.width, d.size.height),
-                               false, Vec2(), d.size);
+    return SpriteFrame::create(d.name, std::move(picture), std::move(texture),
+                               Rect(0, 0, d.size.width, d.size.height), false, Vec2(), d.size);
 }
 
 void SpriteFrameCache::declareSheetFrame(std::string_view plist, std::string name, Size size) {
-    if (name.empty() || plist.empty())
-        return;
+    if (name.empty() || plist.empty()) return;
     std::vector<Declared>& frames = declared_[std::string(plist)];
     std::erase_if(frames, [&](const Declared& d) { return d.name == name; });
     frames.push_back({name, size});
@@ -170,8 +157,7 @@ int SpriteFrameCache::loadCount(std::string_view plist) const {
 }
 
 void SpriteFrameCache::addSpriteFrame(Ptr<SpriteFrame> frame, std::string_view name) {
-    if (!frame || name.empty())
-        return;
+    if (!frame || name.empty()) return;
     if (frame->name_.empty()) {
         frame->name_ = name;
     } else if (frame->name_ != name) {
@@ -183,26 +169,20 @@ void SpriteFrameCache::addSpriteFrame(Ptr<SpriteFrame> frame, std::string_view n
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrame(std::string_view name) const {
-    if (AssetCatalog::getInstance().isWithheld(name))
-        return nullptr;
+    if (AssetCatalog::getInstance().isWithheld(name)) return nullptr;
     auto it = frames_.find(name);
-    if (it != frames_.end())
-        return it->second.get();
-    if (SpriteFrame* placeholder = placeholderFrame(name))
-        return placeholder;
-    if (missWatcher_)
-        missWatcher_(name);
+    if (it != frames_.end()) return it->second.get();
+    if (SpriteFrame* placeholder = placeholderFrame(name)) return placeholder;
+    if (missWatcher_) missWatcher_(name);
     return nullptr;
 }
 
 SpriteFrame* SpriteFrameCache::placeholderFrame(std::string_view name) const {
     if (!AssetCatalog::getInstance().getPlaceholderSize() || (heldBySheet_ && heldBySheet_(name)))
         return nullptr;
-    if (auto p = placeholders_.find(name); p != placeholders_.end())
-        return p->second.get();
+    if (auto p = placeholders_.find(name); p != placeholders_.end()) return p->second.get();
     Ptr<Texture> tex = AssetCatalog::getInstance().getTexture(name);
-    if (!tex)
-        return nullptr; // an unsafe name
+    if (!tex) return nullptr; // an unsafe name
     Size size = tex->getPixelSize();
     Ptr<SpriteFrame> frame = SpriteFrame::create(std::string(name), std::string(name), tex,
                                                  Rect(0, 0, size.width, size.height), false, Vec2(), size);
@@ -211,12 +191,10 @@ SpriteFrame* SpriteFrameCache::placeholderFrame(std::string_view name) const {
 
 void SpriteFrameCache::removeSpriteFramesFromFile(std::string_view plist) {
     auto sheet = sheets_.find(plist);
-    if (sheet == sheets_.end() || --sheet->second.loads > 0)
-        return;
+    if (sheet == sheets_.end() || --sheet->second.loads > 0) return;
     for (const Ptr<SpriteFrame>& frame : sheet->second.frames) {
         auto it = frames_.find(frame->getName());
-        if (it != frames_.end() && it->second.get() == frame.get())
-            frames_.erase(it);
+        if (it != frames_.end() && it->second.get() == frame.get()) frames_.erase(it);
     }
     sheets_.erase(sheet);
 }

@@ -11,7 +11,9 @@ constexpr size_t kNoBreak = static_cast<size_t>(-1);
 // Float sums of advances may land a hair above a width they exactly fill.
 constexpr float kWidthSlack = 1e-3f;
 
-bool isTrailingBlank(char c) { return c == ' ' || c == '\r'; }
+bool isTrailingBlank(char c) {
+    return c == ' ' || c == '\r';
+}
 
 // Width of text[begin, end) on one line, kerning included.
 float measure(std::string_view text, size_t begin, size_t end, const TextMetrics& m) {
@@ -27,10 +29,10 @@ float measure(std::string_view text, size_t begin, size_t end, const TextMetrics
 } // namespace
 
 bool TextLayout::breaksAnywhere(char32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF)     // CJK radicals, punctuation, kana, unified ideographs
-           || (cp >= 0xAC00 && cp <= 0xD7AF)  // Hangul syllables
-           || (cp >= 0xF900 && cp <= 0xFAFF)  // compatibility ideographs
-           || (cp >= 0xFF00 && cp <= 0xFFEF)  // full- and half-width forms
+    return (cp >= 0x2E80 && cp <= 0x9FFF)    // CJK radicals, punctuation, kana, unified ideographs
+           || (cp >= 0xAC00 && cp <= 0xD7AF) // Hangul syllables
+           || (cp >= 0xF900 && cp <= 0xFAFF) // compatibility ideographs
+           || (cp >= 0xFF00 && cp <= 0xFFEF) // full- and half-width forms
            || (cp >= 0x20000 && cp <= 0x3FFFF);
 }
 
@@ -68,7 +70,7 @@ void TextLayout::layout(std::string_view text, const TextMetrics& m, Size box, T
 
 void TextLayout::wrapParagraph(std::string_view text, size_t begin, size_t end, const TextMetrics& m,
                                float boxWidth) {
-    size_t start = begin; // first byte of the line being filled
+    size_t start = begin;  // first byte of the line being filled
     size_t brk = kNoBreak; // latest place where that line may end
     float width = 0;
     char32_t prev = 0;

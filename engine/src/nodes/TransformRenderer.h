@@ -7,7 +7,7 @@
 namespace eng {
 
 class TransformRenderer final : public Renderer {
-public:
+  public:
     TransformRenderer(Renderer& target, const Affine& pre) : target_(target), pre_(pre) {}
 
     bool wantsDraw() const override { return target_.wantsDraw(); }
@@ -16,23 +16,29 @@ public:
         moved.world = pre_.concat(q.world);
         target_.drawQuad(moved);
     }
-    void drawRect(const Affine& world, Rect local, Color4B c) override { target_.drawRect(pre_.concat(world), local, c); }
+    void drawRect(const Affine& world, Rect local, Color4B c) override {
+        target_.drawRect(pre_.concat(world), local, c);
+    }
     void drawLine(const Affine& world, Vec2 from, Vec2 to, float width, Color4B c) override {
         target_.drawLine(pre_.concat(world), from, to, width, c);
     }
     void drawCircle(const Affine& world, Vec2 center, float radius, Color4B c) override {
         target_.drawCircle(pre_.concat(world), center, radius, c);
     }
-    void drawText(const Node& label, const Affine& world) override { target_.drawText(label, pre_.concat(world)); }
+    void drawText(const Node& label, const Affine& world) override {
+        target_.drawText(label, pre_.concat(world));
+    }
     void pushGroupOpacity(uint8_t o) override { target_.pushGroupOpacity(o); }
     void popGroupOpacity() override { target_.popGroupOpacity(); }
     void beginStencil(float threshold, bool inverted) override { target_.beginStencil(threshold, inverted); }
     void beginClippedContent() override { target_.beginClippedContent(); }
     void endClip() override { target_.endClip(); }
-    void beginTarget(const Node& t, Size s, Color4B c, bool clear) override { target_.beginTarget(t, s, c, clear); }
+    void beginTarget(const Node& t, Size s, Color4B c, bool clear) override {
+        target_.beginTarget(t, s, c, clear);
+    }
     void endTarget(const Node& t) override { target_.endTarget(t); }
 
-private:
+  private:
     Renderer& target_;
     Affine pre_;
 };

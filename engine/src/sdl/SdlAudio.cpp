@@ -26,8 +26,7 @@ class SdlAudio : public Audio {
 
     // False when the device cannot open; the caller falls back to silence.
     bool open() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            return false;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
         if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
             logLine("audio", std::string("cannot open: ") + Mix_GetError());
@@ -43,23 +42,18 @@ class SdlAudio : public Audio {
 
     void playBackgroundMusic(const std::string& file, bool loop) override {
         Mix_Music* m = music(file);
-        if (!m)
-            return;
+        if (!m) return;
         // -1 repeats forever; 1 plays once.
-        if (Mix_PlayMusic(m, loop ? -1 : 1) != 0)
-            logLine("audio", std::string("music: ") + Mix_GetError());
+        if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) logLine("audio", std::string("music: ") + Mix_GetError());
     }
     void stopBackgroundMusic() override {
-        if (open_)
-            Mix_HaltMusic();
+        if (open_) Mix_HaltMusic();
     }
     void pauseBackgroundMusic() override {
-        if (open_)
-            Mix_PauseMusic();
+        if (open_) Mix_PauseMusic();
     }
     void resumeBackgroundMusic() override {
-        if (open_)
-            Mix_ResumeMusic();
+        if (open_) Mix_ResumeMusic();
     }
     void preloadBackgroundMusic(const std::string& file) override { music(file); }
     bool isBackgroundMusicPlaying() const override {
@@ -74,17 +68,14 @@ class SdlAudio : public Audio {
     // The id is the mixer channel plus one.
     unsigned playEffect(const std::string& file) override {
         Mix_Chunk* c = chunk(file);
-        if (!c)
-            return 0;
+        if (!c) return 0;
         int channel = Mix_PlayChannel(-1, c, 0);
-        if (channel < 0)
-            return 0;
+        if (channel < 0) return 0;
         Mix_Volume(channel, toMixVolume(effectsVolume_));
         return static_cast<unsigned>(channel) + 1;
     }
     void stopAllEffects() override {
-        if (open_)
-            Mix_HaltChannel(-1);
+        if (open_) Mix_HaltChannel(-1);
     }
     void preloadEffect(const std::string& file) override { chunk(file); }
     void setEffectsVolume(float v) override {
@@ -95,14 +86,11 @@ class SdlAudio : public Audio {
 
     // Stops everything, frees the decoded files and closes the device; later calls do nothing.
     void end() override {
-        if (!open_)
-            return;
+        if (!open_) return;
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
-        for (auto& [name, m] : music_)
-            Mix_FreeMusic(m);
-        for (auto& [name, c] : chunks_)
-            Mix_FreeChunk(c);
+        for (auto& [name, m] : music_) Mix_FreeMusic(m);
+        for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
         music_.clear();
         chunks_.clear();
         Mix_CloseAudio();
@@ -113,21 +101,17 @@ class SdlAudio : public Audio {
 
   private:
     void applyVolumes() {
-        if (!open_)
-            return;
+        if (!open_) return;
         Mix_VolumeMusic(toMixVolume(musicVolume_));
         Mix_Volume(-1, toMixVolume(effectsVolume_));
     }
 
     Mix_Music* music(const std::string& file) {
-        if (!open_)
-            return nullptr;
+        if (!open_) return nullptr;
         auto it = music_.find(file);
-        if (it != music_.end())
-            return it->second;
+        if (it != music_.end()) return it->second;
         std::string full = FileUtils::getInstance().fullPathForFilename(file);
-        if (full.empty())
-            return nullptr;
+        if (full.empty()) return nullptr;
         Mix_Music* m = Mix_LoadMUS(full.c_str());
         if (!m) {
             logLine("audio", "cannot load " + file + ": " + Mix_GetError());
@@ -138,14 +122,11 @@ class SdlAudio : public Audio {
     }
 
     Mix_Chunk* chunk(const std::string& file) {
-        if (!open_)
-            return nullptr;
+        if (!open_) return nullptr;
         auto it = chunks_.find(file);
-        if (it != chunks_.end())
-            return it->second;
+        if (it != chunks_.end()) return it->second;
         std::string full = FileUtils::getInstance().fullPathForFilename(file);
-        if (full.empty())
-            return nullptr;
+        if (full.empty()) return nullptr;
         Mix_Chunk* c = Mix_LoadWAV(full.c_str());
         if (!c) {
             logLine("audio", "cannot load " + file + ": " + Mix_GetError());
@@ -166,8 +147,7 @@ class SdlAudio : public Audio {
 
 std::shared_ptr<Audio> makeSdlAudio() {
     auto audio = std::make_shared<SdlAudio>();
-    if (!audio->open())
-        return nullptr;
+    if (!audio->open()) return nullptr;
     return audio;
 }
 

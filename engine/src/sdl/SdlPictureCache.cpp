@@ -10,8 +10,7 @@ namespace eng {
 
 SdlPictureCache::~SdlPictureCache() {
     for (auto& [name, pic] : pictures_)
-        if (pic.texture)
-            SDL_DestroyTexture(pic.texture);
+        if (pic.texture) SDL_DestroyTexture(pic.texture);
 }
 
 const SdlPictureCache::Picture& SdlPictureCache::get(std::string_view name) {
@@ -28,11 +27,9 @@ const SdlPictureCache::Picture& SdlPictureCache::get(std::string_view name) {
 
 void SdlPictureCache::load(std::string_view name, Picture& into) {
     into.missingSince = SDL_GetTicks64();
-    if (name.empty() || (name.front() != '/' && !FileUtils::isSafeRelativePath(name)))
-        return;
+    if (name.empty() || (name.front() != '/' && !FileUtils::isSafeRelativePath(name))) return;
     std::string path = FileUtils::getInstance().fullPathForFilename(name);
-    if (path.empty())
-        return;
+    if (path.empty()) return;
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (!surface) {
         logLine("render", "cannot read " + path + ": " + IMG_GetError());

@@ -80,11 +80,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fallbackFont)
 
 SdlRenderer::~SdlRenderer() {
     closeAll();
-    for (Pooled& p : pool_)
-        SDL_DestroyTexture(p.texture);
+    for (Pooled& p : pool_) SDL_DestroyTexture(p.texture);
     for (auto& [node, t] : targets_)
-        if (t.texture)
-            SDL_DestroyTexture(t.texture);
+        if (t.texture) SDL_DestroyTexture(t.texture);
 }
 
 SDL_Texture* SdlRenderer::targetTexture(const Node& target) const {
@@ -164,14 +162,12 @@ SDL_Texture* SdlRenderer::acquire(int w, int h) {
     }
     // The output changed size: free targets of the old size are of no more use.
     std::erase_if(pool_, [&](const Pooled& p) {
-        if (p.inUse || (p.width == w && p.height == h))
-            return false;
+        if (p.inUse || (p.width == w && p.height == h)) return false;
         SDL_DestroyTexture(p.texture);
         return true;
     });
     SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!t)
-        return nullptr;
+    if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     pool_.push_back({t, w, h, true});
     return t;
@@ -179,8 +175,7 @@ SDL_Texture* SdlRenderer::acquire(int w, int h) {
 
 void SdlRenderer::release(SDL_Texture* t) {
     for (Pooled& p : pool_)
-        if (p.texture == t)
-            p.inUse = false;
+        if (p.texture == t) p.inUse = false;
 }
 
 void SdlRenderer::clearTransparent() {
@@ -242,8 +237,7 @@ void SdlRenderer::popLayer() {
 }
 
 void SdlRenderer::closeAll() {
-    while (!layers_.empty())
-        popLayer();
+    while (!layers_.empty()) popLayer();
     recording_ = false;
     solidStencil_ = false;
     tracking_ = false;
@@ -277,11 +271,9 @@ void SdlRenderer::pushGroupOpacity(uint8_t opacity) {
 }
 
 void SdlRenderer::popGroupOpacity() {
-    if (layers_.empty())
-        return;
+    if (layers_.empty()) return;
     LayerKind k = layers_.back().kind;
-    if (k == LayerKind::Pass || k == LayerKind::Skip || k == LayerKind::Group)
-        popLayer();
+    if (k == LayerKind::Pass || k == LayerKind::Skip || k == LayerKind::Group) popLayer();
 }
 
 // --- clipping ---
@@ -311,8 +303,7 @@ bool SdlRenderer::scissorFor(const StencilCommand& c, float threshold, ClipState
     Rect r;
     if (c.kind == StencilCommand::Kind::Rect) {
         float need = threshold >= 1 ? 0 : threshold * 255;
-        if (c.color.a <= need)
-            return false;
+        if (c.color.a <= need) return false;
         world = c.world;
         r = c.rect;
     } else if (c.kind == StencilCommand::Kind::Quad && threshold >= 1) {
@@ -321,8 +312,7 @@ bool SdlRenderer::scissorFor(const StencilCommand& c, float threshold, ClipState
     } else {
         return false;
     }
-    if (!axisAligned(world))
-        return false;
+    if (!axisAligned(world)) return false;
     float x0, y0, x1, y1;
     toPixels(world, r.origin, x0, y0);
     toPixels(world, {r.maxX(), r.maxY()}, x1, y1);
@@ -335,8 +325,7 @@ bool SdlRenderer::scissorFor(const StencilCommand& c, float threshold, ClipState
 }
 
 void SdlRenderer::beginClippedContent() {
-    if (layers_.empty() || layers_.back().kind != LayerKind::Stencil)
-        return;
+    if (layers_.empty() || layers_.back().kind != LayerKind::Stencil) return;
     Layer& l = layers_.back();
     recording_ = false;
     if (stencil_.empty()) {
@@ -370,8 +359,7 @@ void SdlRenderer::beginClippedContent() {
     l.second = l.first ? acquire(targetW_, targetH_) : nullptr;
     if (!l.second) {
         // No offscreen targets: better unclipped than nothing at all.
-        if (l.first)
-            release(l.first);
+        if (l.first) release(l.first);
         l.kind = LayerKind::Pass;
         stencil_.clear();
         return;
@@ -441,10 +429,8 @@ void SdlRenderer::combineMask(Layer& l) {
     const int w = x1 - x0, h = y1 - y0;
     if (shaped) {
         const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-        if (maskPixels_.size() < n)
-            maskPixels_.resize(n);
-        if (contentPixels_.size() < n)
-            contentPixels_.resize(n);
+        if (maskPixels_.size() < n) maskPixels_.resize(n);
+        if (contentPixels_.size() < n) contentPixels_.resize(n);
         SDL_Rect r{x0, y0, w, h};
         bind(l.first);
         SDL_RenderReadPixels(sdl_, &r, SDL_PIXELFORMAT_ARGB8888, maskPixels_.data(), w * 4);
@@ -453,8 +439,7 @@ void SdlRenderer::combineMask(Layer& l) {
         const uint32_t threshold = l.threshold >= 1 ? 0u : static_cast<uint32_t>(l.threshold * 255);
         for (size_t i = 0; i < n; ++i) {
             bool inside = (maskPixels_[i] >> 24) > threshold;
-            if (inside == l.inverted)
-                contentPixels_[i] = 0;
+            if (inside == l.inverted) contentPixels_[i] = 0;
         }
         SDL_UpdateTexture(l.second, &r, contentPixels_.data(), w * 4);
     }
@@ -466,11 +451,9 @@ void SdlRenderer::combineMask(Layer& l) {
 }
 
 void SdlRenderer::endClip() {
-    if (layers_.empty())
-        return;
+    if (layers_.empty()) return;
     LayerKind k = layers_.back().kind;
-    if (k == LayerKind::Group)
-        return; // a group still open inside the clip: misuse, keep it
+    if (k == LayerKind::Group) return; // a group still open inside the clip: misuse, keep it
     popLayer();
 }
 
@@ -481,11 +464,9 @@ void SdlRenderer::beginTarget(const Node& target, Size size, Color4B clear, bool
     int h = std::clamp(static_cast<int>(std::lround(size.height)), 1, kMaxTargetSide);
     Target& t = targets_[&target];
     if (!t.texture || t.width != w || t.height != h) {
-        if (t.texture)
-            SDL_DestroyTexture(t.texture);
+        if (t.texture) SDL_DestroyTexture(t.texture);
         t = {SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h), w, h};
-        if (t.texture)
-            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         doClear = true; // a new target's pixels are undefined
     }
     Layer l;
@@ -550,8 +531,7 @@ void SdlRenderer::geometry(SDL_Texture* texture, int vertexCount, const int* ind
     if (tracking_)
         for (int i = 0; i < vertexCount; ++i)
             grow(vertices_[size_t(i)].position.x, vertices_[size_t(i)].position.y);
-    if (!texture)
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    if (!texture) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(sdl_, texture, vertices_.data(), vertexCount, indices, indexCount);
 }
 
@@ -571,22 +551,18 @@ void SdlRenderer::texturedRect(SDL_Texture* texture, const Affine& world, Rect l
 void SdlRenderer::linePixels(float x0, float y0, float x1, float y1, float halfWidth, Color4B c) {
     float dx = x1 - x0, dy = y1 - y0;
     float len = std::sqrt(dx * dx + dy * dy);
-    if (len < 1e-4f)
-        return;
+    if (len < 1e-4f) return;
     float nx = -dy / len * halfWidth, ny = dx / len * halfWidth;
     const SDL_FPoint p[4] = {{x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}};
-    for (size_t i = 0; i < 4; ++i)
-        vertices_[i] = SDL_Vertex{p[i], toSdl(c), {0, 0}};
+    for (size_t i = 0; i < 4; ++i) vertices_[i] = SDL_Vertex{p[i], toSdl(c), {0, 0}};
     geometry(nullptr, 4, kQuadIndices, 6);
 }
 
 // --- drawing calls ---
 
 void SdlRenderer::drawQuad(const QuadDraw& q) {
-    if (discard_ > 0)
-        return;
-    if (recording_)
-        return recordStencil({StencilCommand::Kind::Quad, q, {}, {}, {}, {}, 0, {}, nullptr});
+    if (discard_ > 0) return;
+    if (recording_) return recordStencil({StencilCommand::Kind::Quad, q, {}, {}, {}, {}, 0, {}, nullptr});
     const Rect local(q.offset.x, q.offset.y, q.size.width, q.size.height);
     if (solidStencil_) {
         quadVertices(q.world, local, Color4B(255, 255, 255, 255));
@@ -624,8 +600,7 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
     }
     const float iw = 1.0f / float(pic.width), ih = 1.0f / float(pic.height);
     const SDL_FPoint uv[4] = {bl, br, tr, tl};
-    for (size_t i = 0; i < 4; ++i)
-        vertices_[i].tex_coord = {uv[i].x * iw, uv[i].y * ih};
+    for (size_t i = 0; i < 4; ++i) vertices_[i].tex_coord = {uv[i].x * iw, uv[i].y * ih};
     SDL_SetTextureBlendMode(pic.texture,
                             q.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(pic.texture,
@@ -655,8 +630,7 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
 // A missing picture: a box of the quad's size with the picture's name in small text.
 void SdlRenderer::drawPlaceholder(const QuadDraw& q) {
     const Rect box(q.offset.x, q.offset.y, q.size.width, q.size.height);
-    if (box.size.width <= 0 || box.size.height <= 0)
-        return;
+    if (box.size.width <= 0 || box.size.height <= 0) return;
     const Color3B& t = q.color;
     quadVertices(q.world, box,
                  Color4B(mul(kPlaceholderFill.r, t.r), mul(kPlaceholderFill.g, t.g),
@@ -669,20 +643,16 @@ void SdlRenderer::drawPlaceholder(const QuadDraw& q) {
                              {box.maxX(), box.minY()},
                              {box.maxX(), box.maxY()},
                              {box.minX(), box.maxY()}};
-    for (int i = 0; i < 4; ++i)
-        toPixels(q.world, corners[i], x[i], y[i]);
-    for (int i = 0; i < 4; ++i)
-        linePixels(x[i], y[i], x[(i + 1) % 4], y[(i + 1) % 4], 0.5f, border);
+    for (int i = 0; i < 4; ++i) toPixels(q.world, corners[i], x[i], y[i]);
+    for (int i = 0; i < 4; ++i) linePixels(x[i], y[i], x[(i + 1) % 4], y[(i + 1) % 4], 0.5f, border);
 
     const int px = std::max(6, static_cast<int>(std::lround(kPlaceholderTextSize * view_.scale)));
     const SdlTextCache::Line* line = text_->line(text_->fallbackFont(), px, 0, q.texture);
-    if (!line)
-        return;
+    if (!line) return;
     const float k = kPlaceholderTextSize / float(px); // points per text pixel
     float w = line->width * k, h = line->height * k;
     float fit = std::min({1.0f, (box.size.width - 4) / w, (box.size.height - 2) / h});
-    if (fit < 0.25f)
-        return; // too small to read
+    if (fit < 0.25f) return; // too small to read
     w *= fit;
     h *= fit;
     Rect at(box.midX() - w / 2, box.midY() - h / 2, w, h);
@@ -691,8 +661,7 @@ void SdlRenderer::drawPlaceholder(const QuadDraw& q) {
 }
 
 void SdlRenderer::drawRect(const Affine& world, Rect local, Color4B c) {
-    if (discard_ > 0 || c.a == 0)
-        return;
+    if (discard_ > 0 || c.a == 0) return;
     if (recording_)
         return recordStencil({StencilCommand::Kind::Rect, {}, world, local, {}, {}, 0, c, nullptr});
     quadVertices(world, local, solidStencil_ ? Color4B(255, 255, 255, 255) : c);
@@ -700,8 +669,7 @@ void SdlRenderer::drawRect(const Affine& world, Rect local, Color4B c) {
 }
 
 void SdlRenderer::drawLine(const Affine& world, Vec2 from, Vec2 to, float width, Color4B c) {
-    if (discard_ > 0 || c.a == 0)
-        return;
+    if (discard_ > 0 || c.a == 0) return;
     if (recording_)
         return recordStencil({StencilCommand::Kind::Line, {}, world, {}, from, to, width, c, nullptr});
     float x0, y0, x1, y1;
@@ -713,8 +681,7 @@ void SdlRenderer::drawLine(const Affine& world, Vec2 from, Vec2 to, float width,
 }
 
 void SdlRenderer::drawCircle(const Affine& world, Vec2 center, float radius, Color4B c) {
-    if (discard_ > 0 || c.a == 0 || !(radius > 0))
-        return;
+    if (discard_ > 0 || c.a == 0 || !(radius > 0)) return;
     if (recording_)
         return recordStencil({StencilCommand::Kind::Circle, {}, world, {}, center, {}, radius, c, nullptr});
     SDL_Color color = toSdl(solidStencil_ ? Color4B(255, 255, 255, 255) : c);
@@ -733,20 +700,16 @@ void SdlRenderer::drawCircle(const Affine& world, Vec2 center, float radius, Col
 }
 
 void SdlRenderer::drawText(const Node& label, const Affine& world) {
-    if (discard_ > 0)
-        return;
-    if (recording_)
-        return recordStencil({StencilCommand::Kind::Text, {}, world, {}, {}, {}, 0, {}, &label});
+    if (discard_ > 0) return;
+    if (recording_) return recordStencil({StencilCommand::Kind::Text, {}, world, {}, {}, {}, 0, {}, &label});
     const Color3B c = label.getDisplayedColor();
     const Color4B color(c.r, c.g, c.b, label.getDisplayedOpacity());
-    if (color.a == 0)
-        return;
+    if (color.a == 0) return;
     if (const auto* ttf = dynamic_cast<const LabelTTF*>(&label)) {
         drawTtfLines(world, ttf->lines(), ttf->getString(), text_->fontFor(ttf->getFontName()),
                      ttf->getFontSize(), ttf->lineHeight(), ttf->getHorizontalAlignment(), color, ttf);
     } else if (const auto* bm = dynamic_cast<const LabelBMFont*>(&label)) {
-        if (drawBitmapLines(*bm, world, color))
-            return;
+        if (drawBitmapLines(*bm, world, color)) return;
         // Without its pictures the text is still shown, in the fallback font at the font's size.
         float size = LabelBMFont::kFallbackSize;
         if (const BMFont* f = bm->font())
@@ -759,20 +722,17 @@ void SdlRenderer::drawText(const Node& label, const Affine& world) {
 void SdlRenderer::drawTtfLines(const Affine& world, const std::vector<TextLayout::Line>& lines,
                                std::string_view text, int font, float fontSize, float lineHeight,
                                TextHAlign align, Color4B color, const LabelTTF* effects) {
-    if (font < 0 || !(fontSize > 0))
-        return;
+    if (font < 0 || !(fontSize > 0)) return;
     const int px =
         std::clamp(static_cast<int>(std::lround(fontSize * view_.scale)), 1, SdlTextCache::kMaxPixelSize);
     const float k = fontSize / float(px); // points per text pixel
     const bool shadow = effects && effects->getShadow().enabled && effects->getShadow().opacity > 0;
     const bool outline = effects && effects->getOutline().enabled && effects->getOutline().width > 0;
     for (const TextLayout::Line& ln : lines) {
-        if (ln.end <= ln.begin || ln.end > text.size())
-            continue;
+        if (ln.end <= ln.begin || ln.end > text.size()) continue;
         std::string_view s = text.substr(ln.begin, ln.end - ln.begin);
         const SdlTextCache::Line* line = text_->line(font, px, 0, s);
-        if (!line)
-            continue;
+        if (!line) continue;
         const float w = line->width * k, h = line->height * k;
         float x = ln.origin.x;
         if (align == TextHAlign::Center)
@@ -802,16 +762,13 @@ void SdlRenderer::drawTtfLines(const Affine& world, const std::vector<TextLayout
 
 bool SdlRenderer::drawBitmapLines(const LabelBMFont& label, const Affine& world, Color4B color) {
     const BMFont* font = label.font();
-    if (!font || font->pages().empty())
-        return false;
+    if (!font || font->pages().empty()) return false;
     for (const std::string& page : font->pages())
-        if (page.empty() || !pictures_->get(page).texture)
-            return false;
+        if (page.empty() || !pictures_->get(page).texture) return false;
     const std::string& text = label.getString();
     const float lineHeight = font->lineHeight();
     for (const TextLayout::Line& ln : label.lines()) {
-        if (ln.end > text.size())
-            continue;
+        if (ln.end > text.size()) continue;
         float pen = ln.origin.x;
         const float top = ln.origin.y + lineHeight;
         char32_t prev = 0;
@@ -820,10 +777,8 @@ bool SdlRenderer::drawBitmapLines(const LabelBMFont& label, const Affine& world,
             char32_t cp = utf8::decode(text, i, len);
             i += len;
             const BMFont::Glyph* g = font->glyph(cp);
-            if (!g)
-                continue;
-            if (prev)
-                pen += font->kerning(prev, cp);
+            if (!g) continue;
+            if (prev) pen += font->kerning(prev, cp);
             prev = cp;
             const size_t page = static_cast<size_t>(g->page);
             if (page < font->pages().size() && g->source.size.width > 0 && g->source.size.height > 0) {

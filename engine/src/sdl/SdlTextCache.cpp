@@ -15,18 +15,15 @@ constexpr int kProbeSize = 16;
 
 bool isFontFileName(std::string_view name) {
     size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos)
-        return false;
+    if (dot == std::string_view::npos) return false;
     std::string ext(name.substr(dot + 1));
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext == "ttf" || ext == "otf" || ext == "ttc";
 }
 
 bool opens(const std::string& path) {
     TTF_Font* f = TTF_OpenFont(path.c_str(), kProbeSize);
-    if (!f)
-        return false;
+    if (!f) return false;
     TTF_CloseFont(f);
     return true;
 }
@@ -50,17 +47,13 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::string fallbackFont) : r
 
 SdlTextCache::~SdlTextCache() {
     for (auto& [key, line] : lines_)
-        if (line.texture)
-            SDL_DestroyTexture(line.texture);
-    for (auto& [key, font] : fonts_)
-        TTF_CloseFont(font);
-    if (ttfReady_)
-        TTF_Quit();
+        if (line.texture) SDL_DestroyTexture(line.texture);
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    if (ttfReady_) TTF_Quit();
 }
 
 int SdlTextCache::fontFor(std::string_view fontName) {
-    if (auto it = byName_.find(fontName); it != byName_.end())
-        return it->second;
+    if (auto it = byName_.find(fontName); it != byName_.end()) return it->second;
     int id = fallback_;
     bool safe = !fontName.empty() && (fontName.front() == '/' || FileUtils::isSafeRelativePath(fontName));
     if (ttfReady_ && safe && isFontFileName(fontName)) {
@@ -81,16 +74,14 @@ int SdlTextCache::fontFor(std::string_view fontName) {
 
 TTF_Font* SdlTextCache::openFont(int font, int pixelSize) {
     uint64_t key = (uint64_t(uint32_t(font)) << 32) | uint32_t(pixelSize);
-    if (auto it = fonts_.find(key); it != fonts_.end())
-        return it->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(files_[static_cast<size_t>(font)].c_str(), pixelSize);
     fonts_.emplace(key, f); // a failure is kept too, so it is not retried every frame
     return f;
 }
 
 const SdlTextCache::Line* SdlTextCache::line(int font, int pixelSize, int outline, std::string_view text) {
-    if (font < 0 || static_cast<size_t>(font) >= files_.size() || text.empty())
-        return nullptr;
+    if (font < 0 || static_cast<size_t>(font) >= files_.size() || text.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     outline = std::clamp(outline, 0, pixelSize);
     auto it = lines_.find(Key{font, pixelSize, outline, text});
@@ -101,8 +92,7 @@ const SdlTextCache::Line* SdlTextCache::line(int font, int pixelSize, int outlin
             TTF_SetFontOutline(f, outline);
             SDL_Surface* s = TTF_RenderUTF8_Blended(f, scratch_.c_str(), SDL_Color{255, 255, 255, 255});
             TTF_SetFontOutline(f, 0);
-            if (s)
-                made.texture = uploadSurface(renderer_, s, made.width, made.height);
+            if (s) made.texture = uploadSurface(renderer_, s, made.width, made.height);
         }
         it = lines_.emplace(OwnedKey{font, pixelSize, outline, std::string(text)}, made).first;
     }
@@ -112,12 +102,10 @@ const SdlTextCache::Line* SdlTextCache::line(int font, int pixelSize, int outlin
 
 void SdlTextCache::endFrame() {
     ++frame_;
-    if (frame_ % 60 != 0)
-        return;
+    if (frame_ % 60 != 0) return;
     for (auto it = lines_.begin(); it != lines_.end();) {
         if (it->second.lastUsed + kKeepFrames < frame_) {
-            if (it->second.texture)
-                SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = lines_.erase(it);
         } else {
             ++it;

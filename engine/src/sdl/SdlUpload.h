@@ -11,8 +11,7 @@ inline SDL_Texture* uploadSurface(SDL_Renderer* renderer, SDL_Surface* surface, 
     width = surface->w;
     height = surface->h;
     SDL_FreeSurface(surface);
-    if (texture)
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
 }
 

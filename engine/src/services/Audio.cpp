@@ -8,7 +8,7 @@ namespace {
 
 // Plays nothing and keeps no record; remembers only the volumes a caller may read back.
 class NullAudio : public Audio {
-public:
+  public:
     void playBackgroundMusic(const std::string&, bool) override {}
     void stopBackgroundMusic() override {}
     void pauseBackgroundMusic() override {}
@@ -24,7 +24,7 @@ public:
     float getEffectsVolume() const override { return effects_; }
     void end() override {}
 
-private:
+  private:
     float music_ = 1;
     float effects_ = 1;
 };
@@ -43,6 +43,8 @@ Audio& Audio::get() {
 }
 
 // nullptr restores the silent default.
-void Audio::set(std::shared_ptr<Audio> audio) { slot() = std::move(audio); }
+void Audio::set(std::shared_ptr<Audio> audio) {
+    slot() = std::move(audio);
+}
 
 } // namespace eng

@@ -10,7 +10,7 @@ namespace {
 
 // The real wall clock and the system's time zone.
 class SystemClock : public Clock {
-public:
+  public:
     double now() const override { return static_cast<double>(std::time(nullptr)); }
     int localDayOfMonth() const override {
         std::time_t t = std::time(nullptr);
@@ -34,7 +34,9 @@ Clock& Clock::get() {
 }
 
 // nullptr restores the system clock.
-void Clock::set(std::shared_ptr<Clock> clock) { slot() = std::move(clock); }
+void Clock::set(std::shared_ptr<Clock> clock) {
+    slot() = std::move(clock);
+}
 
 int ManualClock::localDayOfMonth() const {
     // Clamped inside the calendar's year range so that no conversion overflows.

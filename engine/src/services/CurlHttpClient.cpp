@@ -91,8 +91,10 @@ void discardFile(Transfer& t) {
 }
 
 class CurlHttpClient final : public HttpClient, public std::enable_shared_from_this<CurlHttpClient> {
-public:
-    explicit CurlHttpClient(CURLM* multi) : multi_(multi) { worker_ = std::thread([this] { run(); }); }
+  public:
+    explicit CurlHttpClient(CURLM* multi) : multi_(multi) {
+        worker_ = std::thread([this] { run(); });
+    }
 
     // Stops the worker with requests still out; no callback runs after this.
     ~CurlHttpClient() override {
@@ -181,7 +183,7 @@ public:
                               [this] { return busy_ == 0; });
     }
 
-private:
+  private:
     struct Callback {
         ResponseFn response;
         DownloadFn download;

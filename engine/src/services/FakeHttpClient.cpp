@@ -107,7 +107,9 @@ bool FakeHttpClient::answer(uint64_t id, std::string body, long status) {
     return queue(id, Kind::Post, HttpResponse{true, status, std::move(body)});
 }
 
-bool FakeHttpClient::answerNoBody(uint64_t id) { return queue(id, Kind::Post, HttpResponse{}); }
+bool FakeHttpClient::answerNoBody(uint64_t id) {
+    return queue(id, Kind::Post, HttpResponse{});
+}
 
 bool FakeHttpClient::answerGarbage(uint64_t id) {
     static constexpr char kGarbage[] = "\xff\xfe<ht\0ml>{\"res\x80ult\":";

@@ -14,7 +14,7 @@ namespace {
 std::unique_ptr<FileUtils> gFiles;
 
 bool isRegularFile(const std::string& p) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -29,9 +29,13 @@ FileUtils& FileUtils::getInstance() {
     return *gFiles;
 }
 
-void FileUtils::resetInstance() { gFiles = std::make_unique<FileUtils>(); }
+void FileUtils::resetInstance() {
+    gFiles = std::make_unique<FileUtils>();
+}
 
-void FileUtils::setResourceRoot(std::string root) { root_ = root.empty() ? root : withSlash(std::move(root)); }
+void FileUtils::setResourceRoot(std::string root) {
+    root_ = root.empty() ? root : withSlash(std::move(root));
+}
 
 std::string FileUtils::resolve(std::string path) const {
     if (!path.empty() && path.front() != '/' && !root_.empty()) path = root_ + path;
@@ -68,7 +72,9 @@ std::string FileUtils::fullPathForFilename(std::string_view name) const {
     return {};
 }
 
-bool FileUtils::isFileExist(std::string_view name) const { return !fullPathForFilename(name).empty(); }
+bool FileUtils::isFileExist(std::string_view name) const {
+    return !fullPathForFilename(name).empty();
+}
 
 void FileUtils::setWritablePath(std::string path) {
     writable_ = withSlash(std::move(path));

@@ -10,7 +10,7 @@ namespace {
 // Stands in while no backend is set: each request fails with no reply at the next deliver().
 // A download never touches its file.
 class NoReplyHttpClient final : public HttpClient, public std::enable_shared_from_this<NoReplyHttpClient> {
-public:
+  public:
     uint64_t post(const std::string&, const std::string&, int, ResponseFn done) override {
         queued_.push_back({++lastId_, std::move(done), nullptr});
         return lastId_;
@@ -34,7 +34,7 @@ public:
     size_t inFlight() const override { return queued_.size(); }
     bool waitForIdle(double) override { return true; }
 
-private:
+  private:
     struct Queued {
         uint64_t id;
         ResponseFn response;
@@ -58,6 +58,8 @@ HttpClient& HttpClient::get() {
 }
 
 // nullptr restores the no-reply default.
-void HttpClient::set(std::shared_ptr<HttpClient> client) { slot() = std::move(client); }
+void HttpClient::set(std::shared_ptr<HttpClient> client) {
+    slot() = std::move(client);
+}
 
 } // namespace eng

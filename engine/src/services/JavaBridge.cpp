@@ -19,6 +19,8 @@ JavaBridge& JavaBridge::get() {
 }
 
 // nullptr restores a fresh recording default.
-void JavaBridge::set(std::shared_ptr<JavaBridge> bridge) { slot() = std::move(bridge); }
+void JavaBridge::set(std::shared_ptr<JavaBridge> bridge) {
+    slot() = std::move(bridge);
+}
 
 } // namespace eng

@@ -11,7 +11,9 @@ std::map<std::string, JavaNatives::Native, std::less<>>& table() {
 }
 } // namespace
 
-void JavaNatives::registerNative(std::string name, Native fn) { table()[std::move(name)] = std::move(fn); }
+void JavaNatives::registerNative(std::string name, Native fn) {
+    table()[std::move(name)] = std::move(fn);
+}
 
 bool JavaNatives::deliver(std::string_view name, const std::vector<std::string>& args) {
     auto it = table().find(name);
@@ -27,6 +29,8 @@ std::vector<std::string> JavaNatives::names() {
     return out;
 }
 
-void JavaNatives::clear() { table().clear(); }
+void JavaNatives::clear() {
+    table().clear();
+}
 
 } // namespace eng

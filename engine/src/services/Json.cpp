@@ -27,7 +27,7 @@ namespace eng {
 // of a number, so every read checks the position against the tape length and every string
 // against the string buffer: a stale handle reads as some value or a default, never out of bounds.
 class JsonDocumentImpl {
-public:
+  public:
     static constexpr uint32_t kNone = 0; // never a value: [0] is the root word
 
     bool parse(std::string_view text);
@@ -45,7 +45,7 @@ public:
     // The first member named `key` of the object at `p`, or kNone.
     uint32_t member(uint32_t p, std::string_view key) const;
 
-private:
+  private:
     const uint64_t* tape() const { return tape_.data(); }
     inline bool stringOf(uint64_t word, std::string_view& out) const;
     // Position past the value at `q`, where q < limit <= tapeLength_ and a container must close
@@ -60,10 +60,10 @@ private:
 
     std::vector<uint64_t> tape_;
     std::vector<char> strings_; // a copy of the text, its strings decoded in place
-    uint32_t tapeLength_ = 0; // words of the current tape; 0 when there is none
-    size_t stringBytes_ = 0;  // bytes of strings_ that every string lies within
-    size_t sizedFor_ = 0;     // longest text the buffers grew for since they were last dropped
-    uint64_t generation_ = 0; // unique per successful parse, keys the element hints
+    uint32_t tapeLength_ = 0;   // words of the current tape; 0 when there is none
+    size_t stringBytes_ = 0;    // bytes of strings_ that every string lies within
+    size_t sizedFor_ = 0;       // longest text the buffers grew for since they were last dropped
+    uint64_t generation_ = 0;   // unique per successful parse, keys the element hints
 };
 
 namespace {
@@ -118,8 +118,10 @@ bool tinyMagnitude(std::string_view s) {
     if (i < s.size() && s[i] == '.')
         for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
             if (seenDigit) continue;
-            if (s[i] != '0') seenDigit = true;
-            else --place;
+            if (s[i] != '0')
+                seenDigit = true;
+            else
+                --place;
         }
     if (!seenDigit) return true;
     int64_t exponent = 0;
@@ -135,7 +137,7 @@ bool tinyMagnitude(std::string_view s) {
 
 // Writes the reader's events to the tape. Returning false stops the parse as a failure.
 class TapeWriter : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TapeWriter> {
-public:
+  public:
     TapeWriter(std::vector<uint64_t>& tape, const char* base) : tape_(tape), base_(base) {}
 
     bool Null() { return put(tapeWord('n')); }
@@ -148,7 +150,7 @@ public:
     bool EndObject(rapidjson::SizeType members) { return close('{', '}', members); }
     bool EndArray(rapidjson::SizeType elements) { return close('[', ']', elements); }
 
-private:
+  private:
     bool put(uint64_t w) {
         tape_.push_back(w);
         return true;
@@ -218,11 +220,13 @@ private:
     }
 
     std::vector<uint64_t>& tape_;
-    const char* base_; // of the string buffer
+    const char* base_;           // of the string buffer
     std::vector<uint32_t> open_; // positions of the containers still open
 };
 
-bool isJsonSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+bool isJsonSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
 
 // Array elements are found by walking the tape; a loop over a long array would make that
 // quadratic, so the last few elements reached (per thread, keyed by the parse they belong to)
@@ -397,7 +401,9 @@ uint32_t JsonDocumentImpl::member(uint32_t p, std::string_view key) const {
 
 namespace {
 
-uint8_t tagOf(const JsonDocumentImpl* doc, uint32_t p) { return doc ? doc->tag(p) : 0; }
+uint8_t tagOf(const JsonDocumentImpl* doc, uint32_t p) {
+    return doc ? doc->tag(p) : 0;
+}
 
 bool isValueTag(uint8_t t) {
     switch (t) {
@@ -416,7 +422,9 @@ bool isValueTag(uint8_t t) {
     }
 }
 
-bool isNumberTag(uint8_t t) { return t == 'l' || t == 'u' || t == 'd'; }
+bool isNumberTag(uint8_t t) {
+    return t == 'l' || t == 'u' || t == 'd';
+}
 
 double doubleOf(uint64_t word) {
     double d = 0;
@@ -450,17 +458,27 @@ bool toInt64(const JsonDocumentImpl* doc, uint32_t p, int64_t& out) {
 
 } // namespace
 
-bool JsonValue::isMissing() const { return !isValueTag(tagOf(doc_, index_)); }
+bool JsonValue::isMissing() const {
+    return !isValueTag(tagOf(doc_, index_));
+}
 
 bool JsonValue::isNull() const {
     uint8_t t = tagOf(doc_, index_);
     return t == 'n' || !isValueTag(t);
 }
 
-bool JsonValue::isObject() const { return tagOf(doc_, index_) == '{'; }
-bool JsonValue::isArray() const { return tagOf(doc_, index_) == '['; }
-bool JsonValue::isString() const { return tagOf(doc_, index_) == '"'; }
-bool JsonValue::isNumber() const { return isNumberTag(tagOf(doc_, index_)); }
+bool JsonValue::isObject() const {
+    return tagOf(doc_, index_) == '{';
+}
+bool JsonValue::isArray() const {
+    return tagOf(doc_, index_) == '[';
+}
+bool JsonValue::isString() const {
+    return tagOf(doc_, index_) == '"';
+}
+bool JsonValue::isNumber() const {
+    return isNumberTag(tagOf(doc_, index_));
+}
 
 bool JsonValue::isBool() const {
     uint8_t t = tagOf(doc_, index_);
@@ -480,9 +498,13 @@ JsonValue JsonValue::operator[](size_t index) const {
     return p == JsonDocumentImpl::kNone ? JsonValue() : JsonValue(doc_, p);
 }
 
-bool JsonValue::has(std::string_view key) const { return !(*this)[key].isMissing(); }
+bool JsonValue::has(std::string_view key) const {
+    return !(*this)[key].isMissing();
+}
 
-size_t JsonValue::size() const { return doc_ ? doc_->count(index_) : 0; }
+size_t JsonValue::size() const {
+    return doc_ ? doc_->count(index_) : 0;
+}
 
 // Whole numbers only: a number with a fraction or outside the range reads as the default.
 int64_t JsonValue::asInt64(int64_t def) const {
@@ -526,7 +548,9 @@ std::string_view JsonValue::asStringView(std::string_view def) const {
     return doc_ && doc_->string(index_, s) ? s : def;
 }
 
-std::string JsonValue::asString(std::string_view def) const { return std::string(asStringView(def)); }
+std::string JsonValue::asString(std::string_view def) const {
+    return std::string(asStringView(def));
+}
 
 int JsonValue::asIntText(int def) const {
     if (isNumber()) return asInt(def);
@@ -574,6 +598,8 @@ bool JsonDocument::parse(std::string_view text) {
 }
 
 // The root value starts right after the tape's opening word.
-JsonValue JsonDocument::root() const { return ok_ && impl_ ? JsonValue(impl_.get(), 1) : JsonValue(); }
+JsonValue JsonDocument::root() const {
+    return ok_ && impl_ ? JsonValue(impl_.get(), 1) : JsonValue();
+}
 
 } // namespace eng

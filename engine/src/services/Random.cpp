@@ -16,7 +16,9 @@ Random& Random::get() {
 }
 
 // nullptr restores a fresh default generator.
-void Random::set(std::shared_ptr<Random> random) { slot() = std::move(random); }
+void Random::set(std::shared_ptr<Random> random) {
+    slot() = std::move(random);
+}
 
 // xorshift64*: the top 53 bits of the scrambled state give a double in [0, 1).
 double SeededRandom::next01() {

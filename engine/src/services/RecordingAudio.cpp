@@ -6,7 +6,9 @@ namespace eng {
 
 namespace {
 // NaN and out-of-range volumes land inside 0..1.
-float clampVolume(float v) { return v >= 0 ? std::min(v, 1.0f) : 0.0f; }
+float clampVolume(float v) {
+    return v >= 0 ? std::min(v, 1.0f) : 0.0f;
+}
 } // namespace
 
 void RecordingAudio::record(const char* method, const std::string& file, bool loop) {
@@ -36,7 +38,9 @@ void RecordingAudio::resumeBackgroundMusic() {
     record("resumeBackgroundMusic");
 }
 
-void RecordingAudio::preloadBackgroundMusic(const std::string& file) { record("preloadBackgroundMusic", file); }
+void RecordingAudio::preloadBackgroundMusic(const std::string& file) {
+    record("preloadBackgroundMusic", file);
+}
 
 void RecordingAudio::setBackgroundMusicVolume(float v) {
     musicVolume_ = clampVolume(v);
@@ -48,9 +52,13 @@ unsigned RecordingAudio::playEffect(const std::string& file) {
     return nextEffect_++;
 }
 
-void RecordingAudio::stopAllEffects() { record("stopAllEffects"); }
+void RecordingAudio::stopAllEffects() {
+    record("stopAllEffects");
+}
 
-void RecordingAudio::preloadEffect(const std::string& file) { record("preloadEffect", file); }
+void RecordingAudio::preloadEffect(const std::string& file) {
+    record("preloadEffect", file);
+}
 
 void RecordingAudio::setEffectsVolume(float v) {
     effectsVolume_ = clampVolume(v);

@@ -57,7 +57,7 @@ bool readRegularFile(const std::string& path, std::string& out) {
     // O_NONBLOCK: a FIFO at the path must not hang the start-up; it is refused below.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat st{};
+    struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     char buf[16384];
     while (ok) {
@@ -110,9 +110,13 @@ UserDefault& UserDefault::getInstance() {
     return *store;
 }
 
-void UserDefault::resetInstance() { instance().reset(); }
+void UserDefault::resetInstance() {
+    instance().reset();
+}
 
-void UserDefault::setBeforeRenameForTesting(BeforeRename hook) { beforeRename() = std::move(hook); }
+void UserDefault::setBeforeRenameForTesting(BeforeRename hook) {
+    beforeRename() = std::move(hook);
+}
 
 // A missing, unreadable or damaged file gives empty settings; the next flush replaces it.
 UserDefault::UserDefault(std::string path) : path_(std::move(path)) {
@@ -154,7 +158,9 @@ double UserDefault::getDoubleForKey(std::string_view key, double def) const {
     return it != values_.end() && parseAll(it->second, v) && std::isfinite(v) ? v : def;
 }
 
-void UserDefault::setIntegerForKey(std::string_view key, int v) { values_[std::string(key)] = std::to_string(v); }
+void UserDefault::setIntegerForKey(std::string_view key, int v) {
+    values_[std::string(key)] = std::to_string(v);
+}
 
 void UserDefault::setBoolForKey(std::string_view key, bool v) {
     values_[std::string(key)] = v ? "true" : "false";
@@ -171,7 +177,9 @@ void UserDefault::setDoubleForKey(std::string_view key, double v) {
     values_[std::string(key)] = ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
-bool UserDefault::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool UserDefault::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void UserDefault::removeKey(std::string_view key) {
     auto it = values_.find(key);

@@ -25,7 +25,6 @@
 
 namespace eng::test {
 
-
 Harness::Harness() {
     Director::resetInstance();
     FileUtils::resetInstance();
@@ -92,11 +91,19 @@ void Harness::run(const Ptr<Scene>& scene) {
     stepFrames(1);
 }
 
-Node* Harness::stage() const { return SceneQuery::stage(); }
+Node* Harness::stage() const {
+    return SceneQuery::stage();
+}
 
-void Harness::touchDown(Vec2 p, int finger) { director().getTouchDispatcher().touchBegan(finger, p); }
-void Harness::touchMove(Vec2 p, int finger) { director().getTouchDispatcher().touchMoved(finger, p); }
-void Harness::touchUp(Vec2 p, int finger) { director().getTouchDispatcher().touchEnded(finger, p); }
+void Harness::touchDown(Vec2 p, int finger) {
+    director().getTouchDispatcher().touchBegan(finger, p);
+}
+void Harness::touchMove(Vec2 p, int finger) {
+    director().getTouchDispatcher().touchMoved(finger, p);
+}
+void Harness::touchUp(Vec2 p, int finger) {
+    director().getTouchDispatcher().touchEnded(finger, p);
+}
 
 void Harness::tap(Vec2 p) {
     touchDown(p);
@@ -116,14 +123,30 @@ void Harness::drag(Vec2 from, Vec2 to, float seconds) {
     stepFrames(1);
 }
 
-bool Harness::isShown(const Node* n) { return SceneQuery::isShown(n); }
-std::vector<Node*> Harness::visibleNodes() const { return SceneQuery::visibleNodes(); }
-std::vector<std::string> Harness::visibleTexts() const { return SceneQuery::visibleTexts(); }
-Node* Harness::findText(std::string_view contains) const { return SceneQuery::findText(contains); }
-Node* Harness::findPicture(std::string_view name) const { return SceneQuery::findPicture(name); }
-Node* Harness::byTagPath(std::initializer_list<int> tags) const { return SceneQuery::byTagPath(tags); }
-Vec2 Harness::worldCenter(const Node* n) { return SceneQuery::worldCenter(n); }
-std::string Harness::dump() const { return SceneQuery::dump(); }
+bool Harness::isShown(const Node* n) {
+    return SceneQuery::isShown(n);
+}
+std::vector<Node*> Harness::visibleNodes() const {
+    return SceneQuery::visibleNodes();
+}
+std::vector<std::string> Harness::visibleTexts() const {
+    return SceneQuery::visibleTexts();
+}
+Node* Harness::findText(std::string_view contains) const {
+    return SceneQuery::findText(contains);
+}
+Node* Harness::findPicture(std::string_view name) const {
+    return SceneQuery::findPicture(name);
+}
+Node* Harness::byTagPath(std::initializer_list<int> tags) const {
+    return SceneQuery::byTagPath(tags);
+}
+Vec2 Harness::worldCenter(const Node* n) {
+    return SceneQuery::worldCenter(n);
+}
+std::string Harness::dump() const {
+    return SceneQuery::dump();
+}
 
 bool Harness::tapText(std::string_view text) {
     Node* n = findText(text);

@@ -62,7 +62,9 @@ EditBox::~EditBox() {
     if (gFocused == this) gFocused = nullptr;
 }
 
-EditBox* EditBox::focused() { return gFocused; }
+EditBox* EditBox::focused() {
+    return gFocused;
+}
 
 size_t EditBox::characterCount(std::string_view text) {
     size_t n = 0;
@@ -127,12 +129,15 @@ void EditBox::refreshLabel() {
 
 bool EditBox::allows(char32_t c) const {
     switch (inputMode_) {
-    case InputMode::Numeric: return c >= '0' && c <= '9';
-    case InputMode::PhoneNumber: return (c >= '0' && c <= '9') || c == '*' || c == '#' || c == '+';
+    case InputMode::Numeric:
+        return c >= '0' && c <= '9';
+    case InputMode::PhoneNumber:
+        return (c >= '0' && c <= '9') || c == '*' || c == '#' || c == '+';
     case InputMode::Any:
         if (c == '\n') return true;
         [[fallthrough]];
-    case InputMode::SingleLine: return c >= 0x20 && c != 0x7F;
+    case InputMode::SingleLine:
+        return c >= 0x20 && c != 0x7F;
     }
     return false;
 }

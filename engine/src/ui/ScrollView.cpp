@@ -19,7 +19,9 @@ constexpr float kMinSpeed = 30;
 constexpr double kFlingWindow = 0.1;
 constexpr double kMinMoveInterval = 1.0 / 60;
 
-float clampf(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
+float clampf(float v, float lo, float hi) {
+    return std::min(std::max(v, lo), hi);
+}
 } // namespace
 
 Ptr<ScrollView> ScrollView::create(Size viewSize, Node* container) {
@@ -50,9 +52,13 @@ void ScrollView::setContentSize(Size size) {
     moveTo(getContentOffset(), true);
 }
 
-Size ScrollView::getContentSize() const { return container_ ? container_->getContentSize() : Size(); }
+Size ScrollView::getContentSize() const {
+    return container_ ? container_->getContentSize() : Size();
+}
 
-Vec2 ScrollView::getContentOffset() const { return container_->getPosition(); }
+Vec2 ScrollView::getContentOffset() const {
+    return container_->getPosition();
+}
 
 Vec2 ScrollView::minContainerOffset() const {
     Size c = container_->getContentSize();
@@ -71,7 +77,9 @@ Vec2 ScrollView::clamped(Vec2 o) const {
     return {clampf(o.x, lo.x, hi.x), clampf(o.y, lo.y, hi.y)};
 }
 
-bool ScrollView::isWithinLimits(Vec2 o) const { return clamped(o) == o; }
+bool ScrollView::isWithinLimits(Vec2 o) const {
+    return clamped(o) == o;
+}
 
 void ScrollView::setContentOffset(Vec2 offset, bool animated) {
     stopMotion();
@@ -218,7 +226,9 @@ void ScrollView::onTouchCancelled(Touch& touch) {
     if (!isWithinLimits(getContentOffset())) animateTo(clamped(getContentOffset()));
 }
 
-void ScrollView::endTouch() { touchId_ = -1; }
+void ScrollView::endTouch() {
+    touchId_ = -1;
+}
 
 void ScrollView::visit(Renderer& r) {
     if (!isVisible()) return;
@@ -227,7 +237,8 @@ void ScrollView::visit(Renderer& r) {
         return;
     }
     r.beginStencil(1, false);
-    r.drawRect(nodeToWorldTransform(), Rect(0, 0, viewSize_.width, viewSize_.height), Color4B(255, 255, 255, 255));
+    r.drawRect(nodeToWorldTransform(), Rect(0, 0, viewSize_.width, viewSize_.height),
+               Color4B(255, 255, 255, 255));
     r.beginClippedContent();
     Node::visit(r);
     r.endClip();

@@ -8,7 +8,9 @@
 namespace eng {
 
 namespace {
-float validLength(float v) { return std::isfinite(v) && v > 0 ? v : 0; }
+float validLength(float v) {
+    return std::isfinite(v) && v > 0 ? v : 0;
+}
 } // namespace
 
 Ptr<TableView> TableView::create(TableViewDataSource* source, Size viewSize, Node* container) {
@@ -110,7 +112,9 @@ int TableView::indexAtDistance(float d) const {
     return static_cast<int>(it - starts_.begin()) - 1;
 }
 
-void TableView::onScrolled() { layoutCells(); }
+void TableView::onScrolled() {
+    layoutCells();
+}
 
 // Parks the rows that left the view and asks for those that entered it. Runs on every change of
 // the offset, so it costs the rows in view plus two binary searches.
@@ -134,8 +138,11 @@ void TableView::layoutCells() {
         d0 = -offset.y;
         d1 = d0 + view.height;
     }
-    const int first = std::max(0, static_cast<int>(std::upper_bound(starts_.begin(), starts_.end(), d0) - starts_.begin()) - 1);
-    const int last = std::min(count_ - 1, static_cast<int>(std::lower_bound(starts_.begin(), starts_.end(), d1) - starts_.begin()) - 1);
+    const int first = std::max(
+        0, static_cast<int>(std::upper_bound(starts_.begin(), starts_.end(), d0) - starts_.begin()) - 1);
+    const int last = std::min(
+        count_ - 1,
+        static_cast<int>(std::lower_bound(starts_.begin(), starts_.end(), d1) - starts_.begin()) - 1);
 
     for (size_t i = used_.size(); i-- > 0;) {
         if (i >= used_.size()) continue; // a cell's exit may have changed the list

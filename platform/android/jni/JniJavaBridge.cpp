@@ -49,7 +49,8 @@ bool JniJavaBridge::callStaticVoid(const std::string& className, const std::stri
 }
 
 std::optional<int> JniJavaBridge::callStaticInt(const std::string& className, const std::string& method,
-                                                const std::string& signature, const std::vector<std::string>& args) {
+                                                const std::string& signature,
+                                                const std::vector<std::string>& args) {
     Call call;
     if (!prepare(call, className, method, signature, args)) return std::nullopt;
     jint result = call.env->CallStaticIntMethodA(call.cls, call.id, call.args.data());

@@ -6,7 +6,7 @@
 #include "eng/JavaBridge.h"
 
 class JniJavaBridge : public eng::JavaBridge {
-public:
+  public:
     // `activity` is a global reference to the activity class, used for calls naming it.
     JniJavaBridge(JavaVM* vm, jclass activity, std::string activityPath)
         : vm_(vm), activity_(activity), activityPath_(std::move(activityPath)) {}
@@ -14,9 +14,10 @@ public:
     bool callStaticVoid(const std::string& className, const std::string& method, const std::string& signature,
                         const std::vector<std::string>& args) override;
     std::optional<int> callStaticInt(const std::string& className, const std::string& method,
-                                     const std::string& signature, const std::vector<std::string>& args) override;
+                                     const std::string& signature,
+                                     const std::vector<std::string>& args) override;
 
-private:
+  private:
     // Finds the class and the method and makes the string arguments; false when not found.
     struct Call {
         JNIEnv* env = nullptr;
@@ -26,8 +27,8 @@ private:
         std::vector<jvalue> args;
         ~Call();
     };
-    bool prepare(Call& call, const std::string& className, const std::string& method, const std::string& signature,
-                 const std::vector<std::string>& args);
+    bool prepare(Call& call, const std::string& className, const std::string& method,
+                 const std::string& signature, const std::vector<std::string>& args);
     JavaVM* vm_;
     jclass activity_;
     std::string activityPath_;

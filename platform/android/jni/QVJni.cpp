@@ -27,18 +27,28 @@ std::string text(JNIEnv* env, jstring s) {
     return out;
 }
 
-void deliver(const char* name, std::vector<std::string> args) { eng::JavaNatives::deliver(name, args); }
+void deliver(const char* name, std::vector<std::string> args) {
+    eng::JavaNatives::deliver(name, args);
+}
 
 void purchaseSuccess(JNIEnv* env, jobject, jstring receipt, jstring signature) {
     deliver(QVNatives::kPurchaseSuccess, {text(env, receipt), text(env, signature)});
 }
-void purchaseFailed(JNIEnv*, jobject) { deliver(QVNatives::kPurchaseFailed, {}); }
+void purchaseFailed(JNIEnv*, jobject) {
+    deliver(QVNatives::kPurchaseFailed, {});
+}
 void purchaseFailedWithMessage(JNIEnv* env, jobject, jstring message) {
     deliver(QVNatives::kPurchaseFailedWithMessage, {text(env, message)});
 }
-void notification(JNIEnv* env, jobject, jstring t) { deliver(QVNatives::kNotification, {text(env, t)}); }
-void deviceToken(JNIEnv* env, jobject, jstring t) { deliver(QVNatives::kDeviceToken, {text(env, t)}); }
-void lobiRoom(JNIEnv* env, jobject, jstring id) { deliver(QVNatives::kLobiRoom, {text(env, id)}); }
+void notification(JNIEnv* env, jobject, jstring t) {
+    deliver(QVNatives::kNotification, {text(env, t)});
+}
+void deviceToken(JNIEnv* env, jobject, jstring t) {
+    deliver(QVNatives::kDeviceToken, {text(env, t)});
+}
+void lobiRoom(JNIEnv* env, jobject, jstring id) {
+    deliver(QVNatives::kLobiRoom, {text(env, id)});
+}
 
 constexpr const char* kOneText = "(Ljava/lang/String;)V";
 
@@ -60,7 +70,8 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     env->DeleteLocalRef(local);
 
     const JNINativeMethod natives[] = {
-        {const_cast<char*>(QVNatives::kPurchaseSuccess), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)V"),
+        {const_cast<char*>(QVNatives::kPurchaseSuccess),
+         const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)V"),
          reinterpret_cast<void*>(&purchaseSuccess)},
         {const_cast<char*>(QVNatives::kPurchaseFailed), const_cast<char*>("()V"),
          reinterpret_cast<void*>(&purchaseFailed)},
@@ -70,7 +81,8 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
          reinterpret_cast<void*>(&notification)},
         {const_cast<char*>(QVNatives::kDeviceToken), const_cast<char*>(kOneText),
          reinterpret_cast<void*>(&deviceToken)},
-        {const_cast<char*>(QVNatives::kLobiRoom), const_cast<char*>(kOneText), reinterpret_cast<void*>(&lobiRoom)},
+        {const_cast<char*>(QVNatives::kLobiRoom), const_cast<char*>(kOneText),
+         reinterpret_cast<void*>(&lobiRoom)},
     };
     if (env->RegisterNatives(activity, natives, sizeof natives / sizeof natives[0]) != JNI_OK) {
         env->ExceptionClear();

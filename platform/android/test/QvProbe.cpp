@@ -9,8 +9,8 @@
 #include "eng/Director.h"
 #include "eng/FileUtils.h"
 #include "eng/UserDefault.h"
-#include "startup/AppDelegate.h"
 #include "hub/MainScene.h"
+#include "startup/AppDelegate.h"
 
 namespace {
 AppDelegate* gApp = nullptr;
@@ -31,7 +31,9 @@ JNIEXPORT void JNICALL Java_QvProbe_runHub(JNIEnv*, jclass) {
     eng::director().mainLoop(1.0f / 60);
 }
 
-JNIEXPORT void JNICALL Java_QvProbe_leaveHub(JNIEnv*, jclass) { QVDM::sharedDM()->sceneKind = QVDM::kSceneStartup; }
+JNIEXPORT void JNICALL Java_QvProbe_leaveHub(JNIEnv*, jclass) {
+    QVDM::sharedDM()->sceneKind = QVDM::kSceneStartup;
+}
 
 JNIEXPORT jstring JNICALL Java_QvProbe_deviceToken(JNIEnv* env, jclass) {
     return env->NewStringUTF(eng::UserDefault::getInstance().getStringForKey("QV_AUTH_DTOKEN").c_str());

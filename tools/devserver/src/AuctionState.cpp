@@ -28,17 +28,21 @@ const RouteTable<AuctionState::Handler>& AuctionState::routes() {
         {"auct/bid", [](AuctionState& s, const Call& c) { return s.withLot(c, &AuctionState::bid); }},
         {"auct/result",
          [](AuctionState& s, const Call& c) {
-             return s.withLot(c, [](AuctionState& st, const Call& k, Lot& lot) { return st.settle(true, lot, k); });
+             return s.withLot(
+                 c, [](AuctionState& st, const Call& k, Lot& lot) { return st.settle(true, lot, k); });
          }},
         {"auct/close",
          [](AuctionState& s, const Call& c) {
-             return s.withLot(c, [](AuctionState& st, const Call& k, Lot& lot) { return st.settle(false, lot, k); });
+             return s.withLot(
+                 c, [](AuctionState& st, const Call& k, Lot& lot) { return st.settle(false, lot, k); });
          }},
     };
     return kRoutes;
 }
 
-const std::vector<std::string_view>& AuctionState::paths() { return routes().paths(); }
+const std::vector<std::string_view>& AuctionState::paths() {
+    return routes().paths();
+}
 
 std::vector<AuctionState::Lot>& AuctionState::lots() {
     if (!seeded_) {
@@ -54,14 +58,20 @@ std::vector<AuctionState::Lot>& AuctionState::lots() {
 }
 
 void AuctionState::seedSeller(int player, long long now) {
-    if (sellers_.insert(player).second) lots().push_back({nextLot_++, kTransform, 1, 100, player, now + kDay, {}});
+    if (sellers_.insert(player).second)
+        lots().push_back({nextLot_++, kTransform, 1, 100, player, now + kDay, {}});
 }
 
 void AuctionState::entered(const Account& acc, const Form& form, int itemId) {
     seedSeller(acc.playerId, static_cast<long long>(std::time(nullptr)));
     const int kind = form.getInt("t", 0);
-    Lot lot{nextLot_++, kind, kind == kEquipment ? itemId : form.getInt("i", 0), form.getInt("m", 0), acc.playerId,
-            static_cast<long long>(std::time(nullptr)) + kDay, {}};
+    Lot lot{nextLot_++,
+            kind,
+            kind == kEquipment ? itemId : form.getInt("i", 0),
+            form.getInt("m", 0),
+            acc.playerId,
+            static_cast<long long>(std::time(nullptr)) + kDay,
+            {}};
     lots().push_back(std::move(lot));
 }
 
@@ -71,17 +81,18 @@ std::string AuctionState::lotJson(const Lot& lot, long long now, int player) {
     const auto own = lot.held.find(player);
     const long long bbm = own == lot.held.end() ? 0 : own->second;
     const int st = own == lot.held.end() ? 1 : (bi == player ? 2 : 0);
-    return "{\"i\":" + num(lot.i) + ",\"it\":" + num(lot.it) + ",\"ii\":" + num(lot.ii) + ",\"in\":" +
-           str(ItemState::itemName(lot.it, lot.ii)) + ",\"ir\":2,\"lm\":" + num(lot.lm) + ",\"bm\":" + str(num(bm)) +
-           ",\"bi\":" + num(bi) + ",\"bbm\":" + num(bbm) + ",\"st\":" + num(st) + ",\"oi\":" + num(lot.seller) +
-           ",\"t\":" + num(std::max(0LL, lot.endsAt - now)) + ",\"ev\":12,\"et\":1,\"el\":0,\"eg\":10}";
+    return "{\"i\":" + num(lot.i) + ",\"it\":" + num(lot.it) + ",\"ii\":" + num(lot.ii) +
+           ",\"in\":" + str(ItemState::itemName(lot.it, lot.ii)) + ",\"ir\":2,\"lm\":" + num(lot.lm) +
+           ",\"bm\":" + str(num(bm)) + ",\"bi\":" + num(bi) + ",\"bbm\":" + num(bbm) + ",\"st\":" + num(st) +
+           ",\"oi\":" + num(lot.seller) + ",\"t\":" + num(std::max(0LL, lot.endsAt - now)) +
+           ",\"ev\":12,\"et\":1,\"el\":0,\"eg\":10}";
 }
 
 std::string AuctionState::logJson(const Lot& lot, long long now) {
     std::string out = "[";
     for (const Bid& b : lot.bids)
-        out += std::string(out.size() > 1 ? "," : "") + "{\"bi\":" + num(b.bi) + ",\"un\":" + str(b.un) + ",\"bm\":" +
-               num(b.bm) + ",\"t\":" + num(std::max(0LL, now - b.at)) + "}";
+        out += std::string(out.size() > 1 ? "," : "") + "{\"bi\":" + num(b.bi) + ",\"un\":" + str(b.un) +
+               ",\"bm\":" + num(b.bm) + ",\"t\":" + num(std::max(0LL, now - b.at)) + "}";
     return out + "]";
 }
 
@@ -120,8 +131,10 @@ GameReply AuctionState::settle(bool asSeller, Lot& lot, const Call& c) {
     if (asSeller) {
         if (lot.seller != a.playerId || lot.sellerSettled || !ended) return answer("\"ret\":\"ERR\"");
         lot.sellerSettled = true;
-        if (lot.bids.empty()) gets = items.giveItems(a, lot.it, lot.ii, 1);
-        else money += price * 1000;
+        if (lot.bids.empty())
+            gets = items.giveItems(a, lot.it, lot.ii, 1);
+        else
+            money += price * 1000;
         items.listingEnded(a);
     } else {
         const auto own = lot.held.find(a.playerId);
@@ -163,14 +176,15 @@ GameReply AuctionState::onSale(const Call& c) {
 
 GameReply AuctionState::withLot(const Call& c, GameReply (*answerLot)(AuctionState&, const Call&, Lot&)) {
     std::vector<Lot>& all = lots();
-    auto lot = std::find_if(all.begin(), all.end(), [&](const Lot& l) { return l.i == c.form.getInt("i", 0); });
+    auto lot =
+        std::find_if(all.begin(), all.end(), [&](const Lot& l) { return l.i == c.form.getInt("i", 0); });
     if (lot == all.end()) return answer("\"ret\":\"ERR\"");
     return answerLot(*this, c, *lot);
 }
 
 GameReply AuctionState::refresh(const Call& c, const Lot& lot, std::string_view ret) {
-    return answer("\"ret\":" + str(ret) + ",\"usr\":" + c.items.userJson(c.a) + ",\"log\":" + logJson(lot, c.now) +
-                  ",\"auct\":" + lotJson(lot, c.now, c.a.playerId));
+    return answer("\"ret\":" + str(ret) + ",\"usr\":" + c.items.userJson(c.a) +
+                  ",\"log\":" + logJson(lot, c.now) + ",\"auct\":" + lotJson(lot, c.now, c.a.playerId));
 }
 
 GameReply AuctionState::display(AuctionState& s, const Call& c, Lot& lot) {

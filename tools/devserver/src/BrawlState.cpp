@@ -29,8 +29,9 @@ constexpr int kStyles[] = {1, 9, 8, 5};
 const char* kKinds = R"([{"i":1,"n":"暴れ大蛇","l":80,"p":100,"mp":100,"ti":12,"ev":0},)"
                      R"({"i":2,"n":"氷の巨人","l":60,"p":30,"mp":100,"ti":11,"ev":1}])";
 
-const char* kPrizes = R"([{"t":2,"i":802,"n":"討伐コイン","c":1,"r":2},{"t":1,"i":1,"n":"竜のうろこ","c":3,"r":3},)"
-                      R"({"t":1,"i":2,"n":"大蛇の牙","c":1,"r":4}])";
+const char* kPrizes =
+    R"([{"t":2,"i":802,"n":"討伐コイン","c":1,"r":2},{"t":1,"i":1,"n":"竜のうろこ","c":3,"r":3},)"
+    R"({"t":1,"i":2,"n":"大蛇の牙","c":1,"r":4}])";
 
 } // namespace
 
@@ -39,7 +40,8 @@ const RouteTable<BrawlState::Handler>& BrawlState::routes() {
         {"boss/get",
          [](BrawlState& s, const Call& c) {
              c.ret = s.repelled_ ? "OK" : "BOSS_OK";
-             c.members += s.repelled_ ? std::string(",\"lst\":") + kKinds : ",\"bos\":" + s.boss() + ",\"log\":" + s.log(c.now);
+             c.members += s.repelled_ ? std::string(",\"lst\":") + kKinds
+                                      : ",\"bos\":" + s.boss() + ",\"log\":" + s.log(c.now);
          }},
         {"boss/atk", [](BrawlState& s, const Call& c) { c.members += s.attack(c.acc, c.now, c.ret); }},
         {"boss/result", [](BrawlState& s, const Call& c) { c.members += s.result(c.acc, c.ret); }},
@@ -61,9 +63,13 @@ const RouteTable<BrawlState::Handler>& BrawlState::routes() {
     return kRoutes;
 }
 
-const std::vector<std::string_view>& BrawlState::paths() { return routes().paths(); }
+const std::vector<std::string_view>& BrawlState::paths() {
+    return routes().paths();
+}
 
-void BrawlState::force(std::string path, std::string ret) { forced_.force(std::move(path), std::move(ret)); }
+void BrawlState::force(std::string path, std::string ret) {
+    forced_.force(std::move(path), std::move(ret));
+}
 
 BrawlState::Fighter& BrawlState::fighter(const Account& acc) {
     for (Fighter& f : fighters_)
@@ -81,7 +87,8 @@ std::string BrawlState::log(int64_t now) const {
     std::string out = "[";
     for (const Hit& h : hits_)
         out += std::string(out.size() > 1 ? "," : "") + "{\"x\":" + n(h.playerId) + ",\"n\":" + q(h.name) +
-               ",\"mi\":1,\"ml\":20,\"d\":" + n(h.damage) + ",\"t\":" + n(std::max<int64_t>(0, now - h.at)) + "}";
+               ",\"mi\":1,\"ml\":20,\"d\":" + n(h.damage) + ",\"t\":" + n(std::max<int64_t>(0, now - h.at)) +
+               "}";
     return out + "]";
 }
 
@@ -156,8 +163,8 @@ std::string BrawlState::result(Account& acc, std::string& ret) {
     const Fighter* last = nullptr;
     for (const Fighter& f : fighters_)
         if (f.playerId == lastBlow_) last = &f;
-    std::string res = "{\"1\":" + row(*byDamage.front(), byDamage.front()->damage) + ",\"2\":" +
-                      row(*byAttacks.front(), byAttacks.front()->attacks);
+    std::string res = "{\"1\":" + row(*byDamage.front(), byDamage.front()->damage) +
+                      ",\"2\":" + row(*byAttacks.front(), byAttacks.front()->attacks);
     if (last) res += ",\"3\":" + row(*last, last->damage);
     // The items won, as the held counts they come to.
     ++acc.coinItem;

@@ -26,7 +26,8 @@ constexpr auto quoted = replies::str;
 
 std::string summary(int id, std::string_view name, int picture, int level, int seconds) {
     return "{\"x\":" + std::to_string(id) + ",\"n\":" + quoted(name) + ",\"mi\":" + std::to_string(picture) +
-           ",\"ml\":" + std::to_string(level) + ",\"mn\":\"\",\"mr\":1,\"t\":" + std::to_string(seconds) + "}";
+           ",\"ml\":" + std::to_string(level) + ",\"mn\":\"\",\"mr\":1,\"t\":" + std::to_string(seconds) +
+           "}";
 }
 
 // The missions every player has: id, kind (0 normal), highlight, target, progress, lower mission
@@ -51,7 +52,8 @@ constexpr Mission kMissions[] = {
 };
 
 bool isDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace
@@ -78,8 +80,10 @@ const RouteTable<CommunityState::Handler>& CommunityState::routes() {
         {"media/foot",
          [](CommunityState&, const Call& c) {
              GameReply reply = c.base;
-             reply.vars["fot"] = "[{\"x\":2001,\"n\":\"ライバル\",\"mi\":3,\"ml\":40,\"mn\":\"\",\"mr\":2,\"t\":300,\"tp\":1},"
-                                 "{\"x\":2002,\"n\":\"ミカ\",\"mi\":1,\"ml\":12,\"mn\":\"\",\"mr\":0,\"t\":7200,\"tp\":2}]";
+             reply.vars["fot"] =
+                 "[{\"x\":2001,\"n\":\"ライバル\",\"mi\":3,\"ml\":40,\"mn\":\"\",\"mr\":2,\"t\":300,\"tp\":1}"
+                 ","
+                 "{\"x\":2002,\"n\":\"ミカ\",\"mi\":1,\"ml\":12,\"mn\":\"\",\"mr\":0,\"t\":7200,\"tp\":2}]";
              return reply;
          }},
         {"media/favoa", [](CommunityState& s, const Call& c) { return s.friends(c); }},
@@ -125,7 +129,9 @@ const RouteTable<CommunityState::Handler>& CommunityState::routes() {
     return kRoutes;
 }
 
-const std::vector<std::string_view>& CommunityState::paths() { return routes().paths(); }
+const std::vector<std::string_view>& CommunityState::paths() {
+    return routes().paths();
+}
 
 GameReply CommunityState::handle(std::string_view path, const Form& form, Account* acc, int64_t now) {
     const Handler* route = routes().find(path);
@@ -217,21 +223,23 @@ GameReply CommunityState::other(const Form& form, const Account& acc, Social& me
                         ",\"l\":40,\"r\":2},{\"x\":2,\"tx\":2,\"i\":1,\"n\":\"ポチ\",\"l\":12,\"r\":0}]";
     reply.vars["log"] = "[[{\"x\":0,\"n\":\"\",\"mi\":" + std::to_string(picture) +
                         ",\"ml\":30,\"mn\":\"ガルム\",\"mr\":2,\"t\":86400}],[]]";
-    reply.vars["lst"] = "[[{\"x\":7,\"i\":12,\"n\":\"炎の剣\",\"r\":3,\"et\":1,\"l\":5,\"ma\":2,\"a\":0,\"s\":1}],[]]";
+    reply.vars["lst"] =
+        "[[{\"x\":7,\"i\":12,\"n\":\"炎の剣\",\"r\":3,\"et\":1,\"l\":5,\"ma\":2,\"a\":0,\"s\":1}],[]]";
     return reply;
 }
 
 std::string CommunityState::otherJson(const Player& p, const Social& me) const {
-    return "{\"x\":" + std::to_string(p.id) + ",\"n\":" + quoted(p.name) + ",\"mi\":3,\"ml\":40,\"mn\":\"ガルム\",\"mr\":2" +
-           ",\"g\":" + std::to_string(p.grade) + ",\"gx\":" + std::to_string(p.guild) + ",\"p\":" + quoted(p.profile) +
-           ",\"f\":" + (me.friends.count(p.id) ? "1" : "0") + ",\"bk\":" + (me.blocked.count(p.id) ? "1" : "0") +
-           ",\"me\":0,\"mp\":1}";
+    return "{\"x\":" + std::to_string(p.id) + ",\"n\":" + quoted(p.name) +
+           ",\"mi\":3,\"ml\":40,\"mn\":\"ガルム\",\"mr\":2" + ",\"g\":" + std::to_string(p.grade) +
+           ",\"gx\":" + std::to_string(p.guild) + ",\"p\":" + quoted(p.profile) +
+           ",\"f\":" + (me.friends.count(p.id) ? "1" : "0") +
+           ",\"bk\":" + (me.blocked.count(p.id) ? "1" : "0") + ",\"me\":0,\"mp\":1}";
 }
 
 std::string CommunityState::ownJson(const Account& acc, const Social& me) const {
     return "{\"x\":" + std::to_string(acc.playerId) + ",\"n\":" + quoted(acc.nickname) +
-           ",\"mi\":1,\"ml\":40,\"mn\":" + quoted(acc.mobName) + ",\"mr\":2,\"g\":1,\"gx\":0,\"p\":" +
-           quoted(me.profile) + ",\"f\":0,\"bk\":0,\"me\":1,\"mp\":1}";
+           ",\"mi\":1,\"ml\":40,\"mn\":" + quoted(acc.mobName) +
+           ",\"mr\":2,\"g\":1,\"gx\":0,\"p\":" + quoted(me.profile) + ",\"f\":0,\"bk\":0,\"me\":1,\"mp\":1}";
 }
 
 std::string CommunityState::rows(const std::set<int>& ids) const {
@@ -253,16 +261,25 @@ GameReply CommunityState::changeList(Change change, const Call& c) {
     GameReply reply{200, "ok", {}};
     switch (change) {
     case Change::Follow:
-        if (p->blocksViewer) reply.outcome = "blocked";
-        else if (me.friends.size() >= kListLimit) reply.outcome = "ng";
-        else me.friends.insert(id);
+        if (p->blocksViewer)
+            reply.outcome = "blocked";
+        else if (me.friends.size() >= kListLimit)
+            reply.outcome = "ng";
+        else
+            me.friends.insert(id);
         break;
-    case Change::Unfollow: me.friends.erase(id); break;
+    case Change::Unfollow:
+        me.friends.erase(id);
+        break;
     case Change::Block:
-        if (me.blocked.size() >= kListLimit) reply.outcome = "ng";
-        else me.blocked.insert(id);
+        if (me.blocked.size() >= kListLimit)
+            reply.outcome = "ng";
+        else
+            me.blocked.insert(id);
         break;
-    case Change::Unblock: me.blocked.erase(id); break;
+    case Change::Unblock:
+        me.blocked.erase(id);
+        break;
     case Change::Footprint: {
         // A footprint on a player who blocks the viewer is refused, but reads as left.
         auto it = me.printedAt.find(id);
@@ -282,9 +299,9 @@ std::string CommunityState::missionsJson(const Social& me) const {
         if (m.ended) continue;
         if (out.size() > 1) out += ",";
         out += "{\"mi\":" + std::to_string(m.id) + ",\"t\":" + quoted(m.title) + ",\"i\":" + quoted(m.unmet) +
-               ",\"tp\":" + std::to_string(m.tp) + ",\"ev\":" + std::to_string(m.ev) + ",\"cc\":" + std::to_string(m.cc) +
-               ",\"p\":" + std::to_string(m.p) + ",\"cp\":" + (me.claimed.count(m.id) ? "1" : "0") +
-               ",\"rt\":2,\"ri\":802}";
+               ",\"tp\":" + std::to_string(m.tp) + ",\"ev\":" + std::to_string(m.ev) +
+               ",\"cc\":" + std::to_string(m.cc) + ",\"p\":" + std::to_string(m.p) +
+               ",\"cp\":" + (me.claimed.count(m.id) ? "1" : "0") + ",\"rt\":2,\"ri\":802}";
     }
     // The ended event mission shows until a completion is asked of it.
     if (!me.claimed.count(5)) {
@@ -331,6 +348,8 @@ void CommunityState::Social::keep(StateArchive& a) {
     a("seeded", seeded);
 }
 
-void CommunityState::keep(StateArchive& a) { a("social", social_); }
+void CommunityState::keep(StateArchive& a) {
+    a("social", social_);
+}
 
 } // namespace qvdev

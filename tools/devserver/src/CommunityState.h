@@ -24,9 +24,9 @@ class CommunityState {
     // What a restart keeps, written or read (see StateArchive).
     void keep(StateArchive& a);
 
-    static constexpr int kListLimit = 100;           // friends, blocks
-    static constexpr int kFootprintGap = 3600;       // seconds between two footprints on one player
-    static constexpr int kPasswordSeconds = 259200;  // a hand-over password lasts three days
+    static constexpr int kListLimit = 100;          // friends, blocks
+    static constexpr int kFootprintGap = 3600;      // seconds between two footprints on one player
+    static constexpr int kPasswordSeconds = 259200; // a hand-over password lasts three days
 
     // Other players every account meets. Player 2003 blocks everyone.
     struct Player {

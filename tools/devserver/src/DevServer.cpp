@@ -74,32 +74,27 @@ int DevServer::start() {
         listenEnded_ = true;
     });
     // A stop() before the loop runs would be lost and the loop would never end.
-    while (!http_->is_running() && !listenEnded_)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!http_->is_running() && !listenEnded_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return port_;
 }
 
 void DevServer::wait() {
-    if (thread_.joinable())
-        thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void DevServer::stop() {
-    if (http_)
-        http_->stop();
+    if (http_) http_->stop();
 }
 
 void DevServer::logRequest(std::string_view path, int status, std::string_view outcome) const {
-    if (!options_.logRequests)
-        return;
+    if (!options_.logRequests) return;
     // Never the form: it holds the signature, tokens, account codes and passwords.
     std::fprintf(stderr, "devserver: %.*s %d %.*s\n", static_cast<int>(path.size()), path.data(), status,
                  static_cast<int>(outcome.size()), outcome.data());
 }
 
 DevServer::Answer DevServer::answerGame(std::string_view path, std::string_view body) {
-    if (!GameState::isGamePath(path))
-        return Answer{404, "", "", "unknown path"};
+    if (!GameState::isGamePath(path)) return Answer{404, "", "", "unknown path"};
     switch (faults_.get(path)) {
     case FaultMode::Error:
         return Answer{500, "", "", "fault error"};
@@ -118,8 +113,7 @@ DevServer::Answer DevServer::answerGame(std::string_view path, std::string_view 
         break;
     }
     const GameReply reply = state_.handle(path, Form(body));
-    if (reply.status == 404)
-        return Answer{404, "", "", "unknown path"};
+    if (reply.status == 404) return Answer{404, "", "", "unknown path"};
     std::string error;
     std::optional<std::string> text = fixtures_.render(path, reply.outcome, reply.vars, error);
     if (!text) {
@@ -134,8 +128,7 @@ DevServer::Answer DevServer::packageAnswer(std::string_view name) const {
     if (options_.packageFile.empty() || name != baseName(options_.packageFile))
         return Answer{404, "", "", "no package"};
     std::ifstream in(options_.packageFile, std::ios::binary);
-    if (!in)
-        return Answer{404, "", "", "no package"};
+    if (!in) return Answer{404, "", "", "no package"};
     return Answer{200, "application/zip",
                   std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
                   "package"};
@@ -143,11 +136,9 @@ DevServer::Answer DevServer::packageAnswer(std::string_view name) const {
 
 void DevServer::routes() {
     http_->Post("/_control/fault", [this](const httplib::Request& req, httplib::Response& res) {
-        if (!isLoopback(req.remote_addr))
-            return send(res, Answer{403, "", "", "not loopback"});
+        if (!isLoopback(req.remote_addr)) return send(res, Answer{403, "", "", "not loopback"});
         std::string path = req.get_param_value("path");
-        if (!path.empty() && path.front() == '/')
-            path.erase(0, 1);
+        if (!path.empty() && path.front() == '/') path.erase(0, 1);
         const std::optional<FaultMode> mode = FaultTable::parse(req.get_param_value("mode"));
         if (!GameState::isGamePath(path) || !mode)
             return send(res, Answer{400, "text/plain", "unknown path or mode\n", ""});
@@ -155,29 +146,26 @@ void DevServer::routes() {
         send(res, Answer{200, kJson, "{\"ok\": true}", ""});
     });
     http_->Post("/_control/handover", [this](const httplib::Request& req, httplib::Response& res) {
-        if (!isLoopback(req.remote_addr))
-            return send(res, Answer{403, "", "", "not loopback"});
+        if (!isLoopback(req.remote_addr)) return send(res, Answer{403, "", "", "not loopback"});
         const auto pair =
             state_.issueHandover(req.get_param_value("code"), req.get_param_value("expired") == "1");
-        if (!pair)
-            return send(res, Answer{404, "text/plain", "unknown account\n", ""});
+        if (!pair) return send(res, Answer{404, "text/plain", "unknown account\n", ""});
         send(res, Answer{200, kJson,
                          "{\"id\": \"" + Fixtures::escapeJson(pair->first) + "\", \"pass\": \"" +
                              Fixtures::escapeJson(pair->second) + "\"}",
                          ""});
     });
     http_->Post("/_control/event", [this](const httplib::Request& req, httplib::Response& res) {
-        if (!isLoopback(req.remote_addr))
-            return send(res, Answer{403, "", "", "not loopback"});
+        if (!isLoopback(req.remote_addr)) return send(res, Answer{403, "", "", "not loopback"});
         const int grade = req.has_param("grade") ? std::atoi(req.get_param_value("grade").c_str()) : 1;
         event_.set(std::atoi(req.get_param_value("kind").c_str()), grade);
         send(res, Answer{200, kJson, "{\"ok\": true}", ""});
     });
     // The next reply to a path of the guilds, the brawl raid or the arena answers a forced result code.
-    const auto forceCode = [this](bool (*handles)(std::string_view), void (GameState::*force)(std::string, std::string)) {
+    const auto forceCode = [this](bool (*handles)(std::string_view),
+                                  void (GameState::*force)(std::string, std::string)) {
         return [this, handles, force](const httplib::Request& req, httplib::Response& res) {
-            if (!isLoopback(req.remote_addr))
-                return send(res, Answer{403, "", "", "not loopback"});
+            if (!isLoopback(req.remote_addr)) return send(res, Answer{403, "", "", "not loopback"});
             const std::string path = req.get_param_value("path");
             const std::string ret = req.get_param_value("ret");
             if (!handles(path) || !isResultCode(ret))
@@ -195,8 +183,7 @@ void DevServer::routes() {
     http_->Post("/_control/arena", forceCode(&ArenaState::handles, &GameState::forceArenaReply));
     http_->Post("/_control/brawl", forceCode(&BrawlState::handles, &GameState::forceBrawlReply));
     http_->Post("/_control/gvg", [this](const httplib::Request& req, httplib::Response& res) {
-        if (!isLoopback(req.remote_addr))
-            return send(res, Answer{403, "", "", "not loopback"});
+        if (!isLoopback(req.remote_addr)) return send(res, Answer{403, "", "", "not loopback"});
         const int state = req.has_param("state") ? std::atoi(req.get_param_value("state").c_str()) : 4;
         state_.setWar(state, req.get_param_value("guarded") == "1");
         send(res, Answer{200, kJson, "{\"ok\": true}", ""});

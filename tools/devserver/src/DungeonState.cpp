@@ -9,7 +9,9 @@ namespace qvdev {
 namespace {
 
 // Experience for the next level of a beast that was never reborn.
-int needFor(int level) { return std::max(level * 11 - 3, 1); }
+int needFor(int level) {
+    return std::max(level * 11 - 3, 1);
+}
 
 } // namespace
 
@@ -23,25 +25,28 @@ const std::vector<DungeonState::Dungeon>& DungeonState::dungeons() {
 
 const RouteTable<DungeonState::Handler>& DungeonState::routes() {
     static const RouteTable<Handler> kRoutes = {
-        {"dung/get", [](DungeonState&, const Form&, Account&, Beast&, int64_t) { return GameReply{200, "ok", {}}; }},
-        {"dung/go", [](DungeonState& s, const Form& f, Account&, Beast& b, int64_t now) { return s.go(f, b, now); }},
-        {"dung/result", [](DungeonState& s, const Form& f, Account& a, Beast& b, int64_t now) {
-             return s.result(f, a, b, now);
+        {"dung/get",
+         [](DungeonState&, const Form&, Account&, Beast&, int64_t) {
+             return GameReply{200, "ok", {}};
          }},
+        {"dung/go",
+         [](DungeonState& s, const Form& f, Account&, Beast& b, int64_t now) { return s.go(f, b, now); }},
+        {"dung/result", [](DungeonState& s, const Form& f, Account& a, Beast& b,
+                           int64_t now) { return s.result(f, a, b, now); }},
     };
     return kRoutes;
 }
 
-const std::vector<std::string_view>& DungeonState::paths() { return routes().paths(); }
+const std::vector<std::string_view>& DungeonState::paths() {
+    return routes().paths();
+}
 
 GameReply DungeonState::handle(std::string_view path, const Form& form, Account* acc, int64_t now) {
     const Handler* route = routes().find(path);
-    if (!acc || !route)
-        return GameReply{200, "error", {}};
+    if (!acc || !route) return GameReply{200, "error", {}};
     Beast& beast = beasts_[acc->code];
     GameReply reply = (*route)(*this, form, *acc, beast, now);
-    if (reply.outcome != "error")
-        fillBeast(reply, *acc, beast);
+    if (reply.outcome != "error") fillBeast(reply, *acc, beast);
     return reply;
 }
 
@@ -65,8 +70,7 @@ GameReply DungeonState::go(const Form& form, Beast& beast, int64_t now) {
     const auto& all = dungeons();
     const auto it = std::find_if(all.begin(), all.end(),
                                  [&](const Dungeon& d) { return d.id == id && d.departureId == departure; });
-    if (it == all.end() || beast.exploring)
-        return GameReply{200, "ng", {}};
+    if (it == all.end() || beast.exploring) return GameReply{200, "ng", {}};
     beast.exploring = true;
     beast.dungeon = &*it;
     beast.endsAt = now + int64_t{it->minutes} * 60;
@@ -76,24 +80,18 @@ GameReply DungeonState::go(const Form& form, Beast& beast, int64_t now) {
 }
 
 GameReply DungeonState::result(const Form& form, Account& acc, Beast& beast, int64_t now) {
-    if (!beast.exploring || !beast.dungeon)
-        return GameReply{200, "error", {}};
+    if (!beast.exploring || !beast.dungeon) return GameReply{200, "error", {}};
     // The tutorial's request names no departure; every other one names the running one.
     const bool tutorial = form.get("tuto") == "true";
-    if (!tutorial && form.getInt("pi", -1) != beast.dungeon->departureId)
-        return GameReply{200, "error", {}};
+    if (!tutorial && form.getInt("pi", -1) != beast.dungeon->departureId) return GameReply{200, "error", {}};
     // The tutorial's hourglass is the guide's: it ends the exploration and costs nothing.
     const int hourglass = tutorial ? 2 : form.getInt("is", 0);
     int* held = tutorial ? nullptr : hourglass == 1 ? &acc.sandT1 : hourglass == 2 ? &acc.sandT2 : nullptr;
     // An exploration the clock has already ended needs no hourglass, so none is spent.
-    if (beast.endsAt <= now)
-        held = nullptr;
-    if (held && *held <= 0)
-        return GameReply{200, "error", {}};
-    if (hourglass == 1)
-        beast.endsAt -= kSandT1Seconds;
-    if (hourglass == 2)
-        beast.endsAt = now;
+    if (beast.endsAt <= now) held = nullptr;
+    if (held && *held <= 0) return GameReply{200, "error", {}};
+    if (hourglass == 1) beast.endsAt -= kSandT1Seconds;
+    if (hourglass == 2) beast.endsAt = now;
     GameReply reply;
     if (held) {
         --*held;
@@ -132,8 +130,7 @@ void DungeonState::fillBeast(GameReply& reply, const Account& acc, const Beast& 
     reply.vars["dungeon_name"] = d.name;
     reply.vars["minutes"] = std::to_string(d.minutes);
     reply.vars["exp"] = std::to_string(d.experience);
-    if (!reply.vars.count("wait"))
-        reply.vars["wait"] = "0";
+    if (!reply.vars.count("wait")) reply.vars["wait"] = "0";
 }
 
 void DungeonState::Beast::keep(StateArchive& a) {
@@ -146,12 +143,13 @@ void DungeonState::Beast::keep(StateArchive& a) {
     if (a.reading()) {
         dungeon = nullptr;
         for (const Dungeon& d : dungeons())
-            if (d.id == id)
-                dungeon = &d;
+            if (d.id == id) dungeon = &d;
     }
     a("ends_at", endsAt);
 }
 
-void DungeonState::keep(StateArchive& a) { a("beasts", beasts_); }
+void DungeonState::keep(StateArchive& a) {
+    a("beasts", beasts_);
+}
 
 } // namespace qvdev

@@ -3,16 +3,11 @@
 namespace qvdev {
 
 std::optional<FaultMode> FaultTable::parse(std::string_view mode) {
-    if (mode == "none")
-        return FaultMode::None;
-    if (mode == "error")
-        return FaultMode::Error;
-    if (mode == "nobody")
-        return FaultMode::NoBody;
-    if (mode == "garbage")
-        return FaultMode::Garbage;
-    if (mode == "maintenance")
-        return FaultMode::Maintenance;
+    if (mode == "none") return FaultMode::None;
+    if (mode == "error") return FaultMode::Error;
+    if (mode == "nobody") return FaultMode::NoBody;
+    if (mode == "garbage") return FaultMode::Garbage;
+    if (mode == "maintenance") return FaultMode::Maintenance;
     return std::nullopt;
 }
 

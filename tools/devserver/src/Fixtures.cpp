@@ -7,20 +7,17 @@ namespace qvdev {
 
 std::optional<std::string> Fixtures::read(std::string_view path, std::string_view outcome) const {
     std::string file = dir_;
-    if (!file.empty() && file.back() != '/')
-        file += '/';
+    if (!file.empty() && file.back() != '/') file += '/';
     file.append(path).append("/").append(outcome).append(".json");
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
+    if (!in) return std::nullopt;
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 std::optional<std::string> Fixtures::render(std::string_view path, std::string_view outcome, const Vars& vars,
                                             std::string& error) const {
     std::optional<std::string> text = read(path, outcome);
-    if (!text)
-        text = read("_common", outcome);
+    if (!text) text = read("_common", outcome);
     if (!text) {
         error = "no fixture " + std::string(path) + "/" + std::string(outcome) + ".json";
         return std::nullopt;
@@ -59,8 +56,10 @@ bool Fixtures::fill(std::string_view text, const Vars& vars, std::string& out, s
             return false;
         }
         // "{{=name}}" and a variable named json_... are JSON text the server built itself.
-        if (raw || name.substr(0, 5) == "json_") out.append(it->second);
-        else out.append(escapeJson(it->second));
+        if (raw || name.substr(0, 5) == "json_")
+            out.append(it->second);
+        else
+            out.append(escapeJson(it->second));
         pos = close + 2;
     }
     return true;

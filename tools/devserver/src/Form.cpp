@@ -7,12 +7,9 @@ namespace qvdev {
 namespace {
 
 int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -22,8 +19,7 @@ Form::Form(std::string_view body) {
     size_t start = 0;
     while (start <= body.size()) {
         size_t end = body.find('&', start);
-        if (end == std::string_view::npos)
-            end = body.size();
+        if (end == std::string_view::npos) end = body.size();
         const std::string_view pair = body.substr(start, end - start);
         if (!pair.empty()) {
             const size_t eq = pair.find('=');
@@ -56,15 +52,13 @@ std::string Form::decode(std::string_view text) {
 
 std::optional<std::string> Form::find(std::string_view name) const {
     for (const auto& [n, v] : fields_)
-        if (n == name)
-            return v;
+        if (n == name) return v;
     return std::nullopt;
 }
 
 int Form::getInt(std::string_view name, int fallback) const {
     const std::optional<std::string> v = find(name);
-    if (!v)
-        return fallback;
+    if (!v) return fallback;
     int out = 0;
     const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
     return ec == std::errc() && end == v->data() + v->size() ? out : fallback;

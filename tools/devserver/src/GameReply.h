@@ -17,8 +17,12 @@ struct GameReply {
 // Building a reply body: the states write their JSON members as text that the fixtures take raw.
 namespace replies {
 
-inline std::string str(std::string_view text) { return "\"" + Fixtures::escapeJson(text) + "\""; }
-inline std::string num(long long n) { return std::to_string(n); }
+inline std::string str(std::string_view text) {
+    return "\"" + Fixtures::escapeJson(text) + "\"";
+}
+inline std::string num(long long n) {
+    return std::to_string(n);
+}
 
 inline GameReply answer(std::string body) {
     GameReply reply{200, "ok", {}};
@@ -27,7 +31,9 @@ inline GameReply answer(std::string body) {
 }
 
 // A body holding only its result code.
-inline GameReply code(std::string_view ret) { return answer("\"ret\":" + str(ret)); }
+inline GameReply code(std::string_view ret) {
+    return answer("\"ret\":" + str(ret));
+}
 
 } // namespace replies
 

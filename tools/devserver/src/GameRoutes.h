@@ -25,7 +25,8 @@ class GameRoutes {
     static std::vector<std::string_view> paths();
     // The decision for a POST of `form` to `path` by `acc` (null: unknown account) at `now` in
     // epoch seconds; status 404 when no subsystem takes the path.
-    static GameReply answer(KeptState& kept, std::string_view path, const Form& form, Account* acc, int64_t now);
+    static GameReply answer(KeptState& kept, std::string_view path, const Form& form, Account* acc,
+                            int64_t now);
 };
 
 } // namespace qvdev

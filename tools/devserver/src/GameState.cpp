@@ -23,17 +23,14 @@ std::string fileName(const std::string& path) {
 
 // Sets "gx" of every user record ("usr", a flat object) in `json` that names no guild.
 void keepGuildInUserRecords(std::string& json, int guildId) {
-    if (guildId == 0)
-        return;
+    if (guildId == 0) return;
     constexpr std::string_view kRecord = "\"usr\":{", kNone = "\"gx\":0";
     for (size_t at = json.find(kRecord); at != std::string::npos; at = json.find(kRecord, at + 1)) {
         const size_t end = json.find('}', at);
         const size_t gx = json.find(kNone, at);
-        if (end == std::string::npos || gx == std::string::npos || gx > end)
-            continue;
+        if (end == std::string::npos || gx == std::string::npos || gx > end) continue;
         const char after = json[gx + kNone.size()];
-        if (after == ',' || after == '}')
-            json.replace(gx, kNone.size(), "\"gx\":" + std::to_string(guildId));
+        if (after == ',' || after == '}') json.replace(gx, kNone.size(), "\"gx\":" + std::to_string(guildId));
     }
 }
 
@@ -45,12 +42,15 @@ GameState::GameState(const ServerOptions& options)
 
 const GameState::OwnPaths& GameState::ownPaths() {
     static const OwnPaths kPaths = {
-        {"auth/check", {[](GameState& s, const Form& f, std::string&, std::string_view) { return s.check(f); }}},
-        {"auth/getkey", {[](GameState& s, const Form&, std::string&, std::string_view) { return s.getKey(); }}},
+        {"auth/check",
+         {[](GameState& s, const Form& f, std::string&, std::string_view) { return s.check(f); }}},
+        {"auth/getkey",
+         {[](GameState& s, const Form&, std::string&, std::string_view) { return s.getKey(); }}},
         {"auth/order",
          {[](GameState& s, const Form& f, std::string& code, std::string_view) { return s.order(f, code); }}},
-        {"auth/change_v3",
-         {[](GameState& s, const Form& f, std::string& code, std::string_view) { return s.change(f, code); }}},
+        {"auth/change_v3", {[](GameState& s, const Form& f, std::string& code, std::string_view) {
+             return s.change(f, code);
+         }}},
         {"auth/regist", {[](GameState& s, const Form& f, std::string& code, std::string_view) {
              return s.regist(f, s.named(f, code));
          }}},
@@ -80,12 +80,12 @@ const GameState::OwnPaths& GameState::ownPaths() {
 std::vector<std::string_view> GameState::simplePaths() {
     std::vector<std::string_view> out;
     for (const auto& [path, own] : ownPaths())
-        if (own.answer == &GameState::answerSimple)
-            out.push_back(path);
+        if (own.answer == &GameState::answerSimple) out.push_back(path);
     return out;
 }
 
-GameReply GameState::answerSimple(GameState& s, const Form& form, std::string& accountCode, std::string_view echo) {
+GameReply GameState::answerSimple(GameState& s, const Form& form, std::string& accountCode,
+                                  std::string_view echo) {
     return s.simple(form, echo, s.account(accountCode));
 }
 
@@ -100,8 +100,7 @@ bool GameState::isValidName(std::string_view name) {
         size_t length = 0;
         uint32_t cp = 0;
         if (c < 0x80) {
-            if (c < 0x20 || c == 0x7f)
-                return false;
+            if (c < 0x20 || c == 0x7f) return false;
             length = 1;
             cp = c;
         } else if ((c & 0xe0) == 0xc0) {
@@ -113,12 +112,10 @@ bool GameState::isValidName(std::string_view name) {
         } else {
             return false; // four-byte characters (emoji) and stray bytes
         }
-        if (i + length > name.size())
-            return false;
+        if (i + length > name.size()) return false;
         for (size_t k = 1; k < length; ++k) {
             const auto next = static_cast<unsigned char>(name[i + k]);
-            if ((next & 0xc0) != 0x80)
-                return false;
+            if ((next & 0xc0) != 0x80) return false;
             cp = cp << 6 | (next & 0x3f);
         }
         // Overlong forms, surrogates and the C1 controls.
@@ -133,8 +130,7 @@ bool GameState::isValidName(std::string_view name) {
 
 bool GameState::restore(std::string& notice) {
     notice.clear();
-    if (options_.stateFile.empty())
-        return true;
+    if (options_.stateFile.empty()) return true;
     const StateFile file(options_.stateFile);
     std::lock_guard lock(mutex_);
     std::string error;
@@ -159,12 +155,10 @@ bool GameState::restore(std::string& notice) {
 }
 
 void GameState::persist() {
-    if (options_.stateFile.empty())
-        return;
+    if (options_.stateFile.empty()) return;
     // Whatever a request changed, the state written is then another text.
     std::string json = StateFile::toJson(kept_);
-    if (json == savedJson_)
-        return;
+    if (json == savedJson_) return;
     std::string error;
     if (!StateFile(options_.stateFile).save(json, error)) {
         // The answer still goes out; the change then lives until this server stops, or until a
@@ -184,30 +178,26 @@ std::string GameState::randomHex(size_t chars) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(chars);
-    while (out.size() < chars)
-        out += kHex[random_() & 15];
+    while (out.size() < chars) out += kHex[random_() & 15];
     return out;
 }
 
 std::string GameState::randomDigits(size_t chars) {
     std::string out;
     out.reserve(chars);
-    while (out.size() < chars)
-        out += static_cast<char>('0' + random_() % 10);
+    while (out.size() < chars) out += static_cast<char>('0' + random_() % 10);
     return out;
 }
 
 std::string GameState::newToken(const std::string& account) {
     std::string token = randomHex(kTokenChars);
     tokens_.push_back({token, account});
-    if (tokens_.size() > kTokenWindow)
-        tokens_.pop_front();
+    if (tokens_.size() > kTokenWindow) tokens_.pop_front();
     return token;
 }
 
 Account* GameState::account(std::string_view code) {
-    if (code.empty())
-        return nullptr;
+    if (code.empty()) return nullptr;
     const auto it = accounts_.find(code);
     return it == accounts_.end() ? nullptr : &it->second;
 }
@@ -221,28 +211,25 @@ std::optional<GameState::Issued> GameState::signer(const Form& form) const {
                 return issued;
         return std::nullopt;
     }
-    if (signer_.matches(key, ""))
-        return Issued{};
+    if (signer_.matches(key, "")) return Issued{};
     for (auto it = tokens_.rbegin(); it != tokens_.rend(); ++it)
-        if (signer_.matches(key, it->token))
-            return *it;
+        if (signer_.matches(key, it->token)) return *it;
     return std::nullopt;
 }
 
 GameReply GameState::handle(std::string_view path, const Form& form) {
     std::lock_guard lock(mutex_);
     const std::optional<Issued> by = signer(form);
-    if (!by)
-        return GameReply{403, "refused", {}};
+    if (!by) return GameReply{403, "refused", {}};
 
     std::string accountCode = by->account;
     GameReply reply;
     if (const auto own = ownPaths().find(path); own != ownPaths().end()) {
         reply = own->second.answer(*this, form, accountCode, own->second.echo);
     } else {
-        reply = GameRoutes::answer(kept_, path, form, account(accountCode), static_cast<int64_t>(std::time(nullptr)));
-        if (reply.status == 404)
-            return reply;
+        reply = GameRoutes::answer(kept_, path, form, account(accountCode),
+                                   static_cast<int64_t>(std::time(nullptr)));
+        if (reply.status == 404) return reply;
     }
     persist();
     const bool offersPackage = !packageName_.empty();
@@ -263,8 +250,7 @@ Account* GameState::named(const Form& form, std::string& accountCode) {
     // The sign-up requests and the receipt name their account by its code.
     accountCode = form.get("code");
     Account* acc = account(accountCode);
-    if (!acc)
-        accountCode.clear();
+    if (!acc) accountCode.clear();
     return acc;
 }
 
@@ -282,8 +268,7 @@ GameReply GameState::getKey() {
     GameReply reply{200, "ok", {}};
     std::string mkey = randomHex(kMkeyChars);
     mkeys_.push_back(mkey);
-    if (mkeys_.size() > kKeyWindow)
-        mkeys_.pop_front();
+    if (mkeys_.size() > kKeyWindow) mkeys_.pop_front();
     reply.vars["mkey"] = std::move(mkey);
     return reply;
 }
@@ -292,8 +277,7 @@ GameReply GameState::order(const Form& form, std::string& accountCode) {
     const std::string skey = form.get("skey");
     const auto it = std::find_if(mkeys_.begin(), mkeys_.end(),
                                  [&](const std::string& m) { return skey == "Q" + m + "V"; });
-    if (it == mkeys_.end())
-        return GameReply{200, "ng", {}};
+    if (it == mkeys_.end()) return GameReply{200, "ng", {}};
     mkeys_.erase(it); // one account per key
     Account acc;
     do {
@@ -309,19 +293,16 @@ GameReply GameState::order(const Form& form, std::string& accountCode) {
 }
 
 GameReply GameState::regist(const Form& form, Account* acc) {
-    if (!acc)
-        return GameReply{200, "error", {}};
+    if (!acc) return GameReply{200, "error", {}};
     const std::string name = form.get("n");
-    if (!isValidName(name))
-        return GameReply{200, "ng", {}};
+    if (!isValidName(name)) return GameReply{200, "ng", {}};
     const std::string invitation = form.get("uk");
     if (!invitation.empty()) {
         const bool known = std::any_of(accounts_.begin(), accounts_.end(), [&](const auto& entry) {
             return &entry.second != acc && entry.second.registered &&
                    std::to_string(entry.second.playerId) == invitation;
         });
-        if (!known)
-            return GameReply{200, "uk_ng", {}};
+        if (!known) return GameReply{200, "uk_ng", {}};
     }
     acc->registered = true;
     acc->nickname = name;
@@ -329,26 +310,22 @@ GameReply GameState::regist(const Form& form, Account* acc) {
 }
 
 GameReply GameState::makeMob(const Form& form, Account* acc) {
-    if (!acc || !acc->registered)
-        return GameReply{200, "error", {}};
+    if (!acc || !acc->registered) return GameReply{200, "error", {}};
     const std::string name = form.get("mn");
-    if (!isValidName(name))
-        return GameReply{200, "ng", {}};
+    if (!isValidName(name)) return GameReply{200, "ng", {}};
     acc->hasMob = true;
     acc->mobName = name;
     return GameReply{200, "ok", {}};
 }
 
 GameReply GameState::start(Account* acc) {
-    if (!acc || !acc->registered)
-        return GameReply{200, "ng", {}};
+    if (!acc || !acc->registered) return GameReply{200, "ng", {}};
     GameReply reply{200, acc->bonusGiven ? "ok" : "ok_bonus", {}};
     acc->bonusGiven = true;
     addPlayerVars(*acc, reply);
     raids_.login(*acc, reply, static_cast<int64_t>(std::time(nullptr)));
     gvg_.login(*acc, reply.vars);
-    if (reply.vars["login_gx"] == "0")
-        reply.vars["login_gx"] = std::to_string(guilds_.guildIdOf(acc->code));
+    if (reply.vars["login_gx"] == "0") reply.vars["login_gx"] = std::to_string(guilds_.guildIdOf(acc->code));
     return reply;
 }
 
@@ -360,8 +337,7 @@ void GameState::addPlayerVars(const Account& acc, GameReply& reply) {
 }
 
 GameReply GameState::simple(const Form& form, std::string_view echo, Account* acc) {
-    if (!acc || !acc->registered)
-        return GameReply{200, "error", {}};
+    if (!acc || !acc->registered) return GameReply{200, "error", {}};
     GameReply reply{200, "ok", {}};
     addPlayerVars(*acc, reply);
     reply.vars["sand_t1"] = std::to_string(acc->sandT1);
@@ -372,19 +348,16 @@ GameReply GameState::simple(const Form& form, std::string_view echo, Account* ac
         // Only a number goes back: the fixture may hold it outside quotes.
         const std::optional<std::string> value = form.find(echo);
         const int number = form.getInt(echo, -1);
-        if (!value || number < 0 || *value != std::to_string(number))
-            return GameReply{200, "error", {}};
+        if (!value || number < 0 || *value != std::to_string(number)) return GameReply{200, "error", {}};
         reply.vars[std::string(echo)] = *value;
     }
     return reply;
 }
 
 GameReply GameState::purchase(const Form& form, Account* acc) {
-    if (!acc || !acc->registered)
-        return GameReply{200, "error", {}};
+    if (!acc || !acc->registered) return GameReply{200, "error", {}};
     // No store to ask here: any receipt with a signature is taken as paid.
-    if (form.get("receipt").empty() || form.get("sign").empty())
-        return GameReply{200, "ng", {}};
+    if (form.get("receipt").empty() || form.get("sign").empty()) return GameReply{200, "ng", {}};
     shops_.credit(*acc, static_cast<long long>(std::time(nullptr)));
     GameReply reply{200, "ok", {}};
     addPlayerVars(*acc, reply);
@@ -398,8 +371,7 @@ GameReply GameState::change(const Form& form, std::string& accountCode) {
     for (auto& [code, acc] : accounts_) {
         if (id.empty() || acc.handoverId != id || acc.handoverPass.empty() || acc.handoverPass != pass)
             continue;
-        if (acc.handoverExpired)
-            return GameReply{200, "expired", {}};
+        if (acc.handoverExpired) return GameReply{200, "expired", {}};
         acc.handoverPass.clear(); // one use
         accountCode = code;
         GameReply reply{200, "ok", {}};
@@ -439,8 +411,7 @@ std::optional<std::pair<std::string, std::string>> GameState::issueHandover(std:
                                                                             bool expired) {
     std::lock_guard lock(mutex_);
     Account* acc = account(code);
-    if (!acc)
-        return std::nullopt;
+    if (!acc) return std::nullopt;
     acc->handoverPass = randomDigits(kHandoverPassDigits);
     acc->handoverExpired = expired;
     return std::make_pair(acc->handoverId, acc->handoverPass);

@@ -113,7 +113,8 @@ class GameState {
     };
     using OwnPaths = std::map<std::string_view, OwnPath, std::less<>>;
     static const OwnPaths& ownPaths();
-    static GameReply answerSimple(GameState& s, const Form& form, std::string& accountCode, std::string_view echo);
+    static GameReply answerSimple(GameState& s, const Form& form, std::string& accountCode,
+                                  std::string_view echo);
     // Writes the kept state to the state file when one is given and it changed.
     void persist();
 

@@ -13,7 +13,6 @@ namespace {
 constexpr auto n = replies::num;
 constexpr auto q = replies::str;
 
-
 } // namespace
 
 const std::vector<GuildRaidState::Good>& GuildRaidState::goods() {
@@ -28,17 +27,19 @@ const RouteTable<GuildRaidState::Handler>& GuildRaidState::routes() {
     static const RouteTable<Handler> kRoutes = {
         {"guild/boss",
          [](GuildRaidState&, const Call& c) {
-             return Reply{"BOSS_OK", ",\"ei\":" + n(kBossId) +
-                                         ",\"en\":\"レッドドラゴン\",\"et\":3,\"ti\":\"ギルド攻略戦 竜の巣\",\"p\":" +
-                                         n(c.me.points)};
+             return Reply{"BOSS_OK",
+                          ",\"ei\":" + n(kBossId) +
+                              ",\"en\":\"レッドドラゴン\",\"et\":3,\"ti\":\"ギルド攻略戦 竜の巣\",\"p\":" +
+                              n(c.me.points)};
          }},
         {"guild/check",
          [](GuildRaidState& s, const Call& c) {
              if (!c.rightBoss) return Reply{};
              const bool cooled = c.me.entry == 2 && c.now - c.me.attackedAt >= kCoolDown;
-             return Reply{"CHECK_OK", ",\"boss\":{\"t_stm\":" + n(s.stamina_) + ",\"m_stm\":" + n(kMaxStamina) +
-                                          ",\"count\":" + n(s.count_) + "},\"act\":" + s.acts() + ",\"ent\":" +
-                                          n(c.me.entry) + ",\"cd\":" + n(cooled ? 1 : 0) + coins(c.acc)};
+             return Reply{"CHECK_OK", ",\"boss\":{\"t_stm\":" + n(s.stamina_) +
+                                          ",\"m_stm\":" + n(kMaxStamina) + ",\"count\":" + n(s.count_) +
+                                          "},\"act\":" + s.acts() + ",\"ent\":" + n(c.me.entry) +
+                                          ",\"cd\":" + n(cooled ? 1 : 0) + coins(c.acc)};
          }},
         {"guild/entry",
          [](GuildRaidState&, const Call& c) {
@@ -58,7 +59,8 @@ const RouteTable<GuildRaidState::Handler>& GuildRaidState::routes() {
         {"guild/attack",
          [](GuildRaidState& s, const Call& c) {
              Player& me = c.me;
-             if (!c.rightBoss || me.entry == 0 || (me.entry == 2 && c.now - me.attackedAt < kCoolDown)) return Reply{};
+             if (!c.rightBoss || me.entry == 0 || (me.entry == 2 && c.now - me.attackedAt < kCoolDown))
+                 return Reply{};
              s.stamina_ -= kDamage;
              if (s.stamina_ <= 0) {
                  ++s.count_;
@@ -74,8 +76,8 @@ const RouteTable<GuildRaidState::Handler>& GuildRaidState::routes() {
              std::string lst = "[";
              for (const Good& g : goods()) {
                  if (lst.size() > 1) lst += ",";
-                 lst += "{\"t\":" + n(g.t) + ",\"i\":" + n(g.i) + ",\"n\":" + q(g.n) + ",\"m\":0,\"r\":" + n(g.r) +
-                        ",\"x\":" + n(g.x) + ",\"p\":" + n(g.unlock) + "}";
+                 lst += "{\"t\":" + n(g.t) + ",\"i\":" + n(g.i) + ",\"n\":" + q(g.n) +
+                        ",\"m\":0,\"r\":" + n(g.r) + ",\"x\":" + n(g.x) + ",\"p\":" + n(g.unlock) + "}";
              }
              return Reply{"B_SHOP_OK", ",\"lst\":" + lst + "]"};
          }},
@@ -91,15 +93,20 @@ const RouteTable<GuildRaidState::Handler>& GuildRaidState::routes() {
              int* held = good->i == 50 ? &c.acc.sandT1 : &c.acc.sandT2;
              ++*held;
              return Reply{"TRADE_OK", ",\"item\":[],\"get\":{\"t\":" + n(good->t) + ",\"i\":" + n(good->i) +
-                                          ",\"n\":" + q(good->n) + ",\"c\":" + n(*held) + ",\"r\":" + n(good->r) + "}"};
+                                          ",\"n\":" + q(good->n) + ",\"c\":" + n(*held) +
+                                          ",\"r\":" + n(good->r) + "}"};
          }},
     };
     return kRoutes;
 }
 
-const std::vector<std::string_view>& GuildRaidState::paths() { return routes().paths(); }
+const std::vector<std::string_view>& GuildRaidState::paths() {
+    return routes().paths();
+}
 
-bool GuildRaidState::sells(const Form& form) { return goodOf(form.getInt("i", 0)) != nullptr; }
+bool GuildRaidState::sells(const Form& form) {
+    return goodOf(form.getInt("i", 0)) != nullptr;
+}
 
 const GuildRaidState::Good* GuildRaidState::goodOf(int x) {
     for (const Good& g : goods())
@@ -107,7 +114,9 @@ const GuildRaidState::Good* GuildRaidState::goodOf(int x) {
     return nullptr;
 }
 
-void GuildRaidState::force(std::string path, std::string ret) { forced_.force(std::move(path), std::move(ret)); }
+void GuildRaidState::force(std::string path, std::string ret) {
+    forced_.force(std::move(path), std::move(ret));
+}
 
 std::string GuildRaidState::coins(const Account& acc) {
     return ",\"coin\":" + n(acc.raidCoins) + ",\"coin_uptime\":" + n(acc.coinUptime) +

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "Account.h"
-#include "Form.h"
 #include "ForcedCodes.h"
+#include "Form.h"
 #include "GameReply.h"
 #include "RouteTable.h"
 

@@ -52,13 +52,16 @@ struct Catalogue {
 };
 constexpr Catalogue kPieces[] = {{1, 1, "木の剣", 1, 5}};
 
-
 size_t characters(std::string_view text, bool& valid) {
     valid = true;
     size_t chars = 0;
     for (size_t k = 0; k < text.size(); ++chars) {
         const auto c = static_cast<unsigned char>(text[k]);
-        size_t len = c < 0x80 ? 1 : (c & 0xe0) == 0xc0 ? 2 : (c & 0xf0) == 0xe0 ? 3 : (c & 0xf8) == 0xf0 ? 4 : 0;
+        size_t len = c < 0x80             ? 1
+                     : (c & 0xe0) == 0xc0 ? 2
+                     : (c & 0xf0) == 0xe0 ? 3
+                     : (c & 0xf8) == 0xf0 ? 4
+                                          : 0;
         if (len == 0 || k + len > text.size() || (c < 0x80 && (c < 0x20 || c == 0x7f))) {
             valid = false;
             return chars;
@@ -100,8 +103,7 @@ GuildState::GuildState() {
 const RouteTable<GuildState::Route>& GuildState::routes() {
     // A route for members asks for the player's guild and at least its power there.
     static const RouteTable<Route> kRoutes = {
-        {"guild/pickup",
-         {[](GuildState& s, const Call& c) {
+        {"guild/pickup", {[](GuildState& s, const Call& c) {
              std::string lst = "[";
              for (const auto& [id, g] : s.guilds_) {
                  if (lst.size() > 1) lst += ",";
@@ -110,37 +112,42 @@ const RouteTable<GuildState::Route>& GuildState::routes() {
              return Reply{"PICKUP_OK", ",\"gld\":" + lst + "],\"lst\":[]"};
          }}},
         {"guild/make", {[](GuildState& s, const Call& c) { return s.make(c.form, c.acc, c.me, c.now); }}},
-        {"guild/data",
-         {[](GuildState& s, const Call& c) {
+        {"guild/data", {[](GuildState& s, const Call& c) {
              const auto it = s.guilds_.find(c.form.getInt("i", 0));
              if (it == s.guilds_.end()) return Reply{};
-             return Reply{"DATA_OK", ",\"usr\":" + s.user(c.acc, c.me) + ",\"gld\":" + s.guild(it->second, c.acc.playerId)};
+             return Reply{"DATA_OK", ",\"usr\":" + s.user(c.acc, c.me) +
+                                         ",\"gld\":" + s.guild(it->second, c.acc.playerId)};
          }}},
-        {"guild/req",
-         {[](GuildState& s, const Call& c) {
+        {"guild/req", {[](GuildState& s, const Call& c) {
              const auto it = s.guilds_.find(c.form.getInt("i", 0));
              if (it == s.guilds_.end() || c.me.guildId != 0) return Reply{};
              it->second.members.push_back({c.acc.playerId, c.acc.nickname, 1, 0, 1, 1});
              c.me.guildId = it->first;
              return Reply{"REQ_OK", ",\"usr\":" + s.user(c.acc, c.me)};
          }}},
-        {"guild/get",
-         {[](GuildState& s, const Call& c) {
+        {"guild/get", {[](GuildState& s, const Call& c) {
              const std::string usr = ",\"usr\":" + s.user(c.acc, c.me);
              if (!c.g) return Reply{"NG", usr};
-             return Reply{"OK", usr + ",\"gld\":" + s.guild(*c.g, c.acc.playerId) + ",\"lst\":" + newsList(*c.g, c.now)};
+             return Reply{"OK", usr + ",\"gld\":" + s.guild(*c.g, c.acc.playerId) +
+                                    ",\"lst\":" + newsList(*c.g, c.now)};
          }}},
-        {"shop/disp",
-         {[](GuildState&, const Call& c) {
+        {"shop/disp", {[](GuildState&, const Call& c) {
              for (const Goods& item : kGoods)
                  if (item.x == c.form.getInt("i", 0))
-                     return Reply{"DISP_OK", ",\"trd\":[" +
-                                                 std::string(item.herbs ? "{\"t\":1,\"i\":1,\"n\":\"薬草\",\"c\":" + n(item.herbs) + "}" : "") +
-                                                 "]"};
+                     return Reply{"DISP_OK",
+                                  ",\"trd\":[" +
+                                      std::string(item.herbs ? "{\"t\":1,\"i\":1,\"n\":\"薬草\",\"c\":" +
+                                                                   n(item.herbs) + "}"
+                                                             : "") +
+                                      "]"};
              return Reply{};
          }}},
         {"shop/trade", {[](GuildState& s, const Call& c) { return s.shopTrade(c.form, c.acc, c.me); }}},
-        {"guild/info", {[](GuildState&, const Call& c) { return Reply{"INFO_OK", ",\"lst\":" + newsList(*c.g, c.now)}; }, true}},
+        {"guild/info",
+         {[](GuildState&, const Call& c) {
+              return Reply{"INFO_OK", ",\"lst\":" + newsList(*c.g, c.now)};
+          },
+          true}},
         {"guild/leave",
          {[](GuildState& s, const Call& c) {
               Guild& g = *c.g;
@@ -152,9 +159,13 @@ const RouteTable<GuildState::Route>& GuildState::routes() {
           },
           true}},
         {"guild/memb",
-         {[](GuildState&, const Call& c) { return Reply{"MEMB_OK", ",\"lst\":" + membersList(*c.g, c.acc.playerId)}; }, true}},
+         {[](GuildState&, const Call& c) {
+              return Reply{"MEMB_OK", ",\"lst\":" + membersList(*c.g, c.acc.playerId)};
+          },
+          true}},
         {"guild/chpow", {[](GuildState& s, const Call& c) { return s.chpow(c.form, c.acc, *c.g); }, true, 8}},
-        {"guild/invest", {[](GuildState& s, const Call& c) { return s.invest(c.form, c.acc, c.me, *c.g, c.now); }, true, 5}},
+        {"guild/invest",
+         {[](GuildState& s, const Call& c) { return s.invest(c.form, c.acc, c.me, *c.g, c.now); }, true, 5}},
         {"guild/chprf",
          {[](GuildState& s, const Call& c) {
               c.g->profile = c.form.get("p");
@@ -165,7 +176,8 @@ const RouteTable<GuildState::Route>& GuildState::routes() {
          {[](GuildState& s, const Call& c) {
               // One digit per tag, the slots in order.
               const std::string text = c.form.get("t");
-              if (text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+              if (text.size() > 3 ||
+                  !std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
                   return Reply{};
               for (size_t k = 0; k < 3; ++k) c.g->tags[k] = k < text.size() ? text[k] - '0' : 0;
               return Reply{"CHTAG_OK", ",\"gld\":" + s.guild(*c.g, c.acc.playerId)};
@@ -173,8 +185,8 @@ const RouteTable<GuildState::Route>& GuildState::routes() {
           true, 8}},
         {"guildex/elist",
          {[](GuildState& s, const Call& c) {
-              return Reply{"ELIST_OK", ",\"usr\":" + s.user(c.acc, c.me) + ",\"gld\":" + s.guild(*c.g, c.acc.playerId) +
-                                           ",\"lst\":" + pieceList(*c.g)};
+              return Reply{"ELIST_OK", ",\"usr\":" + s.user(c.acc, c.me) + ",\"gld\":" +
+                                           s.guild(*c.g, c.acc.playerId) + ",\"lst\":" + pieceList(*c.g)};
           },
           true, 5}},
         {"guildex/ein", {[](GuildState&, const Call& c) { return deposit(c); }, true, 5}},
@@ -192,7 +204,8 @@ const RouteTable<GuildState::Route>& GuildState::routes() {
           true, 2}},
         {"guildex/dung",
          {[](GuildState& s, const Call& c) {
-              return Reply{"DUNG_OK", ",\"usr\":" + s.user(c.acc, c.me) + ",\"lst\":[{\"x\":3,\"n\":\"ギルドの洞窟\",\"un\":" +
+              return Reply{"DUNG_OK", ",\"usr\":" + s.user(c.acc, c.me) +
+                                          ",\"lst\":[{\"x\":3,\"n\":\"ギルドの洞窟\",\"un\":" +
                                           q(c.g->ownerName) + ",\"m\":30,\"t\":3600}]"};
           },
           true}},
@@ -200,7 +213,9 @@ const RouteTable<GuildState::Route>& GuildState::routes() {
     return kRoutes;
 }
 
-const std::vector<std::string_view>& GuildState::paths() { return routes().paths(); }
+const std::vector<std::string_view>& GuildState::paths() {
+    return routes().paths();
+}
 
 bool GuildState::isValidGuildName(std::string_view name) {
     bool valid = true;
@@ -208,7 +223,9 @@ bool GuildState::isValidGuildName(std::string_view name) {
     return valid && chars >= 3 && chars <= 12;
 }
 
-void GuildState::force(std::string path, std::string ret) { forced_.force(std::move(path), std::move(ret)); }
+void GuildState::force(std::string path, std::string ret) {
+    forced_.force(std::move(path), std::move(ret));
+}
 
 GameReply GuildState::handle(std::string_view path, const Form& form, Account* acc, int64_t now) {
     const Route* route = routes().find(path);
@@ -239,32 +256,38 @@ GuildState::Guild* GuildState::guildOf(const Player& me) {
 }
 
 GuildState::Member* GuildState::memberOf(Guild& g, int playerId) {
-    const auto it = std::find_if(g.members.begin(), g.members.end(), [&](const Member& m) { return m.playerId == playerId; });
+    const auto it = std::find_if(g.members.begin(), g.members.end(),
+                                 [&](const Member& m) { return m.playerId == playerId; });
     return it == g.members.end() ? nullptr : &*it;
 }
 
 std::string GuildState::user(const Account& acc, const Player& me) const {
-    return "{\"x\":" + n(acc.playerId) + ",\"n\":" + q(acc.nickname) + ",\"s\":0,\"m\":" + n(static_cast<long long>(me.money)) +
-           ",\"p\":50,\"g\":1,\"i\":0,\"f\":0,\"pb\":0,\"gx\":" + n(me.guildId) + ",\"ex\":\"\",\"exv\":\"\"}";
+    return "{\"x\":" + n(acc.playerId) + ",\"n\":" + q(acc.nickname) +
+           ",\"s\":0,\"m\":" + n(static_cast<long long>(me.money)) +
+           ",\"p\":50,\"g\":1,\"i\":0,\"f\":0,\"pb\":0,\"gx\":" + n(me.guildId) +
+           ",\"ex\":\"\",\"exv\":\"\"}";
 }
 
 std::string GuildState::guild(const Guild& g, int forPlayer) const {
     int power = 0;
     for (const Member& m : g.members)
         if (m.playerId == forPlayer) power = m.power;
-    return "{\"x\":" + n(g.id) + ",\"i\":" + n(g.id) + ",\"n\":" + q(g.name) + ",\"l\":" + n(g.level) + ",\"mm\":" + n(g.capacity) +
-           ",\"m\":" + n(static_cast<long long>(std::count_if(g.members.begin(), g.members.end(),
-                                                             [](const Member& m) { return m.power > 1; }))) +
+    return "{\"x\":" + n(g.id) + ",\"i\":" + n(g.id) + ",\"n\":" + q(g.name) + ",\"l\":" + n(g.level) +
+           ",\"mm\":" + n(g.capacity) + ",\"m\":" +
+           n(static_cast<long long>(std::count_if(g.members.begin(), g.members.end(),
+                                                  [](const Member& m) { return m.power > 1; }))) +
            ",\"t\":[" + n(g.tags[0]) + "," + n(g.tags[1]) + "," + n(g.tags[2]) + "],\"p\":" + q(g.profile) +
-           ",\"ox\":" + n(g.ownerId) + ",\"on\":" + q(g.ownerName) + ",\"pw\":" + n(power) + ",\"pm\":\"" + n(g.funds) +
-           "\",\"pe\":" + n(g.invested) + ",\"q\":" + n(g.armoury) + ",\"ev\":1}"; // the guild raid always runs here
+           ",\"ox\":" + n(g.ownerId) + ",\"on\":" + q(g.ownerName) + ",\"pw\":" + n(power) + ",\"pm\":\"" +
+           n(g.funds) + "\",\"pe\":" + n(g.invested) + ",\"q\":" + n(g.armoury) +
+           ",\"ev\":1}"; // the guild raid always runs here
 }
 
 std::string GuildState::newsList(const Guild& g, int64_t now) {
     std::string out = "[";
     for (auto it = g.news.rbegin(); it != g.news.rend(); ++it) {
         if (out.size() > 1) out += ",";
-        out += "{\"t\":" + n(std::max<int64_t>(now - it->at, 1)) + ",\"tp\":" + n(it->tp) + ",\"i\":" + q(it->text) + "}";
+        out += "{\"t\":" + n(std::max<int64_t>(now - it->at, 1)) + ",\"tp\":" + n(it->tp) +
+               ",\"i\":" + q(it->text) + "}";
     }
     return out + "]";
 }
@@ -273,9 +296,9 @@ std::string GuildState::membersList(const Guild& g, int forPlayer) {
     std::string out = "[";
     for (const Member& m : g.members) {
         if (out.size() > 1) out += ",";
-        out += "{\"x\":" + n(m.playerId) + ",\"n\":" + q(m.name) + ",\"mi\":" + n(m.mobImage) + ",\"ml\":" + n(m.mobLevel) +
-               ",\"mn\":\"\",\"mr\":0,\"t\":0,\"m\":\"" + n(m.amount) + "\",\"p\":" + n(m.power) +
-               ",\"me\":" + n(m.playerId == forPlayer ? 1 : 0) + "}";
+        out += "{\"x\":" + n(m.playerId) + ",\"n\":" + q(m.name) + ",\"mi\":" + n(m.mobImage) +
+               ",\"ml\":" + n(m.mobLevel) + ",\"mn\":\"\",\"mr\":0,\"t\":0,\"m\":\"" + n(m.amount) +
+               "\",\"p\":" + n(m.power) + ",\"me\":" + n(m.playerId == forPlayer ? 1 : 0) + "}";
     }
     return out + "]";
 }
@@ -284,8 +307,9 @@ std::string GuildState::pieceList(const Guild& g) {
     std::string out = "[";
     for (const Piece& p : g.stored) {
         if (out.size() > 1) out += ",";
-        out += "{\"t\":4,\"i\":" + n(p.i) + ",\"n\":" + q(p.n) + ",\"r\":" + n(p.r) + ",\"f\":\"預け入れ\",\"x\":" + n(p.x) +
-               ",\"g\":0,\"el\":0,\"et\":" + n(p.et) + ",\"v\":" + n(p.v) + ",\"a1\":0,\"a2\":0}";
+        out += "{\"t\":4,\"i\":" + n(p.i) + ",\"n\":" + q(p.n) + ",\"r\":" + n(p.r) +
+               ",\"f\":\"預け入れ\",\"x\":" + n(p.x) + ",\"g\":0,\"el\":0,\"et\":" + n(p.et) +
+               ",\"v\":" + n(p.v) + ",\"a1\":0,\"a2\":0}";
     }
     return out + "]";
 }
@@ -295,8 +319,8 @@ std::string GuildState::upgrades(const Guild& g) {
     for (const Upgrade& u : kUpgrades) {
         if (std::find(g.bought.begin(), g.bought.end(), u.x) != g.bought.end()) continue;
         if (out.size() > 1) out += ",";
-        out += "{\"x\":" + n(u.x) + ",\"t\":" + n(u.t) + ",\"v\":" + n(u.v) + ",\"m\":" + n(u.m) + ",\"gt\":" + n(u.gt) +
-               ",\"gi\":" + n(u.gi) + "}";
+        out += "{\"x\":" + n(u.x) + ",\"t\":" + n(u.t) + ",\"v\":" + n(u.v) + ",\"m\":" + n(u.m) +
+               ",\"gt\":" + n(u.gt) + ",\"gi\":" + n(u.gi) + "}";
     }
     return out + "]";
 }
@@ -304,7 +328,8 @@ std::string GuildState::upgrades(const Guild& g) {
 std::string GuildState::goods(const Guild& g) {
     std::string out = "[";
     for (const Goods& item : kGoods) {
-        if (item.unlockedBy && std::find(g.bought.begin(), g.bought.end(), item.unlockedBy) == g.bought.end()) continue;
+        if (item.unlockedBy && std::find(g.bought.begin(), g.bought.end(), item.unlockedBy) == g.bought.end())
+            continue;
         if (out.size() > 1) out += ",";
         out += "{\"t\":" + n(item.t) + ",\"i\":" + n(item.i) + ",\"n\":" + q(item.n) + ",\"m\":" + n(item.m) +
                ",\"r\":" + n(item.r) + ",\"x\":" + n(item.x) + "}";
@@ -312,7 +337,8 @@ std::string GuildState::goods(const Guild& g) {
     return out + "]";
 }
 
-GuildState::Reply GuildState::dispatch(const Route& route, const Form& form, Account& acc, Player& me, int64_t now) {
+GuildState::Reply GuildState::dispatch(const Route& route, const Form& form, Account& acc, Player& me,
+                                       int64_t now) {
     Guild* g = guildOf(me);
     const Member* self = g ? memberOf(*g, acc.playerId) : nullptr;
     const int power = self ? self->power : 0;
@@ -323,7 +349,8 @@ GuildState::Reply GuildState::dispatch(const Route& route, const Form& form, Acc
 GuildState::Reply GuildState::deposit(const Call& c) {
     Guild* g = c.g;
     const int serial = c.form.getInt("i", 0);
-    const bool stored = std::any_of(g->stored.begin(), g->stored.end(), [&](const Piece& p) { return p.x == serial; });
+    const bool stored =
+        std::any_of(g->stored.begin(), g->stored.end(), [&](const Piece& p) { return p.x == serial; });
     if (serial <= 0 || stored || static_cast<int>(g->stored.size()) >= g->armoury)
         return {"EIN_NG", ",\"lst\":" + pieceList(*g)};
     Piece piece{serial, 1, "装備品", 1, 1, 1};
@@ -336,20 +363,24 @@ GuildState::Reply GuildState::deposit(const Call& c) {
 
 GuildState::Reply GuildState::withdraw(const Call& c) {
     Guild* g = c.g;
-    const auto it = std::find_if(g->stored.begin(), g->stored.end(), [&](const Piece& p) { return p.x == c.form.getInt("i", 0); });
+    const auto it = std::find_if(g->stored.begin(), g->stored.end(),
+                                 [&](const Piece& p) { return p.x == c.form.getInt("i", 0); });
     if (it == g->stored.end()) return {"EOUT_NG", ",\"lst\":" + pieceList(*g)};
     const Piece piece = *it;
     g->stored.erase(it);
-    return {"EOUT_OK", ",\"get\":{\"t\":4,\"x\":" + n(piece.x) + ",\"i\":" + n(piece.i) + ",\"n\":" + q(piece.n) +
-                           ",\"r\":" + n(piece.r) + ",\"et\":" + n(piece.et) + ",\"l\":0,\"ma\":0,\"a\":0,\"s\":0,\"fa\":0,\"v\":" +
-                           n(piece.v) + ",\"mi\":0},\"lst\":" + pieceList(*g)};
+    return {"EOUT_OK", ",\"get\":{\"t\":4,\"x\":" + n(piece.x) + ",\"i\":" + n(piece.i) +
+                           ",\"n\":" + q(piece.n) + ",\"r\":" + n(piece.r) + ",\"et\":" + n(piece.et) +
+                           ",\"l\":0,\"ma\":0,\"a\":0,\"s\":0,\"fa\":0,\"v\":" + n(piece.v) +
+                           ",\"mi\":0},\"lst\":" + pieceList(*g)};
 }
 
 GuildState::Reply GuildState::buyUpgrade(const Call& c) {
     Guild* g = c.g;
     const int id = c.form.getInt("i", 0);
-    const auto u = std::find_if(std::begin(kUpgrades), std::end(kUpgrades), [&](const Upgrade& up) { return up.x == id; });
-    if (u == std::end(kUpgrades) || std::find(g->bought.begin(), g->bought.end(), id) != g->bought.end()) return {};
+    const auto u = std::find_if(std::begin(kUpgrades), std::end(kUpgrades),
+                                [&](const Upgrade& up) { return up.x == id; });
+    if (u == std::end(kUpgrades) || std::find(g->bought.begin(), g->bought.end(), id) != g->bought.end())
+        return {};
     if (g->funds < u->m) return {"SBUY_NG", ",\"gld\":" + guild(*g, c.acc.playerId)};
     g->funds -= u->m;
     g->bought.push_back(id);
@@ -360,7 +391,8 @@ GuildState::Reply GuildState::buyUpgrade(const Call& c) {
 GuildState::Reply GuildState::make(const Form& form, Account& acc, Player& me, int64_t now) {
     if (me.guildId != 0) return {};
     const std::string name = form.get("n");
-    const bool taken = std::any_of(guilds_.begin(), guilds_.end(), [&](const auto& e) { return e.second.name == name; });
+    const bool taken =
+        std::any_of(guilds_.begin(), guilds_.end(), [&](const auto& e) { return e.second.name == name; });
     if (me.keys < 1 || taken || !isValidGuildName(name)) return {"MAKE_NG", ",\"usr\":" + user(acc, me)};
     --me.keys;
     Guild g;
@@ -374,22 +406,30 @@ GuildState::Reply GuildState::make(const Form& form, Account& acc, Player& me, i
     g.news.push_back({now, 5, "なかまさんが加入を申請しました。"});
     me.guildId = g.id;
     guilds_[g.id] = std::move(g);
-    return {"MAKE_OK", ",\"usr\":" + user(acc, me) + ",\"item\":{\"t\":2,\"i\":" + n(kKeyItem) + ",\"c\":" + n(me.keys) + "}"};
+    return {"MAKE_OK", ",\"usr\":" + user(acc, me) + ",\"item\":{\"t\":2,\"i\":" + n(kKeyItem) +
+                           ",\"c\":" + n(me.keys) + "}"};
 }
 
 GuildState::Reply GuildState::chpow(const Form& form, Account& acc, Guild& g) {
     const int target = form.getInt("i", 0);
     const int power = form.getInt("p", -1);
     Member* m = memberOf(g, target);
-    if (!m || target == acc.playerId || m->power == 9 || (power != 0 && power != 2 && power != 5 && power != 8)) return {};
-    const auto tail = [&] { return ",\"lst\":" + membersList(g, acc.playerId) + ",\"gld\":" + guild(g, acc.playerId); };
+    if (!m || target == acc.playerId || m->power == 9 ||
+        (power != 0 && power != 2 && power != 5 && power != 8))
+        return {};
+    const auto tail = [&] {
+        return ",\"lst\":" + membersList(g, acc.playerId) + ",\"gld\":" + guild(g, acc.playerId);
+    };
     if (power == 0) {
-        g.members.erase(std::remove_if(g.members.begin(), g.members.end(), [&](const Member& x) { return x.playerId == target; }),
+        g.members.erase(std::remove_if(g.members.begin(), g.members.end(),
+                                       [&](const Member& x) { return x.playerId == target; }),
                         g.members.end());
         return {"CHPOW_OK", tail()};
     }
-    const auto joined = std::count_if(g.members.begin(), g.members.end(), [](const Member& x) { return x.power > 1; });
-    if (m->power == 1 && joined >= g.capacity) return {"CHPOW_NG", ",\"lst\":" + membersList(g, acc.playerId)};
+    const auto joined =
+        std::count_if(g.members.begin(), g.members.end(), [](const Member& x) { return x.power > 1; });
+    if (m->power == 1 && joined >= g.capacity)
+        return {"CHPOW_NG", ",\"lst\":" + membersList(g, acc.playerId)};
     m->power = power;
     return {"CHPOW_OK", tail()};
 }
@@ -405,7 +445,8 @@ GuildState::Reply GuildState::invest(const Form& form, Account& acc, Player& me,
     const bool up = level > g.level;
     g.level = std::max(g.level, level);
     g.news.push_back({now, 2, acc.nickname + "さんが" + n(amount) + "qv投資しました。"});
-    return {"INVEST_OK", ",\"usr\":" + user(acc, me) + ",\"gld\":" + guild(g, acc.playerId) + ",\"lvup\":" + (up ? "1" : "0")};
+    return {"INVEST_OK", ",\"usr\":" + user(acc, me) + ",\"gld\":" + guild(g, acc.playerId) +
+                             ",\"lvup\":" + (up ? "1" : "0")};
 }
 
 GuildState::Reply GuildState::shopTrade(const Form& form, Account& acc, Player& me) {
@@ -419,9 +460,9 @@ GuildState::Reply GuildState::shopTrade(const Form& form, Account& acc, Player& 
     me.herbs -= item->herbs;
     int* held = item->i == 50 ? &acc.sandT1 : &acc.sandT2;
     ++*held;
-    return {"TRADE_OK", ",\"usr\":" + user(acc, me) + ",\"item\":[{\"t\":1,\"i\":" + n(kHerbItem) + ",\"c\":" + n(me.herbs) +
-                            "}],\"get\":{\"t\":2,\"i\":" + n(item->i) + ",\"n\":" + q(item->n) + ",\"c\":" + n(*held) +
-                            ",\"r\":" + n(item->r) + "}"};
+    return {"TRADE_OK", ",\"usr\":" + user(acc, me) + ",\"item\":[{\"t\":1,\"i\":" + n(kHerbItem) +
+                            ",\"c\":" + n(me.herbs) + "}],\"get\":{\"t\":2,\"i\":" + n(item->i) +
+                            ",\"n\":" + q(item->n) + ",\"c\":" + n(*held) + ",\"r\":" + n(item->r) + "}"};
 }
 
 void GuildState::Member::keep(StateArchive& a) {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "Account.h"
-#include "Form.h"
 #include "ForcedCodes.h"
+#include "Form.h"
 #include "GameReply.h"
 #include "RouteTable.h"
 
@@ -27,11 +27,11 @@ class GuildState {
     // What a restart keeps, written or read (see StateArchive).
     void keep(StateArchive& a);
 
-    static constexpr int kRivalId = 9001;        // the stand-in who applies to every new guild
-    static constexpr int kKeyItem = 90;          // kind 2: one founds one guild
-    static constexpr int kHerbItem = 1;          // kind 1: the trade shop's cost item
-    static constexpr int kStartMoney = 3000;     // what auth/start's fixture gives
-    static constexpr int kStartHerbs = 3;        // item/get's fixture count of the herb
+    static constexpr int kRivalId = 9001;    // the stand-in who applies to every new guild
+    static constexpr int kKeyItem = 90;      // kind 2: one founds one guild
+    static constexpr int kHerbItem = 1;      // kind 1: the trade shop's cost item
+    static constexpr int kStartMoney = 3000; // what auth/start's fixture gives
+    static constexpr int kStartHerbs = 3;    // item/get's fixture count of the herb
 
     GuildState();
 

@@ -15,7 +15,6 @@ constexpr int kPreEntry = 2, kWar = 4, kGuarding = 4, kBattleRoom = 5;
 constexpr int kCoinInterval = 600;
 constexpr int kRewardItem = 802; // a raid coin
 
-
 struct Rival {
     const char* bx;
     const char* gn;
@@ -26,10 +25,12 @@ struct Rival {
 };
 // Two rival bases in every area: one whose guards are all down, one defended.
 constexpr Rival kRivals[] = {
-    {"r11", "黒の牙", 1, 500, 3, false},  {"r12", "白の盾", 1, 900, 5, true},   {"r21", "黒の牙", 2, 500, 3, false},
-    {"r22", "白の盾", 2, 900, 5, true},   {"r31", "月の森", 3, 500, 6, false},  {"r32", "白の盾", 3, 900, 5, true},
-    {"r41", "月の森", 4, 500, 6, false},  {"r42", "白の盾", 4, 900, 5, true},   {"r51", "黒の牙", 5, 500, 3, false},
-    {"r52", "月の森", 5, 900, 5, true},   {"r61", "黒の牙", 6, 500, 3, false},  {"r62", "月の森", 6, 900, 5, true},
+    {"r11", "黒の牙", 1, 500, 3, false}, {"r12", "白の盾", 1, 900, 5, true},
+    {"r21", "黒の牙", 2, 500, 3, false}, {"r22", "白の盾", 2, 900, 5, true},
+    {"r31", "月の森", 3, 500, 6, false}, {"r32", "白の盾", 3, 900, 5, true},
+    {"r41", "月の森", 4, 500, 6, false}, {"r42", "白の盾", 4, 900, 5, true},
+    {"r51", "黒の牙", 5, 500, 3, false}, {"r52", "月の森", 5, 900, 5, true},
+    {"r61", "黒の牙", 6, 500, 3, false}, {"r62", "月の森", 6, 900, 5, true},
 };
 
 } // namespace
@@ -40,8 +41,9 @@ const RouteTable<GvgState::Route>& GvgState::routes() {
         {"gvg/status",
          {[](GvgState& s, const Call& c) {
               std::string fill = ",\"area\":{\"1\":40,\"2\":100,\"3\":75,\"4\":10,\"5\":99,\"6\":0}";
-              return s.reply(c.me.entered ? "OK" : "NO_ENTRY",
-                             ",\"gvgf\":" + n(s.state_) + ",\"gld\":" + guild() + ",\"time\":" + n(kRoundSeconds) + fill);
+              return s.reply(c.me.entered ? "OK" : "NO_ENTRY", ",\"gvgf\":" + n(s.state_) +
+                                                                   ",\"gld\":" + guild() +
+                                                                   ",\"time\":" + n(kRoundSeconds) + fill);
           },
           false}},
         {"gvg/entry", {[](GvgState& s, const Call& c) { return s.entry(c); }, false}},
@@ -49,8 +51,7 @@ const RouteTable<GvgState::Route>& GvgState::routes() {
         {"gvg/base", {[](GvgState& s, const Call& c) { return s.bases(c, false); }}},
         {"gvg/mybase", {[](GvgState& s, const Call& c) { return s.bases(c, true); }}},
         {"gvg/detail", {[](GvgState& s, const Call& c) { return s.detail(c); }, false}},
-        {"gvg/set_guard",
-         {[](GvgState& s, const Call& c) {
+        {"gvg/set_guard", {[](GvgState& s, const Call& c) {
              Player& me = c.me;
              Base* b = s.find(me, c.form.get("b"));
              if (!b || !b->own || b->def != 0) return s.reply("STATUS_NG", "");
@@ -60,8 +61,7 @@ const RouteTable<GvgState::Route>& GvgState::routes() {
              me.guarding = true;
              return s.reply("SET_OK", ",\"mob\":" + mob(c.acc, kGuarding, c.level));
          }}},
-        {"gvg/cxl_guard",
-         {[](GvgState& s, const Call& c) {
+        {"gvg/cxl_guard", {[](GvgState& s, const Call& c) {
              Player& me = c.me;
              if (!me.guarding) return s.reply("STATUS_NG", "");
              for (Base& b : me.bases)
@@ -72,23 +72,26 @@ const RouteTable<GvgState::Route>& GvgState::routes() {
         {"gvg/attack", {[](GvgState& s, const Call& c) { return s.attack(c.form, c.acc, c.me, c.level); }}},
         {"enemy/make", {[](GvgState& s, const Call& c) { return s.makeRoom(c.form, c.acc, c.me, c.level); }}},
         {"gvg/score", {[](GvgState& s, const Call& c) { return s.score(c); }, false}},
-        {"gvg/reward",
-         {[](GvgState& s, const Call& c) {
+        {"gvg/reward", {[](GvgState& s, const Call& c) {
              Player& me = c.me;
              if (me.taken == 0) return s.reply("STATUS_NG_2", "");
              if (me.rewardGot) return s.reply("NG", "");
              me.rewardGot = true;
              ++c.acc.coinItem;
-             return s.reply("GET_OK", ",\"get\":[{\"t\":2,\"i\":" + n(kRewardItem) + ",\"c\":" + n(c.acc.coinItem) +
-                                          ",\"n\":\"討伐コイン\"}]");
+             return s.reply("GET_OK", ",\"get\":[{\"t\":2,\"i\":" + n(kRewardItem) +
+                                          ",\"c\":" + n(c.acc.coinItem) + ",\"n\":\"討伐コイン\"}]");
          }}},
     };
     return kRoutes;
 }
 
-const std::vector<std::string_view>& GvgState::paths() { return routes().paths(); }
+const std::vector<std::string_view>& GvgState::paths() {
+    return routes().paths();
+}
 
-bool GvgState::makesRoom(const Form& form) { return form.find("b").has_value(); }
+bool GvgState::makesRoom(const Form& form) {
+    return form.find("b").has_value();
+}
 
 void GvgState::login(const Account& acc, Fixtures::Vars& vars) {
     Player& me = players_[acc.code];
@@ -106,23 +109,27 @@ GameReply GvgState::reply(const std::string& ret, const std::string& members) co
 
 std::string GvgState::user(const Account& acc) {
     return "{\"x\":" + n(acc.playerId) + ",\"n\":" + q(acc.nickname) +
-           ",\"s\":0,\"m\":3000,\"p\":50,\"g\":1,\"i\":0,\"f\":0,\"pb\":0,\"gx\":" + n(kWarGuildId) + ",\"ex\":\"\",\"exv\":\"\"}";
+           ",\"s\":0,\"m\":3000,\"p\":50,\"g\":1,\"i\":0,\"f\":0,\"pb\":0,\"gx\":" + n(kWarGuildId) +
+           ",\"ex\":\"\",\"exv\":\"\"}";
 }
 
 std::string GvgState::guild() {
     return "{\"x\":" + n(kWarGuildId) +
-           ",\"i\":1,\"n\":\"竜の牙団\",\"l\":10,\"mm\":20,\"m\":6,\"t\":[1,0,0],\"p\":\"対抗戦に挑みます\",\"ox\":1,\"on\":\"あるじ\","
+           ",\"i\":1,\"n\":\"竜の牙団\",\"l\":10,\"mm\":20,\"m\":6,\"t\":[1,0,0],\"p\":\"対抗戦に挑みます\","
+           "\"ox\":1,\"on\":\"あるじ\","
            "\"pw\":9,\"pm\":5000,\"pe\":0,\"q\":2,\"ev\":0}";
 }
 
 std::string GvgState::mob(const Account& acc, int state, int level) {
-    return "{\"x\":1,\"tx\":1,\"i\":1,\"s\":" + n(state) + ",\"n\":" + q(acc.hasMob ? acc.mobName : std::string("さなぎ")) +
-           ",\"l\":" + n(level) +
-           ",\"st\":10,\"a\":10,\"d\":10,\"lk\":10,\"p\":0,\"xp\":0,\"ea\":0,\"ed\":0,\"t\":0,\"r\":0,\"u\":0,\"b\":0,\"tn\":\"\"}";
+    return "{\"x\":1,\"tx\":1,\"i\":1,\"s\":" + n(state) +
+           ",\"n\":" + q(acc.hasMob ? acc.mobName : std::string("さなぎ")) + ",\"l\":" + n(level) +
+           ",\"st\":10,\"a\":10,\"d\":10,\"lk\":10,\"p\":0,\"xp\":0,\"ea\":0,\"ed\":0,\"t\":0,\"r\":0,\"u\":"
+           "0,\"b\":0,\"tn\":\"\"}";
 }
 
 std::string GvgState::coins(const Account& acc) {
-    return ",\"coin\":" + n(acc.raidCoins) + ",\"coin_uptime\":" + n(acc.coinUptime) + ",\"coin_interval\":" + n(kCoinInterval);
+    return ",\"coin\":" + n(acc.raidCoins) + ",\"coin_uptime\":" + n(acc.coinUptime) +
+           ",\"coin_interval\":" + n(kCoinInterval);
 }
 
 bool GvgState::standing(const Base& b) {
@@ -133,16 +140,17 @@ std::string GvgState::guardsJson(const Base& b) {
     std::string out = "[";
     for (const Guard& g : b.guards) {
         if (out.size() > 1) out += ",";
-        out += "{\"ux\":" + n(g.ux) + ",\"mi\":" + n(g.mi) + ",\"l\":" + n(g.level) + ",\"st\":" + n(g.down) + ",\"gn\":" + q(g.gn) + "}";
+        out += "{\"ux\":" + n(g.ux) + ",\"mi\":" + n(g.mi) + ",\"l\":" + n(g.level) + ",\"st\":" + n(g.down) +
+               ",\"gn\":" + q(g.gn) + "}";
     }
     return out + "]";
 }
 
 std::string GvgState::baseJson(const Base& b, const Player& me, int64_t now) {
     const int64_t left = std::max<int64_t>(0, me.enteredAt + kRoundSeconds / 2 - now);
-    return "{\"bx\":" + q(b.bx) + ",\"gn\":" + q(b.gn) + ",\"a\":" + n(b.area) + ",\"h\":" + n(b.h) + ",\"hm\":" + n(b.hm) +
-           ",\"mi\":" + n(b.mi) + ",\"dc\":" + n(b.own ? 0 : 1) + ",\"dp\":" + n(b.dp) + ",\"st\":" + n(b.def ? 0 : left) +
-           ",\"def\":" + n(b.def) + "}";
+    return "{\"bx\":" + q(b.bx) + ",\"gn\":" + q(b.gn) + ",\"a\":" + n(b.area) + ",\"h\":" + n(b.h) +
+           ",\"hm\":" + n(b.hm) + ",\"mi\":" + n(b.mi) + ",\"dc\":" + n(b.own ? 0 : 1) +
+           ",\"dp\":" + n(b.dp) + ",\"st\":" + n(b.def ? 0 : left) + ",\"def\":" + n(b.def) + "}";
 }
 
 void GvgState::enter(Player& me, int area, int64_t now) {
@@ -166,12 +174,14 @@ GvgState::Base* GvgState::find(Player& me, std::string_view bx) {
     return nullptr;
 }
 
-GameReply GvgState::handle(std::string_view path, const Form& form, Account* acc, int64_t now, int beastLevel) {
+GameReply GvgState::handle(std::string_view path, const Form& form, Account* acc, int64_t now,
+                           int beastLevel) {
     const Route* route = routes().find(path);
     if (!route) return GameReply{404, "", {}};
     if (!acc || !acc->registered) return GameReply{200, "error", {}};
     Player& me = players_[acc->code];
-    if (const std::optional<std::string> code = forced_.take(path)) return reply(*code, ",\"usr\":" + user(*acc));
+    if (const std::optional<std::string> code = forced_.take(path))
+        return reply(*code, ",\"usr\":" + user(*acc));
     if (route->needsEntry && !me.entered) return reply("STATUS_NG", "");
     return route->answer(*this, Call{form, *acc, me, now, beastLevel});
 }
@@ -193,7 +203,8 @@ GameReply GvgState::areas(const Call& c) {
     const int64_t timeLeft = std::max<int64_t>(0, me.enteredAt + kRoundSeconds - c.now);
     std::string marks = ",\"area\":{";
     for (int a = 1; a <= 6; ++a) {
-        const int owned = static_cast<int>(std::count_if(me.bases.begin(), me.bases.end(), [a](const Base& b) { return b.own && b.area == a; }));
+        const int owned = static_cast<int>(std::count_if(
+            me.bases.begin(), me.bases.end(), [a](const Base& b) { return b.own && b.area == a; }));
         marks += (a > 1 ? ",\"" : "\"") + n(a) + "\":" + n(std::min(owned, 9));
     }
     return reply("OK", ",\"time\":" + n(timeLeft) + marks + "},\"base\":" + n(me.taken > 0 ? 1 : 0));
@@ -203,7 +214,8 @@ GameReply GvgState::bases(const Call& c, bool own) {
     const int area = c.form.getInt("i", 0);
     std::string list = "[";
     for (const Base& b : c.me.bases)
-        if (b.own == own && (own || b.area == area)) list += (list.size() > 1 ? "," : "") + baseJson(b, c.me, c.now);
+        if (b.own == own && (own || b.area == area))
+            list += (list.size() > 1 ? "," : "") + baseJson(b, c.me, c.now);
     return reply("OK", ",\"gvgf\":" + n(state_) + ",\"gld\":{\"n\":\"竜の牙団\"},\"base\":" + list + "]");
 }
 
@@ -217,11 +229,13 @@ GameReply GvgState::detail(const Call& c) {
         for (Base& b : me.bases)
             if (b.own && me.guarding) guarded = &b;
         if (!guarded) return reply("STATUS_NG_2", ",\"mob\":" + mob(c.acc, 0, c.level));
-        return reply("OK", ",\"base\":" + baseJson(*guarded, me, c.now) + ",\"gld\":{\"n\":\"竜の牙団\"},\"gmob\":" + guardsJson(*guarded));
+        return reply("OK", ",\"base\":" + baseJson(*guarded, me, c.now) +
+                               ",\"gld\":{\"n\":\"竜の牙団\"},\"gmob\":" + guardsJson(*guarded));
     }
     Base* b = find(me, *bx);
     if (!b) return reply("STATUS_NG", "");
-    return reply("OK", ",\"base\":" + baseJson(*b, me, c.now) + ",\"gld\":{\"n\":\"竜の牙団\"},\"gmob\":" + guardsJson(*b));
+    return reply("OK", ",\"base\":" + baseJson(*b, me, c.now) +
+                           ",\"gld\":{\"n\":\"竜の牙団\"},\"gmob\":" + guardsJson(*b));
 }
 
 GameReply GvgState::score(const Call& c) {
@@ -230,14 +244,16 @@ GameReply GvgState::score(const Call& c) {
     const char* code = me.rewardGot ? "REWARD_NG" : me.taken > 0 ? "REWARD_OK" : "OK";
     std::string held = "{";
     for (int a = 1; a <= 6; ++a) {
-        const int owned = static_cast<int>(std::count_if(me.bases.begin(), me.bases.end(), [a](const Base& b) { return b.own && b.area == a; }));
+        const int owned = static_cast<int>(std::count_if(
+            me.bases.begin(), me.bases.end(), [a](const Base& b) { return b.own && b.area == a; }));
         held += (a > 1 ? ",\"" : "\"") + n(a) + "\":" + n(owned);
     }
     const int rank = me.score >= 1500 ? 1 : me.score > 0 ? 2 : 3;
-    std::string ranking = "[{\"gn\":\"竜の牙団\",\"ux\":" + n(c.acc.playerId) + ",\"p\":" + n(me.score) + ",\"r\":" + n(rank) + ",\"mi\":1}";
+    std::string ranking = "[{\"gn\":\"竜の牙団\",\"ux\":" + n(c.acc.playerId) + ",\"p\":" + n(me.score) +
+                          ",\"r\":" + n(rank) + ",\"mi\":1}";
     ranking += ",{\"gn\":\"白の盾\",\"ux\":9202,\"p\":1500,\"r\":" + n(rank == 1 ? 2 : 1) + ",\"mi\":5}]";
-    return reply(code, ",\"usr\":" + user(c.acc) + ",\"base\":{\"gn\":\"竜の牙団\",\"a\":" + held + "},\"p\":" + n(me.score) +
-                           ",\"r\":" + n(rank) + "},\"area\":" + ranking);
+    return reply(code, ",\"usr\":" + user(c.acc) + ",\"base\":{\"gn\":\"竜の牙団\",\"a\":" + held +
+                           "},\"p\":" + n(me.score) + ",\"r\":" + n(rank) + "},\"area\":" + ranking);
 }
 
 GameReply GvgState::attack(const Form& form, Account& acc, Player& me, int level) {
@@ -261,7 +277,8 @@ GameReply GvgState::attack(const Form& form, Account& acc, Player& me, int level
         me.score += 1000;
         ++me.taken;
     }
-    return reply(code, ",\"usr\":" + user(acc) + ",\"mob\":" + mob(acc, 0, level) + coins(acc) + ",\"act\":" + n(blow));
+    return reply(code, ",\"usr\":" + user(acc) + ",\"mob\":" + mob(acc, 0, level) + coins(acc) +
+                           ",\"act\":" + n(blow));
 }
 
 GameReply GvgState::makeRoom(const Form& form, Account& acc, Player& me, int level) {

@@ -15,8 +15,8 @@
 
 #include "Account.h"
 #include "Fixtures.h"
-#include "Form.h"
 #include "ForcedCodes.h"
+#include "Form.h"
 #include "GameReply.h"
 #include "RouteTable.h"
 
@@ -26,7 +26,8 @@ class StateArchive;
 
 class GvgState {
   public:
-    // What a restart keeps, written or read (see StateArchive). The war's state and forced codes are test controls, not kept.
+    // What a restart keeps, written or read (see StateArchive). The war's state and forced codes are test
+    // controls, not kept.
     void keep(StateArchive& a);
 
     static constexpr int kWarGuildId = 700;
@@ -73,8 +74,8 @@ class GvgState {
     };
     struct Player {
         bool entered = false;
-        bool guarding = false;    // the beast guards an own base this round
-        bool staleGuard = false;  // the beast still guards from an ended round
+        bool guarding = false;   // the beast guards an own base this round
+        bool staleGuard = false; // the beast still guards from an ended round
         bool rewardGot = false;
         int score = 0;
         int taken = 0;

@@ -10,7 +10,8 @@ namespace qvdev {
 namespace {
 
 constexpr int kCollection = 1, kSpecial = 2, kTransform = 3, kEquipment = 4;
-constexpr int kSandT1 = 50, kSandT2 = 51, kHammer = 70, kBox = 1, kCoinItem = 802, kCoinItemM = 808, kGuildKey = 90;
+constexpr int kSandT1 = 50, kSandT2 = 51, kHammer = 70, kBox = 1, kCoinItem = 802, kCoinItemM = 808,
+              kGuildKey = 90;
 constexpr int kMaxStack = 99, kMaxTransform = 10, kMaxEquipment = 120;
 constexpr int kSendLimit = 5; // presents to one receiver until they are received
 
@@ -63,7 +64,9 @@ using replies::code;
 using replies::num;
 using replies::str;
 
-int limitOf(int kind) { return kind == kTransform ? kMaxTransform : kMaxStack; }
+int limitOf(int kind) {
+    return kind == kTransform ? kMaxTransform : kMaxStack;
+}
 
 } // namespace
 
@@ -71,12 +74,14 @@ const RouteTable<ItemState::Handler>& ItemState::routes() {
     static const RouteTable<Handler> kRoutes = {
         {"item/get",
          [](ItemState&, const Call& c) {
-             return answer("\"ret\":\"GET_OK\",\"ic\":" + countsJson(c.p, c.a, kCollection) +
-                           ",\"is\":" + countsJson(c.p, c.a, kSpecial) + ",\"it\":" + countsJson(c.p, c.a, kTransform) +
+             return answer("\"ret\":\"GET_OK\",\"ic\":" + countsJson(c.p, c.a, kCollection) + ",\"is\":" +
+                           countsJson(c.p, c.a, kSpecial) + ",\"it\":" + countsJson(c.p, c.a, kTransform) +
                            ",\"ie\":" + piecesJson(c.p, false));
          }},
         {"item/ebox",
-         [](ItemState&, const Call& c) { return answer("\"ret\":\"EBOX_OK\",\"ie\":" + piecesJson(c.p, true)); }},
+         [](ItemState&, const Call& c) {
+             return answer("\"ret\":\"EBOX_OK\",\"ie\":" + piecesJson(c.p, true));
+         }},
         {"item/data", [](ItemState& s, const Call& c) { return s.data(c.form, c.p, c.a); }},
         {"item/used", [](ItemState& s, const Call& c) { return s.use(c.form, c.p, c.a, c.beast); }},
         {"item/eset", [](ItemState& s, const Call& c) { return s.equip(c.form, c.p, c.a, c.beast); }},
@@ -91,11 +96,12 @@ const RouteTable<ItemState::Handler>& ItemState::routes() {
              Player& p = c.p;
              Piece* piece = findPiece(p, c.id);
              const Def* d = piece ? def(kEquipment, piece->i) : nullptr;
-             if (!piece || !d || piece->s != 0 || piece->fa != 0 || piece->inWardrobe) return code("ESELL_NG");
+             if (!piece || !d || piece->s != 0 || piece->fa != 0 || piece->inWardrobe)
+                 return code("ESELL_NG");
              p.money += d->m;
              p.pieces.erase(p.pieces.begin() + (piece - p.pieces.data()));
-             return answer("\"ret\":\"ESELL_OK\",\"usr\":" + s.user(c.a, p) + ",\"item\":{\"t\":4,\"x\":" +
-                           num(c.id) + ",\"del\":1}");
+             return answer("\"ret\":\"ESELL_OK\",\"usr\":" + s.user(c.a, p) +
+                           ",\"item\":{\"t\":4,\"x\":" + num(c.id) + ",\"del\":1}");
          }},
         {"item/favcon", [](ItemState&, const Call& c) { return favourite(c); }},
         {"item/set_ebox",
@@ -105,7 +111,8 @@ const RouteTable<ItemState::Handler>& ItemState::routes() {
              if (!piece || !d || d->mi < 1 || piece->s != 0) return code("SET_EBOX_NG");
              piece->inWardrobe = !piece->inWardrobe;
              if (piece->inWardrobe)
-                 return answer("\"ret\":\"SET_EBOX_OK\",\"item\":{\"t\":4,\"x\":" + num(c.id) + ",\"del\":1}");
+                 return answer("\"ret\":\"SET_EBOX_OK\",\"item\":{\"t\":4,\"x\":" + num(c.id) +
+                               ",\"del\":1}");
              return answer("\"ret\":\"SET_EBOX_OK\",\"item\":" + pieceJson(*piece));
          }},
         {"market/put", [](ItemState&, const Call& c) { return putUp(c, false); }},
@@ -115,17 +122,21 @@ const RouteTable<ItemState::Handler>& ItemState::routes() {
     return kRoutes;
 }
 
-const std::vector<std::string_view>& ItemState::paths() { return routes().paths(); }
+const std::vector<std::string_view>& ItemState::paths() {
+    return routes().paths();
+}
 
 ItemState::Player& ItemState::player(const Account& acc) {
     auto it = players_.find(acc.code);
     if (it != players_.end()) return it->second;
     Player p;
     p.counts[kCollection] = {{1, 3}};
-    p.counts[kSpecial] = {{kBox, 2}, {kHammer, 1}, {kGuildKey, 1}}; // the guilds keep their own count of the key
+    p.counts[kSpecial] = {
+        {kBox, 2}, {kHammer, 1}, {kGuildKey, 1}}; // the guilds keep their own count of the key
     p.counts[kTransform] = {{1, 1}};
     p.pieces = {{1, 1, 0, 0, 0, 0, 0, false}, {2, 2, 0, 0, 0, 0, 0, false}, {3, 3, 0, 0, 0, 0, 0, true}};
-    p.presents = {{1, 4, "", kCollection, 1, 2}, {2, 2001, "はなこ", kSpecial, kBox, 1}, {3, 3, "", kEquipment, 5, 1}};
+    p.presents = {
+        {1, 4, "", kCollection, 1, 2}, {2, 2001, "はなこ", kSpecial, kBox, 1}, {3, 3, "", kEquipment, 5, 1}};
     return players_.emplace(acc.code, std::move(p)).first->second;
 }
 
@@ -140,15 +151,16 @@ int& ItemState::held(Player& p, Account& acc, int kind, int id) {
 
 std::string ItemState::user(const Account& acc, const Player& p) const {
     return "{\"x\":" + num(acc.playerId) + ",\"n\":" + str(acc.nickname) + ",\"s\":0,\"m\":" + num(p.money) +
-           ",\"p\":" + num(acc.points) + ",\"g\":" + num(p.grade) + ",\"i\":0,\"f\":0,\"pb\":" + num(static_cast<long long>(p.presents.size())) +
+           ",\"p\":" + num(acc.points) + ",\"g\":" + num(p.grade) +
+           ",\"i\":0,\"f\":0,\"pb\":" + num(static_cast<long long>(p.presents.size())) +
            ",\"gx\":0,\"ex\":\"\",\"exv\":\"\"}";
 }
 
 std::string ItemState::detailJson(int kind, int id) {
     const Def* d = def(kind, id);
-    return "{\"t\":" + num(kind) + ",\"i\":" + num(id) + ",\"n\":" + str(d ? d->n : "") + ",\"r\":" +
-           num(d ? d->r : 1) + ",\"f\":" + str(d ? d->f : "") + ",\"g\":" + num(d ? d->g : 0) + ",\"v\":" +
-           num(d ? d->v : 0) + ",\"et\":" + num(d ? d->et : 0) + "}";
+    return "{\"t\":" + num(kind) + ",\"i\":" + num(id) + ",\"n\":" + str(d ? d->n : "") +
+           ",\"r\":" + num(d ? d->r : 1) + ",\"f\":" + str(d ? d->f : "") + ",\"g\":" + num(d ? d->g : 0) +
+           ",\"v\":" + num(d ? d->v : 0) + ",\"et\":" + num(d ? d->et : 0) + "}";
 }
 
 std::string ItemState::beastJson(const Account& acc, const Player& p, const Beast& beast) {
@@ -159,8 +171,8 @@ std::string ItemState::beastJson(const Account& acc, const Player& p, const Beas
         if (!d || piece.s == 0 || (piece.s - d->et) / 2 != 0) continue;
         (d->et == 1 ? ea : ed) += d->v;
     }
-    return "{\"x\":1,\"tx\":1,\"i\":1,\"s\":" + num(beast.exploring ? 1 : 0) + ",\"n\":" +
-           str(acc.hasMob ? acc.mobName : "さなぎ") + ",\"l\":" + num(beast.level) +
+    return "{\"x\":1,\"tx\":1,\"i\":1,\"s\":" + num(beast.exploring ? 1 : 0) +
+           ",\"n\":" + str(acc.hasMob ? acc.mobName : "さなぎ") + ",\"l\":" + num(beast.level) +
            ",\"st\":10,\"a\":10,\"d\":10,\"lk\":10,\"p\":2,\"xp\":" + num(beast.xp) + ",\"ea\":" + num(ea) +
            ",\"ed\":" + num(ed) + ",\"t\":0,\"r\":0,\"u\":0,\"b\":0,\"tn\":\"\"}";
 }
@@ -169,8 +181,8 @@ std::string ItemState::pieceJson(const Piece& piece) {
     const Def* d = def(kEquipment, piece.i);
     return "{\"t\":4,\"x\":" + num(piece.x) + ",\"i\":" + num(piece.i) + ",\"n\":" + str(d ? d->n : "") +
            ",\"r\":" + num(d ? d->r : 1) + ",\"et\":" + num(d ? d->et : 0) + ",\"l\":" + num(piece.l) +
-           ",\"ma\":" + num(piece.ma) + ",\"a\":" + num(piece.a) + ",\"s\":" + num(piece.s) + ",\"fa\":" +
-           num(piece.fa) + ",\"v\":" + num(d ? d->v : 0) + ",\"mi\":" + num(d ? d->mi : 0) + "}";
+           ",\"ma\":" + num(piece.ma) + ",\"a\":" + num(piece.a) + ",\"s\":" + num(piece.s) +
+           ",\"fa\":" + num(piece.fa) + ",\"v\":" + num(d ? d->v : 0) + ",\"mi\":" + num(d ? d->mi : 0) + "}";
 }
 
 std::string ItemState::countJson(Player& p, Account& acc, int kind, int id) {
@@ -181,8 +193,9 @@ std::string ItemState::countJson(Player& p, Account& acc, int kind, int id) {
 std::string ItemState::presentsJson(const Player& p) {
     std::string out = "[";
     for (const Present& pr : p.presents)
-        out += std::string(out.size() > 1 ? "," : "") + "{\"x\":" + num(pr.x) + ",\"ux\":" + num(pr.ux) + ",\"un\":" +
-               str(pr.un) + ",\"t\":" + num(pr.t) + ",\"i\":" + num(pr.i) + ",\"c\":" + num(pr.c) + "}";
+        out += std::string(out.size() > 1 ? "," : "") + "{\"x\":" + num(pr.x) + ",\"ux\":" + num(pr.ux) +
+               ",\"un\":" + str(pr.un) + ",\"t\":" + num(pr.t) + ",\"i\":" + num(pr.i) +
+               ",\"c\":" + num(pr.c) + "}";
     return out + "]";
 }
 
@@ -195,7 +208,8 @@ ItemState::Piece* ItemState::findPiece(Player& p, int serial) {
 void ItemState::give(Player& p, Account& acc, int kind, int id, int count, std::vector<std::string>& gets) {
     if (kind == kEquipment) {
         for (int k = 0; k < count; ++k) {
-            const long long boxed = std::count_if(p.pieces.begin(), p.pieces.end(), [](const Piece& e) { return !e.inWardrobe; });
+            const long long boxed =
+                std::count_if(p.pieces.begin(), p.pieces.end(), [](const Piece& e) { return !e.inWardrobe; });
             if (boxed >= kMaxEquipment) return;
             Piece piece;
             piece.x = p.nextSerial++;
@@ -209,8 +223,8 @@ void ItemState::give(Player& p, Account& acc, int kind, int id, int count, std::
     int& n = held(p, acc, kind, id);
     n = std::min(n + count, limitOf(kind)); // the excess is discarded
     const Def* d = def(kind, id);
-    gets.push_back("{\"t\":" + num(kind) + ",\"i\":" + num(id) + ",\"n\":" + str(d ? d->n : "") + ",\"r\":" +
-                   num(d ? d->r : 1) + ",\"c\":" + num(n) + "}");
+    gets.push_back("{\"t\":" + num(kind) + ",\"i\":" + num(id) + ",\"n\":" + str(d ? d->n : "") +
+                   ",\"r\":" + num(d ? d->r : 1) + ",\"c\":" + num(n) + "}");
 }
 
 std::string ItemState::itemObject(int kind, int id) {
@@ -276,7 +290,8 @@ GameReply ItemState::sell(const Call& c) {
         if (c.count < 1 || c.count > n) return code("SELL_NG");
         n -= c.count;
         p.money += static_cast<long long>(d->m) * c.count;
-        return answer("\"ret\":\"SELL_OK\",\"usr\":" + user(c.a, p) + ",\"item\":" + countJson(p, c.a, k, c.id));
+        return answer("\"ret\":\"SELL_OK\",\"usr\":" + user(c.a, p) +
+                      ",\"item\":" + countJson(p, c.a, k, c.id));
     }
     return code("SELL_NG");
 }
@@ -317,7 +332,8 @@ GameReply ItemState::putUp(const Call& c, bool auction) {
     int& hammers = held(p, c.a, kSpecial, kHammer);
     if (hammers <= 0) return code("ERR");
     --hammers;
-    return answer("\"ret\":\"ENTRY_OK\",\"get\":" + countJson(p, c.a, kSpecial, kHammer) + ",\"item\":" + item);
+    return answer("\"ret\":\"ENTRY_OK\",\"get\":" + countJson(p, c.a, kSpecial, kHammer) +
+                  ",\"item\":" + item);
 }
 
 GameReply ItemState::send(const Call& c) {
@@ -329,7 +345,8 @@ GameReply ItemState::send(const Call& c) {
     if (p.sentTo[to] >= kSendLimit) return code("SEND_NG");
     ++p.sentTo[to];
     n -= c.count;
-    return answer("\"ret\":\"SEND_OK\",\"usr\":" + user(c.a, p) + ",\"item\":" + countJson(p, c.a, c.kind, c.id));
+    return answer("\"ret\":\"SEND_OK\",\"usr\":" + user(c.a, p) +
+                  ",\"item\":" + countJson(p, c.a, c.kind, c.id));
 }
 
 GameReply ItemState::data(const Form& form, Player& p, Account& acc) {
@@ -339,19 +356,21 @@ GameReply ItemState::data(const Form& form, Player& p, Account& acc) {
         Piece* piece = findPiece(p, id);
         const Def* d = piece ? def(kEquipment, piece->i) : nullptr;
         if (!piece || !d) return code("DATA_NG");
-        return answer("\"ret\":\"DATA_OK\",\"item\":{\"t\":4,\"i\":" + num(d->i) + ",\"n\":" + str(d->n) + ",\"m\":" +
-                      num(d->m) + ",\"c\":1,\"r\":" + num(d->r) + ",\"f\":" + str(d->f) + ",\"x\":" + num(piece->x) +
-                      ",\"g\":" + num(d->g) + ",\"el\":" + num(d->el) + ",\"et\":" + num(d->et) + ",\"v\":" +
-                      num(d->v) + ",\"mi\":" + num(d->mi) + ",\"d\":" + num(piece->inWardrobe ? 5 : 0) + ",\"fa\":" +
-                      num(piece->fa) + ",\"ef\":\"\",\"exm\":0}");
+        return answer("\"ret\":\"DATA_OK\",\"item\":{\"t\":4,\"i\":" + num(d->i) + ",\"n\":" + str(d->n) +
+                      ",\"m\":" + num(d->m) + ",\"c\":1,\"r\":" + num(d->r) + ",\"f\":" + str(d->f) +
+                      ",\"x\":" + num(piece->x) + ",\"g\":" + num(d->g) + ",\"el\":" + num(d->el) +
+                      ",\"et\":" + num(d->et) + ",\"v\":" + num(d->v) + ",\"mi\":" + num(d->mi) +
+                      ",\"d\":" + num(piece->inWardrobe ? 5 : 0) + ",\"fa\":" + num(piece->fa) +
+                      ",\"ef\":\"\",\"exm\":0}");
     }
     const Def* d = def(kind, id);
     if (!d) return code("DATA_NG");
     const bool listable = kind != kSpecial || id == kBox;
-    return answer("\"ret\":\"DATA_OK\",\"item\":{\"t\":" + num(kind) + ",\"i\":" + num(id) + ",\"n\":" + str(d->n) +
-                  ",\"m\":" + num(d->m) + ",\"c\":" + num(held(p, acc, kind, id)) + ",\"r\":" + num(d->r) +
-                  ",\"f\":" + str(d->f) + ",\"st\":" + num(d->st) + ",\"fa\":" + num(p.favourites[kind][id]) +
-                  ",\"ef\":" + str(id == kBox ? "-mu" : "-nom") + ",\"exm\":" + num(listable ? 0 : 3) + "}");
+    return answer("\"ret\":\"DATA_OK\",\"item\":{\"t\":" + num(kind) + ",\"i\":" + num(id) +
+                  ",\"n\":" + str(d->n) + ",\"m\":" + num(d->m) + ",\"c\":" + num(held(p, acc, kind, id)) +
+                  ",\"r\":" + num(d->r) + ",\"f\":" + str(d->f) + ",\"st\":" + num(d->st) +
+                  ",\"fa\":" + num(p.favourites[kind][id]) + ",\"ef\":" + str(id == kBox ? "-mu" : "-nom") +
+                  ",\"exm\":" + num(listable ? 0 : 3) + "}");
 }
 
 GameReply ItemState::use(const Form& form, Player& p, Account& acc, const Beast& beast) {
@@ -392,7 +411,8 @@ GameReply ItemState::equip(const Form& form, Player& p, Account& acc, const Beas
         }
         piece->s = d->et;
     }
-    return answer("\"ret\":\"SET_OK\",\"mob\":" + beastJson(acc, p, beast) + ",\"item\":" + pieceJson(*piece));
+    return answer("\"ret\":\"SET_OK\",\"mob\":" + beastJson(acc, p, beast) +
+                  ",\"item\":" + pieceJson(*piece));
 }
 
 GameReply ItemState::receive(const Form& form, Player& p, Account& acc) {
@@ -408,8 +428,8 @@ GameReply ItemState::receive(const Form& form, Player& p, Account& acc) {
     }
     if (one && kept.size() == p.presents.size()) return code("RECV_NG");
     p.presents = std::move(kept);
-    std::string body = std::string("\"ret\":") + (one ? "\"RECV_ONE_OK\"" : "\"RECV_OK\"") + ",\"usr\":" + user(acc, p) +
-                       ",\"get\":[";
+    std::string body = std::string("\"ret\":") + (one ? "\"RECV_ONE_OK\"" : "\"RECV_OK\"") +
+                       ",\"usr\":" + user(acc, p) + ",\"get\":[";
     for (size_t k = 0; k < gets.size(); ++k) body += (k ? "," : "") + gets[k];
     return answer(body + "],\"item\":" + presentsJson(p));
 }
@@ -446,6 +466,8 @@ void ItemState::Player::keep(StateArchive& a) {
     a("next_serial", nextSerial);
 }
 
-void ItemState::keep(StateArchive& a) { a("players", players_); }
+void ItemState::keep(StateArchive& a) {
+    a("players", players_);
+}
 
 } // namespace qvdev

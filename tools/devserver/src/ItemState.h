@@ -42,7 +42,7 @@ class ItemState {
     std::string userJson(const Account& acc) { return user(acc, player(acc)); }
     static std::string itemObject(int kind, int id); // "t", "i", "n", "r", "f", "g", "el", "et", "v", "a1"
     static std::string itemName(int kind, int id);
-    int pieceItemId(const Account& acc, int serial);   // 0 when the piece is not held
+    int pieceItemId(const Account& acc, int serial); // 0 when the piece is not held
     std::vector<std::string> giveItems(Account& acc, int kind, int id, int count);
     void listingEnded(const Account& acc);
 
@@ -68,7 +68,7 @@ class ItemState {
         std::vector<Piece> pieces;
         std::vector<Present> presents;
         std::map<int, int> sentTo; // presents given, by receiver
-        long long money = 500000; // enough for a bid at the auction, whose prices are thousands
+        long long money = 500000;  // enough for a bid at the auction, whose prices are thousands
         int grade = 1;
         int listings = 0;
         int nextSerial = 100;

@@ -11,8 +11,7 @@ void KeptState::keep(StateArchive& a) {
     a("next_player_id", nextPlayerId);
     std::vector<Account> list;
     if (!a.reading())
-        for (const auto& [code, acc] : accounts)
-            list.push_back(acc);
+        for (const auto& [code, acc] : accounts) list.push_back(acc);
     a.need("accounts", list);
     if (a.reading()) {
         accounts.clear();

@@ -35,8 +35,8 @@ std::vector<MarketState::Offer>& MarketState::offers() {
         seeded_ = true;
         // Offer ids lie apart from item ids, so a purchase that names the item is refused.
         offers_ = {
-            {7001, 2, 1, 300, 5, 0, 2001, "はなこ", 1},   {7002, 2, 1, 350, 2, 0, 2002, "じろう", 1},
-            {7003, 2, 50, 500, 3, 0, 2002, "じろう", 2},  {7004, 1, 2, 80, 10, 0, 2001, "はなこ", 1},
+            {7001, 2, 1, 300, 5, 0, 2001, "はなこ", 1},    {7002, 2, 1, 350, 2, 0, 2002, "じろう", 1},
+            {7003, 2, 50, 500, 3, 0, 2002, "じろう", 2},   {7004, 1, 2, 80, 10, 0, 2001, "はなこ", 1},
             {7005, 3, 1, 1000, 1, 0, 2003, "さぶろう", 1}, {7006, 4, 5, 900, 1, 3, 2003, "さぶろう", 1},
         };
     }
@@ -47,7 +47,8 @@ std::vector<MarketState::Listing>& MarketState::listings(const Account& acc) {
     auto it = listings_.find(acc.code);
     if (it != listings_.end()) return it->second;
     // Every player starts with one listing put up earlier: three herbs.
-    return listings_.emplace(acc.code, std::vector<Listing>{{nextListing_++, 1, 1, 120, 3, 3, 0, {}, false}}).first->second;
+    return listings_.emplace(acc.code, std::vector<Listing>{{nextListing_++, 1, 1, 120, 3, 3, 0, {}, false}})
+        .first->second;
 }
 
 std::string MarketState::offersJson(const std::vector<Offer>& offers, int kind, int id) {
@@ -55,36 +56,45 @@ std::string MarketState::offersJson(const std::vector<Offer>& offers, int kind, 
     for (const Offer& o : offers)
         if (o.t == kind && o.i == id && o.c > 0)
             out += std::string(out.size() > 1 ? "," : "") + "{\"x\":" + str(num(o.x)) + ",\"m\":" + num(o.m) +
-                   ",\"c\":" + num(o.c) + ",\"l\":" + num(o.l) + ",\"a2\":0,\"ux\":" + num(o.ux) + ",\"un\":" +
-                   str(o.un) + "}";
+                   ",\"c\":" + num(o.c) + ",\"l\":" + num(o.l) + ",\"a2\":0,\"ux\":" + num(o.ux) +
+                   ",\"un\":" + str(o.un) + "}";
     return out + "]";
 }
 
 std::string MarketState::listingJson(const Listing& l) {
     return "{\"x\":" + str(num(l.x)) + ",\"i\":" + num(l.i) + ",\"n\":" + str(ItemState::itemName(l.t, l.i)) +
-           ",\"m\":" + num(l.m) + ",\"c\":" + num(l.left) + ",\"mc\":" + num(l.listed) + ",\"a2\":0,\"d\":" +
-           num(l.left > 0 ? 0 : 1) + "}";
+           ",\"m\":" + num(l.m) + ",\"c\":" + num(l.left) + ",\"mc\":" + num(l.listed) +
+           ",\"a2\":0,\"d\":" + num(l.left > 0 ? 0 : 1) + "}";
 }
 
 void MarketState::listed(const Account& acc, const Form& form, int itemId) {
     const int kind = form.getInt("t", 0);
     const int count = kind == kEquipment ? 1 : form.getInt("c", 1);
     const long long price = form.getInt("m", 0);
-    listings(acc).push_back({nextListing_++, kind, kind == kEquipment ? itemId : form.getInt("i", 0), price, count,
-                             count, 0, {}, false});
+    listings(acc).push_back({nextListing_++,
+                             kind,
+                             kind == kEquipment ? itemId : form.getInt("i", 0),
+                             price,
+                             count,
+                             count,
+                             0,
+                             {},
+                             false});
 }
 
 const RouteTable<MarketState::Handler>& MarketState::routes() {
     static const RouteTable<Handler> kRoutes = {
-        {"market/get_v2", &MarketState::onOffer},   {"market/search_items", &MarketState::search},
+        {"market/get_v2", &MarketState::onOffer}, {"market/search_items", &MarketState::search},
         {"market/disp", &MarketState::display},   {"market/buy", &MarketState::buy},
-        {"market/my", &MarketState::myListings},        {"market/myitem", &MarketState::buyers},
+        {"market/my", &MarketState::myListings},  {"market/myitem", &MarketState::buyers},
         {"market/close", &MarketState::close},
     };
     return kRoutes;
 }
 
-const std::vector<std::string_view>& MarketState::paths() { return routes().paths(); }
+const std::vector<std::string_view>& MarketState::paths() {
+    return routes().paths();
+}
 
 GameReply MarketState::handle(std::string_view path, const Form& form, Account* acc, ItemState& items) {
     const Handler* route = routes().find(path);
@@ -122,7 +132,8 @@ GameReply MarketState::search(const Call& c) {
             seen.push_back(o.i);
             ids += std::string(ids.size() > 1 ? "," : "") + num(o.i);
         }
-    return answer(std::string("\"ret\":") + (seen.empty() ? "\"SEARCH_NG\"" : "\"OK\"") + ",\"id\":" + ids + "]");
+    return answer(std::string("\"ret\":") + (seen.empty() ? "\"SEARCH_NG\"" : "\"OK\"") + ",\"id\":" + ids +
+                  "]");
 }
 
 GameReply MarketState::display(const Call& c) {
@@ -135,17 +146,20 @@ GameReply MarketState::buy(const Call& c) {
     Account& a = c.acc;
     ItemState& items = c.items;
     const int count = c.form.getInt("c", 0);
-    auto it = std::find_if(all.begin(), all.end(), [&](const Offer& o) { return o.x == c.id && o.t == c.kind; });
+    auto it =
+        std::find_if(all.begin(), all.end(), [&](const Offer& o) { return o.x == c.id && o.t == c.kind; });
     if (it == all.end() || count < 1) return code("ERR");
     const std::string before = offersJson(all, it->t, it->i);
-    if (count > it->c) return answer("\"ret\":\"BUY_NG\",\"usr\":" + items.userJson(a) + ",\"mkt\":" + before);
+    if (count > it->c)
+        return answer("\"ret\":\"BUY_NG\",\"usr\":" + items.userJson(a) + ",\"mkt\":" + before);
     long long& money = items.money(a);
     if (it->m * count > money) return code("ERR");
     money -= it->m * count;
     it->c -= count;
     const std::vector<std::string> gets = items.giveItems(a, it->t, it->i, count);
     std::string got = gets.empty() ? std::string() : ",\"get\":" + gets.back();
-    return answer("\"ret\":\"BUY_OK\",\"usr\":" + items.userJson(a) + ",\"mkt\":" + offersJson(all, it->t, it->i) + got);
+    return answer("\"ret\":\"BUY_OK\",\"usr\":" + items.userJson(a) +
+                  ",\"mkt\":" + offersJson(all, it->t, it->i) + got);
 }
 
 GameReply MarketState::myListings(const Call& c) {
@@ -174,7 +188,8 @@ GameReply MarketState::myListings(const Call& c) {
 
 MarketState::Listing* MarketState::ownListing(const Call& c) {
     std::vector<Listing>& mine = listings(c.acc);
-    auto own = std::find_if(mine.begin(), mine.end(), [&](const Listing& l) { return l.x == c.id && l.t == c.kind; });
+    auto own = std::find_if(mine.begin(), mine.end(),
+                            [&](const Listing& l) { return l.x == c.id && l.t == c.kind; });
     return own == mine.end() ? nullptr : &*own;
 }
 
@@ -186,8 +201,8 @@ GameReply MarketState::buyers(const Call& c) {
     for (const Buyer& b : own->buyers)
         log += std::string(log.size() > 1 ? "," : "") + "{\"x\":" + num(b.x) + ",\"n\":" + str(b.n) +
                ",\"c\":" + num(b.c) + ",\"t\":" + num(std::max(0LL, now - b.at)) + "}";
-    return answer("\"ret\":\"MYITEM_OK\",\"mkt\":" + listingJson(*own) + ",\"item\":" +
-                  ItemState::itemObject(own->t, own->i) + ",\"log\":" + log + "]");
+    return answer("\"ret\":\"MYITEM_OK\",\"mkt\":" + listingJson(*own) +
+                  ",\"item\":" + ItemState::itemObject(own->t, own->i) + ",\"log\":" + log + "]");
 }
 
 // The sales less a fee of 5 %, the unsold pieces back.
@@ -199,15 +214,15 @@ GameReply MarketState::close(const Call& c) {
     const int sold = own->listed - own->left;
     const long long sales = own->m * sold - own->m * sold * 5 / 100;
     items.money(a) += sales;
-    const std::vector<std::string> gets = own->left > 0 ? items.giveItems(a, own->t, own->i, own->left)
-                                                        : std::vector<std::string>{};
+    const std::vector<std::string> gets =
+        own->left > 0 ? items.giveItems(a, own->t, own->i, own->left) : std::vector<std::string>{};
     std::string get = "[";
     for (const std::string& g : gets) get += std::string(get.size() > 1 ? "," : "") + g;
     std::vector<Listing>& mine = listings(a);
     mine.erase(mine.begin() + (own - mine.data()));
     items.listingEnded(a);
-    return answer("\"ret\":\"CLOSE_OK\",\"usr\":" + items.userJson(a) + ",\"get\":" + get + "],\"cls\":{\"c\":" +
-                  num(sold) + ",\"m\":" + num(sales) + "}");
+    return answer("\"ret\":\"CLOSE_OK\",\"usr\":" + items.userJson(a) + ",\"get\":" + get +
+                  "],\"cls\":{\"c\":" + num(sold) + ",\"m\":" + num(sales) + "}");
 }
 
 void MarketState::Offer::keep(StateArchive& a) {

@@ -36,18 +36,28 @@ const RouteTable<RaidRoomState::Handler>& RaidRoomState::routes() {
              fill(reply, it->second, a);
              return reply;
          }},
-        {"enemy/join", [](RaidRoomState&, const Form&, Account&) { return GameReply{200, "ng", {}}; }}, // every room here is its owner's
+        {"enemy/join",
+         [](RaidRoomState&, const Form&, Account&) {
+             return GameReply{200, "ng", {}};
+         }}, // every room here is its owner's
         {"enemy/result_v2", [](RaidRoomState& s, const Form&, Account& a) { return s.base(a); }},
-        {"enemy/entry", [](RaidRoomState& s, const Form& f, Account& a) { return s.inRoom(f, a, "error", &entry); }},
-        {"enemy/open", [](RaidRoomState& s, const Form& f, Account& a) { return s.inRoom(f, a, "error", &open); }},
-        {"enemy/swap", [](RaidRoomState& s, const Form& f, Account& a) { return s.inRoom(f, a, "ng", &swap); }},
-        {"enemy/go", [](RaidRoomState& s, const Form& f, Account& a) { return s.inRoom(f, a, "error", &go); }},
-        {"enemy/cxl", [](RaidRoomState& s, const Form& f, Account& a) { return s.inRoom(f, a, "error", &cancel); }},
+        {"enemy/entry",
+         [](RaidRoomState& s, const Form& f, Account& a) { return s.inRoom(f, a, "error", &entry); }},
+        {"enemy/open",
+         [](RaidRoomState& s, const Form& f, Account& a) { return s.inRoom(f, a, "error", &open); }},
+        {"enemy/swap",
+         [](RaidRoomState& s, const Form& f, Account& a) { return s.inRoom(f, a, "ng", &swap); }},
+        {"enemy/go",
+         [](RaidRoomState& s, const Form& f, Account& a) { return s.inRoom(f, a, "error", &go); }},
+        {"enemy/cxl",
+         [](RaidRoomState& s, const Form& f, Account& a) { return s.inRoom(f, a, "error", &cancel); }},
     };
     return kRoutes;
 }
 
-const std::vector<std::string_view>& RaidRoomState::paths() { return routes().paths(); }
+const std::vector<std::string_view>& RaidRoomState::paths() {
+    return routes().paths();
+}
 
 void RaidRoomState::made(const Account& acc, const Fixtures::Vars& vars) {
     Room room;
@@ -80,8 +90,10 @@ std::string RaidRoomState::actsJson(const Room& room, const Account& viewer) {
         if (k) out += ",";
         const bool mine = p.playerId == viewer.playerId && p.playerId != 0;
         out += "{\"x\":" + std::to_string(p.playerId) + ",\"ow\":" + (mine ? "1" : "0") +
-               ",\"mi\":" + std::to_string(p.playerId ? 1 : 0) + ",\"mp\":" + std::to_string(p.playerId ? 1 : 0) +
-               ",\"mn\":\"" + p.name + "\",\"ml\":" + std::to_string(p.level) + ",\"ms\":" + std::to_string(p.playerId ? 100 : 0) + "}";
+               ",\"mi\":" + std::to_string(p.playerId ? 1 : 0) +
+               ",\"mp\":" + std::to_string(p.playerId ? 1 : 0) + ",\"mn\":\"" + p.name +
+               "\",\"ml\":" + std::to_string(p.level) + ",\"ms\":" + std::to_string(p.playerId ? 100 : 0) +
+               "}";
     }
     return out + "]";
 }
@@ -93,10 +105,11 @@ std::string RaidRoomState::roomJson(const Room& room, const Account& viewer) {
         filled += room.acts[k].playerId != 0;
         slots += ",\"s" + std::to_string(k + 1) + "\":" + (room.acts[k].playerId ? "1" : "0");
     }
-    return "{\"x\":" + std::to_string(room.id) + ",\"s\":" + std::to_string(room.status) + ",\"pm\":" +
-           std::to_string(room.places) + ",\"pc\":" + std::to_string(filled) + slots + ",\"c\":0,\"p\":" +
-           std::to_string(room.locked) + ",\"ex\":" + std::to_string(room.enemyId) + ",\"en\":\"" + room.enemyName +
-           "\",\"et\":" + std::to_string(room.enemyType) + ",\"el\":" + std::to_string(room.enemyLevel) +
+    return "{\"x\":" + std::to_string(room.id) + ",\"s\":" + std::to_string(room.status) +
+           ",\"pm\":" + std::to_string(room.places) + ",\"pc\":" + std::to_string(filled) + slots +
+           ",\"c\":0,\"p\":" + std::to_string(room.locked) + ",\"ex\":" + std::to_string(room.enemyId) +
+           ",\"en\":\"" + room.enemyName + "\",\"et\":" + std::to_string(room.enemyType) +
+           ",\"el\":" + std::to_string(room.enemyLevel) +
            ",\"es\":1000,\"ep\":300,\"er\":1200,\"ow\":" + (room.owner == viewer.code ? "1" : "0") + "}";
 }
 
@@ -133,8 +146,10 @@ GameReply RaidRoomState::inRoom(const Form& form, Account& acc, const char* with
 GameReply RaidRoomState::entry(RaidRoomState&, const Form&, Account& acc, Room& room, GameReply reply) {
     ++room.polls;
     if (room.status == 1 && room.polls >= kRivalPoll) {
-        const auto empty = std::find_if(room.acts.begin(), room.acts.end(), [](const Place& p) { return p.playerId == 0; });
-        const bool joined = std::any_of(room.acts.begin(), room.acts.end(), [](const Place& p) { return p.playerId == kRivalId; });
+        const auto empty =
+            std::find_if(room.acts.begin(), room.acts.end(), [](const Place& p) { return p.playerId == 0; });
+        const bool joined = std::any_of(room.acts.begin(), room.acts.end(),
+                                        [](const Place& p) { return p.playerId == kRivalId; });
         if (empty != room.acts.end() && !joined) *empty = {kRivalId, "じろうの幻獣", 30, false};
     }
     fill(reply, room, acc);
@@ -167,8 +182,8 @@ GameReply RaidRoomState::go(RaidRoomState& s, const Form&, Account& acc, Room& r
     int hits = 0;
     for (size_t k = 0; k < room.acts.size(); ++k) {
         if (!room.acts[k].playerId) continue;
-        log += std::string(hits ? "," : "") + "{\"p\":" + std::to_string(k + 1) + ",\"s\":1,\"es\":1,\"k\":0,\"v\":" +
-               std::to_string(1000) + ",\"d\":10}";
+        log += std::string(hits ? "," : "") + "{\"p\":" + std::to_string(k + 1) +
+               ",\"s\":1,\"es\":1,\"k\":0,\"v\":" + std::to_string(1000) + ",\"d\":10}";
         ++hits;
     }
     reply.vars["bact"] = log + "]";
@@ -198,7 +213,8 @@ GameReply RaidRoomState::reorder(const Form& form, Account& acc) {
     ended_.erase(it);
     room.status = 0;
     room.polls = 0;
-    const auto own = std::find_if(room.acts.begin(), room.acts.end(), [&](const Place& p) { return p.playerId == acc.playerId; });
+    const auto own = std::find_if(room.acts.begin(), room.acts.end(),
+                                  [&](const Place& p) { return p.playerId == acc.playerId; });
     Place owner = own != room.acts.end() ? *own : Place{acc.playerId, std::string(), 1, true};
     std::fill(room.acts.begin(), room.acts.end(), Place{});
     room.acts[0] = owner;

@@ -11,7 +11,8 @@ namespace {
 
 // A PIN the pad can enter: four digits 1 to 8.
 bool isPin(std::string_view pin) {
-    return pin.size() == 4 && std::all_of(pin.begin(), pin.end(), [](char c) { return c >= '1' && c <= '8'; });
+    return pin.size() == 4 &&
+           std::all_of(pin.begin(), pin.end(), [](char c) { return c >= '1' && c <= '8'; });
 }
 
 } // namespace
@@ -26,19 +27,25 @@ const std::vector<RaidState::Template>& RaidState::templates() {
 
 const RouteTable<RaidState::Handler>& RaidState::routes() {
     // The lists and the coin count need no decision: the values every raid reply carries.
-    constexpr Handler counts = [](RaidState&, const Form&, Account&, Player&, int64_t) { return GameReply{200, "ok", {}}; };
+    constexpr Handler counts = [](RaidState&, const Form&, Account&, Player&, int64_t) {
+        return GameReply{200, "ok", {}};
+    };
     static const RouteTable<Handler> kRoutes = {
         {"pvp/get", counts},
         {"enemy/get_v3", counts},
         {"enemy/coin", counts},
         {"enemy/music", counts},
-        {"enemy/make", [](RaidState& s, const Form& f, Account& a, Player& p, int64_t now) { return s.make(f, a, p, now); }},
-        {"item/used", [](RaidState& s, const Form& f, Account& a, Player& p, int64_t) { return s.use(f, a, p); }},
+        {"enemy/make", [](RaidState& s, const Form& f, Account& a, Player& p,
+                          int64_t now) { return s.make(f, a, p, now); }},
+        {"item/used",
+         [](RaidState& s, const Form& f, Account& a, Player& p, int64_t) { return s.use(f, a, p); }},
     };
     return kRoutes;
 }
 
-const std::vector<std::string_view>& RaidState::paths() { return routes().paths(); }
+const std::vector<std::string_view>& RaidState::paths() {
+    return routes().paths();
+}
 
 void RaidState::refill(Account& acc, int64_t now) {
     if (acc.raidCoins >= kMaxCoins || acc.coinUptime <= 0 || now <= acc.coinUptime) {
@@ -48,7 +55,7 @@ void RaidState::refill(Account& acc, int64_t now) {
     const int64_t earned = (now - acc.coinUptime) / kCoinInterval;
     acc.raidCoins = static_cast<int>(std::min<int64_t>(kMaxCoins, acc.raidCoins + earned));
     acc.coinUptime = acc.raidCoins >= kMaxCoins ? static_cast<int>(now)
-                                                 : acc.coinUptime + static_cast<int>(earned * kCoinInterval);
+                                                : acc.coinUptime + static_cast<int>(earned * kCoinInterval);
 }
 
 void RaidState::addCoinVars(const Account& acc, GameReply& reply) {
@@ -82,7 +89,8 @@ bool RaidState::takesUse(const Form& form) {
     return form.find("rx").has_value() || id == kCoinItem || id == kCoinItemM;
 }
 
-GameReply RaidState::handle(std::string_view path, const Form& form, Account* acc, int64_t now, int beastLevel) {
+GameReply RaidState::handle(std::string_view path, const Form& form, Account* acc, int64_t now,
+                            int beastLevel) {
     if (!acc || !acc->registered) return GameReply{200, "error", {}};
     Player& player = players_[acc->code];
     refill(*acc, now);
@@ -143,7 +151,9 @@ GameReply RaidState::use(const Form& form, Account& acc, Player& player) {
     return reply;
 }
 
-void RaidState::Player::keep(StateArchive& a) { a("room_id", roomId); }
+void RaidState::Player::keep(StateArchive& a) {
+    a("room_id", roomId);
+}
 
 void RaidState::keep(StateArchive& a) {
     a("players", players_);

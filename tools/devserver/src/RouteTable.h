@@ -18,8 +18,7 @@ template <class Handler> class RouteTable {
             std::fprintf(stderr, "devserver: a path is written twice in one route table\n");
             std::abort();
         }
-        for (const auto& [path, handler] : routes_)
-            paths_.push_back(path);
+        for (const auto& [path, handler] : routes_) paths_.push_back(path);
     }
 
     // Null when the path is not this table's.

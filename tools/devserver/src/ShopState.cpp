@@ -11,7 +11,7 @@ namespace qvdev {
 namespace {
 
 constexpr int kCollection = 1, kSpecial = 2, kEquipment = 4;
-constexpr int kMaterial = 2;    // iron ore: the enhancement's material
+constexpr int kMaterial = 2; // iron ore: the enhancement's material
 constexpr int kTopLevel = 20;
 
 struct Shop {
@@ -27,8 +27,8 @@ struct Goods {
     int needId, needCount;
 };
 constexpr Goods kGoods[] = {
-    {101, 1, kSpecial, 1, 100, 1, 1, 1},          // a box for money and one herb
-    {102, 1, kCollection, 2, 50, 2, 0, 0},        // two pieces of ore for money
+    {101, 1, kSpecial, 1, 100, 1, 1, 1},           // a box for money and one herb
+    {102, 1, kCollection, 2, 50, 2, 0, 0},         // two pieces of ore for money
     {201, 2, kEquipment, 5, 500, 1, kMaterial, 1}, // an iron sword for money and ore
 };
 
@@ -76,7 +76,8 @@ const RouteTable<ShopState::Handler>& ShopState::routes() {
              for (const Shop& s : kShops)
                  shp += std::string(shp.size() > 1 ? "," : "") + "{\"i\":" + num(s.i) + ",\"n\":" + str(s.n) +
                         ",\"g\":0,\"ev\":" + num(s.ev) + "}";
-             return answer("\"ret\":\"OK\"" + c.usr + ",\"shp\":" + shp + "],\"lst\":" + num(c.p.listings > 0 ? 1 : 0));
+             return answer("\"ret\":\"OK\"" + c.usr + ",\"shp\":" + shp +
+                           "],\"lst\":" + num(c.p.listings > 0 ? 1 : 0));
          }},
         {"shop/data",
          [](ShopState&, const Call& c) {
@@ -116,7 +117,9 @@ const RouteTable<ShopState::Handler>& ShopState::routes() {
         {"shop/equip", [](ShopState& s, const Call& c) { return s.equip(c.form, c.a, c.items); }},
         {"shop/enhan", [](ShopState& s, const Call& c) { return s.enhance(c.form, c.a, c.items); }},
         {"zpt/get",
-         [](ShopState& s, const Call& c) { return answer("\"ret\":\"OK\"" + c.usr + ",\"lst\":" + s.pointItems(c.a)); }},
+         [](ShopState& s, const Call& c) {
+             return answer("\"ret\":\"OK\"" + c.usr + ",\"lst\":" + s.pointItems(c.a));
+         }},
         {"zpt/buy", [](ShopState& s, const Call& c) { return s.buy(c.form, c.a, c.items); }},
         {"zpt/purch",
          [](ShopState&, const Call&) {
@@ -129,16 +132,21 @@ const RouteTable<ShopState::Handler>& ShopState::routes() {
         {"zpt/p_log",
          [](ShopState& s, const Call& c) {
              std::string lst = "[";
-             for (const std::string& h : s.history_[c.a.code]) lst += std::string(lst.size() > 1 ? "," : "") + h;
+             for (const std::string& h : s.history_[c.a.code])
+                 lst += std::string(lst.size() > 1 ? "," : "") + h;
              return answer("\"ret\":\"PLOG_OK\",\"lst\":" + lst + "]");
          }},
     };
     return kRoutes;
 }
 
-const std::vector<std::string_view>& ShopState::paths() { return routes().paths(); }
+const std::vector<std::string_view>& ShopState::paths() {
+    return routes().paths();
+}
 
-bool ShopState::sells(const Form& form) { return goodsOf(form.getInt("i", 0)) != nullptr; }
+bool ShopState::sells(const Form& form) {
+    return goodsOf(form.getInt("i", 0)) != nullptr;
+}
 
 void ShopState::credit(Account& acc, long long now) {
     acc.points += kPackPoints;
@@ -184,10 +192,11 @@ GameReply ShopState::equip(const Form& form, Account& a, ItemState& items) {
     const ItemState::Piece* piece = ItemState::findPiece(p, form.getInt("i", 0));
     if (!piece) return code("NO_PIECE");
     const int next = piece->l + 1;
-    const std::string ehn = withKeys(ItemState::detailJson(kCollection, kMaterial),
-                                     "\"m\":" + num(100LL * next) + ",\"c\":" + num(next > 5 ? 2 : 1) + ",\"g\":1");
-    return answer("\"ret\":\"EQUIP_OK\",\"usr\":" + items.user(a, p) + ",\"item\":" +
-                  ItemState::detailJson(kEquipment, piece->i) + ",\"ehn\":" + ehn);
+    const std::string ehn =
+        withKeys(ItemState::detailJson(kCollection, kMaterial),
+                 "\"m\":" + num(100LL * next) + ",\"c\":" + num(next > 5 ? 2 : 1) + ",\"g\":1");
+    return answer("\"ret\":\"EQUIP_OK\",\"usr\":" + items.user(a, p) +
+                  ",\"item\":" + ItemState::detailJson(kEquipment, piece->i) + ",\"ehn\":" + ehn);
 }
 
 GameReply ShopState::enhance(const Form& form, Account& a, ItemState& items) {
@@ -197,7 +206,8 @@ GameReply ShopState::enhance(const Form& form, Account& a, ItemState& items) {
     const int next = piece->l + 1;
     const int needed = next > 5 ? 2 : 1;
     int& ore = ItemState::held(p, a, kCollection, kMaterial);
-    if (piece->s != 0 || piece->l >= kTopLevel || p.money < 100LL * next || ore < needed) return code("ENHAN_REFUSED");
+    if (piece->s != 0 || piece->l >= kTopLevel || p.money < 100LL * next || ore < needed)
+        return code("ENHAN_REFUSED");
     p.money -= 100LL * next;
     ore -= needed;
     std::string changed = "[" + ItemState::countJson(p, a, kCollection, kMaterial);
@@ -209,14 +219,17 @@ GameReply ShopState::enhance(const Form& form, Account& a, ItemState& items) {
             changed += "," + ItemState::countJson(p, a, kSpecial, id);
         }
     const bool success = piece->l % 2 == 0 || hammer;
-    log_.push_front({a.playerId, a.nickname, piece->i, piece->l, success ? 1 : 0, static_cast<long long>(std::time(nullptr))});
+    log_.push_front({a.playerId, a.nickname, piece->i, piece->l, success ? 1 : 0,
+                     static_cast<long long>(std::time(nullptr))});
     if (log_.size() > 20) log_.pop_back();
     if (success) piece->l = next;
     const int after = piece->l + 1;
-    const std::string ehn = withKeys(ItemState::detailJson(kCollection, kMaterial),
-                                     "\"m\":" + num(100LL * after) + ",\"c\":" + num(after > 5 ? 2 : 1) + ",\"g\":1");
-    return answer(std::string("\"ret\":") + (success ? "\"ENHAN_OK\"" : "\"ENHAN_NG\"") + ",\"usr\":" + items.user(a, p) +
-                  ",\"item\":" + changed + "],\"ehn\":" + ehn + ",\"get\":" + ItemState::pieceJson(*piece));
+    const std::string ehn =
+        withKeys(ItemState::detailJson(kCollection, kMaterial),
+                 "\"m\":" + num(100LL * after) + ",\"c\":" + num(after > 5 ? 2 : 1) + ",\"g\":1");
+    return answer(std::string("\"ret\":") + (success ? "\"ENHAN_OK\"" : "\"ENHAN_NG\"") +
+                  ",\"usr\":" + items.user(a, p) + ",\"item\":" + changed + "],\"ehn\":" + ehn +
+                  ",\"get\":" + ItemState::pieceJson(*piece));
 }
 
 std::string ShopState::pointItems(const Account& a) const {
@@ -225,9 +238,9 @@ std::string ShopState::pointItems(const Account& a) const {
     for (const PointItem& pi : kPointItems) {
         const int c = it == bought_.end() ? 0 : (it->second.count(pi.i) ? it->second.at(pi.i) : 0);
         lst += std::string(lst.size() > 1 ? "," : "") +
-               withKeys(ItemState::detailJson(kSpecial, pi.i), "\"p\":" + num(pi.p) + ",\"ev\":" + num(pi.ev) + ",\"l\":" +
-                                                                   num(pi.l) + ",\"c\":" + num(c) + ",\"so\":" +
-                                                                   num(pi.l > 0 && c >= pi.l ? 1 : 0));
+               withKeys(ItemState::detailJson(kSpecial, pi.i),
+                        "\"p\":" + num(pi.p) + ",\"ev\":" + num(pi.ev) + ",\"l\":" + num(pi.l) +
+                            ",\"c\":" + num(c) + ",\"so\":" + num(pi.l > 0 && c >= pi.l ? 1 : 0));
     }
     return lst + "]";
 }
@@ -239,13 +252,14 @@ GameReply ShopState::buy(const Form& form, Account& a, ItemState& items) {
     if (!pi || count < 1) return code("BUY_NG");
     int& bought = bought_[a.code][pi->i];
     if (pi->l > 0 && bought + count > pi->l) return code("BUY_NG2");
-    if (a.points < count * pi->p || ItemState::held(p, a, kSpecial, pi->i) + count > 99) return code("BUY_NG");
+    if (a.points < count * pi->p || ItemState::held(p, a, kSpecial, pi->i) + count > 99)
+        return code("BUY_NG");
     a.points -= count * pi->p;
     bought += count;
     std::vector<std::string> gets;
     items.give(p, a, kSpecial, pi->i, count, gets);
-    return answer("\"ret\":\"BUY_OK\",\"usr\":" + items.user(a, p) + ",\"get\":[" + (gets.empty() ? "" : gets.back()) +
-                  "],\"lst\":" + pointItems(a));
+    return answer("\"ret\":\"BUY_OK\",\"usr\":" + items.user(a, p) + ",\"get\":[" +
+                  (gets.empty() ? "" : gets.back()) + "],\"lst\":" + pointItems(a));
 }
 
 void ShopState::Log::keep(StateArchive& a) {

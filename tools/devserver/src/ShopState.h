@@ -60,8 +60,8 @@ class ShopState {
     GameReply buy(const Form& form, Account& acc, ItemState& items);
     std::string pointItems(const Account& acc) const;
 
-    std::deque<Log> log_; // newest first
-    std::map<std::string, std::map<int, int>, std::less<>> bought_; // by account: item -> pieces
+    std::deque<Log> log_;                                                  // newest first
+    std::map<std::string, std::map<int, int>, std::less<>> bought_;        // by account: item -> pieces
     std::map<std::string, std::vector<std::string>, std::less<>> history_; // by account, newest first
 };
 

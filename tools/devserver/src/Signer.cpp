@@ -7,8 +7,7 @@ namespace qvdev {
 std::string Signer::md5Hex(std::string_view text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1)
-        return {};
+    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1) return {};
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(length * 2);
@@ -28,11 +27,9 @@ std::string Signer::sign(std::string_view token) const {
 
 bool Signer::matches(std::string_view key, std::string_view token) const {
     const std::string expected = sign(token);
-    if (key.size() != expected.size() || expected.empty())
-        return false;
+    if (key.size() != expected.size() || expected.empty()) return false;
     unsigned char diff = 0;
-    for (size_t i = 0; i < key.size(); ++i)
-        diff |= static_cast<unsigned char>(key[i] ^ expected[i]);
+    for (size_t i = 0; i < key.size(); ++i) diff |= static_cast<unsigned char>(key[i] ^ expected[i]);
     return diff == 0;
 }
 

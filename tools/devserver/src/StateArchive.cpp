@@ -8,12 +8,10 @@
 namespace qvdev {
 
 void StateArchive::fail(std::string_view reason) {
-    if (!ok_)
-        return;
+    if (!ok_) return;
     ok_ = false;
     std::string at;
-    for (const std::string& step : where_)
-        at += (at.empty() ? "" : ".") + step;
+    for (const std::string& step : where_) at += (at.empty() ? "" : ".") + step;
     error_ = (at.empty() ? std::string("the state") : at) + " " + std::string(reason);
 }
 
@@ -22,16 +20,16 @@ namespace {
 // The length of the well-formed UTF-8 sequence at the start of `text`; 0 when there is none.
 size_t sequenceLength(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
-    if (lead < 0x80)
-        return 1;
-    const size_t length = lead >= 0xc2 && lead < 0xe0 ? 2 : lead >= 0xe0 && lead < 0xf0 ? 3 : lead >= 0xf0 && lead < 0xf5 ? 4 : 0;
-    if (length == 0 || text.size() < length)
-        return 0;
+    if (lead < 0x80) return 1;
+    const size_t length = lead >= 0xc2 && lead < 0xe0   ? 2
+                          : lead >= 0xe0 && lead < 0xf0 ? 3
+                          : lead >= 0xf0 && lead < 0xf5 ? 4
+                                                        : 0;
+    if (length == 0 || text.size() < length) return 0;
     uint32_t cp = lead & (0x7f >> length);
     for (size_t k = 1; k < length; ++k) {
         const auto next = static_cast<unsigned char>(text[k]);
-        if ((next & 0xc0) != 0x80)
-            return 0;
+        if ((next & 0xc0) != 0x80) return 0;
         cp = cp << 6 | (next & 0x3f);
     }
     const bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
@@ -56,8 +54,7 @@ void StateArchive::appendText(std::string_view text) {
 }
 
 void StateArchive::appendNumber(double value) {
-    if (!std::isfinite(value))
-        value = 0; // JSON has no word for them; no kept amount is ever one
+    if (!std::isfinite(value)) value = 0; // JSON has no word for them; no kept amount is ever one
     char text[32];
     std::snprintf(text, sizeof text, "%.17g", value);
     out_ += text;

@@ -61,8 +61,7 @@ class StateArchive {
     template <class T, size_t N> struct Fixed<T[N]> : std::true_type {};
 
     template <class T> void field(std::string_view key, T& value, bool needed) {
-        if (!ok_)
-            return;
+        if (!ok_) return;
         if (!reading_) {
             separate();
             appendText(key);
@@ -82,13 +81,11 @@ class StateArchive {
         const eng::JsonValue outer = in_;
         read(json, value);
         in_ = outer;
-        if (ok_)
-            where_.pop_back();
+        if (ok_) where_.pop_back();
     }
 
     void separate() {
-        if (!first_)
-            out_ += depth_ == 1 ? ",\n " : ", ";
+        if (!first_) out_ += depth_ == 1 ? ",\n " : ", ";
         first_ = false;
     }
     void appendText(std::string_view text);
@@ -139,35 +136,31 @@ class StateArchive {
 
     template <class T> void read(eng::JsonValue json, T& value) {
         if constexpr (std::is_same_v<T, bool>) {
-            if (!json.isBool())
-                return fail("is not true or false");
+            if (!json.isBool()) return fail("is not true or false");
             value = json.asBool();
         } else if constexpr (std::is_integral_v<T>) {
             const double number = json.asDouble(0.5);
             const int64_t whole = json.asInt64(0);
             if (!json.isNumber() || number != static_cast<double>(whole) ||
                 whole < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-                (whole > 0 && static_cast<uint64_t>(whole) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+                (whole > 0 &&
+                 static_cast<uint64_t>(whole) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
                 return fail("is not a whole number in range");
             value = static_cast<T>(whole);
         } else if constexpr (std::is_floating_point_v<T>) {
-            if (!json.isNumber())
-                return fail("is not a number");
+            if (!json.isNumber()) return fail("is not a number");
             value = static_cast<T>(json.asDouble(0));
         } else if constexpr (std::is_same_v<T, std::string>) {
-            if (!json.isString())
-                return fail("is not a text");
+            if (!json.isString()) return fail("is not a text");
             value = json.asString();
         } else if constexpr (Sequence<T>::value || Set<T>::value) {
-            if (!json.isArray())
-                return fail("is not a list");
+            if (!json.isArray()) return fail("is not a list");
             value.clear();
             for (size_t i = 0; i < json.size() && ok_; ++i) {
                 typename T::value_type element{};
                 readElement(json[i], i, element);
                 if constexpr (Set<T>::value) {
-                    if (ok_ && !value.insert(std::move(element)).second)
-                        fail("repeats an element");
+                    if (ok_ && !value.insert(std::move(element)).second) fail("repeats an element");
                 } else {
                     value.push_back(std::move(element));
                 }
@@ -175,11 +168,9 @@ class StateArchive {
         } else if constexpr (Fixed<T>::value) {
             if (!json.isArray() || json.size() != std::size(value))
                 return fail("is not a list of " + std::to_string(std::size(value)));
-            for (size_t i = 0; i < std::size(value) && ok_; ++i)
-                readElement(json[i], i, value[i]);
+            for (size_t i = 0; i < std::size(value) && ok_; ++i) readElement(json[i], i, value[i]);
         } else if constexpr (Map<T>::value) {
-            if (!json.isArray())
-                return fail("is not a list of pairs");
+            if (!json.isArray()) return fail("is not a list of pairs");
             value.clear();
             for (size_t i = 0; i < json.size() && ok_; ++i) {
                 const eng::JsonValue pair = json[i];
@@ -197,8 +188,7 @@ class StateArchive {
                 }
             }
         } else {
-            if (!json.isObject())
-                return fail("is not an object");
+            if (!json.isObject()) return fail("is not an object");
             in_ = json;
             value.keep(*this);
         }
@@ -209,8 +199,7 @@ class StateArchive {
         const eng::JsonValue outer = in_;
         read(json, element);
         in_ = outer;
-        if (ok_)
-            where_.pop_back();
+        if (ok_) where_.pop_back();
     }
 
     const bool reading_;

@@ -25,8 +25,7 @@ struct Top {
     void keep(StateArchive& a) {
         int version = kFormatVersion;
         a.need("version", version);
-        if (version != kFormatVersion)
-            return a.fail("is not of version " + std::to_string(kFormatVersion));
+        if (version != kFormatVersion) return a.fail("is not of version " + std::to_string(kFormatVersion));
         state.keep(a);
     }
 };
@@ -51,8 +50,7 @@ bool StateFile::fromJson(std::string_view text, KeptState& state, std::string& e
 
 StateFile::Load StateFile::load(KeptState& state, std::string& error) const {
     std::error_code ec;
-    if (!std::filesystem::exists(path_, ec) && !ec)
-        return Load::Missing;
+    if (!std::filesystem::exists(path_, ec) && !ec) return Load::Missing;
     std::ifstream in(path_, std::ios::binary);
     if (!in) {
         error = path_ + ": cannot be read";
@@ -76,10 +74,8 @@ bool StateFile::save(std::string_view text, std::string& error) const {
     size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
         written += static_cast<size_t>(n);
     }
     const bool flushed = written == text.size() && ::fsync(fd) == 0;
@@ -97,10 +93,8 @@ std::string StateFile::setAside(std::string& error) const {
     for (int n = 1; n < 1000; ++n) {
         const std::string aside = path_ + ".broken-" + std::to_string(n);
         std::error_code ec;
-        if (std::filesystem::exists(aside, ec) || ec)
-            continue;
-        if (std::rename(path_.c_str(), aside.c_str()) == 0)
-            return aside;
+        if (std::filesystem::exists(aside, ec) || ec) continue;
+        if (std::rename(path_.c_str(), aside.c_str()) == 0) return aside;
         error = path_ + ": cannot be renamed to " + aside + ": " + std::strerror(errno);
         return "";
     }

@@ -49,13 +49,14 @@ TEST_F(ArenaStateTest, JoinMatchAndResult) {
     ASSERT_GE(act.size(), 1u);
     for (size_t k = 0; k < act.size(); ++k) EXPECT_EQ(act[k].size(), 2u);
     EXPECT_EQ(act[act.size() - 1][0].getInt("v"), 0); // the rival ends at 0
-    EXPECT_EQ(ask("pvp/start").ret, "START_NG");     // a match still to book
+    EXPECT_EQ(ask("pvp/start").ret, "START_NG");      // a match still to book
     const Answer result = ask("pvp/result");
     ASSERT_EQ(result.ret, "RESULT_OK");
     EXPECT_EQ(result["rom"].getInt("p"), qvdev::ArenaState::kWinPoints);
     EXPECT_EQ(result["mob"].getInt("s"), 0);
     EXPECT_EQ(ask("pvp/result").ret, "RESULT_NG");
-    EXPECT_EQ(ask("pvp/mypage")["pvp"].getInt("p"), qvdev::ArenaState::kStartPoints + qvdev::ArenaState::kWinPoints);
+    EXPECT_EQ(ask("pvp/mypage")["pvp"].getInt("p"),
+              qvdev::ArenaState::kStartPoints + qvdev::ArenaState::kWinPoints);
     acc.raidCoins = 0;
     EXPECT_EQ(ask("pvp/start").ret, "START_NG");
 }

@@ -79,7 +79,7 @@ TEST_F(AuctionStateTest, AWonBidBringsTheItemAndAnOutbidOneItsMoney) {
 
 TEST_F(AuctionStateTest, UnknownLotsAndPlayersGetErrors) {
     EXPECT_EQ(send("auct/result", "i=99").ret(), "ERR");
-    EXPECT_EQ(send("auct/close", "i=2").ret(), "ERR"); // never bid on
+    EXPECT_EQ(send("auct/close", "i=2").ret(), "ERR");  // never bid on
     EXPECT_EQ(send("auct/result", "i=2").ret(), "ERR"); // another player's lot
     acc().registered = false;
     EXPECT_EQ(send("auct/my").outcome, "error");

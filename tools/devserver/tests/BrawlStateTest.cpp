@@ -47,9 +47,9 @@ TEST_F(BrawlStateTest, AttacksWearTheBossDownUntilItIsRepelled) {
 
     const Answer result = ask("boss/result");
     ASSERT_EQ(result.ret, "RES_OK");
-    EXPECT_EQ(result["res"]["1"].getInt("x"), 1001);  // the most damage
+    EXPECT_EQ(result["res"]["1"].getInt("x"), 1001);          // the most damage
     EXPECT_EQ(result["res"]["2"].getString("n"), "ライバル"); // the most attacks
-    EXPECT_EQ(result["res"]["3"].getInt("x"), 1001);  // the last blow
+    EXPECT_EQ(result["res"]["3"].getInt("x"), 1001);          // the last blow
     EXPECT_EQ(result["get"][0].getInt("c"), 2);
     EXPECT_EQ(ask("boss/result").ret, "");
     EXPECT_EQ(ask("boss/atk").ret, "ATK_NG2");

@@ -64,7 +64,9 @@ class DevServerTest : public ::testing::Test {
         return o;
     }
     DevServerTest() : DevServerTest(options()) {}
-    explicit DevServerTest(qvdev::ServerOptions o) : options_(std::move(o)), signer_(kApiKey, kSalt) { restart(); }
+    explicit DevServerTest(qvdev::ServerOptions o) : options_(std::move(o)), signer_(kApiKey, kSalt) {
+        restart();
+    }
 
     // A new server on the same options, as a second launch of the program: what it knows comes
     // from the state file alone. The "game" starts over with no token, as each launch does.
@@ -86,8 +88,7 @@ class DevServerTest : public ::testing::Test {
     Reply postBody(const std::string& path, const std::string& body) {
         Reply r;
         auto res = client_->Post(path, body, "application/x-www-form-urlencoded");
-        if (!res)
-            return r;
+        if (!res) return r;
         r.status = res->status;
         r.body = res->body;
         r.doc->parse(r.body);
@@ -96,8 +97,7 @@ class DevServerTest : public ::testing::Test {
     // As the game does: signs with the token it holds and keeps the reply's token.
     Reply send(const std::string& path, const std::string& form = "") {
         Reply r = postSigned(path, form, token_);
-        if (r.root().has("token"))
-            token_ = r.token();
+        if (r.root().has("token")) token_ = r.token();
         return r;
     }
     std::string withToken(const std::string& fields = "") {
@@ -168,8 +168,7 @@ TEST_F(DevServerTest, AWrongSignatureIsRefused) {
          "key=" +
              [&] {
                  std::string k = signer_.sign("");
-                 for (char& c : k)
-                     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                 for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
                  return k;
              }() +
              "&device=2"},
@@ -192,16 +191,14 @@ TEST_F(DevServerTest, AWrongSignatureIsRefused) {
 
 TEST_F(DevServerTest, TheTokenChangesWithEveryReplyAndOldOnesExpire) {
     std::vector<std::string> tokens;
-    for (int i = 0; i < 3; ++i)
-        tokens.push_back(send("/auth/check", "device=2&ver=1").token());
+    for (int i = 0; i < 3; ++i) tokens.push_back(send("/auth/check", "device=2&ver=1").token());
     EXPECT_EQ(tokens[0].size(), 32u);
     EXPECT_NE(tokens[0], tokens[1]);
     EXPECT_NE(tokens[1], tokens[2]);
     // An earlier token still signs (the game's ignored pre-posts use it), until it falls out of
     // the window.
     EXPECT_EQ(postSigned("/auth/check", "device=2", tokens[0]).ret(), "CHECK_OK");
-    for (size_t i = 0; i < qvdev::GameState::kTokenWindow; ++i)
-        send("/auth/check", "device=2&ver=1");
+    for (size_t i = 0; i < qvdev::GameState::kTokenWindow; ++i) send("/auth/check", "device=2&ver=1");
     EXPECT_EQ(postSigned("/auth/check", "device=2", tokens[0]).status, 403);
     EXPECT_EQ(send("/auth/check", "device=2&ver=1").ret(), "CHECK_OK");
 }
@@ -279,8 +276,7 @@ TEST(DevServerNames, TheNameRule) {
         {"\xc3\x28xx", false},  {"\xe3\x81", false},
         {"\xc0\xafxx", false},  {"\xed\xa0\x80xy", false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(qvdev::GameState::isValidName(c.name), c.ok) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(qvdev::GameState::isValidName(c.name), c.ok) << c.name;
 }
 
 TEST_F(DevServerTest, HandOverWithAOneTimePassword) {
@@ -482,8 +478,7 @@ TEST(DevServerFixtures, EveryFixtureFillsToJsonWithItsEnvelope) {
     };
     size_t count = 0;
     for (const auto& f : fs::recursive_directory_iterator(QV_DEVSERVER_FIXTURES)) {
-        if (!f.is_regular_file() || f.path().extension() != ".json")
-            continue;
+        if (!f.is_regular_file() || f.path().extension() != ".json") continue;
         ++count;
         SCOPED_TRACE(f.path().string());
         std::ifstream in(f.path(), std::ios::binary);
@@ -507,10 +502,12 @@ TEST(DevServerFixtures, EveryFixtureFillsToJsonWithItsEnvelope) {
 
 TEST_F(DevServerTest, APurchaseReceiptCreditsASignedUpPlayer) {
     const std::string code = registerPlayer("ぽんすけ");
-    const int playerId = send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1").root()["usr"].getInt("x");
+    const int playerId =
+        send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1").root()["usr"].getInt("x");
     // The form as the hub writes it: the token second, store values unescaped.
     auto receipt = [&](const std::string& account, const std::string& body, const std::string& sign) {
-        return send("/zpt/android", "code=" + account + "&token=" + token_ + "&receipt=" + body + "&sign=" + sign);
+        return send("/zpt/android",
+                    "code=" + account + "&token=" + token_ + "&receipt=" + body + "&sign=" + sign);
     };
     const Reply ok = receipt(code, "GPA.1234-5678", "c2lnbmVk");
     ASSERT_EQ(ok.ret(), "ZPT_OK") << ok.body;
@@ -550,10 +547,8 @@ std::pair<int, int> heldSand(const Reply& items) {
     std::pair<int, int> held{0, 0};
     const eng::JsonValue list = items.root()["is"];
     for (size_t k = 0; k < list.size(); ++k) {
-        if (list[k].getInt("i") == 50)
-            held.first = list[k].getInt("c");
-        if (list[k].getInt("i") == 51)
-            held.second = list[k].getInt("c");
+        if (list[k].getInt("i") == 50) held.first = list[k].getInt("c");
+        if (list[k].getInt("i") == 51) held.second = list[k].getInt("c");
     }
     return held;
 }
@@ -609,8 +604,8 @@ TEST_F(DevServerTest, ARaidSpendsACoinAndACoinItemRefillsIt) {
 
     // Forms the creation screen cannot send: an unknown template, a PIN with a 9 or alone, a
     // fifth place, an unknown variant.
-    for (const char* form : {"i=99&c=3", "i=11&c=4&l=0&p=1239", "i=11&c=3&p=1234", "i=11&c=5&l=0", "i=11&c=4&l=3",
-                             "i=11&c=4"}) {
+    for (const char* form :
+         {"i=99&c=3", "i=11&c=4&l=0&p=1239", "i=11&c=3&p=1234", "i=11&c=5&l=0", "i=11&c=4&l=3", "i=11&c=4"}) {
         SCOPED_TRACE(form);
         EXPECT_EQ(send("/enemy/make", withToken(form)).ret(), "ERR");
     }
@@ -736,7 +731,8 @@ TEST_F(DevServerStateTest, AccountsOutliveARestartButTokensAndPasswordsDoNot) {
     ASSERT_TRUE(handover.parse(res->body));
 
     EXPECT_FALSE(fs::exists(stateFile() + ".tmp"));
-    EXPECT_EQ(fs::status(stateFile()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(stateFile()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     restart();
 
     const Reply again = send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1");
@@ -753,8 +749,8 @@ TEST_F(DevServerStateTest, AccountsOutliveARestartButTokensAndPasswordsDoNot) {
     // The old session and the pending hand-over ended with the old server.
     EXPECT_EQ(postSigned("/item/get", "token=" + oldToken, oldToken).status, 403);
     token_.clear();
-    EXPECT_EQ(send("/auth/change_v3", "ckey=" + handover.root().getString("id") +
-                                          "&cpass=" + handover.root().getString("pass"))
+    EXPECT_EQ(send("/auth/change_v3",
+                   "ckey=" + handover.root().getString("id") + "&cpass=" + handover.root().getString("pass"))
                   .ret(),
               "NG");
     std::ifstream in(stateFile());
@@ -823,7 +819,8 @@ TEST(DevServerStateFile, AnUnreadableStateIsKeptAsideAndTheServerStartsAfresh) {
         // Kept under the next free name, as it was; the server says where and starts afresh.
         const fs::path aside = file.string() + ".broken-" + std::to_string(i + 1);
         EXPECT_NE(notice.find(file.string()), std::string::npos) << notice;
-        EXPECT_NE(notice.find("kept as " + aside.string() + ", starting afresh"), std::string::npos) << notice;
+        EXPECT_NE(notice.find("kept as " + aside.string() + ", starting afresh"), std::string::npos)
+            << notice;
         EXPECT_FALSE(fs::exists(file));
         std::ifstream in(aside, std::ios::binary);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), text);
@@ -848,7 +845,8 @@ TEST_F(DevServerStateTest, AServerThatSetAsideItsFileKeepsTheNewState) {
     EXPECT_EQ(again.ret(), "OK") << again.body;
     EXPECT_FALSE(again.root().has("bns"));
     std::ifstream in(stateFile() + ".broken-1");
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "not a state");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+              "not a state");
 }
 
 TEST(DevServerStateFile, ASaveReplacesTheFileWholeThroughATemporaryBesideIt) {
@@ -913,8 +911,8 @@ TEST(DevServerStateFile, WrittenStateReadsBackWithTheCounterAboveEveryId) {
     EXPECT_EQ(back.nextPlayerId, 1008);
     // A file written before the counts were kept gives its accounts the starting ones.
     qvdev::KeptState older;
-    ASSERT_TRUE(qvdev::StateFile::fromJson(R"({"version": 1, "accounts": [{"code": "c1", "player_id": 1001}]})",
-                                           older, error))
+    ASSERT_TRUE(qvdev::StateFile::fromJson(
+        R"({"version": 1, "accounts": [{"code": "c1", "player_id": 1001}]})", older, error))
         << error;
     EXPECT_EQ(older.accounts.at("c1").sandT1, 1);
     EXPECT_EQ(older.accounts.at("c1").sandT2, 1);
@@ -981,7 +979,8 @@ TEST_F(DevServerTest, EachForcedCodeRouteTakesItsOwnPathsAndAnswersOnce) {
     const struct {
         const char* route;
         const char* path;
-    } routes[] = {{"/_control/guild", "guild/get"}, {"/_control/brawl", "boss/get"}, {"/_control/arena", "pvp/mypage"}};
+    } routes[] = {
+        {"/_control/guild", "guild/get"}, {"/_control/brawl", "boss/get"}, {"/_control/arena", "pvp/mypage"}};
     for (const auto& r : routes) {
         EXPECT_TRUE(control(std::string(r.route) + "?path=" + r.path + "&ret=FORCED_NG")) << r.route;
         EXPECT_EQ(send(std::string("/") + r.path, withToken()).ret(), "FORCED_NG") << r.path;
@@ -1004,7 +1003,8 @@ TEST_F(DevServerTest, TheUserRecordsKeepThePlayersGuild) {
     EXPECT_EQ(send("/enemy/coin", withToken()).root()["usr"].getInt("gx"), id);
     EXPECT_EQ(send("/auth/start", "code=" + code + "&device=2&dtoken=&all=1").root()["usr"].getInt("gx"), id);
     // Nor do the records that the items, the market, the shops and the brawl build themselves.
-    for (const auto& [path, form] : {std::pair{"/market/disp", "t=2&i=1"}, {"/zpt/get", ""}, {"/boss/get", ""}}) {
+    for (const auto& [path, form] :
+         {std::pair{"/market/disp", "t=2&i=1"}, {"/zpt/get", ""}, {"/boss/get", ""}}) {
         const Reply r = send(path, withToken(form));
         EXPECT_EQ(r.root()["usr"].getInt("gx", -1), id) << path << " " << r.body;
     }

@@ -45,8 +45,14 @@ TEST_F(GuildStateTest, FoundingChecksTheNameAndSpendsTheOneKey) {
     const struct {
         const char* name;
         const char* ret;
-    } refused[] = {{"ab", "MAKE_NG"}, {"1234567890123", "MAKE_NG"}, {"蒼の旅団", "MAKE_NG"}, {"a\x01" "bc", "MAKE_NG"}};
-    for (const auto& c : refused) EXPECT_EQ(ask(master, "guild/make", std::string("n=") + c.name).ret, c.ret) << c.name;
+    } refused[] = {{"ab", "MAKE_NG"},
+                   {"1234567890123", "MAKE_NG"},
+                   {"蒼の旅団", "MAKE_NG"},
+                   {"a\x01"
+                    "bc",
+                    "MAKE_NG"}};
+    for (const auto& c : refused)
+        EXPECT_EQ(ask(master, "guild/make", std::string("n=") + c.name).ret, c.ret) << c.name;
     const Answer made = ask(master, "guild/make", "n=竜の牙団");
     ASSERT_EQ(made.ret, "MAKE_OK");
     EXPECT_EQ(made["item"].getInt("c"), 0);

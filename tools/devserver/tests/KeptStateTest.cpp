@@ -33,8 +33,7 @@ struct World {
     // Every answer as one text: its outcome and its values in order.
     static std::string text(const qvdev::GameReply& reply) {
         std::string out = std::to_string(reply.status) + " " + reply.outcome;
-        for (const auto& [name, value] : reply.vars)
-            out += "\n" + name + "=" + value;
+        for (const auto& [name, value] : reply.vars) out += "\n" + name + "=" + value;
         return out;
     }
     // Asked through the server's own routes, with what they do beyond the subsystem's answer.
@@ -71,17 +70,20 @@ const Kind kKinds[] = {
     {"dungeons",
      [](World& w) { w.kept.dungeons.handle("dung/go", qvdev::Form("i=1&pi=101"), &w.acc(), kNow); },
      [](World& w) {
-         return World::text(w.kept.dungeons.handle("dung/result", qvdev::Form("pi=101"), &w.acc(), kNow + 10));
+         return World::text(
+             w.kept.dungeons.handle("dung/result", qvdev::Form("pi=101"), &w.acc(), kNow + 10));
      }},
-    {"market listings",
+    {"market listings", [](World& w) { w.ask("market/put", "t=1&i=1&m=100&c=1"); },
      [](World& w) {
-         w.ask("market/put", "t=1&i=1&m=100&c=1");
-     },
-     [](World& w) { return World::text(w.kept.market.handle("market/my", qvdev::Form(""), &w.acc(), w.kept.items)); }},
+         return World::text(w.kept.market.handle("market/my", qvdev::Form(""), &w.acc(), w.kept.items));
+     }},
     {"market offers bought from",
-     [](World& w) { w.kept.market.handle("market/buy", qvdev::Form("t=2&i=7001&c=1"), &w.acc(), w.kept.items); },
      [](World& w) {
-         return World::text(w.kept.market.handle("market/disp", qvdev::Form("t=2&i=1"), &w.acc(), w.kept.items)) +
+         w.kept.market.handle("market/buy", qvdev::Form("t=2&i=7001&c=1"), &w.acc(), w.kept.items);
+     },
+     [](World& w) {
+         return World::text(
+                    w.kept.market.handle("market/disp", qvdev::Form("t=2&i=1"), &w.acc(), w.kept.items)) +
                 w.item("item/get", "");
      }},
     {"auction lots and bids",
@@ -128,7 +130,8 @@ const Kind kKinds[] = {
      },
      [](World& w) {
          return World::text(w.kept.raids.handle("enemy/make", qvdev::Form("i=11&c=3"), &w.acc(), kNow, 1)) +
-                World::text(w.kept.rooms.handle("enemy/check", qvdev::Form(""), &w.acc())) + w.kept.rooms.acts(w.acc());
+                World::text(w.kept.rooms.handle("enemy/check", qvdev::Form(""), &w.acc())) +
+                w.kept.rooms.acts(w.acc());
      }},
     {"held items and presents",
      [](World& w) {
@@ -143,15 +146,18 @@ const Kind kKinds[] = {
                                   "media/chprf?p=hello", "Mission/Check?i=4"}) {
              const std::string_view s = step;
              const size_t q = s.find('?');
-             w.kept.community.handle(s.substr(0, q), qvdev::Form(std::string(s.substr(q + 1))), &w.acc(), kNow);
+             w.kept.community.handle(s.substr(0, q), qvdev::Form(std::string(s.substr(q + 1))), &w.acc(),
+                                     kNow);
          }
      },
      [](World& w) {
          std::string out;
          for (const char* path : {"media/favoa", "media/bk_get", "Mission/get"})
              out += World::text(w.kept.community.handle(path, qvdev::Form(""), &w.acc(), kNow + 5));
-         out += World::text(w.kept.community.handle("media/fprint", qvdev::Form("i=2001&f=2"), &w.acc(), kNow + 5));
-         out += World::text(w.kept.community.handle("media/other", qvdev::Form("u=QV1001&all=1"), &w.acc(), kNow + 5));
+         out += World::text(
+             w.kept.community.handle("media/fprint", qvdev::Form("i=2001&f=2"), &w.acc(), kNow + 5));
+         out += World::text(
+             w.kept.community.handle("media/other", qvdev::Form("u=QV1001&all=1"), &w.acc(), kNow + 5));
          return out;
      }},
     {"shops",
@@ -171,7 +177,8 @@ const Kind kKinds[] = {
              w.kept.arena.handle(path, qvdev::Form(""), &w.acc(), w.kept.items, kNow, "たま", 1);
      },
      [](World& w) {
-         return World::text(w.kept.arena.handle("pvp/mypage", qvdev::Form(""), &w.acc(), w.kept.items, kNow, "たま", 1));
+         return World::text(
+             w.kept.arena.handle("pvp/mypage", qvdev::Form(""), &w.acc(), w.kept.items, kNow, "たま", 1));
      }},
     {"brawl boss and its log",
      [](World& w) { w.kept.brawls.handle("boss/atk", qvdev::Form(""), &w.acc(), kNow); },
@@ -187,8 +194,7 @@ std::pair<std::string, std::string> lookBoth(const Kind& kind, World& a, World& 
     for (int attempt = 0; attempt < 3; ++attempt) {
         const std::time_t second = std::time(nullptr);
         seen = {kind.look(a), kind.look(b)};
-        if (std::time(nullptr) == second)
-            break;
+        if (std::time(nullptr) == second) break;
     }
     return seen;
 }
@@ -212,8 +218,7 @@ TEST(KeptState, EachSubsystemAnswersAfterARestartAsBefore) {
 
 const Kind& kindNamed(std::string_view name) {
     for (const Kind& kind : kKinds)
-        if (kind.name == name)
-            return kind;
+        if (kind.name == name) return kind;
     throw std::logic_error("no kind " + std::string(name));
 }
 
@@ -221,8 +226,9 @@ TEST(KeptState, AFileWithoutASubsystemLeavesItsStartingState) {
     const Kind& guilds = kindNamed("guilds");
     World older;
     std::string error;
-    ASSERT_TRUE(qvdev::StateFile::fromJson(R"({"version": 1, "accounts": [{"code": "c1", "player_id": 1001, "registered": true, "nickname": "ぽん"}]})",
-                                           older.kept, error))
+    ASSERT_TRUE(qvdev::StateFile::fromJson(
+        R"({"version": 1, "accounts": [{"code": "c1", "player_id": 1001, "registered": true, "nickname": "ぽん"}]})",
+        older.kept, error))
         << error;
     World fresh;
     EXPECT_EQ(guilds.look(older), guilds.look(fresh));
@@ -231,7 +237,10 @@ TEST(KeptState, AFileWithoutASubsystemLeavesItsStartingState) {
 TEST(KeptState, TextsAFormBroughtInStayReadable) {
     World w;
     // A stray byte, a cut sequence and an encoded surrogate: strict JSON would refuse them all.
-    w.acc().nickname = std::string("a\xff" "b\xe3\x81" "c\xed\xa0\x80") + '"' + '\\' + '\n';
+    w.acc().nickname = std::string("a\xff"
+                                   "b\xe3\x81"
+                                   "c\xed\xa0\x80") +
+                       '"' + '\\' + '\n';
     std::string error;
     World back;
     ASSERT_TRUE(qvdev::StateFile::fromJson(qvdev::StateFile::toJson(w.kept), back.kept, error)) << error;

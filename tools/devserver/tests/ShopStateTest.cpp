@@ -35,7 +35,7 @@ TEST_F(ShopStateTest, ATradeSpendsMoneyAndMaterialAndTheNextTradeIsRefused) {
     const Answer traded = send("shop/trade", "i=101");
     ASSERT_EQ(traded.ret(), "TRADE_OK");
     EXPECT_EQ(traded.root()["usr"].getInt("m"), 499900); // 500,000 to start, less 100
-    EXPECT_EQ(traded.root()["get"].getInt("c"), 3); // the box count held now
+    EXPECT_EQ(traded.root()["get"].getInt("c"), 3);      // the box count held now
     EXPECT_EQ(held("ic", 1), herbs - 1);
     for (int k = 0; k < herbs; ++k) send("shop/trade", "i=101");
     EXPECT_EQ(send("shop/trade", "i=101").ret(), "TRADE_NG"); // no herb left
@@ -70,9 +70,9 @@ TEST_F(ShopStateTest, PointPurchasesKeepTheLimitAndTheBalance) {
         const char* ret;
         int points;
     } steps[] = {
-        {"i=61&c=1", "BUY_NG", 50},   // 100 points each
+        {"i=61&c=1", "BUY_NG", 50}, // 100 points each
         {"i=50&c=2", "BUY_OK", 10},
-        {"i=99&c=1", "BUY_NG", 10},   // not on sale
+        {"i=99&c=1", "BUY_NG", 10}, // not on sale
     };
     for (const auto& s : steps) {
         const Answer a = send("zpt/buy", s.form);

@@ -9,11 +9,11 @@ long allocationCount();
 
 // Allocations made while the scope lives.
 class AllocationScope {
-public:
+  public:
     AllocationScope() : start_(allocationCount()) {}
     long count() const { return allocationCount() - start_; }
 
-private:
+  private:
     long start_;
 };
 

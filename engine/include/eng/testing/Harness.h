@@ -17,12 +17,12 @@ class ManualClock;
 class RecordingAudio;
 class RecordingJavaBridge;
 class Scene;
-}
+} // namespace eng
 
 namespace eng::test {
 
 class Harness {
-public:
+  public:
     static constexpr float kFrame = 1.0f / 60;
 
     Harness();
@@ -78,7 +78,7 @@ public:
 
     const std::string& writablePath() const { return writable_; }
 
-private:
+  private:
     std::shared_ptr<ManualClock> clock_;
     std::shared_ptr<FakeHttpClient> http_;
     std::shared_ptr<RecordingAudio> audio_;
