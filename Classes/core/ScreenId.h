@@ -29,8 +29,9 @@ enum class ScreenId {
     ShopTrade,   // one trade shop; argument: int shop id
     ShopEquip,   // equipment enhancement entry
     PboxLayer,   // present box
-    PandraLayer, // box-opening presentation without items, an overlay (at 285); a screen without a hub
-                 // opens it onto itself (NavigatorGo::onto)
+    PandraLayer, // box-opening presentation, an overlay (at 285); argument: PandraLayer::Args (the
+                 // item detail and its won items; none: the presentation alone); a screen without a
+                 // hub opens it onto itself (NavigatorGo::onto)
 
     // market (the shop top opens these; those not registered yet are refused)
     MarketLayer,   // market top; argument: int kind to open (0, the default: special)

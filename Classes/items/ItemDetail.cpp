@@ -20,6 +20,7 @@
 #include "eng/LayerColor.h"
 #include "eng/Weak.h"
 #include "hub/MainScene.h"
+#include "hub/Navigator.h"
 #include "items/ItemAuction.h"
 #include "items/ItemChild.h"
 #include "items/ItemCosLayer.h"
@@ -734,14 +735,7 @@ void ItemDetail::compUse(QVReply& reply) {
     const std::string info = reply.root().getString("info");
     switch (useType) {
     case 1:
-        if (hub) {
-            eng::Ptr<PandraLayer> box = PandraLayer::create();
-            if (box) {
-                box->setDetail(this);
-                box->setGets(reply["get"]);
-                hub->addChild(box.get(), kPresentationDepth);
-            }
-        }
+        if (hub) Navigator::open(ScreenId::PandraLayer, PandraLayer::Args{this, reply["get"]});
         break;
     case 2:
         effect("SE021.caf");

@@ -20,6 +20,7 @@ void ItemsScreens::registerAll() {
     Navigator::addLayer(ScreenId::ShopEquip, [] { return ShopEquip::create(); });
     Navigator::addLayer(ScreenId::PboxLayer, [] { return PboxLayer::create(); },
                         {.ownIds = {QVMainLayers::kPboxId}});
-    Navigator::addOverlay(ScreenId::PandraLayer, [] { return PandraLayer::create(); },
-                          {.guarded = false, .sound = nullptr, .depth = ItemDetail::kPresentationDepth});
+    Navigator::addOverlay<PandraLayer::Args>(
+        ScreenId::PandraLayer, [](const PandraLayer::Args& args) { return PandraLayer::create(args); },
+        {.guarded = false, .sound = nullptr, .depth = ItemDetail::kPresentationDepth});
 }

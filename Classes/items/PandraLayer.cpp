@@ -51,6 +51,14 @@ eng::Ptr<PandraLayer> PandraLayer::create() {
     return layer;
 }
 
+eng::Ptr<PandraLayer> PandraLayer::create(const Args& args) {
+    eng::Ptr<PandraLayer> box = create();
+    if (!box) return nullptr;
+    box->setDetail(args.detail);
+    box->setGets(args.gets);
+    return box;
+}
+
 void PandraLayer::setDetail(ItemDetail* detail) {
     fromDetail_ = detail != nullptr;
     hub_ = detail ? detail->hub() : nullptr;

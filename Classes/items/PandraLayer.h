@@ -18,8 +18,16 @@ class PandraLayer : public eng::Layer {
     static constexpr const char* kSheet = "itm/100.plist";
     static constexpr float kOpenAt = 2.4f; // seconds from entering to the first dialog
 
+    // What the item detail opens it with (ScreenId::PandraLayer): the detail, read at once, and
+    // the reply's won items. Without them: the presentation alone.
+    struct Args {
+        ItemDetail* detail = nullptr;
+        eng::JsonValue gets;
+    };
+
     // Loads the presentation's sheet.
     static eng::Ptr<PandraLayer> create();
+    static eng::Ptr<PandraLayer> create(const Args& args);
 
     // The detail that started it: its hub takes the dialogs. Only the hub is kept, so that the
     // dialogs still follow when the detail closes at once (its last box used).

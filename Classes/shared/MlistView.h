@@ -10,6 +10,7 @@
 #include "core/QVMob.h"
 #include "eng/TableView.h"
 #include "eng/TableViewCell.h"
+#include "eng/Weak.h"
 #include "shared/BeastRowMark.h"
 #include "shared/MlistViewDelegate.h"
 
@@ -30,7 +31,7 @@ class MlistView : public PopupView {
     // Set by the caller between creation and adding the picker. Without an owner (gone, too) or
     // a receiver the popup stays empty and only closes.
     eng::WeakPtr<eng::Node> owner;
-    MlistViewDelegate* receiver = nullptr; // not owned; told only while the owner lives
+    eng::Weak<MlistViewDelegate> receiver; // not owned; told only while it and the owner live
     std::string titleText = kDefaultTitle;
     int callerTag = -1; // kept for the caller's receiver
 
