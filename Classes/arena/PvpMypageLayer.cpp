@@ -47,14 +47,11 @@ void idle(eng::Node* node) {
 } // namespace
 
 PvpMypageLayer::PvpMypageLayer()
-    : coinCheck_(this, RaidCoinCheck::Caller{.text = kMsgJoin, .action = [this] { startPvp(); }}) {}
+    : QVMainLayers(kPvpId, kTitle),
+      coinCheck_(this, RaidCoinCheck::Caller{.text = kMsgJoin, .action = [this] { startPvp(); }}) {}
 
 eng::Ptr<PvpMypageLayer> PvpMypageLayer::create() {
     return eng::initialized(new PvpMypageLayer());
-}
-
-bool PvpMypageLayer::init() {
-    return initAs(kPvpId, kTitle);
 }
 
 void PvpMypageLayer::onEnter() {

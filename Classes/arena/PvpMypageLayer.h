@@ -46,7 +46,6 @@ class PvpMypageLayer : public QVMainLayers {
 
   private:
     PvpMypageLayer();
-    bool init() override;
     void build();
     bool compRequest(QVReply& reply);
     void enable(int tag, bool fadeIn);

@@ -29,9 +29,7 @@ eng::Ptr<PvpShopLayer> PvpShopLayer::create() {
     return eng::initialized(new PvpShopLayer());
 }
 
-bool PvpShopLayer::init() {
-    return initAs(kPvpId, kTitle);
-}
+PvpShopLayer::PvpShopLayer() : QVMainLayers(kPvpId, kTitle) {}
 
 void PvpShopLayer::onFirstEnter() {
     setShop();

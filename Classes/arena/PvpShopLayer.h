@@ -31,8 +31,7 @@ class PvpShopLayer : public QVMainLayers {
     const char* kindName() const override { return "PvpShopLayer"; }
 
   private:
-    PvpShopLayer() = default;
-    bool init() override;
+    PvpShopLayer();
     bool compRequest(QVReply& reply);
     void openGoods(const eng::Ptr<QVItemD>& goods);
 

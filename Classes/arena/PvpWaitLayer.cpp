@@ -40,9 +40,7 @@ eng::Ptr<PvpWaitLayer> PvpWaitLayer::create() {
     return eng::initialized(new PvpWaitLayer());
 }
 
-bool PvpWaitLayer::init() {
-    return initAs(kEnemyId, kTitle);
-}
+PvpWaitLayer::PvpWaitLayer() : QVMainLayers(kEnemyId, kTitle) {}
 
 bool PvpWaitLayer::isPlayable(const QVPvpRoom* room, const QVTurnList& turns) {
     if (!room || !room->p1 || !room->p2 || (room->p1->me && room->p2->me) || turns.empty()) return false;

@@ -48,8 +48,7 @@ class PvpWaitLayer : public QVMainLayers {
     const char* kindName() const override { return "PvpWaitLayer"; }
 
   private:
-    PvpWaitLayer() = default;
-    bool init() override;
+    PvpWaitLayer();
     void build();
     bool compRequest(QVReply& reply);
     void passSilhouette();

@@ -21,9 +21,7 @@ eng::Ptr<DungLayer> DungLayer::create() {
     return eng::initialized(new DungLayer());
 }
 
-bool DungLayer::init() {
-    return initAs(kDungId, "ダンジョン");
-}
+DungLayer::DungLayer() : QVMainLayers(kDungId, "ダンジョン") {}
 
 void DungLayer::onEnter() {
     QVMainLayers::onEnter();

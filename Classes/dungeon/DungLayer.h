@@ -26,7 +26,7 @@ class DungLayer : public QVMainLayers {
     const char* kindName() const override { return "DungLayer"; }
 
   private:
-    bool init() override;
+    DungLayer();
     // The list request; false, and nothing sent, while the hub is busy.
     bool goList();
     bool compRequest(QVReply& reply);

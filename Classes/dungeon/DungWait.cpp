@@ -60,9 +60,7 @@ eng::Ptr<DungWait> DungWait::create() {
     return eng::initialized(new DungWait());
 }
 
-bool DungWait::init() {
-    return initAs(kDungWaitId, "ダンジョン");
-}
+DungWait::DungWait() : QVMainLayers(kDungWaitId, "ダンジョン") {}
 
 eng::Ptr<DungWait> DungWait::create(const DungWaitArgs& reply) {
     eng::Ptr<DungWait> wait = create();

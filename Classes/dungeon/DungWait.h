@@ -98,7 +98,7 @@ class DungWait : public QVMainLayers, public QVAwayCountdown, public QVTutorialS
     static constexpr const char* kFirstAskKey = "firstAsk";
     static constexpr const char* kTutorialAskKey = "tutorialAsk";
 
-    bool init() override;
+    DungWait();
     // The node requests, overlays and dialogs go on: the hub, or this screen without one.
     eng::Node* hubNode() const;
     bool hubBusy() const;

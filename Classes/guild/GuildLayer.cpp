@@ -36,9 +36,7 @@ eng::Ptr<GuildLayer> GuildLayer::create() {
     return eng::initialized(new GuildLayer());
 }
 
-bool GuildLayer::init() {
-    return initAs(kGuildId, "ギルド");
-}
+GuildLayer::GuildLayer() : QVMainLayers(kGuildId, "ギルド") {}
 
 eng::Node* GuildLayer::getParent() const {
     return getHub();

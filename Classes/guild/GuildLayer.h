@@ -59,7 +59,7 @@ class GuildLayer : public QVMainLayers {
     const char* kindName() const override { return "GuildLayer"; }
 
   private:
-    bool init() override;
+    GuildLayer();
     void buildCell(eng::TableViewCell* cell, const QVGuildMenu& entry);
     void tapCell(const QVGuildMenu& entry);
 

@@ -17,9 +17,7 @@ eng::Ptr<GvgAction> GvgAction::create() {
     return eng::initialized(new GvgAction());
 }
 
-bool GvgAction::init() {
-    return initAs(kGvgId, GvgCommon::kTitle);
-}
+GvgAction::GvgAction() : QVMainLayers(kGvgId, GvgCommon::kTitle) {}
 
 std::string GvgAction::timeText(int seconds) {
     if (seconds <= 0) return "0";

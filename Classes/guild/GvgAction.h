@@ -31,6 +31,5 @@ class GvgAction : public QVMainLayers {
     const char* kindName() const override { return "GvgAction"; }
 
   private:
-    GvgAction() = default;
-    bool init() override;
+    GvgAction();
 };

@@ -17,9 +17,7 @@ constexpr int kTableDepth = 3;
 
 } // namespace
 
-bool GvgBaseList::init() {
-    return initAs(kGvgId, GvgCommon::kTitle);
-}
+GvgBaseList::GvgBaseList() : QVMainLayers(kGvgId, GvgCommon::kTitle) {}
 
 void GvgBaseList::onEnter() {
     QVMainLayers::onEnter();

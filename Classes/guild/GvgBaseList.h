@@ -19,8 +19,7 @@ class GvgBaseList : public QVMainLayers {
     const char* kindName() const override { return "GvgBaseList"; }
 
   protected:
-    GvgBaseList() = default;
-    bool init() override;
+    GvgBaseList();
     // The bases of `array` in the table, or `emptyText` sliding in when there is none.
     void showBases(const eng::JsonValue& array, const char* emptyText);
     // The base of a row tapped while the hub is free.

@@ -51,9 +51,7 @@ eng::Ptr<GvgDefense> GvgDefense::create() {
     return eng::initialized(new GvgDefense());
 }
 
-bool GvgDefense::init() {
-    return initAs(kGvgDefenseId, GvgCommon::kTitle);
-}
+GvgDefense::GvgDefense() : QVMainLayers(kGvgDefenseId, GvgCommon::kTitle) {}
 
 void GvgDefense::onEnter() {
     QVMainLayers::onEnter();

@@ -62,8 +62,7 @@ class GvgDefense : public QVMainLayers, public SpriteMenuDelegate {
     const char* kindName() const override { return "GvgDefense"; }
 
   private:
-    GvgDefense() = default;
-    bool init() override;
+    GvgDefense();
     void getDetail();
     void reload();
     void waitThenClear();

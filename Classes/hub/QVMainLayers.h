@@ -54,13 +54,6 @@ class QVMainLayers : public eng::Layer {
     const char* kindName() const override { return "QVMainLayers"; }
 
   protected:
-    // A screen's init: the layer's own, then the screen's id and title.
-    bool initAs(int id, std::string_view title) {
-        if (!eng::Layer::init()) return false;
-        setLayerID(id);
-        setTitle(title);
-        return true;
-    }
     QVMainLayers(int id, std::string_view title) : layerId_(id), title_(title) {}
     // Sends `request` on the hub (on the screen without one); its reply belongs to this screen:
     // once the screen has left, the reply changes nothing.

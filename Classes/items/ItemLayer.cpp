@@ -40,9 +40,7 @@ eng::Ptr<ItemLayer> ItemLayer::create() {
     return eng::initialized(new ItemLayer());
 }
 
-bool ItemLayer::init() {
-    return initAs(kItemId, "アイテム");
-}
+ItemLayer::ItemLayer() : QVMainLayers(kItemId, "アイテム") {}
 
 void ItemLayer::onFirstEnter() {
     void (ItemLayer::*const handlers[])(eng::Node*) = {&ItemLayer::goItemC, &ItemLayer::goItemS,

@@ -44,8 +44,7 @@ class ItemLayer : public QVMainLayers {
     const char* kindName() const override { return "ItemLayer"; }
 
   private:
-    ItemLayer() = default;
-    bool init() override;
+    ItemLayer();
     // A tab button's switch; `guarded` false for the first tab, which opens with the box.
     void goTab(int tab, bool guarded);
     void markTab(int tab);

@@ -40,8 +40,10 @@ eng::Ptr<MiniGame> MiniGame::create() {
     return layer->init() ? layer : nullptr;
 }
 
+MiniGame::MiniGame() : QVMainLayers(kMiniGameId, "暇潰し") {}
+
 bool MiniGame::init() {
-    if (!initAs(kMiniGameId, "暇潰し")) return false;
+    if (!QVMainLayers::init()) return false;
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
     return true;
 }

@@ -22,6 +22,6 @@ class MiniGame : public QVMainLayers {
     const char* kindName() const override { return "MiniGame"; }
 
   private:
-    MiniGame() = default;
+    MiniGame();
     bool init() override;
 };

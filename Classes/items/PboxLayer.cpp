@@ -25,9 +25,7 @@ eng::Ptr<PboxLayer> PboxLayer::create() {
     return eng::initialized(new PboxLayer());
 }
 
-bool PboxLayer::init() {
-    return initAs(kPboxId, "プレゼントボックス");
-}
+PboxLayer::PboxLayer() : QVMainLayers(kPboxId, "プレゼントボックス") {}
 
 void PboxLayer::onFirstEnter() {
     if (eng::Ptr<SpriteMenuAtlas> all =

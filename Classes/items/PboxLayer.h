@@ -50,8 +50,7 @@ class PboxLayer : public QVMainLayers, public SpriteMenuDelegate {
   private:
     void buildRow(eng::TableViewCell* cell, const QVPresent& p, int idx);
     void tapRow(const eng::Ptr<QVPresent>& entry);
-    PboxLayer() = default;
-    bool init() override;
+    PboxLayer();
     void post(const char* path, std::string fields);
     bool compRequest(QVReply& reply);
 

@@ -52,9 +52,7 @@ eng::Ptr<ShopEquip> ShopEquip::create() {
     return layer->init() ? layer : nullptr;
 }
 
-bool ShopEquip::init() {
-    return initAs(kShopSubId, "装備強化");
-}
+ShopEquip::ShopEquip() : QVMainLayers(kShopSubId, "装備強化") {}
 
 bool ShopEquip::busy() const {
     MainScene* hub = getHub();

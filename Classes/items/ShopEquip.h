@@ -42,8 +42,7 @@ class ShopEquip : public QVMainLayers {
     void buildRow(eng::TableViewCell* cell, int idx);
     void tapRow(int idx);
     int rowCount() const;
-    ShopEquip() = default;
-    bool init() override;
+    ShopEquip();
     bool compRequest(QVReply& reply);
     void setTab(const char* tab, const char* heading, void (ShopEquip::*go)());
     void makeTable(float tallHeight, float height);

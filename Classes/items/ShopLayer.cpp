@@ -53,9 +53,7 @@ eng::Ptr<ShopLayer> ShopLayer::create() {
     return eng::initialized(new ShopLayer());
 }
 
-bool ShopLayer::init() {
-    return initAs(kShopId, "ショップ");
-}
+ShopLayer::ShopLayer() : QVMainLayers(kShopId, "ショップ") {}
 
 void ShopLayer::onEnter() {
     QVMainLayers::onEnter();

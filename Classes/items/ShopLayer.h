@@ -44,8 +44,7 @@ class ShopLayer : public QVMainLayers, public eng::ScrollViewDelegate, public Sh
   private:
     // The screen's list request; false, and nothing sent, while the hub is busy.
     bool goList();
-    ShopLayer() = default;
-    bool init() override;
+    ShopLayer();
     bool compRequest(QVReply& reply);
     void build();
     // True (and the sound played) when the hub takes a tap now.

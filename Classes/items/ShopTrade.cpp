@@ -35,9 +35,7 @@ eng::Ptr<ShopTrade> ShopTrade::create(int shopId) {
     return layer;
 }
 
-bool ShopTrade::init() {
-    return initAs(kShopSubId, "トレードショップ");
-}
+ShopTrade::ShopTrade() : QVMainLayers(kShopSubId, "トレードショップ") {}
 
 void ShopTrade::backToTop() {
     Navigator::open(ScreenId::ShopLayer, {},

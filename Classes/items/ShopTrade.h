@@ -32,8 +32,7 @@ class ShopTrade : public QVMainLayers, public ShopListDelegate {
     void tapRow(const eng::Ptr<QVItemD>& entry);
     // The screen's list request; false, and nothing sent, while the hub is busy.
     bool goList();
-    ShopTrade() = default;
-    bool init() override;
+    ShopTrade();
     bool compRequest(QVReply& reply);
     void backToTop();
 };

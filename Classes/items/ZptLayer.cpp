@@ -41,9 +41,7 @@ eng::Ptr<ZptLayer> ZptLayer::create(bool eventOnly) {
     return layer;
 }
 
-bool ZptLayer::init() {
-    return initAs(kShopSubId, "Zptショップ");
-}
+ZptLayer::ZptLayer() : QVMainLayers(kShopSubId, "Zptショップ") {}
 
 eng::Node* ZptLayer::getParent() const {
     if (MainScene* hub = getHub()) return hub;

@@ -36,8 +36,7 @@ class ZptLayer : public QVMainLayers, public ZptUpdateDelegate {
   private:
     void buildRow(eng::TableViewCell* cell, int idx);
     void tapRow(int idx);
-    ZptLayer() = default;
-    bool init() override;
+    ZptLayer();
     bool compRequest(QVReply& reply);
     QVZptItem* itemAt(int idx) const;
 

@@ -35,9 +35,7 @@ eng::Ptr<AuctionDisp> AuctionDisp::create(int lotId) {
     });
 }
 
-bool AuctionDisp::init() {
-    return initAs(kAuctionId, "オークション出品中");
-}
+AuctionDisp::AuctionDisp() : QVMainLayers(kAuctionId, "オークション出品中") {}
 
 const char* AuctionDisp::replyMessage(const std::string& ret, bool& refresh, bool& known) {
     for (const ReplyRow& r : kReplies)

@@ -42,8 +42,7 @@ class AuctionDisp : public QVMainLayers {
     const char* kindName() const override { return "AuctionDisp"; }
 
   private:
-    AuctionDisp() = default;
-    bool init() override;
+    AuctionDisp();
     bool compRequest(QVReply& reply);
 
     int lotId_ = 0;

@@ -19,9 +19,7 @@ eng::Ptr<AuctionLayer> AuctionLayer::create(int kind) {
     });
 }
 
-bool AuctionLayer::init() {
-    return initAs(kAuctionId, "オークション");
-}
+AuctionLayer::AuctionLayer() : QVMainLayers(kAuctionId, "オークション") {}
 
 AuctionLayer::Lots AuctionLayer::getItem(const eng::JsonValue& array) {
     auto lots = std::make_shared<std::vector<eng::Ptr<QVAuctItem>>>();

@@ -34,8 +34,7 @@ class AuctionLayer : public QVMainLayers {
     const char* kindName() const override { return "AuctionLayer"; }
 
   private:
-    AuctionLayer() = default;
-    bool init() override;
+    AuctionLayer();
     bool compRequest(QVReply& reply);
 
     int current_ = 0;

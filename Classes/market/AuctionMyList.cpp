@@ -16,9 +16,7 @@ eng::Ptr<AuctionMyList> AuctionMyList::create(int tab) {
     });
 }
 
-bool AuctionMyList::init() {
-    return initAs(kAuctionId, "出品/入札確認");
-}
+AuctionMyList::AuctionMyList() : QVMainLayers(kAuctionId, "出品/入札確認") {}
 
 QVAuctItems AuctionMyList::getItem(const eng::JsonValue& array) {
     return AuctionLayer::getItem(array);

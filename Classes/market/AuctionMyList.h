@@ -29,8 +29,7 @@ class AuctionMyList : public QVMainLayers {
     const char* kindName() const override { return "AuctionMyList"; }
 
   private:
-    AuctionMyList() = default;
-    bool init() override;
+    AuctionMyList();
     bool compRequest(QVReply& reply);
     void goTab(int tab);
 

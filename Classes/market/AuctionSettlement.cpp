@@ -15,7 +15,8 @@
 
 bool AuctionSettlement::initWith(int lotId, const Spec& spec) {
     // A settlement keeps no layer id of its own.
-    if (!initAs(kNoId, spec.title)) return false;
+    if (!QVMainLayers::init()) return false;
+    setTitle(spec.title);
     lotId_ = lotId;
     spec_ = spec;
     return true;

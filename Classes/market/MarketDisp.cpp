@@ -31,9 +31,7 @@ eng::Ptr<MarketDisp> MarketDisp::create(const MarketDispArgs& args) {
     });
 }
 
-bool MarketDisp::init() {
-    return initAs(kMarketId, "マーケット在庫");
-}
+MarketDisp::MarketDisp() : QVMainLayers(kMarketId, "マーケット在庫") {}
 
 void MarketDisp::onFirstEnter() {
     MarketBackdrop::dress(this, PictureButton::bind(this, &MarketDisp::goBack), QV::cpT(-240, 300));

@@ -40,8 +40,7 @@ class MarketDisp : public QVMainLayers {
   private:
     void buildRow(eng::TableViewCell* cell, const QVDisp& d);
     void tapRow(const eng::Ptr<QVDisp>& entry);
-    MarketDisp() = default;
-    bool init() override;
+    MarketDisp();
     bool compRequest(QVReply& reply);
     // The rows' frame: the equipment market has its own.
     const char* rowFrame() const;

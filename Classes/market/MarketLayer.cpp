@@ -38,9 +38,7 @@ eng::Ptr<MarketLayer> MarketLayer::create(int presetKind) {
     });
 }
 
-bool MarketLayer::init() {
-    return initAs(kMarketId, "マーケット");
-}
+MarketLayer::MarketLayer() : QVMainLayers(kMarketId, "マーケット") {}
 
 const char* MarketLayer::replyKey(int kind) {
     switch (kind) {

@@ -65,8 +65,7 @@ class MarketLayer : public QVMainLayers {
     const char* kindName() const override { return "MarketLayer"; }
 
   private:
-    MarketLayer() = default;
-    bool init() override;
+    MarketLayer();
     bool compRequest(QVReply& reply);
     void showGrid(int kind);
 

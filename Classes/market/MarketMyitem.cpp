@@ -36,9 +36,7 @@ eng::Ptr<MarketMyitem> MarketMyitem::create(const MarketMyitemArgs& args) {
     });
 }
 
-bool MarketMyitem::init() {
-    return initAs(kMarketId, "My出品アイテム");
-}
+MarketMyitem::MarketMyitem() : QVMainLayers(kMarketId, "My出品アイテム") {}
 
 bool MarketMyitem::refusesClose(int kind, int piecesLeft, size_t equipmentHeld) {
     return kind == QVItemNode::kEquipment && piecesLeft > 0 && equipmentHeld >= QVItemNode::kMaxEquipment;

@@ -47,8 +47,7 @@ class MarketMyitem : public QVMainLayers {
     const char* kindName() const override { return "MarketMyitem"; }
 
   private:
-    MarketMyitem() = default;
-    bool init() override;
+    MarketMyitem();
     bool compRequest(QVReply& reply);
     void post(const char* path);
 

@@ -21,9 +21,7 @@ eng::Ptr<MarketMylist> MarketMylist::create() {
     return eng::initialized(new MarketMylist());
 }
 
-bool MarketMylist::init() {
-    return initAs(kMarketId, "My出品リスト");
-}
+MarketMylist::MarketMylist() : QVMainLayers(kMarketId, "My出品リスト") {}
 
 void MarketMylist::onFirstEnter() {
     listings_.clear();

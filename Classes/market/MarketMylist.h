@@ -29,8 +29,7 @@ class MarketMylist : public QVMainLayers {
   private:
     void buildRow(eng::TableViewCell* cell, const QVMylist& l);
     void tapRow(const eng::Ptr<QVMylist>& entry);
-    MarketMylist() = default;
-    bool init() override;
+    MarketMylist();
     bool compRequest(QVReply& reply);
 
     std::vector<eng::Ptr<QVMylist>> listings_;
