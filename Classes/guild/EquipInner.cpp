@@ -17,17 +17,8 @@ eng::Ptr<EquipInner> EquipInner::create(GuildEquip* armoury) {
     return popup;
 }
 
-bool EquipInner::init() {
-    if (!PopupView::init()) return false;
-    title = "装備アイテム";
-    popupHeight = 700;
-    return true;
-}
-
-void EquipInner::onFirstEnter() {
-    PopupView::onFirstEnter();
-    scheduleOnce(
-        "equip", [this](float) { setEquip(); }, kOpenSeconds);
+void EquipInner::onOpened() {
+    setEquip();
 }
 
 QVItemE* EquipInner::pieceAt(int idx) const {

@@ -24,7 +24,7 @@ class EquipInner : public PopupView {
     // The deposit confirmation's yes: deposits the chosen piece and closes.
     void goEquipOut();
 
-    void onFirstEnter() override;
+    void onOpened() override;
     void onClose() override;
     const char* kindName() const override { return "EquipInner"; }
 
@@ -32,7 +32,6 @@ class EquipInner : public PopupView {
     void buildRow(eng::TableViewCell* cell, int idx);
     void tapRow(int idx);
     int rowCount() const;
-    EquipInner() = default;
-    bool init() override;
+    EquipInner() : PopupView({.title = "装備アイテム", .height = 700}) {}
     QVItemE* pieceAt(int idx) const;
 };

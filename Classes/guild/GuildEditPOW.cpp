@@ -53,13 +53,6 @@ eng::Ptr<GuildEditPOW> GuildEditPOW::create(GuildMember* memberScreen, QVGuildMe
     return popup;
 }
 
-bool GuildEditPOW::init() {
-    if (!PopupView::init()) return false;
-    title = "メンバー権限変更";
-    popupHeight = 550;
-    return true;
-}
-
 void GuildEditPOW::onEnter() {
     if (GuildMember* screen = memberScreen.get()) hubScene = screen->hubScene;
     PopupView::onEnter();

@@ -41,8 +41,7 @@ class GuildEditPOW : public PopupView {
     const char* kindName() const override { return "GuildEditPOW"; }
 
   private:
-    GuildEditPOW() = default;
-    bool init() override;
+    GuildEditPOW() : PopupView({.title = "メンバー権限変更", .height = 550}) {}
     bool compRequest(QVReply& reply);
     // What the change or kick did, to the member list and the guild record, also once closed.
     static void applyChange(GuildMember* list, QVReply& reply);

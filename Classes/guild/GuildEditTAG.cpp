@@ -34,13 +34,6 @@ eng::Ptr<GuildEditTAG> GuildEditTAG::create() {
     return popup->init() ? popup : nullptr;
 }
 
-bool GuildEditTAG::init() {
-    if (!PopupView::init()) return false;
-    title = "公開タグ設定";
-    popupHeight = 700;
-    return true;
-}
-
 std::optional<std::string> GuildEditTAG::tagText(const std::array<int, 3>& slots, int key) {
     std::string text;
     bool placed = false;

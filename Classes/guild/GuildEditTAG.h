@@ -44,7 +44,6 @@ class GuildEditTAG : public PopupView {
   private:
     void buildRow(eng::TableViewCell* cell, const Tag& tag);
     void tapRow(const Tag& entry);
-    GuildEditTAG() = default;
-    bool init() override;
+    GuildEditTAG() : PopupView({.title = "公開タグ設定", .height = 700}) {}
     bool compRequest(QVReply& reply);
 };

@@ -39,10 +39,7 @@ void fadeIn(eng::Node* node) {
 
 } // namespace
 
-GvgResult::GvgResult() {
-    title = kTitleScore;
-    popupHeight = 700;
-}
+GvgResult::GvgResult() : PopupView({.title = kTitleScore, .height = 700}) {}
 
 eng::Ptr<GvgResult> GvgResult::create() {
     return eng::initialized(new GvgResult());
