@@ -1,7 +1,8 @@
 # Fails when a game library includes a header of a library it does not declare, in quotes or in
 # angle brackets. DEPS lists one library a line, "name: allowed...", as Classes/CMakeLists.txt
 # declares them; CLASSES is the folder of the game's sources. The build runs it before compiling
-# a game library (and writes STAMP when given); ctest runs it too (include_check).
+# a game library (and writes STAMP when given); ctest runs it on a small
+# fixture tree (include_check_refuses_upward).
 file(STRINGS ${DEPS} lines)
 set(libraries "")
 foreach(line ${lines})
